@@ -91,9 +91,13 @@ extern std::int32_t g_hifree;
 // zero-filled request clears only what an earlier owner wrote and a block
 // carved from never-touched space is not cleared at all. A block handed
 // out covers at least the bytes its owner asked for; the free-list links
-// are not counted (they are cleared when a block leaves its list). Only
-// big blocks keep their span: a small block counts as written all over
-// (it is cheap to clear, and its far end stays untouched on the hot path).
+// are not counted (they are cleared when a block leaves its list). Blocks
+// below kSpanBlock bytes keep no span and count as written all over: they
+// are cheap to clear, and their far end stays untouched on the hot path;
+// larger ones, small blocks among them, are cleared only as far as their
+// owners asked (a 16 KiB block asked for a few hundred bytes again and
+// again is not cleared whole each time).
+constexpr std::int32_t kSpanBlock = 4096;
 struct Dirt {
   std::int32_t lo;
   std::int32_t hi;
@@ -120,7 +124,7 @@ BM_NOSAN inline std::uint32_t* DirtWord(BmBlkHdr* b) {
 }
 BM_NOSAN inline Dirt DirtOf(BmBlkHdr* b) {
   const std::int32_t usable = b->size - kBlkOverhead;
-  if (b->size <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, usable};
+  if (b->size < kSpanBlock) return Dirt{0, usable};
   const std::uint32_t w = *DirtWord(b);
   const std::int32_t unit = (b->size + 65535) >> 16;
   const std::uint32_t hu = w & 0xFFFFu;
@@ -128,7 +132,7 @@ BM_NOSAN inline Dirt DirtOf(BmBlkHdr* b) {
   return Dirt{static_cast<std::int32_t>(w >> 16) * unit, hi < usable ? hi : usable};
 }
 BM_NOSAN inline void SetDirt(BmBlkHdr* b, Dirt d) {
-  if (b->size <= static_cast<std::int32_t>(g_prm.bnds)) return;
+  if (b->size < kSpanBlock) return;
   const std::int32_t unit = (b->size + 65535) >> 16;
   const std::int32_t hu = (d.hi + unit - 1) / unit;
   *DirtWord(b) = Empty(d) ? 0u

@@ -115,10 +115,10 @@ BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
 // join into: upper's data starts lower->size bytes into the joined data.
 // The words between the two data parts (lower's span and tail guard,
 // upper's header) are cleared. Read upper's header before: it is cleared
-// here (unless the joined block is small, which keeps no span).
+// here (unless the joined block keeps no span).
 BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
   const std::int32_t joined = lower->size + upper->size;
-  if (joined <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, joined - kBlkOverhead};
+  if (joined < kSpanBlock) return Dirt{0, joined - kBlkOverhead};
   const Dirt dl = ClearFew(lower);
   const Dirt du = ClearFew(upper);
   const std::int32_t shift = lower->size;
@@ -181,23 +181,26 @@ BM_NOSAN void BmChunkPut(BmBlkHdr* b) {
 // Each split makes the upper half a free block of the class below (its
 // first link the parent's second link); the lower half, split again, keeps
 // its first link, and its header and tail guard are written once, for the
-// class it ends in. Small blocks keep no written span.
+// class it ends in. Each half takes the written bytes of the parent's data
+// that fall in its own (the upper half's data starts size bytes into the
+// parent's).
 BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
   std::int32_t size = blk->size;
   std::int32_t cls = blk->cls;
   std::uint32_t l2 = blk->link2;
   if (cls <= b) return blk;
+  const Dirt dirt = DirtOf(blk);
   while (cls > b) {
     size /= 2;
     cls -= 1;
     BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + size);
-    SetBlock(up, size, cls, l2, Off(blk), Dirt{0, 0});
+    SetBlock(up, size, cls, l2, Off(blk), Clip(dirt, size, size - kBlkOverhead));
     // The upper half goes on its list while the lower one still carries the
     // parent's class: the lower half is off every list and makes no pair.
     PushFree(up);
     l2 = Off(up);
   }
-  SetBlock(blk, size, cls, blk->link1, l2, Dirt{0, 0});
+  SetBlock(blk, size, cls, blk->link1, l2, Clip(dirt, 0, size - kBlkOverhead));
   return blk;
 }
 
@@ -242,10 +245,8 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   return nullptr;
 }
 
-// A small block of class b; *dirt gets its written bytes (all of it, but
-// for a block split off the start of a chunk carved for it).
-BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
-  *dirt = Dirt{0, static_cast<std::int32_t>(g_prm.smls << b) - kBlkOverhead};
+// A small block of class b, off its list.
+BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   if (g_ent[b].head != 0) {
     BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
     UnlinkFree(blk);
@@ -270,9 +271,7 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
   SetBlock(blk, size, top, 0, 0, ChunkDirt(chunk, size));
   g_ent[top].chunks += 1;
   g_ent[top].bsize = size;
-  blk = SplitDown(blk, b);
-  *dirt = ChunkDirt(chunk, blk->size);
-  return blk;
+  return SplitDown(blk, b);
 }
 
 BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
@@ -371,9 +370,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
     return nullptr;
   }
 #endif
-  Dirt small{0, 0};
-  const bool isSmall = b < static_cast<std::int32_t>(g_prm.smlc);
-  BmBlkHdr* blk = isSmall ? GetSmall(b, &small) : GetBig(b);
+  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
     return nullptr;
@@ -382,7 +379,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   g_ent[b].bsize = blk->size;
   g_ent[b].used += 1;
   blk->inuse = 1;
-  *dirt = isSmall ? small : DirtOf(blk);
+  *dirt = DirtOf(blk);
   return DataOfBlk(blk);
 }
 

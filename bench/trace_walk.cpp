@@ -3,7 +3,9 @@
 // rings (ring k between the half widths 2k + 1 and 2k + 2 about the centre;
 // the outer edge of the last ring falls on the grid's border), walked by
 // repeated NSkvnTrsScnPT calls until no line is left: each call looks for
-// its start point and marks the ends by the line it made, so the figures
+// its start point (from the second call on through the region's ends
+// ordered by distance from the common base point) and marks the ends by the
+// line it made, so the figures
 // show how the walk grows with the lines and their number. Only the walks
 // are timed, in processor time (the region is rebuilt between iterations).
 // Counters: "points" the trace points made per second, "lines" the trace
@@ -16,6 +18,14 @@
 // range ends that the walks keep (NSkvnMakTrsIx), 0 by a pass over the
 // ranges of the four lines, as without it. Counter "ns_per_mesh" the time
 // per mesh.
+//
+// BM_TraceStartSearch: the start search (NSkvnGetTrsSP) over the same rings
+// from the grid's corner, 2000 searches in a row timed after two that are
+// not, each start found marked as a walk marks it (n x n lines, the first
+// argument: 100, 200, 400), with the second argument 1 through the index of
+// the region's range ends (the ends ordered by distance from the base
+// point, made at the second search, which is not timed), 0 by the search
+// over the lines, as without it. Counter "ns_per_search".
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_cpu.h"
@@ -106,7 +116,47 @@ void BM_TraceWalkRings(benchmark::State& state) {
   state.counters["us_per_line"] = lines > 0 && iters > 0 ? 1.0e6 * seconds / iters / lines : 0.0;
 }
 
+void BM_TraceStartSearch(benchmark::State& state) {
+  constexpr int kSearches = 2000;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr || (state.range(1) != 0 && NSkvnMakTrsIx(ucr) != 0)) {
+      state.SkipWithError("region or index");
+      NSkvnFreUcr00(ucr);
+      break;
+    }
+    // The first two searches (the second orders the ends) are not timed.
+    bool ok = true;
+    double t0 = 0.0;
+    for (int k = 0; ok && k < kSearches + 2; ++k) {
+      if (k == 2) t0 = BenchCpuSeconds();
+      NSkvnfSrhMesh mesh{};
+      NSkvnfCLPoint* sp = nullptr;
+      ok = NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, &mesh, &sp) == 0 && sp != nullptr &&
+           NSkvnChkTrsFg(1, ucr, sp, 1) == 0;
+      if (sp != nullptr) BmFreeArea(sp);
+    }
+    const double s = BenchCpuSeconds() - t0;
+    state.SetIterationTime(s);
+    seconds += s;
+    NSkvnFreUcr00(ucr);
+    if (!ok) {
+      state.SkipWithError("NSkvnGetTrsSP");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_search"] = iters > 0 ? 1.0e9 * seconds / iters / kSearches : 0.0;
+}
+
 }  // namespace
+
+BENCHMARK(BM_TraceStartSearch)
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK(BM_TraceWalkRings)
     ->Arg(100)

@@ -375,10 +375,11 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
                   NSkvnfCLData** trsP, void* unused);
 // The index of the region's range ends that the walks of one level keep
 // between their calls (held by the region): each line's ends in order along
-// it, the ranges still holding an untraced candidate end, and the ranges
-// the next search of passed ends must look at. NSkvnTrsScnPT makes it and
-// drops it when no candidate is left; the maker of a level's trace lines
-// drops it when its walks end. While it is held, the marking functions of
+// it, the ranges still holding an untraced candidate end, the ranges the
+// next search of passed ends must look at, and for the start search the
+// ends in order of distance from the walks' base point. NSkvnTrsScnPT
+// makes it and drops it when no candidate is left; the maker of a level's
+// trace lines drops it when its walks end. While it is held, the marking functions of
 // this module are the only ones to change the region's trace flags, and its
 // lines keep their ranges (a line given other ranges is searched plainly
 // and the index made again by the next walk). NSkvnMakTrsIx: 0 held (made,

@@ -2,6 +2,7 @@
 // level keep between their calls: made once for the region's lines, kept up
 // as trace flags change, dropped when the walks end or with the region.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,21 +29,6 @@ const NSkvnfCLPtInf& endOf(const NSkvnfScnRng* rng, std::int32_t ref) {
 
 bool open(const NSkvnfScnRng& r) { return !Deleted(r) && (Cand(r.clpStS) || Cand(r.clpEdS)); }
 
-// True when the index was made for the region's lines as they are now and
-// for the scan pitch in use.
-bool fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u) {
-  if (!(ix->tol == 0.25 * NSkvnxScnPth)) return false;
-  for (int fam = 0; fam < 2; ++fam) {
-    const Lines l = LinesOf(u, fam);
-    const int n = l.ary != nullptr && l.num > 0 ? l.num : 0;
-    if (n != ix->numLinA[fam]) return false;
-    for (int li = 0; li < n; ++li) {
-      if (!trsix::LineOk(ix, u, fam, li)) return false;
-    }
-  }
-  return true;
-}
-
 // Byte offsets of the arrays of an index of nl lines per family and nr
 // ranges within its one area, and the area's size.
 struct Layout {
@@ -68,6 +54,19 @@ Layout layoutOf(const std::int32_t* nl, std::int64_t nr) {
   y.stateA = take(nr, 1);
   y.total = at;
   return y;
+}
+
+// Points the index's arrays into its area laid out as y.
+void place(NSkvnfTrsIx* ix, char* area, const Layout& y) {
+  ix->dirtyA = reinterpret_cast<std::int32_t*>(area + y.dirtyA);
+  ix->heapA = reinterpret_cast<std::int32_t*>(area + y.heapA);
+  ix->endA = reinterpret_cast<std::int32_t*>(area + y.endA);
+  ix->stateA = reinterpret_cast<std::uint8_t*>(area + y.stateA);
+  for (int fam = 0; fam < 2; ++fam) {
+    ix->rngA[fam] = reinterpret_cast<NSkvnfScnRng**>(area + y.rngA[fam]);
+    ix->baseA[fam] = reinterpret_cast<std::int32_t*>(area + y.baseA[fam]);
+    ix->numEndA[fam] = reinterpret_cast<std::int32_t*>(area + y.numEndA[fam]);
+  }
 }
 
 // Lays the ranges of line li of family fam into the index: their open
@@ -149,9 +148,182 @@ void putUpNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const NSkvnfCLPtInf&
   }
 }
 
+
+// The family, line and place on it of range o (numbered family by family,
+// line by line).
+void locate(const NSkvnfTrsIx* ix, std::int32_t o, int* fam, int* li, int* i) {
+  *fam = ix->numLinA[0] > 0 && o < ix->baseA[0][ix->numLinA[0]] ? 0 : 1;
+  const std::int32_t* b = ix->baseA[*fam];
+  *li = static_cast<int>(std::upper_bound(b, b + ix->numLinA[*fam] + 1, o) - b) - 1;
+  *i = o - b[*li];
+}
+
+// True when place k of family fam's order is marked.
+bool nearMarked(const NSkvnfTrsNear* nr, int fam, std::int64_t k) {
+  return ((nr->bitA[fam][k >> 6] >> (k & 63)) & 1u) != 0;
+}
+
+// Marks place k of family fam's order (v true) or clears it, and the levels
+// above as far as a word turns 0 or stops being 0.
+void nearMark(NSkvnfTrsNear* nr, int fam, std::int64_t k, bool v) {
+  std::uint64_t* bits = nr->bitA[fam];
+  for (int lv = 0; lv < nr->numLvlA[fam]; ++lv) {
+    std::uint64_t& w = bits[nr->lvlAtA[fam][lv] + (k >> 6)];
+    const bool was = w != 0;
+    const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+    w = v ? w | bit : w & ~bit;
+    if ((w != 0) == was) return;
+    k >>= 6;
+    v = w != 0;
+  }
+}
+
+// The first marked place of family fam's order, or -1.
+std::int64_t nearFirst(const NSkvnfTrsNear* nr, int fam) {
+  const int top = nr->numLvlA[fam] - 1;
+  const std::uint64_t* bits = nr->bitA[fam];
+  if (top < 0 || bits[nr->lvlAtA[fam][top]] == 0) return -1;
+  std::int64_t k = 0;
+  for (int lv = top; lv >= 0; --lv) k = 64 * k + std::countr_zero(bits[nr->lvlAtA[fam][lv] + k]);
+  return k;
+}
+
+// Words of the levels of n marks: the first holds them, each next one a
+// bit per word of the one before, the last one word. *levels gets their
+// number (0 for no mark) and at their first words.
+std::int64_t nearWords(std::int64_t n, int* levels, std::int64_t* at) {
+  std::int64_t total = 0;
+  *levels = 0;
+  for (std::int64_t bits = n; bits > 0 && *levels < kNearLevels; ++*levels) {
+    const std::int64_t num = (bits + 63) / 64;
+    at[*levels] = total;
+    total += num;
+    if (num == 1) {
+      ++*levels;
+      break;
+    }
+    bits = num;
+  }
+  return total;
+}
+
+// Byte offsets of the order of the ends by distance within its space, and
+// the space's size.
+struct NearLayout {
+  std::int64_t num[2], rankA, ordA[2], bitA[2], total;
+  int levels[2];
+  std::int64_t lvlAt[2][kNearLevels];
+};
+NearLayout nearLayoutOf(const NSkvnfTrsIx* ix) {
+  NearLayout y{};
+  std::int64_t numWrd[2] = {0, 0};
+  for (int fam = 0; fam < 2; ++fam) {
+    for (int li = 0; li < ix->numLinA[fam]; ++li) y.num[fam] += ix->numEndA[fam][li];
+    numWrd[fam] = nearWords(y.num[fam], &y.levels[fam], y.lvlAt[fam]);
+  }
+  std::int64_t at = 0;
+  auto take = [&at](std::int64_t count, std::int64_t size) {
+    const std::int64_t here = at;
+    at = words(at + count * size);
+    return here;
+  };
+  take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsNear)));
+  y.rankA = take(2 * std::int64_t{ix->numRng}, 4);
+  for (int fam = 0; fam < 2; ++fam) {
+    y.ordA[fam] = take(y.num[fam], 4);
+    y.bitA[fam] = take(numWrd[fam], 8);
+  }
+  y.total = at;
+  return y;
+}
+
+// Orders the ends the index holds by their distance from base in the space
+// at ix->nearAt of the index's area, laid out as y. False when there is no
+// memory for the distances.
+bool makeNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const double* base,
+              const NearLayout& y) {
+  const std::int64_t ne = 2 * std::int64_t{ix->numRng};
+  auto* d2A = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnMakTrsIx, ne > 0 ? ne : 1, sizeof(double)));
+  if (d2A == nullptr) return false;
+  char* area = reinterpret_cast<char*>(ix) + ix->nearAt;
+  auto* nr = reinterpret_cast<NSkvnfTrsNear*>(area);
+  nr->base[0] = base[0];
+  nr->base[1] = base[1];
+  nr->rankA = reinterpret_cast<std::int32_t*>(area + y.rankA);
+  for (std::int64_t k = 0; k < ne; ++k) nr->rankA[k] = -1;
+  for (int fam = 0; fam < 2; ++fam) {
+    nr->numA[fam] = static_cast<std::int32_t>(y.num[fam]);
+    nr->numLvlA[fam] = y.levels[fam];
+    for (int lv = 0; lv < kNearLevels; ++lv) nr->lvlAtA[fam][lv] = y.lvlAt[fam][lv];
+    std::int32_t* ord = nr->ordA[fam] = reinterpret_cast<std::int32_t*>(area + y.ordA[fam]);
+    nr->bitA[fam] = reinterpret_cast<std::uint64_t*>(area + y.bitA[fam]);
+    const std::int64_t bits = y.levels[fam] > 0 ? y.lvlAt[fam][y.levels[fam] - 1] + 1 : 0;
+    std::memset(nr->bitA[fam], 0, static_cast<std::size_t>(bits) * sizeof(std::uint64_t));
+    // Each end's distance, and its mark kept in its rank until it is ranked.
+    const Lines l = LinesOf(u, fam);
+    std::int32_t m = 0;
+    for (int li = 0; li < ix->numLinA[fam]; ++li) {
+      const std::int32_t first = ix->baseA[fam][li];
+      const std::int32_t* ends = ix->endA + 2 * std::int64_t{first};
+      for (std::int32_t k = 0; k < ix->numEndA[fam][li]; ++k) {
+        const std::int32_t ref = 2 * first + ends[k];
+        const NSkvnfScnRng& r = l.ary[li].rngSP[ends[k] >> 1];
+        const NSkvnfCLPtInf& e = (ends[k] & 1) == 0 ? r.clpStS : r.clpEdS;
+        d2A[ref] = Dxy2(base, e.pntS);
+        nr->rankA[ref] = !Deleted(r) && Cand(e) ? 1 : 0;
+        ord[m++] = ref;
+      }
+    }
+    // Of equal distance the lower reference first: the order of a pass.
+    std::sort(ord, ord + m, [d2A](std::int32_t p, std::int32_t q) {
+      return d2A[p] < d2A[q] || (d2A[p] == d2A[q] && p < q);
+    });
+    for (std::int32_t k = 0; k < m; ++k) {
+      const std::int32_t ref = ord[k];
+      if (nr->rankA[ref] != 0) nearMark(nr, fam, k, true);
+      nr->rankA[ref] = k;
+    }
+  }
+  BmFreeArea(d2A);
+  ix->nearSP = nr;
+  return true;
+}
+
+// The index of region u with room for the order of its ends by distance
+// behind its own arrays: its area grown (and its arrays placed anew) the
+// first time. Null, the index as it was, when there is no memory.
+NSkvnfTrsIx* withNearRoom(NSkvnfUnCutRegion* u, const NearLayout& ny) {
+  NSkvnfTrsIx* ix = u->trsIxSP;
+  if (ix->nearAt != 0) return ix;
+  const Layout y = layoutOf(ix->numLinA, ix->numRng);
+  auto* area = static_cast<char*>(BmReallocAry(ix, y.total + ny.total, 1));
+  if (area == nullptr) return nullptr;
+  ix = reinterpret_cast<NSkvnfTrsIx*>(area);
+  place(ix, area, y);
+  ix->nearAt = y.total;
+  u->trsIxSP = ix;
+  return ix;
+}
+
+// Drops the order of the ends by distance, if any (its room stays).
+void dropNear(NSkvnfTrsIx* ix) { ix->nearSP = nullptr; }
+
 }  // namespace
 
 namespace trsix {
+
+bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u) {
+  if (!(ix->tol == 0.25 * NSkvnxScnPth)) return false;
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(u, fam);
+    const int n = l.ary != nullptr && l.num > 0 ? l.num : 0;
+    if (n != ix->numLinA[fam]) return false;
+    for (int li = 0; li < n; ++li) {
+      if (!LineOk(ix, u, fam, li)) return false;
+    }
+  }
+  return true;
+}
 
 void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi) {
   const Lines l = LinesOf(u, fam);
@@ -194,6 +366,20 @@ void Flagged(NSkvnfUnCutRegion* u, int fam, int li, int i, const NSkvnfCLPtInf* 
     return;
   const std::int32_t o = ix->baseA[fam][li] + i;
   const NSkvnfScnRng& r = LinesOf(u, fam).ary[li].rngSP[i];
+  if (NSkvnfTrsNear* nr = ix->nearSP) {
+    for (int side = 0; side < 2; ++side) {
+      const std::int32_t ref = 2 * o + side;
+      const bool cand = !Deleted(r) && Cand(side == 0 ? r.clpStS : r.clpEdS);
+      const std::int32_t k = nr->rankA[ref];
+      if (k >= 0) {
+        if (nearMarked(nr, fam, k) != cand) nearMark(nr, fam, k, cand);
+      } else if (cand) {
+        // A range deleted when the order was made is not in it.
+        dropNear(ix);
+        break;
+      }
+    }
+  }
   std::uint8_t& s = ix->stateA[o];
   const bool was = (s & kOpen) != 0, now = open(r);
   if (was != now) {
@@ -237,10 +423,51 @@ bool PassNext(NSkvnfTrsIx* ix, int* fam, int* li, int* i) {
   if (ix->numHeap > 0) ix->heapA[k] = last;
   ix->stateA[o] = static_cast<std::uint8_t>(ix->stateA[o] & ~kQueued);
   ix->passOrd = o;
-  *fam = ix->numLinA[0] > 0 && o < ix->baseA[0][ix->numLinA[0]] ? 0 : 1;
-  const std::int32_t* b = ix->baseA[*fam];
-  *li = static_cast<int>(std::upper_bound(b, b + ix->numLinA[*fam] + 1, o) - b) - 1;
-  *i = o - b[*li];
+  locate(ix, o, fam, li, i);
+  return true;
+}
+
+bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out) {
+  NSkvnfTrsIx* ix = Held(u);
+  if (ix == nullptr || !std::isfinite(base[0]) || !std::isfinite(base[1])) return false;
+  NSkvnfTrsNear* nr = ix->nearSP;
+  if (nr == nullptr || nr->base[0] != base[0] || nr->base[1] != base[1]) {
+    // A base point asked for once is searched plainly; asked again, it is
+    // the walks' common start and the ends are ordered from it.
+    const bool again = ix->numAsk != 0 && ix->askA[0] == base[0] && ix->askA[1] == base[1];
+    ix->askA[0] = base[0];
+    ix->askA[1] = base[1];
+    ix->numAsk = 1;
+    if (!again || !Fits(ix, u)) return false;
+    dropNear(ix);
+    const NearLayout ny = nearLayoutOf(ix);
+    ix = withNearRoom(u, ny);
+    if (ix == nullptr || !makeNear(ix, u, base, ny)) return false;
+    nr = ix->nearSP;
+  } else if (!Fits(ix, u)) {
+    return false;
+  }
+  for (int fam = 0; fam < 2; ++fam) {
+    out[fam] = Nearest{nullptr, -1, 0.0};
+    for (;;) {
+      const std::int64_t k = nearFirst(nr, fam);
+      if (k < 0) break;
+      const std::int32_t ref = nr->ordA[fam][k];
+      int f = 0, li = 0, i = 0;
+      locate(ix, ref >> 1, &f, &li, &i);
+      const NSkvnfScnRng& r = LinesOf(u, fam).ary[li].rngSP[i];
+      const NSkvnfCLPtInf& e = (ref & 1) == 0 ? r.clpStS : r.clpEdS;
+      if (Deleted(r) || !Cand(e)) {
+        // Marked while its flag changed unreported: not a candidate now.
+        nearMark(nr, fam, k, false);
+        continue;
+      }
+      // The rest lie as far or farther.
+      const double d2 = Dxy2(base, e.pntS);
+      if (d2 < limit) out[fam] = Nearest{&e, li, d2};
+      break;
+    }
+  }
   return true;
 }
 
@@ -249,7 +476,7 @@ bool PassNext(NSkvnfTrsIx* ix, int* fam, int* li, int* i) {
 int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   BDG_TRACE(BDG_ID_NSkvnMakTrsIx, "NSkvnMakTrsIx");
   if (ucr == nullptr) return -1;
-  if (ucr->trsIxSP != nullptr && fits(ucr->trsIxSP, ucr)) return 0;
+  if (ucr->trsIxSP != nullptr && trsix::Fits(ucr->trsIxSP, ucr)) return 0;
   NSkvnFreTrsIx(ucr);
   const double h = NSkvnxScnPth;
   if (!(h > 0.0) || !std::isfinite(h)) return 1;
@@ -273,16 +500,10 @@ int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   ix->numRng = static_cast<std::int32_t>(nr);
   ix->passOrd = -1;
   ix->tol = 0.25 * h;
-  ix->dirtyA = reinterpret_cast<std::int32_t*>(area + y.dirtyA);
-  ix->heapA = reinterpret_cast<std::int32_t*>(area + y.heapA);
-  ix->endA = reinterpret_cast<std::int32_t*>(area + y.endA);
-  ix->stateA = reinterpret_cast<std::uint8_t*>(area + y.stateA);
+  place(ix, area, y);
   std::int32_t first = 0;
   for (int fam = 0; fam < 2; ++fam) {
     ix->numLinA[fam] = nl[fam];
-    ix->rngA[fam] = reinterpret_cast<NSkvnfScnRng**>(area + y.rngA[fam]);
-    ix->baseA[fam] = reinterpret_cast<std::int32_t*>(area + y.baseA[fam]);
-    ix->numEndA[fam] = reinterpret_cast<std::int32_t*>(area + y.numEndA[fam]);
     const Lines l = LinesOf(ucr, fam);
     for (int li = 0; li < nl[fam]; ++li) {
       const NSkvnfUnCutRng& line = l.ary[li];

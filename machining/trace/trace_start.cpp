@@ -35,7 +35,8 @@ NSkvnfCLPoint* newPoint(std::int32_t uid) {
 
 // The nearest candidate of one family so far; key orders the ends as the
 // lines, their ranges and start before end follow each other, and of ends
-// at one distance the first in that order is kept.
+// at one distance the first in that order is kept. No end as far as the
+// first d2 is taken.
 struct Near {
   double d2 = 1.0e9;
   const NSkvnfCLPtInf* end = nullptr;
@@ -111,7 +112,21 @@ int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSr
   }
   for (NSkvnfScnInf& s : mesh->scnInfA) EmptyInf(&s);
   const double base[3] = {x, y, z};
-  const Near near[2] = {nearestOf(ucr, 0, base), nearestOf(ucr, 1, base)};
+  // The walks of a level start from one base point: the index of the
+  // region's ends, when held, keeps them in order of distance from it.
+  Near near[2];
+  trsix::Nearest fast[2];
+  if (trsix::NearestOpen(ucr, base, Near{}.d2, fast)) {
+    for (int fam = 0; fam < 2; ++fam) {
+      if (fast[fam].end == nullptr) continue;
+      near[fam].d2 = fast[fam].d2;
+      near[fam].end = fast[fam].end;
+      near[fam].inf = LinesOf(ucr, fam).ary[fast[fam].li].scnInf;
+    }
+  } else {
+    near[0] = nearestOf(ucr, 0, base);
+    near[1] = nearestOf(ucr, 1, base);
+  }
   if (near[0].end == nullptr && near[1].end == nullptr) {
     BmFreeArea(sp);
     return 1;

@@ -13,6 +13,8 @@
 
 #include "machining/offset/nskvn_mch.h"
 
+struct NSkvnfTrsNear;
+
 struct NSkvnfTrsIx {
   std::int32_t numLinA[2];  // lines of each family as indexed
   std::int32_t numRng;      // ranges of all lines, numbered family by family, line by line
@@ -29,6 +31,30 @@ struct NSkvnfTrsIx {
   std::int32_t* heapA;      // ranges of the running search, a heap on their number
   std::int32_t* endA;       // per line from 2 x its first range's number: its ends
                             // (2 x range + 0 start, 1 end) in order along it
+  double askA[2];           // base point of the last start search (x, y)
+  std::int32_t numAsk;      // 1 once a start search has asked from askA
+  std::int64_t nearAt;      // bytes into the index's area of the room for
+                            // the order below, made the first time; 0 none
+  NSkvnfTrsNear* nearSP;    // the ends by distance from askA (in that room), or null
+};
+
+// The ends of the ranges not deleted when it was made (all ends the index
+// holds), per family in order of their squared distance in the plane from
+// the base point, of equal distance by their reference, which is the order
+// of a pass over the lines, their ranges and start before end. Their marks
+// (a candidate of a range not deleted) are bits in that order, 64 to a
+// word, with levels above of one bit per word below that is not 0, up to a
+// level of one word: the first candidate is found, and a mark changed, in a
+// step per level.
+constexpr int kNearLevels = 6;  // enough for 2^36 ends
+struct NSkvnfTrsNear {
+  double base[2];                       // the base point (x, y)
+  std::int32_t numA[2];                 // ends ordered per family
+  std::int32_t numLvlA[2];              // levels of each family's marks (0 without ends)
+  std::int64_t lvlAtA[2][kNearLevels];  // per family and level: its first word in bitA
+  std::int32_t* ordA[2];                // per family: end references (2 x range + side) in order
+  std::uint64_t* bitA[2];               // per family: the marks' levels, the order's first
+  std::int32_t* rankA;                  // per end reference: its place in its family's order; -1 none
 };
 
 namespace trsix {
@@ -53,6 +79,10 @@ constexpr double kLineBand = 0.05;
 // within reach (below half a pitch less twice the band) of a point at
 // coordinate across; *lo > *hi when none can.
 void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi);
+
+// True when the index was made for the region's lines as they are now and
+// for the scan pitch in use.
+bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u);
 
 // True when line li of family fam is still as indexed (its range array and
 // count), so that its ends may be found through the index.
@@ -81,5 +111,21 @@ void Flagged(NSkvnfUnCutRegion* u, int fam, int li, int i, const NSkvnfCLPtInf* 
 // while it runs beyond the one it is at join it; others wait for the next.
 void PassBegin(NSkvnfTrsIx* ix);
 bool PassNext(NSkvnfTrsIx* ix, int* fam, int* li, int* i);
+
+// The candidate end of each family nearest in the plane to base (squared
+// distance below limit; of equal distance the first in the order of a
+// pass), found through the ends' order by distance from base: out[fam].end
+// is null when there is none. The order is made when a search asks from
+// the base point of the search before (the walks of a level all start from
+// one), and kept while the flags change through Flagged. False, out left
+// as it is, when the index cannot tell: no index, lines not as indexed, a
+// base point new or not finite, or no memory for the order; the caller then
+// searches the lines.
+struct Nearest {
+  const NSkvnfCLPtInf* end;
+  int li;     // the end's line in its family
+  double d2;  // its squared distance in the plane from base
+};
+bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out);
 
 }  // namespace trsix

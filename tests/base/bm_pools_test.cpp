@@ -462,6 +462,100 @@ TEST_F(BmPoolTest, SmallChunksLeaveAGivenBackBigBlockInPlace) {
   for (unsigned char* q : small) BmPoolPut(q);
 }
 
+// Size of the block a request of n bytes gets (a small one).
+std::int32_t BlockSizeFor(std::int32_t n) {
+  std::int32_t size = 64;
+  while (size - 32 < n) size *= 2;
+  return size;
+}
+
+// True when the whole data of the block behind p (its size - 32 bytes, the
+// part beyond the request included) reads zero, read through the manager
+// so that the bytes beyond the request may be guarded.
+bool BlockReadsZero(const void* p) {
+  const std::int32_t usable = BlockSize(p) - 32;
+  for (std::int32_t i = 0; i < usable; i += 4) {
+    std::uint32_t w = 1;
+    if (!BmPeekWord(static_cast<const char*>(p) + i, &w) || w != 0) return false;
+  }
+  return true;
+}
+
+// A block written only in part, given back and asked for again with zeros
+// reads zero over its whole data (the part beyond the request included):
+// small blocks of 4 KiB and more are cleared only as far as their owners
+// asked, smaller ones whole, big ones as far as asked. So do the blocks a
+// written and given-back chunk is split into, down to the smallest class
+// and down to the smallest class that keeps a span, and the block two
+// written 16 KiB buddies join into again.
+TEST_F(BmPoolTest, PartlyWrittenBlocksReadZeroWhenTakenAgain) {
+  struct Case {
+    const char* name;
+    std::int32_t n;         // bytes asked for
+    std::int32_t from, to;  // bytes written 0x77
+  };
+  const Case cases[] = {
+      {"small, the first bytes", 5000, 0, 100},
+      {"small, a middle part", 20000, 3001, 7003},
+      {"small without a span, the last byte", 200, 199, 200},
+      {"small, the last byte", 32736, 32735, 32736},
+      {"small, nothing", 10000, 0, 0},
+      {"big, a middle part", 300000, 1000, 2000},
+  };
+  ASSERT_EQ(BmInit(4096), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* p = static_cast<unsigned char*>(BmPoolGet(c.n, 1));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(BlockReadsZero(p));
+    std::memset(p + c.from, 0x77, static_cast<std::size_t>(c.to - c.from));
+    BmPoolPut(p);
+    auto* q = static_cast<unsigned char*>(BmPoolGet(c.n / 2 + 1, 1));
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(BlockReadsZero(q));
+    // Dirty again, all of it asked for, for the next one.
+    std::memset(q, 0x33, static_cast<std::size_t>(c.n / 2 + 1));
+    BmPoolPut(q);
+  }
+  BmTerm();
+
+  for (const std::int32_t piece : {90, 4000}) {
+    SCOPED_TRACE(piece);
+    ASSERT_EQ(BmInit(4096), 0);
+    auto* whole = static_cast<unsigned char*>(BmPoolGet(32736, 0));
+    ASSERT_NE(whole, nullptr);
+    std::memset(whole, 0xA5, 32736);
+    BmPoolPut(whole);
+    std::vector<void*> pieces;
+    for (std::int32_t k = 0; k < 32768 / BlockSizeFor(piece); ++k) {
+      pieces.push_back(BmPoolGet(piece, 1));
+      ASSERT_NE(pieces.back(), nullptr);
+      ASSERT_TRUE(BlockReadsZero(pieces.back())) << "piece " << k;
+      std::memset(pieces.back(), 0x5C, static_cast<std::size_t>(piece));
+    }
+    // All of them from the chunk given back.
+    EXPECT_EQ(*std::min_element(pieces.begin(), pieces.end()), static_cast<void*>(whole));
+    for (void* q : pieces) BmPoolPut(q);
+    BmTerm();
+  }
+
+  ASSERT_EQ(BmInit(4096), 0);
+  void* lo = BmPoolGet(16000, 0);
+  void* hi = BmPoolGet(16000, 0);
+  ASSERT_NE(lo, nullptr);
+  ASSERT_NE(hi, nullptr);
+  std::memset(lo, 0x21, 16000);
+  std::memset(hi, 0x12, 16000);
+  BmPoolPut(lo);
+  BmPoolPut(hi);
+  void* joined = BmPoolGet(32736, 1);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(joined, std::min(lo, hi));
+  EXPECT_TRUE(BlockReadsZero(joined));
+  BmMemChk();
+  BmPoolPut(joined);
+}
+
 // Every zero-filled request reads zero and every resized block keeps its
 // content and reads zero beyond it, over a long random run of requests,
 // releases and resizes of all sizes whose blocks are written in full (so

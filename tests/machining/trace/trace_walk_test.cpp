@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/trs_index_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/machining/support/trace_walk_fixture.h"
 #include "tests/support/bm_held.h"
@@ -456,6 +457,86 @@ TEST_P(TraceWalkIndex, GivesWhatThePassOverEveryRangeGives) {
   Stop();
   ASSERT_EQ(byIndex.size(), byPass.size());
   for (std::size_t i = 0; i < byIndex.size(); ++i) ASSERT_EQ(byIndex[i], byPass[i]) << "entry " << i;
+}
+
+// The start search through the index (the ends ordered by distance from
+// the walks' base point) against a pass over every range written out: the
+// nearest untraced clipped end of each family, of equal distance the first
+// met, then the x-line one unless the y-line one is nearer by 1e-10 or more.
+// Ends are marked as the walks take them, some released again, and the base
+// point moves once, so that the order is made again for the new one.
+TEST_P(TraceWalkIndex, StartSearchGivesWhatAPassOverEveryRangeGives) {
+  MakeCase(GetParam());
+  ASSERT_EQ(NSkvnMakTrsIx(ucr_), 0);
+  std::mt19937 rnd(static_cast<unsigned>(GetParam()));
+  std::uniform_real_distribution<double> at(-3.0, 18.0);
+  std::uniform_int_distribution<int> half(0, 30);
+  // Even seeds start from a point of the half-pitch grid, where ties are many.
+  auto pick = [&]() -> XY {
+    if (GetParam() % 2 == 0) return {0.5 * half(rnd), 0.5 * half(rnd)};
+    return {at(rnd), at(rnd)};
+  };
+  XY base = pick();
+  std::vector<NSkvnfCLPoint> taken;
+  int rounds = 0, fast = 0;
+  for (; rounds < 400; ++rounds) {
+    SCOPED_TRACE(rounds);
+    if (rounds == 25) base = pick();
+    // The plain pass.
+    double best[2] = {1.0e9, 1.0e9};
+    int who[2][3] = {{-1, -1, -1}, {-1, -1, -1}};  // line, range, side
+    for (int fam = 0; fam < 2; ++fam) {
+      for (int no = 0; no < n_; ++no) {
+        const NSkvnfUnCutRng& l = fam == 0 ? ucr_->xScnSP[no] : ucr_->yScnSP[no];
+        for (int i = 0; i < l.numRng; ++i) {
+          if (l.rngSP[i].type == NSkvncRngDel) continue;
+          for (int side = 0; side < 2; ++side) {
+            const NSkvnfCLPtInf& e = side == 0 ? l.rngSP[i].clpStS : l.rngSP[i].clpEdS;
+            if (e.clip == 0 || e.clip == 1 || e.trcFlg != 0) continue;
+            const double dx = base.first - e.pntS[0], dy = base.second - e.pntS[1];
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < best[fam]) {
+              best[fam] = d2;
+              who[fam][0] = no;
+              who[fam][1] = i;
+              who[fam][2] = side;
+            }
+          }
+        }
+      }
+    }
+    NSkvnfSrhMesh mesh{};
+    NSkvnfCLPoint* sp = nullptr;
+    const int st = NSkvnGetTrsSP(base.first, base.second, 0.0, ucr_, &mesh, &sp);
+    if (ucr_->trsIxSP != nullptr && ucr_->trsIxSP->nearSP != nullptr) ++fast;
+    if (who[0][0] < 0 && who[1][0] < 0) {
+      EXPECT_EQ(st, 1);
+      EXPECT_EQ(sp, nullptr);
+      break;
+    }
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(sp, nullptr);
+    const bool y = who[0][0] < 0 ||
+                   (who[1][0] >= 0 && !(std::fabs(best[0] - best[1]) < 1.0e-10) && best[1] < best[0]);
+    const int* w = who[y ? 1 : 0];
+    EXPECT_EQ(sp->scnInfS.scnDir, y ? 3 : 1);
+    EXPECT_EQ(sp->scnInfS.pthNo, w[0]);
+    EXPECT_EQ(sp->clptS.no, w[1]);
+    EXPECT_EQ(sp->clptS.type, w[2] + 1);
+    // Taken as a walk takes it; now and then one taken before is given back.
+    ASSERT_EQ(NSkvnChkTrsFg(1, ucr_, sp, 1), 0);
+    taken.push_back(*sp);
+    BmFreeArea(sp);
+    if (rounds % 4 == 3) {
+      const std::size_t k = static_cast<std::size_t>(rnd() % taken.size());
+      ASSERT_EQ(NSkvnChkTrsFg(0, ucr_, &taken[k], 0), 0);
+      taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
+  EXPECT_LT(rounds, 400);
+  // Every search but the first from each base point went through the order.
+  EXPECT_GE(fast, rounds - 2);
+  EXPECT_EQ(NSkvnFreTrsIx(ucr_), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TraceWalkIndex, ::testing::Range(1, 25));
