@@ -77,7 +77,10 @@ void PtBoxesFree(PtBoxes* x);
 // The block boxes of line li of family fam (0 x, 1 y) of the uncut region,
 // kept with the region; made empty at first ask, for numBlk blocks (again
 // when the line's block count changed). Null without memory or for a line
-// outside the region.
+// outside the region. A block's boxes are known by the address and count
+// of its points: the points of a region's lines (the scan's polylines)
+// stay as they are while the region lives, and whoever changed them in
+// place would free the boxes first.
 PtBoxes* ClpBoxesOf(NSkvnfUnCutRegion* ucr, int fam, int li, int numBlk);
 // Frees what the region keeps.
 void ClpBoxesFree(NSkvnfUnCutRegion* ucr);
