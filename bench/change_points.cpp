@@ -6,6 +6,12 @@
 // each is looked for and none is inserted: the figure is that of finding
 // where to look. Only the call is timed, in processor time; the region and
 // the line are rebuilt between iterations. Counter "ns_per_change_point".
+//
+// BM_UnclippedChangePoints: the same with change points that carry no
+// clipping parameter, which try every segment of the line: found by
+// position (argument 1 of the pair) and by the walk over every segment
+// (argument 0: the line counted one point long, whose segments the search
+// by position does not claim to know, so the walk runs as before).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -50,7 +56,7 @@ NSkvnfCLData* makeLine(int n) {
 }
 
 // n / 8 change points, one range a line in turn, at y = 1000 + line.
-NSkvnfUnCutRegion* makeRegion(int n) {
+NSkvnfUnCutRegion* makeRegion(int n, bool clipped = true) {
   NSkvnfUnCutRegion* ucr = nullptr;
   const std::int32_t xs[2] = {0, kLines - 1}, ys[2] = {-1, -1};
   if (NSkvnMakUcr00(1, xs, ys, &ucr) != 0) return nullptr;
@@ -69,7 +75,7 @@ NSkvnfUnCutRegion* makeRegion(int n) {
       r.clpStS.type = 1;
       r.clpStS.clip = 2;
       r.clpStS.clipCLNo = 7;
-      r.clpStS.clippar = (c + 0.37) * 8.0;
+      r.clpStS.clippar = clipped ? (c + 0.37) * 8.0 : 1.0e9;
       r.clpStS.pntS[0] = 0.25 * c * 8.0;
       r.clpStS.pntS[1] = 1000.0 + l;
       r.clpEdS = r.clpStS;
@@ -81,27 +87,27 @@ NSkvnfUnCutRegion* makeRegion(int n) {
   return ucr;
 }
 
-void BM_ChangePointSearch(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+void search(benchmark::State& state, int n, bool clipped, bool byPosition) {
   BenchClipRun run;
   NSscnfCtPnSet grid{{0.0, 0.0}, 1.0, {kLines, kLines}};
   NSscnxCtPnSet = &grid;
   NSkvnxKoshiTol = 0.015;
   double seconds = 0.0;
   for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = makeRegion(n);
+    NSkvnfUnCutRegion* ucr = makeRegion(n, clipped);
     NSkvnfCLData* t = makeLine(n);
     if (ucr == nullptr || t == nullptr || t->numclp != n) {
       state.SkipWithError("set-up");
       break;
     }
+    if (!byPosition) ++t->numclp;
     const double t0 = BenchCpuSeconds();
     const int st = NSkvnInsBnd01(1, nullptr, ucr, t);
     const double t1 = BenchCpuSeconds();
     const double s = t1 - t0;
     state.SetIterationTime(s);
     seconds += s;
-    const int after = t->numclp;
+    const int after = t->numclp - (byPosition ? 0 : 1);
     NSkvnFreTrsLn(t);
     NSkvnFreUcr00(ucr);
     if (st != 0 || after != n) {
@@ -113,10 +119,23 @@ void BM_ChangePointSearch(benchmark::State& state) {
   const double iters = static_cast<double>(state.iterations());
   if (iters > 0) state.counters["ns_per_change_point"] = 1.0e9 * seconds / iters / (n / 8);
 }
+
+void BM_ChangePointSearch(benchmark::State& state) {
+  search(state, static_cast<int>(state.range(0)), true, true);
+}
+void BM_UnclippedChangePoints(benchmark::State& state) {
+  search(state, static_cast<int>(state.range(0)), false, state.range(1) != 0);
+}
 BENCHMARK(BM_ChangePointSearch)
     ->Arg(2000)
     ->Arg(8000)
     ->Arg(32000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_UnclippedChangePoints)
+    ->ArgsProduct({{2000, 8000, 32000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -13,6 +13,13 @@
 // counters show what that costs per range and how many ranges still fetch
 // their points.
 //
+// BM_SideBoxesFromPoints / BM_SideBoxesThroughKeptBoxes: the box that every
+// range of a line gets at every clip CL, for one line of n points (the
+// argument: 4,096, 16,384, 65,536) with 32 ranges of n / 40 points each:
+// from a loop over the range's points, and through the boxes the region
+// keeps of the line (made in the first iteration, as at a region's first
+// clip CL). Items are range boxes.
+//
 // Only the clipping is timed, in
 // processor time (the region is rebuilt between iterations). Counters:
 // "ns_per_range" the time per range of the region, "fetches_per_range" the
@@ -29,6 +36,7 @@
 #include "bench/bench_cpu.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
 
@@ -113,6 +121,7 @@ void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts)
     const double t0 = BenchCpuSeconds();
     const int st = NSkvnMakScnBD(&elt, &u, &inf);
     const double t1 = BenchCpuSeconds();
+    mch::ClpBoxesFree(&ucr);
     fetches = gFetches;
     const double s = t1 - t0;
     state.SetIterationTime(s);
@@ -159,6 +168,54 @@ void BM_RangeBoxesScale(benchmark::State& state) {
   }
   clipRegion(state, n, pts);
 }
+// The boxes of the 32 ranges of a line of n points, again and again.
+void sideBoxes(benchmark::State& state, bool kept) {
+  BenchClipRun run;
+  const int n = static_cast<int>(state.range(0));
+  NSkvnfUnCutRng s;
+  BenchScanLine(&s, 1, 0.0, n);
+  for (int k = 0; k < n; ++k) s.linDatSP->pntsSP[k][2] = std::sin(0.01 * k);
+  s.numRng = 32;
+  s.rngSP = static_cast<NSkvnfScnRng*>(BmCAllocAry(1, s.numRng, sizeof(NSkvnfScnRng)));
+  const int len = n / 40;
+  for (int i = 0; i < s.numRng; ++i) {
+    NSkvnfScnRng& r = s.rngSP[i];
+    const double ends[2] = {1.25 + (n / 32) * i, 1.25 + (n / 32) * i + len};
+    NSkvnfCLPtInf* e[2] = {&r.rngStS, &r.rngEdS};
+    for (int j = 0; j < 2; ++j) {
+      e[j]->type = j + 1;
+      e[j]->clip = 1;
+      e[j]->par = ends[j];
+      e[j]->pntS[0] = ends[j];
+    }
+    r.clpStS = r.rngStS;
+    r.clpEdS = r.rngEdS;
+    r.boxA[0] = 0.0;  // not the empty box
+  }
+  mch::PtBoxes boxes{};
+  double sum = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < s.numRng; ++i) {
+      double b[6];
+      if (!mch::ClpPtBox(1, &s, i, -1, b, kept ? &boxes : nullptr, kept ? 1 : 0)) {
+        state.SkipWithError("no box");
+        break;
+      }
+      sum += b[5];
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * s.numRng);
+  mch::PtBoxesFree(&boxes);
+  BmFreeArea(s.rngSP);
+  BmFreeArea(s.linDatSP->pntsSP);
+  BmFreeArea(s.linDatSP);
+}
+void BM_SideBoxesFromPoints(benchmark::State& state) { sideBoxes(state, false); }
+void BM_SideBoxesThroughKeptBoxes(benchmark::State& state) { sideBoxes(state, true); }
+BENCHMARK(BM_SideBoxesFromPoints)->Arg(4096)->Arg(16384)->Arg(65536);
+BENCHMARK(BM_SideBoxesThroughKeptBoxes)->Arg(4096)->Arg(16384)->Arg(65536);
+
 BENCHMARK(BM_RangeBoxesScale)
     ->Arg(200)
     ->Arg(400)

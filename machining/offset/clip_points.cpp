@@ -215,7 +215,8 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
 
 namespace mch {
 
-bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box) {
+bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box,
+              PtBoxes* blocks, int numBlk) {
   int blk = 0;
   if (!BdgTraceQuiet(BDG_ID_NSkvnGetClpPT) || !argsOk(opMode, scn, areaNo1, areaNo2) ||
       !blockOf(&scn->rngSP[areaNo1], &blk)) {
@@ -240,14 +241,27 @@ bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double*
   NSkvnfScnRng* rw = &scn->rngSP[areaNo1];
   auto at = [&t](int k) { return t.at(k); };
   if (emptyBox(rw)) boxOf(t.num, at, rw->boxA);
-  for (int k = 0; k < 3; ++k) box[k] = 1.0e9, box[3 + k] = -1.0e9;
-  for (int p = 0; p < t.num; ++p) {
-    const double* q = t.at(p);
+  auto fold = [box](const double* q) {
     for (int k = 0; k < 3; ++k) {
       box[k] = std::fmin(box[k], q[k]);
       box[3 + k] = std::fmax(box[3 + k], q[k]);
     }
+  };
+  for (int k = 0; k < 3; ++k) box[k] = 1.0e9, box[3 + k] = -1.0e9;
+  // The ends, and the line's points between them through the block's
+  // boxes where they are kept.
+  fold(t.at(0));
+  bool done = false;
+  if (blocks != nullptr && blk < numBlk && t.num > 2) {
+    const char* base = t.line != nullptr ? reinterpret_cast<const char*>(t.line->pntsSP[0])
+                                         : reinterpret_cast<const char*>(t.ply->PNTP[0].cpntA);
+    const std::int64_t stride = t.line != nullptr ? static_cast<std::int64_t>(sizeof(Pnt))
+                                                  : static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
+    const int n = t.line != nullptr ? t.line->numPnt : t.ply->NPNT;
+    done = PtBoxesFold(&blocks[blk], base, stride, n, t.s + 1, t.s + t.num - 2, box);
   }
+  for (int p = 1; !done && p + 1 < t.num; ++p) fold(t.at(p));
+  fold(t.at(t.num - 1));
   return true;
 }
 

@@ -45,7 +45,45 @@ struct CaseValues {
 // box done as it does it. False, with nothing changed, where only the call
 // can tell or do it: arguments it refuses, a line it fetches from the
 // polyline store or pages out again, or a traced call.
-bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box);
+// With blocks (the boxes of the points of the record's line, numBlk of
+// them, from ClpBoxesOf), the points between the stretch's ends are
+// folded in through their boxes, in log time.
+struct PtBoxes;
+bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box,
+              PtBoxes* blocks = nullptr, int numBlk = 0);
+
+// The boxes of the stretches of one block's points (the tool centres of a
+// scan polyline or the points of a point line), each found in log time:
+// the points in runs of a fixed length under a tree of the runs' boxes.
+// A box is the fold of fmin and fmax over points, which gives the same
+// in any grouping, so a stretch's box is exactly what a loop over its
+// points in order gives. Memory-manager arrays.
+struct PtBoxes {
+  const char* base;     // x of the first point indexed (null: not made)
+  std::int64_t stride;  // bytes from one point to the next
+  std::int32_t n;       // points
+  std::int32_t leaves;  // leaves of the tree: the runs, padded to a power of two
+  double* node;         // 6 per node (minimum x, y, z, then maximum), root 1
+};
+
+// b (minimum x, y, z, then maximum) folded with points a..e of the n
+// points at base (stride bytes apart), through x: made for them, or made
+// again when x was made for other points. False without memory, b then
+// unchanged.
+bool PtBoxesFold(PtBoxes* x, const char* base, std::int64_t stride, int n, int a, int e,
+                 double* b);
+void PtBoxesFree(PtBoxes* x);
+
+// The block boxes of line li of family fam (0 x, 1 y) of the uncut region,
+// kept with the region; made empty at first ask, for numBlk blocks (again
+// when the line's block count changed). Null without memory or for a line
+// outside the region. A block's boxes are known by the address and count
+// of its points: the points of a region's lines (the scan's polylines)
+// stay as they are while the region lives, and whoever changed them in
+// place would free the boxes first.
+PtBoxes* ClpBoxesOf(NSkvnfUnCutRegion* ucr, int fam, int li, int numBlk);
+// Frees what the region keeps.
+void ClpBoxesFree(NSkvnfUnCutRegion* ucr);
 
 // Frees the four arrays of a point line and leaves it empty.
 void ClearPntsLin(NSkvnfPntsLin* l);

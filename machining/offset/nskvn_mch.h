@@ -15,6 +15,7 @@ struct NSkvnfArea;      // machining area (run/nskvn_run.h)
 struct NSkvnfShpAr;     // one shape of it
 struct NSkvnfArePnt;    // one point of a shape
 struct NSkvnfTrsIx;     // index of a region's range ends (machining/trace)
+struct NSkvnfClpBx;     // boxes of a region's line points (mch_helpers.h)
 
 // ---------------------------------------------------------------------------
 // Scan path data, ranges and CL records
@@ -103,6 +104,10 @@ struct NSkvnfUnCutRegion {
   // their calls: one memory-manager area, null outside those walks, freed
   // with the region.
   NSkvnfTrsIx* trsIxSP;
+  // Boxes of the points of the region's lines that the clipping asks for
+  // the box of a range's points: made at first use, kept with the region
+  // (each block's checked against its points when asked) and freed with it.
+  NSkvnfClpBx* clpBxSP;
 };
 
 // The guide table of a GUIDE area: one row per band between neighbouring

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -125,6 +126,7 @@ int NSkvnFreUcr00(NSkvnfUnCutRegion *ucr) {
     st = -2;
   if (ucr->trsIxSP != nullptr && BmFreeArea(ucr->trsIxSP) != 0)
     st = -2;
+  mch::ClpBoxesFree(ucr);
   if (BmFreeArea(ucr) != 0)
     st = -2;
   if (st != 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -400,6 +401,192 @@ NSkvnfCLPoint* NearestPoint(ParIndex* x, NSkvnfCLData* t, int clNo, double par) 
   return bas;
 }
 
+// The segments of the line by position, for a change point that carries
+// no clipping parameter and so tries every segment of the line in order:
+// the segments between the line's points as the index was made (its gaps)
+// under a tree of boxes in x and y, each gap's box holding every point
+// since put into it. A segment can only reach a change point when its gap's
+// box does, so the search walks only such gaps, in the line's order, and
+// tries every segment in them as the plain walk would; the segments it
+// leaves out are those the reach test would pass over. Made at first use.
+struct SegIndex {
+  int gaps = 0, leaves = 0;
+  NSkvnfCLPoint** from = nullptr;  // per gap + 1: its first point; the last point at the end
+  double* box = nullptr;           // 4 per node (x, y minimum, x, y maximum), root 1
+  // The gap of every point of the line (the last in the last gap): an open
+  // hash on the point's address, at most half full.
+  int slots = 0, held = 0;
+  NSkvnfCLPoint** key = nullptr;
+  int* gapOf = nullptr;
+  bool made = false;    // tried to make
+  bool usable = false;  // made and up to date
+};
+
+void SegFree(SegIndex* x) {
+  for (void* a : {static_cast<void*>(x->from), static_cast<void*>(x->box),
+                  static_cast<void*>(x->key), static_cast<void*>(x->gapOf)}) {
+    if (a != nullptr) BmFreeArea(a);
+  }
+  *x = SegIndex{};
+}
+
+int SegSlot(const SegIndex& x, const NSkvnfCLPoint* p) {
+  const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull;
+  int k = static_cast<int>(h >> 32) & (x.slots - 1);
+  while (x.key[k] != nullptr && x.key[k] != p) k = (k + 1) & (x.slots - 1);
+  return k;
+}
+
+// Room for the hash of `want` points; false without memory.
+bool SegRoom(SegIndex* x, int want) {
+  if (2 * static_cast<std::int64_t>(want) <= x->slots) return true;
+  int slots = 16;
+  while (slots < 2 * static_cast<std::int64_t>(want)) slots *= 2;
+  auto* key = static_cast<NSkvnfCLPoint**>(BmCAllocAry(BDG_ID_NSkvnInsBnd01, slots, sizeof(NSkvnfCLPoint*)));
+  auto* gap = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnInsBnd01, slots, sizeof(int)));
+  if (key == nullptr || gap == nullptr) {
+    if (key != nullptr) BmFreeArea(key);
+    if (gap != nullptr) BmFreeArea(gap);
+    return false;
+  }
+  SegIndex old = *x;
+  x->slots = slots;
+  x->key = key;
+  x->gapOf = gap;
+  for (int k = 0; k < old.slots; ++k) {
+    if (old.key[k] == nullptr) continue;
+    const int at = SegSlot(*x, old.key[k]);
+    x->key[at] = old.key[k];
+    x->gapOf[at] = old.gapOf[k];
+  }
+  if (old.key != nullptr) BmFreeArea(old.key);
+  if (old.gapOf != nullptr) BmFreeArea(old.gapOf);
+  return true;
+}
+
+// Gap g's box and the boxes above it take point q.
+void SegWiden(SegIndex* x, int g, const double* q) {
+  for (int k = x->leaves + g; k >= 1; k /= 2) {
+    double* b = x->box + 4 * k;
+    b[0] = std::min(b[0], q[0]);
+    b[1] = std::min(b[1], q[1]);
+    b[2] = std::max(b[2], q[0]);
+    b[3] = std::max(b[3], q[1]);
+  }
+}
+
+// Point p kept as one of gap g (a point after it goes into that gap).
+// False when it cannot be (a coordinate that is not a number, which the
+// boxes cannot hold, or no memory).
+bool SegKeep(SegIndex* x, NSkvnfCLPoint* p, int g) {
+  const double* q = p->clptS.pntS;
+  if (std::isnan(q[0]) || std::isnan(q[1]) || !SegRoom(x, x->held + 1)) return false;
+  const int at = SegSlot(*x, p);
+  if (x->key[at] == nullptr) ++x->held;
+  x->key[at] = p;
+  x->gapOf[at] = g;
+  return true;
+}
+
+// Made over the line as it is; unusable when the line's point count is
+// not that of its chain (the plain walk then decides) or without memory.
+void SegMake(SegIndex* x, NSkvnfCLData* t) {
+  x->made = true;
+  int n = 0;
+  for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
+  if (n != t->numclp || n < 2) return;
+  x->gaps = n - 1;
+  x->leaves = 1;
+  while (x->leaves < x->gaps) x->leaves *= 2;
+  x->from = static_cast<NSkvnfCLPoint**>(BmAllocAry(BDG_ID_NSkvnInsBnd01, n, sizeof(NSkvnfCLPoint*)));
+  x->box = static_cast<double*>(
+      BmAllocAry(BDG_ID_NSkvnInsBnd01, 8 * static_cast<std::int64_t>(x->leaves), sizeof(double)));
+  bool ok = x->from != nullptr && x->box != nullptr && SegRoom(x, n + 16);
+  if (ok) {
+    for (int k = 1; k < 2 * x->leaves; ++k) {
+      double* b = x->box + 4 * k;
+      b[0] = b[1] = HUGE_VAL;
+      b[2] = b[3] = -HUGE_VAL;
+    }
+    int g = 0;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && ok; p = p->nxtSP, ++g) {
+      x->from[g] = p;
+      if (g < x->gaps) SegWiden(x, g, p->clptS.pntS);
+      if (g > 0) SegWiden(x, g - 1, p->clptS.pntS);
+      ok = SegKeep(x, p, g < x->gaps ? g : x->gaps - 1);
+    }
+  }
+  if (!ok) {
+    SegFree(x);
+    x->made = true;
+    return;
+  }
+  x->usable = true;
+}
+
+// P put into the line after s: it joins the gap of s.
+void SegAdd(SegIndex* x, const NSkvnfCLPoint* s, NSkvnfCLPoint* P) {
+  if (!x->usable) return;
+  const int at = SegSlot(*x, s);
+  const int g = x->key[at] == s ? x->gapOf[at] : -1;
+  x->usable = g >= 0 && SegKeep(x, P, g);
+  if (x->usable) SegWiden(x, g, P->clptS.pntS);
+}
+
+// What a search by position walks: the gaps whose box meets the change
+// point's box, in order, trying each segment of them.
+struct SegWalk {
+  const InsCtx* c;
+  const NSkvnfHekPnt* h;
+  const SegIndex* x;
+  double lo[2], hi[2];  // the box a segment must reach
+  Choice* best;
+  bool* taken;
+  bool stop = false;
+  int st = 0;
+};
+
+int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* S, NSkvnfCLPoint* E,
+               Choice* best, bool* taken);
+
+void SegVisit(SegWalk* w, int k, int first, int width) {
+  if (w->stop || first >= w->x->gaps) return;
+  const double* b = w->x->box + 4 * k;
+  if (!(b[2] >= w->lo[0] && b[0] <= w->hi[0] && b[3] >= w->lo[1] && b[1] <= w->hi[1])) return;
+  if (width > 1) {
+    SegVisit(w, 2 * k, first, width / 2);
+    SegVisit(w, 2 * k + 1, first + width / 2, width / 2);
+    return;
+  }
+  for (NSkvnfCLPoint* S = w->x->from[first]; S != w->x->from[first + 1] && !w->stop;) {
+    NSkvnfCLPoint* E = S->nxtSP;
+    const int st = TrySegment(*w->c, *w->h, S, E, w->best, w->taken);
+    if (st != 0) {
+      w->stop = true;
+      w->st = st < 0 ? st : 0;
+    }
+    S = E;
+  }
+}
+
+// The search of every segment for change point h by position. 0 or the
+// status of the failed step.
+int SegSearch(const InsCtx& c, const SegIndex& x, const NSkvnfHekPnt& h, Choice* best,
+              bool* taken) {
+  SegWalk w{&c, &h, &x, {}, {}, best, taken};
+  const double* H = h.endSP->pntS;
+  for (int k = 0; k < 2; ++k) w.lo[k] = H[k] - c.w, w.hi[k] = H[k] + c.w;
+  SegVisit(&w, 1, 0, x.leaves);
+  return w.st;
+}
+
+// Whether change point e of the uncut region carries no clipping parameter,
+// so that every segment of the line is tried for it.
+bool Unclipped(const InsCtx& c, const NSkvnfCLPtInf* e) {
+  const double par = e->clippar;
+  return c.opMode == 1 && (std::fabs(par - kUnset) < 1e-6 || std::fabs(par + kUnset) < 1e-6);
+}
+
 // The CL point where the search for the segment of change point e starts
 // and the number of segments to try: the point of e's clipping CL nearest
 // in parameter, moved back on long lines as kvnIB1Sub00 says. 0, 1 when no
@@ -411,8 +598,7 @@ int SearchStart(const InsCtx& c, ParIndex* idx, const NSkvnfCLPtInf* e, NSkvnfCL
   const double hekPar = e->clippar;
   NSkvnfCLPoint* bas = nullptr;
   int insNum = t->numclp - 1;
-  if (c.opMode == 1 &&
-      (std::fabs(hekPar - kUnset) < 1e-6 || std::fabs(hekPar + kUnset) < 1e-6)) {
+  if (Unclipped(c, e)) {
     bas = t->clPntSP;
   } else {
     bas = NearestPoint(idx, t, hekClNo, hekPar);
@@ -705,8 +891,10 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
   NSkvnfHekPnt* hek = nullptr;
   if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
   ParIndex idx;
+  SegIndex seg;
   auto fail = [&](int st) {
     ParFree(&idx);
+    SegFree(&seg);
     if (hek != nullptr) BmFreeArea(hek);
     return st;
   };
@@ -734,7 +922,12 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
     }
     Choice best;
     bool taken = false;  // a boundary point already stands there
-    st = SearchSegment(c, h, bas, insNum, &best, &taken);
+    // A change point without a clipping parameter tries every segment of
+    // the line, which the segments' index finds by position.
+    const bool every = bas == t->clPntSP && insNum == t->numclp - 1 && Unclipped(c, h.endSP);
+    if (every && !seg.made) SegMake(&seg, t);
+    st = every && seg.usable ? SegSearch(c, seg, h, &best, &taken)
+                             : SearchSegment(c, h, bas, insNum, &best, &taken);
     if (st < 0) return fail(st);
     if (taken || best.s == nullptr) continue;
     if (opMode == 0 && !c.closed &&
@@ -745,6 +938,7 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
     st = InsertChangePoint(c, h, best, &made);
     if (st < 0) return fail(st);
     if (idx.made) ParAdd(&idx, made);
+    if (seg.made) SegAdd(&seg, best.s, made);
   }
 
   if (opMode == 0) {

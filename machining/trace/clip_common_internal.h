@@ -94,8 +94,28 @@ void FreeBands(SegBands* b);
 int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, int* crsTypP);
 
 // NSkvnClpRngCL, the CL's segments taken from bands (null: found for this
-// call alone).
-int ClpRngCL(SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-             NSkvnfScnRng** rngSPP);
+// call alone), and the boxes of the record's points taken from the numBoxes
+// block boxes its region keeps for the line (null: from the points).
+int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
+             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP);
+
+}  // namespace clp
+
+namespace clp {
+
+// The order of a run's points along axis ax: dir 1 when no point lies
+// below the one before it along the axis, -1 when none lies above, 0 (and
+// ax -1) otherwise.
+struct RunOrder {
+  int ax = -1;
+  int dir = 0;
+};
+RunOrder OrderOf(int np, const double (*pts)[3], int ax);
+
+// NSkvnClpScnCS of a run in the given order (found by OrderOf): the
+// segments that can reach the shape are found by position.
+int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
+             const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
+             NSkvnfScnRng** rngSPP, const RunOrder& order);
 
 }  // namespace clp

@@ -512,6 +512,8 @@ struct Call {
   bool dbg = false;
   const char* pre = "";
   clp::SegBands* bands = nullptr;
+  mch::PtBoxes* boxes = nullptr;  // block boxes of the record's line, or null
+  int numBoxes = 0;
   int* numRngP = nullptr;
   NSkvnfScnRng** rngSPP = nullptr;
   int room = 0;             // of the clip-range array
@@ -650,7 +652,7 @@ void endCall(Call* c) {
 // the crossing type picks them, and what each finds is appended. 0, or
 // the call's failure status.
 int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, double* par,
-                  const Contacts& con) {
+                  const Contacts& con, const clp::RunOrder& order) {
   static const char me[] = "NSkvnClpRngCL";
   const double* s = c->elt->pntsSP[j].cpntA;
   const double* e = c->elt->pntsSP[j + 1].cpntA;
@@ -682,9 +684,10 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
     if (!use[sh]) continue;
     int m = 0;
     NSkvnfScnRng* found = nullptr;
-    const int rc = sh == 0 ? NSkvnClpScnCS(np, pts, par, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found)
-                           : NSkvnClpScnCS(np, pts, par, c->blk, NSkvncSphKind, nullptr,
-                                           &sph[sh - 1], &m, &found);
+    const int rc = sh == 0 ? clp::ClpScnCS(np, pts, par, c->blk, NSkvncCylKind, &cyl, nullptr, &m,
+                                           &found, order)
+                           : clp::ClpScnCS(np, pts, par, c->blk, NSkvncSphKind, nullptr,
+                                           &sph[sh - 1], &m, &found, order);
     const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
     if (rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
@@ -744,7 +747,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   // Once the candidates go by position, a side whose box meets none of
   // them needs its box alone, which is found without fetching its points.
   double box[6];
-  if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box)) {
+  if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box, c->boxes, c->numBoxes)) {
     applyBox(scn, i, box);
     boxesChanged(c, i, first);
     if (candidatesOf(c, box) == 0) return 0;
@@ -769,6 +772,10 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
     loadContacts(scn, scn->rngSP[first], np, par, &con);
   boxOfPoints(np, pts, box);
+  // The points of a side lie in order along the line as a rule; then the
+  // shape clip finds the points each shape can reach by position.
+  const int ax = checkAxis(scn);
+  const clp::RunOrder order = clp::OrderOf(np, pts, ax == 1 ? 0 : ax == 0 ? 1 : -1);
   applyBox(scn, i, box);
   boxesChanged(c, i, first);
   if (!c->reached) prepareSegs(c);
@@ -782,7 +789,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
       st = -10;
     } else if (crs == 1) {
-      st = clipBySegment(c, i, jR, j, clipVal, np, pts, par, con);
+      st = clipBySegment(c, i, jR, j, clipVal, np, pts, par, con, order);
     }
   }
   BmFreeArea(pts);
@@ -817,9 +824,10 @@ int clipRange(Call* c, int i, int loops) {
   return st;
 }
 
-// The clip of one call; bands as in clp::ClpRngCL.
-int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, NSplbfEltPPts* elt,
-               NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP) {
+// The clip of one call; bands and boxes as in clp::ClpRngCL.
+int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes,
+               NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+               NSkvnfScnRng** rngSPP) {
   static const char me[] = "NSkvnClpRngCL";
   if (numRngP != nullptr) *numRngP = 0;
   if (rngSPP != nullptr) *rngSPP = nullptr;
@@ -843,6 +851,7 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, NSplbfEltPPts* elt,
   c.pre = trs::DbgPre(pre, me);
   if (c.dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
   c.elt = elt, c.scn = scn, c.blk = blk, c.rad = rad, c.dist = clp::Dist(), c.bands = bands;
+  c.boxes = boxes, c.numBoxes = numBoxes;
   c.numRngP = numRngP, c.rngSPP = rngSPP;
   // Found before the first range when no trace shows the segments' tests,
   // so that every range, the first too, can go by position.
@@ -864,7 +873,7 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, NSplbfEltPPts* elt,
 int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, nullptr, elt, scn, blk, numRngP, rngSPP);
+  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP);
 }
 
 namespace clp {
@@ -874,10 +883,10 @@ void FreeBands(SegBands* b) {
   *b = SegBands{};
 }
 
-int ClpRngCL(SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-             NSkvnfScnRng** rngSPP) {
+int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
+             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, bands, elt, scn, blk, numRngP, rngSPP);
+  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP);
 }
 
 }  // namespace clp

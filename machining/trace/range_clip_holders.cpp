@@ -54,11 +54,11 @@ bool rangesFrom(const NSkvnfUnCutRng* scn, int k) {
 // Clip ranges of block k applied to the record: 0, or the failing step's
 // status in *sub (1 NSkvnClpRngCL, 2 NSkvnClpExpRG) with its code.
 // The clip CL's segments are banded once for all the lines it clips.
-int clipBlock(clp::SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng** scnP, int k, int* sub,
-              int* applied) {
+int clipBlock(clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
+              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = clp::ClpRngCL(bands, elt, *scnP, k, &n, &c);
+  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c);
   *applied = 0;
   if (rc != 0) {
     if (c != nullptr) BmFreeArea(c);
@@ -87,7 +87,7 @@ int clipLine(clp::SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int 
   scn->wrk = 0;
   for (int k = 0;; ++k) {
     int applied = 0;
-    if (int rc = clipBlock(bands, elt, &scn, k, sub, &applied); rc != 0) return rc;
+    if (int rc = clipBlock(bands, nullptr, 0, elt, &scn, k, sub, &applied); rc != 0) return rc;
     if (scn->numRng <= 0 || !rangesFrom(scn, k + 1)) break;
   }
   for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
@@ -126,9 +126,14 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
       if (!hasRanges(scn)) continue;
       scn->wrk = 0;
       const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
+      // The boxes of the line's points the region keeps from CL to CL,
+      // for the boxes of the ranges the CL leaves as they were.
+      const int lineBlocks = scn->linDatSP != nullptr && scn->numLinDat > 0 ? scn->numLinDat : blocks;
+      mch::PtBoxes* boxes = mch::ClpBoxesOf(ucr, d, r, lineBlocks);
       for (int k = 0; k < blocks; ++k) {
         int sub = 0, applied = 0;
-        const int rc = clipBlock(&bands, elt, &scn, k, &sub, &applied);
+        const int rc = clipBlock(&bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k,
+                                 &sub, &applied);
         if (rc != 0) {
           clp::FreeBands(&bands);
           std::printf(sub == 1

@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "run/nskvn_run.h"
@@ -430,10 +431,111 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
 
 }  // namespace
 
-int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
-                  const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
-                  NSkvnfScnRng** rngSPP) {
-  BDG_TRACE(78027, "NSkvnClpScnCS");
+namespace {
+
+// Segment i of the run against the shape (box: its box, radius 1.5 r).
+// 0, or the failure status.
+int walkSegment(Walk* w, int i, const double* box) {
+  const bool isCyl = w->kind == NSkvncCylKind;
+  const bool dbg = w->dbg;
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, kMe);
+  const double* P = w->pts[i];
+  const double* Q = w->pts[i + 1];
+  if (dbg) {
+    BdgSnpLinF("%s stedParA[] = %lf,%lf", pre, par(w, i), par(w, i + 1));
+    BdgSnpLinF("%s (%3d)th - (%3d)th Point", pre, i, i + 1);
+  }
+  if (std::fabs(P[0] - Q[0]) < 1.0e-4 && std::fabs(P[1] - Q[1]) < 1.0e-4 &&
+      std::fabs(P[2] - Q[2]) < 1.0e-4) {
+    if (dbg) BdgSnpLinF("%s Equivalence Point-Pair", pre);
+    return coinciding(w, i, P, Q);
+  }
+  bool overlap = true;
+  for (int k = 0; k < 3; ++k) {
+    const double lo = std::fmin(P[k], Q[k]), hi = std::fmax(P[k], Q[k]);
+    overlap = overlap && lo <= box[2 * k + 1] && hi >= box[2 * k];
+  }
+  if (!overlap) {
+    w->open = false;
+    return 0;
+  }
+  int n = 0;
+  double X[2][3] = {}, t[2] = {};
+  const NSkvnfCylFig* cyl = w->cyl;
+  const NSkvnfSphFig* sph = w->sph;
+  int st = isCyl ? NSkvnXptCylln(cyl->spntS, cyl->epntS, cyl->rad, P, Q, 1.0e-4, &n, X, t)
+                 : NSkvnXptSphln(sph->orgS, sph->rad, P, Q, 1.0e-4, &n, X, t);
+  if (dbg) {
+    BdgSnpLinF(isCyl ? "%s NSkvnXptCylln(): %d [ %d ]" : "%s NSkvnXptSphln(): %d [ %d ]", pre, st, n);
+    for (int k = 0; k < n; ++k) {
+      BdgSnpLinF("%s Cross Pt = %lf,%lf,%lf [ %lf ]", pre, X[k][0], X[k][1], X[k][2], t[k]);
+    }
+  }
+  if (st < 0 || st > 4) {
+    std::printf(isCyl ? "\n[%s ERROR] in NSkvnXptCylln(): %d [ CL No. %d ]\n"
+                      : "\n[%s ERROR] in NSkvnXptSphln(): %d [ CL No. %d ]\n",
+                kMe, st, NSkvnxCLNo);
+    return isCyl ? -4 : -5;
+  }
+  if ((st == 2 || st == 3 || st == 4) && n != 1 && n != 2) {
+    std::printf(
+        "\n[%s ERROR] Cross Point Number Error [ Status: %d, Cross Pt: %d Ten ] [ CL No. %d ]\n",
+        kMe, st, n, NSkvnxCLNo);
+    return -6;
+  }
+  return crossings(w, i, P, Q, st, n, X, t);
+}
+
+// Coordinate of point i along the run's order (ascending).
+double key(const Walk& w, const clp::RunOrder& o, int i) { return o.dir * w.pts[i][o.ax]; }
+
+// The segments of a run ordered along an axis, found by position: only
+// those whose extent along the axis meets the shape box's can cross the
+// shape or lie in it. Before them, once the first segment has opened
+// nothing, a segment can change nothing (it is outside the box, and no
+// range is there to reach); after them, once no range is open, only a
+// point within tol of the last range's clipped end could still move that
+// end, and along the order the points only get farther from it. So the
+// walk takes the first segment, those that meet the box along the axis,
+// and those after while they can still reach the last range's end; what
+// it finds is what the walk over every segment finds.
+int walkOrdered(Walk* w, const double* box, const clp::RunOrder& o) {
+  const int n = w->numpt;
+  const double lo = box[2 * o.ax], hi = box[2 * o.ax + 1];
+  const double klo = o.dir > 0 ? lo : -hi, khi = o.dir > 0 ? hi : -lo;
+  // i0: the first segment whose end reaches klo; i1: the last whose start
+  // lies at or below khi.
+  int a = 1, b = n;  // first point j >= 1 with key >= klo (n: none)
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (key(*w, o, m) >= klo) b = m; else a = m + 1;
+  }
+  const int i0 = a - 1;
+  a = 0, b = n - 1;  // first point j in [0, n - 2] with key > khi (n - 1: none)
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (key(*w, o, m) > khi) b = m; else a = m + 1;
+  }
+  const int i1 = a - 1;
+  if (int st = walkSegment(w, 0, box); st != 0) return st;
+  int i = !w->open && *w->cnt == 0 && i0 > 1 ? i0 : 1;
+  for (; i <= n - 2; ++i) {
+    if (i > i1 && !w->open) {
+      if (*w->cnt == 0) break;
+      const double* e = last(w)->clpEdS.pntS;
+      if (o.dir * (w->pts[i + 1][o.ax] - e[o.ax]) > w->tol) break;
+    }
+    if (int st = walkSegment(w, i, box); st != 0) return st;
+  }
+  return 0;
+}
+
+// The shape clip; a run ordered along an axis (order.ax >= 0) is walked
+// by position outside debugging.
+int clipRun(BdgTrcGuard& bdg_trc, int numpt, const double (*pntsA)[3], const double* pntParA,
+            int blk, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
+            NSkvnfScnRng** rngSPP, const clp::RunOrder& order) {
   const bool dbg = trs::DbgOn(bdg_trc);
   char pre[64] = "";
   if (dbg) trs::DbgPre(pre, kMe);
@@ -461,52 +563,12 @@ int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, in
          sph,   rad,   tol,     tol * tol, dbg,  numRngP,       rngSPP};
   w.base = static_cast<int>(pntParA[0]);
   if (dbg) BdgSnpLinF("%s pntParA = %lf, %lf", pre, pntParA[0], pntParA[1]);
-  for (int i = 0; i < numpt - 1; ++i) {
-    const double* P = pntsA[i];
-    const double* Q = pntsA[i + 1];
-    if (dbg) {
-      BdgSnpLinF("%s stedParA[] = %lf,%lf", pre, par(&w, i), par(&w, i + 1));
-      BdgSnpLinF("%s (%3d)th - (%3d)th Point", pre, i, i + 1);
+  if (!dbg && numpt > 2 && order.ax >= 0 && order.ax <= 2 && (order.dir == 1 || order.dir == -1)) {
+    if (int st = walkOrdered(&w, box, order); st != 0) return st;
+  } else {
+    for (int i = 0; i < numpt - 1; ++i) {
+      if (int st = walkSegment(&w, i, box); st != 0) return st;
     }
-    if (std::fabs(P[0] - Q[0]) < 1.0e-4 && std::fabs(P[1] - Q[1]) < 1.0e-4 &&
-        std::fabs(P[2] - Q[2]) < 1.0e-4) {
-      if (dbg) BdgSnpLinF("%s Equivalence Point-Pair", pre);
-      if (int st = coinciding(&w, i, P, Q); st != 0) return st;
-      continue;
-    }
-    bool overlap = true;
-    for (int k = 0; k < 3; ++k) {
-      const double lo = std::fmin(P[k], Q[k]), hi = std::fmax(P[k], Q[k]);
-      overlap = overlap && lo <= box[2 * k + 1] && hi >= box[2 * k];
-    }
-    if (!overlap) {
-      w.open = false;
-      continue;
-    }
-    int n = 0;
-    double X[2][3] = {}, t[2] = {};
-    int st = isCyl ? NSkvnXptCylln(cyl->spntS, cyl->epntS, cyl->rad, P, Q, 1.0e-4, &n, X, t)
-                   : NSkvnXptSphln(sph->orgS, sph->rad, P, Q, 1.0e-4, &n, X, t);
-    if (dbg) {
-      BdgSnpLinF(isCyl ? "%s NSkvnXptCylln(): %d [ %d ]" : "%s NSkvnXptSphln(): %d [ %d ]", pre, st,
-                 n);
-      for (int k = 0; k < n; ++k) {
-        BdgSnpLinF("%s Cross Pt = %lf,%lf,%lf [ %lf ]", pre, X[k][0], X[k][1], X[k][2], t[k]);
-      }
-    }
-    if (st < 0 || st > 4) {
-      std::printf(isCyl ? "\n[%s ERROR] in NSkvnXptCylln(): %d [ CL No. %d ]\n"
-                        : "\n[%s ERROR] in NSkvnXptSphln(): %d [ CL No. %d ]\n",
-                  kMe, st, NSkvnxCLNo);
-      return isCyl ? -4 : -5;
-    }
-    if ((st == 2 || st == 3 || st == 4) && n != 1 && n != 2) {
-      std::printf(
-          "\n[%s ERROR] Cross Point Number Error [ Status: %d, Cross Pt: %d Ten ] [ CL No. %d ]\n",
-          kMe, st, n, NSkvnxCLNo);
-      return -6;
-    }
-    if (int r = crossings(&w, i, P, Q, st, n, X, t); r != 0) return r;
   }
   if (dbg) BdgSnpLinF("<%s> Before Delete = %d", pre, *numRngP);
   if (*numRngP > 0 && kvnCSCSub06(numRngP, rngSPP) != 0) {
@@ -525,3 +587,34 @@ int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, in
   }
   return 0;
 }
+
+}  // namespace
+
+int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
+                  const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
+                  NSkvnfScnRng** rngSPP) {
+  BDG_TRACE(78027, "NSkvnClpScnCS");
+  return clipRun(bdg_trc, numpt, pntsA, pntParA, blk, kind, cyl, sph, numRngP, rngSPP,
+                 clp::RunOrder{});
+}
+
+namespace clp {
+
+RunOrder OrderOf(int np, const double (*pts)[3], int ax) {
+  if (pts == nullptr || np < 2 || ax < 0 || ax > 2) return RunOrder{};
+  bool up = true, down = true;
+  for (int i = 1; i < np && (up || down); ++i) {
+    up = up && pts[i][ax] >= pts[i - 1][ax];
+    down = down && pts[i][ax] <= pts[i - 1][ax];
+  }
+  return up ? RunOrder{ax, 1} : down ? RunOrder{ax, -1} : RunOrder{};
+}
+
+int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
+             const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
+             NSkvnfScnRng** rngSPP, const RunOrder& order) {
+  BDG_TRACE(78027, "NSkvnClpScnCS");
+  return clipRun(bdg_trc, numpt, pntsA, pntParA, blk, kind, cyl, sph, numRngP, rngSPP, order);
+}
+
+}  // namespace clp

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "machining/offset/mch_helpers.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
 namespace {
@@ -483,6 +484,7 @@ TEST_F(CheckRegion, GiveBackPassAfterACuttingPass) {
       EXPECT_NEAR(live[i][1], c.want[i][1], 0.01) << c.name << " part " << i;
     }
     EXPECT_EQ(types, c.types) << c.name;
+    mch::ClpBoxesFree(&ucr);  // the boxes the clip kept of the line
     cliptest::FreeLine(&line);
   }
 }

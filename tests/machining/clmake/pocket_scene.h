@@ -17,6 +17,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -272,6 +273,7 @@ class Scene {
     return p;
   }
   void Clear() {
+    mch::ClpBoxesFree(&ucr_);  // the boxes the clip kept of the lines
     for (auto& d : rng_) {
       for (NSkvnfUnCutRng& s : d) {
         if (s.rngSP != nullptr) BmFreeArea(s.rngSP);

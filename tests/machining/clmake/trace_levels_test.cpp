@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/mch_helpers.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
@@ -63,6 +64,7 @@ struct PocketRegion {
     ucr.yScnSP = y.data();
   }
   ~PocketRegion() {
+    mch::ClpBoxesFree(&ucr);  // the boxes the clip kept of the lines
     for (auto& s : x) cliptest::FreeLine(&s);
     for (auto& s : y) cliptest::FreeLine(&s);
   }

@@ -2,9 +2,13 @@
 // the clip ranges found by position (the segments banded by the scan
 // positions they reach, a range trying only those whose box meets its
 // own) are those of trying every segment on every range, as the clip is
-// defined; and the box a side gets without fetching its points is that of
-// its points.
+// defined; the box a side gets without fetching its points is that of
+// its points, also through the boxes a region keeps of its lines; and the
+// shape clip of a run in order along the line, which finds the segments a
+// shape can reach by position, finds what the walk over every segment does.
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,7 +139,7 @@ TEST_F(RangeClipSearch, ClipRangesAreThoseOfTryingEverySegmentOnEveryRange) {
         int n[2] = {-1, -1};
         NSkvnfScnRng* c[2] = {nullptr, nullptr};
         ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &one, 0, &n[0], &c[0]), 0) << where;
-        ASSERT_EQ(clp::ClpRngCL(&bands, &cl.elt, &banded, 0, &n[1], &c[1]), 0) << where;
+        ASSERT_EQ(clp::ClpRngCL(&bands, nullptr, 0, &cl.elt, &banded, 0, &n[1], &c[1]), 0) << where;
         for (int v = 0; v < 2; ++v) {
           ASSERT_EQ(n[v], static_cast<int>(want.size())) << where << " way " << v;
           for (int q = 0; q < n[v]; ++q) {
@@ -238,4 +242,160 @@ TEST_F(RangeClipSearch, SideBoxIsTheBoxOfItsPoints) {
   cliptest::FreeLine(&bare);
 }
 
+// The boxes of stretches of a line's points (runs of them under a tree)
+// against a loop over the points: equal to the last bit, zeros of either
+// sign and repeated values included, for points apart by a whole record
+// and for plain arrays, and made again for other points.
+TEST_F(RangeClipSearch, PointBoxesAreThoseOfALoopOverThePoints) {
+  std::mt19937 rng(7);
+  const double values[] = {-0.0, 0.0, 1.5, -1.5, 2.25, 1.0e9, -3.0};
+  for (int n : {1, 2, 17, 33, 64, 100, 257, 1000}) {
+    std::vector<NSplbfPlyLPnt> ply(static_cast<std::size_t>(n));
+    std::vector<double> flat(3 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      std::memset(&ply[i], 0, sizeof ply[i]);
+      for (int k = 0; k < 3; ++k) {
+        const double v = rng() % 3 == 0 ? values[rng() % 7] : std::ldexp(static_cast<double>(rng() % 2001) - 1000.0, -4);
+        ply[i].cpntA[k] = v;
+        flat[3 * i + k] = v;
+      }
+    }
+    mch::PtBoxes a{}, b{};
+    for (int q = 0; q < 400; ++q) {
+      int lo = static_cast<int>(rng() % n), hi = static_cast<int>(rng() % n);
+      if (lo > hi) std::swap(lo, hi);
+      double want[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+      for (int i = lo; i <= hi; ++i) {
+        for (int k = 0; k < 3; ++k) {
+          want[k] = std::fmin(want[k], ply[i].cpntA[k]);
+          want[3 + k] = std::fmax(want[3 + k], ply[i].cpntA[k]);
+        }
+      }
+      double got[2][6];
+      for (double* g : got) {
+        for (int k = 0; k < 3; ++k) g[k] = 1.0e9, g[3 + k] = -1.0e9;
+      }
+      ASSERT_TRUE(mch::PtBoxesFold(&a, reinterpret_cast<const char*>(ply[0].cpntA),
+                                   sizeof(NSplbfPlyLPnt), n, lo, hi, got[0]));
+      ASSERT_TRUE(mch::PtBoxesFold(&b, reinterpret_cast<const char*>(flat.data()),
+                                   3 * sizeof(double), n, lo, hi, got[1]));
+      for (const double* g : got) {
+        EXPECT_EQ(std::memcmp(g, want, sizeof want), 0) << "n " << n << " stretch " << lo << ".." << hi;
+      }
+      // The same index asked for the other points is made again for them.
+      if (q == 200) std::swap(a, b);
+    }
+    mch::PtBoxesFree(&a);
+    mch::PtBoxesFree(&b);
+  }
+}
+
+// The box of a side through the boxes kept of its line is that of the
+// loop over the points NSkvnGetClpPT gives, in every op mode, on a line of
+// many points in and out of z.
+TEST_F(RangeClipSearch, SideBoxThroughKeptBoxesIsTheBoxOfItsPoints) {
+  constexpr int kMany = 600;
+  std::vector<NSkvnfScnRng> rs;
+  for (int k = 0; k < 4; ++k) {
+    NSkvnfScnRng g = cliptest::Range(1, 4.0, 3.0 + 150.0 * k, 140.0 + 150.0 * k);
+    g.clpStS.par += 20.5;
+    g.clpStS.pntS[0] += 20.5;
+    g.clpEdS.par -= 31.25;
+    g.clpEdS.pntS[0] -= 31.25;
+    g.div = k % 2;
+    rs.push_back(g);
+  }
+  NSkvnfUnCutRng s{};
+  cliptest::FillLine(&s, 1, 4.0, kMany, rs);
+  for (int p = 0; p < kMany; ++p) s.linDatSP->pntsSP[p][2] = p % 7 == 3 ? -0.0 : std::sin(0.37 * p);
+  mch::PtBoxes kept{};
+  for (int mode = 1; mode <= 8; ++mode) {
+    for (int i = 0; i < 4; ++i) {
+      const int second = mode == 7 ? i + 1 : -1;
+      if (mode == 7 && i == 3) continue;
+      SCOPED_TRACE("mode " + std::to_string(mode) + " range " + std::to_string(i));
+      double box[6];
+      ASSERT_TRUE(mch::ClpPtBox(mode, &s, i, second, box, &kept, 1));
+      int np = 0;
+      double(*pts)[3] = nullptr;
+      double par[2];
+      ASSERT_EQ(NSkvnGetClpPT(mode, &s, i, second, &np, &pts, par), 0);
+      double want[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+      for (int q = 0; q < np; ++q) {
+        for (int k = 0; k < 3; ++k) {
+          want[k] = std::fmin(want[k], pts[q][k]);
+          want[3 + k] = std::fmax(want[3 + k], pts[q][k]);
+        }
+      }
+      BmFreeArea(pts);
+      EXPECT_EQ(std::memcmp(box, want, sizeof want), 0);
+    }
+  }
+  EXPECT_NE(kept.node, nullptr);  // the long stretches went through it
+  mch::PtBoxesFree(&kept);
+  cliptest::FreeLine(&s);
+}
+
+// Runs of scan points in order along x (steps of 0 to 1, points that
+// coincide, z up and down) clipped by cylinders and spheres of every size
+// and place: the shape clip by position finds exactly the ranges of the
+// walk over every segment; a run out of order is not taken as ordered.
+TEST_F(RangeClipSearch, ShapeClipByPositionIsTheWalkOverEverySegment) {
+  std::mt19937 rng(11);
+  auto uni = [&](double a, double b) { return a + (b - a) * static_cast<double>(rng() % 100001) / 100000.0; };
+  int compared = 0, found = 0;
+  for (int run = 0; run < 60; ++run) {
+    const int np = 2 + static_cast<int>(rng() % 300);
+    const int sign = run % 2 == 0 ? 1 : -1;
+    std::vector<double> flat(3 * static_cast<std::size_t>(np));
+    double x = 0.0;
+    for (int i = 0; i < np; ++i) {
+      const int kind = static_cast<int>(rng() % 10);
+      if (i > 0) x += kind == 0 ? 0.0 : kind == 1 ? 5.0e-5 : uni(0.05, 1.0);
+      flat[3 * i] = sign * x;
+      flat[3 * i + 1] = 2.0;
+      flat[3 * i + 2] = kind == 0 && i > 0 ? flat[3 * i - 1] + (rng() % 2 == 0 ? 0.0 : 0.5) : std::sin(0.3 * i);
+    }
+    auto* pts = reinterpret_cast<double(*)[3]>(flat.data());
+    const clp::RunOrder order = clp::OrderOf(np, pts, 0);
+    ASSERT_EQ(order.ax, 0);
+    ASSERT_EQ(order.dir, sign);
+    const double par[2] = {3.0 + uni(0.0, 0.9), 3.0 + (np - 1) - uni(0.0, 0.9)};
+    for (int shape = 0; shape < 40; ++shape) {
+      const double r = uni(0.05, 4.0);
+      const double cx = sign * uni(-3.0, x + 3.0);
+      const double c[3] = {cx, 2.0 + uni(-1.2, 1.2) * r, uni(-1.5, 1.5)};
+      const double d[3] = {cx + sign * uni(-6.0, 6.0), 2.0 + uni(-3.0, 3.0), uni(-2.0, 2.0)};
+      const NSkvnfCylFig cyl{r, {c[0], c[1], c[2]}, {d[0], d[1], d[2]}};
+      const NSkvnfSphFig sph{r, {c[0], c[1], c[2]}};
+      for (int kind : {NSkvncCylKind, NSkvncSphKind}) {
+        const NSkvnfCylFig* cp = kind == NSkvncCylKind ? &cyl : nullptr;
+        const NSkvnfSphFig* sp = kind == NSkvncSphKind ? &sph : nullptr;
+        int m[2] = {0, 0};
+        NSkvnfScnRng* f[2] = {nullptr, nullptr};
+        const int st0 = NSkvnClpScnCS(np, pts, par, 0, kind, cp, sp, &m[0], &f[0]);
+        const int st1 = clp::ClpScnCS(np, pts, par, 0, kind, cp, sp, &m[1], &f[1], order);
+        ASSERT_EQ(st1, st0) << "run " << run << " shape " << shape;
+        ASSERT_EQ(m[1], m[0]) << "run " << run << " shape " << shape;
+        for (int q = 0; q < m[0]; ++q) {
+          EXPECT_EQ(std::memcmp(&f[1][q], &f[0][q], sizeof(NSkvnfScnRng)), 0)
+              << "run " << run << " shape " << shape << " range " << q;
+        }
+        ++compared;
+        found += m[0];
+        for (NSkvnfScnRng* g : f) {
+          if (g != nullptr) BmFreeArea(g);
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, compared / 4);  // most shapes find something
+  // Out of order along x: no order is claimed.
+  double back[3][3] = {{0.0, 2.0, 0.0}, {1.0, 2.0, 0.0}, {0.5, 2.0, 0.0}};
+  EXPECT_EQ(clp::OrderOf(3, back, 0).ax, -1);
+  double nan[2][3] = {{0.0, 2.0, 0.0}, {std::nan(""), 2.0, 0.0}};
+  EXPECT_EQ(clp::OrderOf(2, nan, 0).ax, -1);
+}
+
 }  // namespace
+

@@ -1,6 +1,9 @@
 // Change points put back into trace lines: clipped range ends of the uncut
 // region inserted as range points, boundary points under BOND_HOLD, the
-// entry refusals and the tidying of a closed line's ends.
+// entry refusals and the tidying of a closed line's ends; change points
+// without a clipping parameter, which try every segment of a long line,
+// found by position as the walk over every segment finds them.
+#include <cmath>
 #include <vector>
 
 #include "base/bm.h"
@@ -166,4 +169,63 @@ TEST_F(ChangePointTest, BoundaryPointsUnderBondHold) {
   NSkvnxBondHold = bondHold;
 }
 
+// A long open line that winds across the x lines, and change points
+// without a clipping parameter (which try every segment of the line) near
+// where it crosses them: the points put in, and where, are those of the
+// walk over every segment. That walk is taken for the same line counted
+// one point long, whose segments the search by position does not claim to
+// know (trying one segment more ends at the line's end all the same).
+TEST_F(ChangePointTest, UnclippedChangePointsFindTheSegmentsOfTheWalkOverEverySegment) {
+  // The line's points where the curve x = 0.3 + 6.4 u, y = 3.5 + 3.2 sin(60 u)
+  // crosses the x lines, in order.
+  std::vector<NSkvnfCLPoint> pts;
+  const int steps = 200000;
+  double py = 3.5;
+  for (int i = 1; i <= steps; ++i) {
+    const double u = static_cast<double>(i) / steps;
+    const double y = 3.5 + 3.2 * std::sin(60.0 * u);
+    for (int n = 1; n <= 6; ++n) {
+      if ((py < n) != (y < n)) pts.push_back(At(0.3 + 6.4 * u, n, 0, n));
+    }
+    py = y;
+  }
+  ASSERT_GT(pts.size(), 100u);
+  // Change points beside every seventh crossing, a little along its line.
+  std::vector<std::vector<double>> where;  // x line, x of the change point
+  for (std::size_t i = 3; i < pts.size(); i += 7) {
+    where.push_back({pts[i].clptS.pntS[1], pts[i].clptS.pntS[0] + (i % 2 == 0 ? 0.04 : -0.07)});
+  }
+  auto place = [&]() {
+    ClearRanges();
+    for (const auto& w : where) {
+      NSkvnfScnRng* r = Add(0, static_cast<int>(w[0]), w[1], w[1] + 0.2, 2, 0);
+      r->clpStS.clippar = 1.0e9;  // no clipping parameter
+      r->clpStS.clipCLNo = 0;
+    }
+  };
+  struct Point {
+    double x, y;
+    int type;
+  };
+  auto run = [&](int extra) {
+    place();
+    NSkvnfCLData* t = Make(pts, 0);
+    t->numclp += extra;
+    EXPECT_EQ(NSkvnInsBnd01(1, nullptr, ucr_, t), 0);
+    std::vector<Point> out;
+    for (const NSkvnfCLPoint* p : Chain()) out.push_back({p->clptS.pntS[0], p->clptS.pntS[1], p->clptS.type});
+    return out;
+  };
+  const std::vector<Point> byPos = run(0);
+  const std::vector<Point> every = run(1);
+  ASSERT_EQ(byPos.size(), every.size());
+  EXPECT_GT(byPos.size(), pts.size() + 3);  // some went in
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    EXPECT_EQ(byPos[i].x, every[i].x) << i;
+    EXPECT_EQ(byPos[i].y, every[i].y) << i;
+    EXPECT_EQ(byPos[i].type, every[i].type) << i;
+  }
+}
+
 }  // namespace
+

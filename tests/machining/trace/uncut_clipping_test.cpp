@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/mch_helpers.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct Region {
     ucr.yScnSP = y.data();
   }
   ~Region() {
+    mch::ClpBoxesFree(&ucr);  // the boxes the clip kept of the lines
     for (auto& s : x) cliptest::FreeLine(&s);
     for (auto& s : y) cliptest::FreeLine(&s);
   }
@@ -218,6 +220,7 @@ TEST_F(UncutClip, NothingToClipOrNothingLeft) {
   EXPECT_EQ(NSkvnMakScnBD(nullptr, &u, &inf), -1);
   EXPECT_EQ(NSkvnMakScnBD(&cl.elt, &u, nullptr), -1);
   EXPECT_EQ(NSkvnClpRngCL(&cl.elt, nullptr, 0, &n, &c), -1);
+  mch::ClpBoxesFree(&ucr);
   for (auto& s : x) cliptest::FreeLine(&s);
 }
 
