@@ -258,7 +258,10 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
       int hit = -1;
       for (int i = 0; i < n && hit < 0; ++i)
         if (std::hypot(pts[i].cpntA[0] - v[0], pts[i].cpntA[1] - v[1]) <= tol) hit = i;
-      ASSERT_GE(hit, 0) << "no point at the corner " << v[0] << ", " << v[1];
+      if (hit < 0) {
+        ADD_FAILURE() << "no point at the corner " << v[0] << ", " << v[1];
+        continue;
+      }
       EXPECT_NEAR(pts[hit].cpntA[2], kLift, tol);
       EXPECT_NEAR(pts[hit].tpntA[0], v[0], tol);
       EXPECT_NEAR(pts[hit].tpntA[1], v[1], tol);
