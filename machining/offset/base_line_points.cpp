@@ -188,6 +188,19 @@ int NearSeg(const Outline& o, const double* p, double tol) {
   return best;
 }
 
+// Whether p lies inside the outline in plan (crossing number).
+bool InsideOutline(const Outline& o, const double* p) {
+  bool in = false;
+  for (int j = 0, i = o.n - 1; j < o.n; i = j++) {
+    const double* a = o.xy[i];
+    const double* b = o.xy[j];
+    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+        p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+      in = !in;
+  }
+  return in;
+}
+
 // The vertex v at which the outline turns between its segment sa (near ta)
 // and its segment sb (near tb): the crossing of the two segments' lines,
 // when the turn is a corner, the crossing lies within tol of a vertex of the
@@ -221,8 +234,8 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
 }
 
 // Drops the tool at the m corner points q (their C in plan where the tool
-// is aimed first), moving each in plan until it touches within tol / 2 of
-// its vertex v; ok[i] becomes 1 for those that do. 0, or the drop's status.
+// is aimed first), moving each in plan until it touches within tol / 4 of
+// its aim v; ok[i] becomes 1 for those that do. 0, or the drop's status.
 int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* ok) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
@@ -237,7 +250,7 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* 
     bool all = true;
     for (int i = 0; i < m; ++i) {
       const double ex = v[i][0] - q[i].tpntA[0], ey = v[i][1] - q[i].tpntA[1];
-      ok[i] = q[i].zchgflg == 1 && std::hypot(ex, ey) <= 0.5 * tol ? 1 : 0;
+      ok[i] = q[i].zchgflg == 1 && std::hypot(ex, ey) <= 0.25 * tol ? 1 : 0;
       if (ok[i] != 0) continue;
       all = false;
       q[i].cpntA[0] += ex;
@@ -260,8 +273,12 @@ constexpr int kCornerGap = 4;
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
                NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const int n = *nP;
   if (outl == nullptr || cal == nullptr || n < 2) return 0;
+  // A 5-axis point stands the tool square to the posture at the vertex,
+  // where a flat end's rim would reach past the area: 3-axis paths only.
+  if (slv != nullptr && slv->pthAxis == 5) return 0;
   BmAreaSet held{uid};
   Outline o;
   if (TakeOutline(&held, outl, &o) != 0) return -1;
@@ -291,6 +308,13 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
     while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
     if (k2 >= n || seg[k2] < 0) continue;
     if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) continue;
+    // A convex corner only (the chord inside the area); the touch is aimed
+    // tol / 2 inside it, so that it stays in the area on the true faces.
+    const double mid[2] = {0.5 * (src[k]->pnt[0] + src[k2]->pnt[0]),
+                           0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
+    const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
+    if (bl <= 0.0 || !InsideOutline(o, mid)) continue;
+    for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
     MakePoint(src[k], &q[m]);
     for (int c = 0; c < 2; ++c) {
       const double off =
