@@ -146,7 +146,11 @@ int linePoints(const BasCall& c, int i, int* n, NSplbfPlyLPnt** pts, double* box
     st = NSkvnCreBas02(&area->wkshpSP[1], c.ardir[kSide[i][0]], c.arpnt[kSide[i][1]],
                        c.arpnt[kSide[i][2]], n, pts, box);
   } else if (c.loops) {
-    st = NSkvnCreBas02(&area->wkshpSP[i], c.ardir[i], c.arpnt[i], c.arpnt[i], n, pts, box);
+    // The corners of the outline are put back on the outer loop only: an
+    // island's outline bounds the area from the other side.
+    const NSkvnfShpAr* outl =
+        c.typ != 2 || area->arshpSP[i].sid == area->outsid ? &area->arshpSP[i] : nullptr;
+    st = NSkvnCreBas02(&area->wkshpSP[i], c.ardir[i], c.arpnt[i], c.arpnt[i], n, pts, box, outl);
   } else if (i == 0) {
     st = NSkvnCreBas03(area, nullptr, n, pts, box, c.dat->gudCrsSP);
     if (st >= 0 && (*n < 1 || *pts == nullptr)) st = -18;
@@ -167,7 +171,7 @@ int linePoints(const BasCall& c, int i, int* n, NSplbfPlyLPnt** pts, double* box
     for (int k = 0; k < *n; ++k) std::memcpy(g->gudPntSP[k], (*pts)[k].cpntA, 24);
   } else if (i == 1) {
     st = NSkvnCreBas02(&area->wkshpSP[1], 2, area->wkshpSP[1].pntFstSP,
-                       area->wkshpSP[1].pntFstSP, n, pts, box);
+                       area->wkshpSP[1].pntFstSP, n, pts, box, &area->arshpSP[1]);
   } else {
     return 1;
   }

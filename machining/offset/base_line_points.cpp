@@ -9,7 +9,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
+#include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -116,6 +120,237 @@ int ThinByTolerance(std::int32_t uid, int n, const NSplbfPlyLPnt* line, double t
   return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Corners of the area outline between two cut points
+// ---------------------------------------------------------------------------
+//
+// Cut points lie on the scan lines only: two neighbours of the chain on
+// either side of a corner of the outline, joined straight, cut the corner
+// between their scan lines, and the tool never reaches the corner of the
+// area it could. Such a corner is put back between them, as the point where
+// the tool touches the outline's vertex.
+
+constexpr double kMinTurnSin = 0.1;  // sine of the smallest turn that is a corner
+constexpr int kCornerDrops = 4;      // drops to bring a corner's touch onto it
+
+// The outline in plan: the valid points of the area shape in list order,
+// repeats left out, closed implicitly.
+struct Outline {
+  int n = 0;
+  double (*xy)[2] = nullptr;
+};
+
+int TakeOutline(BmAreaSet* held, const NSkvnfShpAr* shp, Outline* o) {
+  o->n = 0;
+  o->xy = nullptr;
+  if (shp == nullptr || shp->numpnt < 3) return 0;
+  o->xy = held->Take<double[2]>(shp->numpnt);
+  if (o->xy == nullptr) return -1;
+  int k = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
+    if (p->pF == 0) continue;
+    if (o->n > 0 && std::fabs(p->pnt[0] - o->xy[o->n - 1][0]) <= 1e-9 &&
+        std::fabs(p->pnt[1] - o->xy[o->n - 1][1]) <= 1e-9)
+      continue;
+    o->xy[o->n][0] = p->pnt[0];
+    o->xy[o->n][1] = p->pnt[1];
+    ++o->n;
+  }
+  while (o->n > 1 && std::fabs(o->xy[0][0] - o->xy[o->n - 1][0]) <= 1e-9 &&
+         std::fabs(o->xy[0][1] - o->xy[o->n - 1][1]) <= 1e-9)
+    --o->n;
+  if (o->n < 3) o->n = 0;
+  return 0;
+}
+
+// Squared plan distance of p from the segment a-b.
+double SegGap2(const double* a, const double* b, const double* p) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1];
+  const double l2 = ex * ex + ey * ey;
+  double t = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+  t = std::fmin(1.0, std::fmax(0.0, t));
+  const double dx = a[0] + t * ex - p[0], dy = a[1] + t * ey - p[1];
+  return dx * dx + dy * dy;
+}
+
+// The outline segment nearest to p in plan, when it lies within tol; -1
+// when none does.
+int NearSeg(const Outline& o, const double* p, double tol) {
+  int best = -1;
+  double bd = tol * tol;
+  for (int j = 0; j < o.n; ++j) {
+    const double d = SegGap2(o.xy[j], o.xy[(j + 1) % o.n], p);
+    if (d <= bd) {
+      best = j;
+      bd = d;
+    }
+  }
+  return best;
+}
+
+// Whether p lies inside the outline in plan (crossing number).
+bool InsideOutline(const Outline& o, const double* p) {
+  bool in = false;
+  for (int j = 0, i = o.n - 1; j < o.n; i = j++) {
+    const double* a = o.xy[i];
+    const double* b = o.xy[j];
+    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+        p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+      in = !in;
+  }
+  return in;
+}
+
+// The vertex v at which the outline turns between its segment sa (near ta)
+// and its segment sb (near tb): the crossing of the two segments' lines,
+// when the turn is a corner, the crossing lies within tol of a vertex of the
+// shorter walk of the outline from one segment to the other, and farther
+// than tol / 2 from the chord ta-tb.
+bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const double* tb, double tol,
+                   double* v) {
+  if (sa < 0 || sb < 0 || sa == sb) return false;
+  const double* a0 = o.xy[sa];
+  const double* a1 = o.xy[(sa + 1) % o.n];
+  const double* b0 = o.xy[sb];
+  const double* b1 = o.xy[(sb + 1) % o.n];
+  double ua[2] = {a1[0] - a0[0], a1[1] - a0[1]}, ub[2] = {b1[0] - b0[0], b1[1] - b0[1]};
+  const double la = std::hypot(ua[0], ua[1]), lb = std::hypot(ub[0], ub[1]);
+  if (la <= 0.0 || lb <= 0.0) return false;
+  for (int k = 0; k < 2; ++k) ua[k] /= la, ub[k] /= lb;
+  const double cr = ua[0] * ub[1] - ua[1] * ub[0];
+  if (std::fabs(cr) < kMinTurnSin) return false;
+  const double s = ((b0[0] - a0[0]) * ub[1] - (b0[1] - a0[1]) * ub[0]) / cr;
+  v[0] = a0[0] + s * ua[0];
+  v[1] = a0[1] + s * ua[1];
+  const int fwd = (sb - sa + o.n) % o.n;
+  const bool forward = fwd <= o.n - fwd;
+  const int steps = forward ? fwd : o.n - fwd;
+  bool onVertex = false;
+  for (int k = 1; k <= steps && !onVertex; ++k) {
+    const double* w = forward ? o.xy[(sa + k) % o.n] : o.xy[(sb + k) % o.n];
+    onVertex = std::hypot(w[0] - v[0], w[1] - v[1]) <= tol;
+  }
+  return onVertex && SegGap2(ta, tb, v) > 0.25 * tol * tol;
+}
+
+// Drops the tool at the m corner points q (their C in plan where the tool
+// is aimed first), moving each in plan until it touches within tol / 4 of
+// its aim v; ok[i] becomes 1 for those that do. 0, or the drop's status.
+int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* ok) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr)
+    return 0;
+  const mch::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE a tenth
+  for (int i = 0; i < m; ++i) ok[i] = 0;
+  for (int r = 0; r < kCornerDrops; ++r) {
+    for (int i = 0; i < m; ++i) q[i].cpntA[2] = -1.0e9;
+    const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, q);
+    if (rc < 0) return rc;
+    bool all = true;
+    for (int i = 0; i < m; ++i) {
+      const double ex = v[i][0] - q[i].tpntA[0], ey = v[i][1] - q[i].tpntA[1];
+      ok[i] = q[i].zchgflg == 1 && std::hypot(ex, ey) <= 0.25 * tol ? 1 : 0;
+      if (ok[i] != 0) continue;
+      all = false;
+      q[i].cpntA[0] += ex;
+      q[i].cpntA[1] += ey;
+    }
+    if (all) break;
+  }
+  return 0;
+}
+
+// The base line of n points (made from the cut points src) with the outline's
+// corners put back: where the outline turns at a vertex between the touch
+// points of two cut points (the next one whose touch lies on the outline,
+// passing over at most kCornerGap points made between them by the smoothing,
+// which lie on the chord), the point where the tool touches the vertex
+// takes the place of those between. The line is replaced when a corner was
+// put in. 0; -1 memory; below -1 the drop failed.
+constexpr int kCornerGap = 4;
+
+int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
+               NSplbfPlyLPnt** lineP) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const int n = *nP;
+  if (outl == nullptr || cal == nullptr || n < 2) return 0;
+  // A 5-axis point stands the tool square to the posture at the vertex,
+  // where a flat end's rim would reach past the area: 3-axis paths only.
+  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  BmAreaSet held{uid};
+  Outline o;
+  if (TakeOutline(&held, outl, &o) != 0) return -1;
+  if (o.n == 0) return 0;
+  const double tol = cal->tol;
+  const double near = 5.0 * tol + cal->dist;  // a cut point's touch from the outline
+  int* seg = held.Take<int>(n);
+  int* at = held.Take<int>(n);
+  int* to = held.Take<int>(n);
+  auto* v = held.Take<double[2]>(n);
+  auto* q = held.Take<NSplbfPlyLPnt>(n);
+  int* ok = held.Take<int>(n);
+  if (seg == nullptr || at == nullptr || to == nullptr || v == nullptr || q == nullptr ||
+      ok == nullptr)
+    return -1;
+  // A touch is known where it lies the offset radius from the tool centre:
+  // the points the smoothing puts on chords carry none.
+  const double R = cal->toolRad + cal->thick;
+  for (int k = 0; k < n; ++k) {
+    const bool known = std::fabs(zqDist3(src[k]->ofp, src[k]->pnt) - R) <= 0.1 * R + tol;
+    seg[k] = known ? NearSeg(o, src[k]->pnt, near) : -1;
+  }
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (seg[k] < 0) continue;
+    int k2 = k + 1;
+    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
+    if (k2 >= n || seg[k2] < 0) continue;
+    if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) continue;
+    // A convex corner only (the chord inside the area); the touch is aimed
+    // tol / 2 inside it, so that it stays in the area on the true faces.
+    const double mid[2] = {0.5 * (src[k]->pnt[0] + src[k2]->pnt[0]),
+                           0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
+    const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
+    if (bl <= 0.0 || !InsideOutline(o, mid)) continue;
+    for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
+    MakePoint(src[k], &q[m]);
+    for (int c = 0; c < 2; ++c) {
+      const double off =
+          0.5 * (src[k]->ofp[c] - src[k]->pnt[c] + src[k2]->ofp[c] - src[k2]->pnt[c]);
+      q[m].cpntA[c] = v[m][c] + off;
+    }
+    at[m] = k;
+    to[m++] = k2;
+    k = k2 - 1;
+  }
+  if (m == 0) return 0;
+  if (const int rc = DropCorners(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  int add = 0;
+  for (int i = 0; i < m; ++i) add += ok[i];
+  if (add == 0) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int w = 0, k = 0;
+  for (int i = 0; i <= m; ++i) {
+    for (const int last = i < m ? at[i] : n - 1; k <= last; ++k) out[w++] = (*lineP)[k];
+    if (i == m || ok[i] == 0) continue;
+    // Flags as a cut point's; tool centre and touch as dropped.
+    MakePoint(src[at[i]], &out[w]);
+    std::memcpy(out[w].cpntA, q[i].cpntA, sizeof q[i].cpntA);
+    std::memcpy(out[w].tpntA, q[i].tpntA, sizeof q[i].tpntA);
+    out[w].xyA[0] = q[i].cpntA[0];
+    out[w].xyA[1] = q[i].cpntA[1];
+    ++w;
+    k = to[i];  // the points on the chord give way to the corner
+  }
+  BmFreeArea(*lineP);
+  *lineP = out;
+  *nP = w;
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt) {
@@ -219,7 +454,7 @@ int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt) {
 }
 
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
-                  NSplbfPlyLPnt** pntsP, double* box) {
+                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl) {
   BDG_TRACE(BDG_ID_NSkvnCreBas02, "NSkvnCreBas02");
   const std::int32_t uid = bdg_trc.id();
   const bool snap = bdg_trc.snapping();
@@ -266,16 +501,33 @@ int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* 
     if (p != edPnt) return Bas02Fail(-9, "End Point Not On The Chain");
     n = count + 2;
     line = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
-    if (line == nullptr) return Bas02Fail(-2, "Memory Alloc");
+    BmAreaSet held{uid};
+    auto** src = held.Take<NSkvnfArePnt*>(n);
+    if (line == nullptr || src == nullptr) {
+      if (line != nullptr) BmFreeArea(line);
+      return Bas02Fail(-2, "Memory Alloc");
+    }
     int k = 0;
+    src[k] = stPnt;
     MakePoint(stPnt, &line[k++]);
     TakeBox(box, stPnt->ofp);
     for (p = step(stPnt); p != edPnt; p = step(p)) {
       if (p->pF == 0) continue;
+      src[k] = p;
       MakePoint(p, &line[k++]);
       TakeBox(box, p->ofp);
     }
+    src[k] = edPnt;
     MakePoint(edPnt, &line[k++]);
+    const int rc = AddCorners(uid, outl, src, &n, &line);
+    if (rc == -1) {
+      BmFreeArea(line);
+      return Bas02Fail(-2, "Memory Alloc");
+    }
+    if (rc < 0) {
+      BmFreeArea(line);
+      return Bas02Ret(-7, rc);
+    }
   }
   if (snap) {
     BdgSnpLinF("\tptnum=%d cnt=%d", n, n - 2);

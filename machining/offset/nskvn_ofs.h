@@ -280,9 +280,13 @@ int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt);
 // model with insertion points and thinned; box x min, x max, y min, y max,
 // z min, z max of the start and the points before the end. 0; -1, -2
 // memory; -3 to -8 thinning, projection or free failures; -9 input, or an
-// end not met within one turn of the chain.
+// end not met within one turn of the chain. With the area shape outl whose
+// outline (bounding the area from inside) the cut points follow, a point is
+// put in where the outline turns at a convex vertex between two neighbouring
+// cut points (the tool touching just inside the vertex), so that the line
+// does not cut the corner between scan lines.
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
-                  NSplbfPlyLPnt** pntsP, double* box);
+                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl = nullptr);
 // Marks in iDatP (made in mode 0) the ends of the offset point line and the
 // points nearest to the division points (aF 2) of the input shape; mode 1
 // admits only points whose flgP is 0, mode 2 those whose flgP is 1. 0; -1

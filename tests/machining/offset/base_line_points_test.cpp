@@ -2,6 +2,7 @@
 // outline and the lines they cut from it, ties in the search of the start
 // point, degenerate sides, whole loops, the two thinnings, a side whose
 // end is not on the chain, and the counting points of PITCH_TYPE NUM.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -199,6 +200,78 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
   int ardir[4];
   NSkvnfArePnt* arpnt[4];
   EXPECT_EQ(NSkvnCreBas01(Area(3, 4), ardir, arpnt), -6);
+}
+
+// The cut points of a whole loop lie on scan lines only, none at the
+// outline's vertices. Given the area shape, the loop passes every convex
+// vertex of the outline: the tool there touches the vertex (its centre above
+// it on the floor), and a point the smoothing put on the chord across a
+// corner (its touch unknown) gives way to the corner. Every point of the
+// line stays on the outline, both thinnings keep the corners.
+TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
+  // An L of edges divided every 0.5 as area files give them, its corner
+  // (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
+  const std::vector<P2> corners = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}};
+  const int nc = static_cast<int>(corners.size());
+  for (int c = 0; c < nc; ++c) {
+    const P2 a = corners[c], b = corners[(c + 1) % nc];
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (double t = 0; t < len - 1e-9; t += 0.5)
+      in_[0].Add(a[0] + (b[0] - a[0]) * t / len, a[1] + (b[1] - a[1]) * t / len, 0.0);
+  }
+  for (int c = 0; c < nc; ++c) {
+    const P2 a = corners[c], b = corners[(c + 1) % nc];
+    const int k = a[0] == b[0] ? 1 : 0;  // the coordinate the edge runs along
+    std::vector<double> at;
+    for (double s = 0.35; s < std::max(a[k], b[k]); s += 0.7)
+      if (s > std::min(a[k], b[k])) at.push_back(s);
+    if (b[k] < a[k]) std::reverse(at.begin(), at.end());
+    for (double s : at) Cut(0, {k == 0 ? P2{s, a[1]} : P2{a[0], s}});
+    if (c == 4) {
+      // The smoothing's point on the chord from (0.35, 8) to (0, 7.35).
+      const double unknown[3] = {0, 0, 0}, chord[3] = {0.175, 7.675, kLift};
+      wk_[0].Add(unknown, chord);
+    }
+  }
+  Area(3, 1);
+  const double tol = cal_->tol;
+  auto gapToOutline = [&](const double* c) {
+    double best = 1e9;
+    for (int k = 0; k < nc; ++k) {
+      const P2 a = corners[k], b = corners[(k + 1) % nc];
+      const double ex = b[0] - a[0], ey = b[1] - a[1];
+      double t = ((c[0] - a[0]) * ex + (c[1] - a[1]) * ey) / (ex * ex + ey * ey);
+      t = std::min(1.0, std::max(0.0, t));
+      best = std::min(best, std::hypot(a[0] + t * ex - c[0], a[1] + t * ey - c[1]));
+    }
+    return best;
+  };
+  for (int pit : {2, 1}) {
+    SCOPED_TRACE(pit == 1 ? "PITCH_TYPE PITCH" : "PITCH_TYPE NUM");
+    NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
+    NSkvnfArePnt* st = shpWk_[0].pntFstSP;
+    int n = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6];
+    ASSERT_EQ(NSkvnCreBas02(&shpWk_[0], 2, st, st, &n, &pts, box, &shpIn_[0]), 0);
+    for (const P2& v : corners) {
+      if (v == P2{4, 4}) continue;  // concave
+      int hit = -1;
+      for (int i = 0; i < n && hit < 0; ++i)
+        if (std::hypot(pts[i].cpntA[0] - v[0], pts[i].cpntA[1] - v[1]) <= tol) hit = i;
+      if (hit < 0) {
+        ADD_FAILURE() << "no point at the corner " << v[0] << ", " << v[1];
+        continue;
+      }
+      EXPECT_NEAR(pts[hit].cpntA[2], kLift, tol);
+      EXPECT_NEAR(pts[hit].tpntA[0], v[0], tol);
+      EXPECT_NEAR(pts[hit].tpntA[1], v[1], tol);
+    }
+    for (int i = 0; i < n; ++i)
+      EXPECT_LE(gapToOutline(pts[i].cpntA), tol)
+          << "point " << i << " at " << pts[i].cpntA[0] << ", " << pts[i].cpntA[1];
+    BmFreeArea(pts);
+  }
 }
 
 // A side whose corners lie 1e-5 apart gets code -1 and a line of the start
