@@ -52,9 +52,9 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // of the tool's radius, its posture the unit direction from the touch
 // point to that centre; for a flat or bull-nose end the tool's tip is put
 // at that touch point, square to the posture, and raised along the
-// posture until the flat end of the tool's whole radius (which holds a
-// bull nose's corner) clears the meshes, the reference point then standing
-// the corner radius above the tip. Where the tool placed so would reach
+// posture until its end (a bull nose's rounded by its corner) clears the
+// meshes, the reference point then standing the corner radius above the
+// tip. Where the tool placed so would reach
 // into the part along a move between two points (the posture turned
 // evenly along it), or a move is longer than LINE_MAX, points placed the
 // same way are put in along it; `before` (null: none) is the point, not

@@ -5,9 +5,9 @@
 // A point of the scan model is a ball centre of the tool's radius R with
 // its posture a, the unit direction from the touch point to the centre.
 // The tool's tip goes to that touch point, square to a, and rises along a
-// until the flat end of radius R clears the meshes (which holds the
-// corner of a bull nose: its whole end lies in that cylinder); its
-// reference point then stands the corner radius above the tip.
+// until its end (flat out to R less the corner radius, rounded by the
+// corner beyond) clears the meshes; its reference point then stands the
+// corner radius above the tip.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -80,14 +80,15 @@ bool Unit(double* v) {
 // memory; -2 the work meshes failed.
 int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
   if (m == 0) return 0;
-  // The disc's rim is taken TOLERANCE / 4 in: a face that the side of the
+  // The end's rim is taken TOLERANCE / 4 in: a face that the side of the
   // tool touches (a wall a radius from a ball centre) lifts nothing, and
   // the rim then reaches at most that far into a face.
   const double rim = c.R - c.cal->tol / 4.0;
   // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
   // a face's facets lie inside it by their chord error.
   const mch::CalToolScope fine(c.cal, -1.0);
-  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, tip, axis, rim, c.top, lift);
+  const int st =
+      prjAxisLift(c.tar, c.cal, c.uid, m, tip, axis, rim, std::min(c.rc, rim), c.top, lift);
   return st == -1 ? -1 : st != 0 ? -2 : 0;
 }
 

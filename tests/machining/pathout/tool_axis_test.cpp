@@ -169,11 +169,8 @@ TEST_P(ToolAxis, TheEndTouchesAndNeverReachesIntoThePart) {
     const V q = At(i), a = Axis(i);
     const double cl = Clearance(c.model, c.corner, q, a);
     EXPECT_GE(cl, -kTol) << "point " << i;
-    // A bull nose is cleared as the flat end of its whole radius that holds
-    // it, which may stand it clear in a concave corner.
-    if (c.tool == NSPRJ_FLAT || c.model == 0) {
-      EXPECT_LE(cl, kTol) << "point " << i << " hangs clear";
-    }
+    // A bull nose swinging in a concave corner touches with its corner.
+    EXPECT_LE(cl, kTol) << "point " << i << " hangs clear";
     for (int k = 0; k < 3; ++k) {
       EXPECT_LE(elt_.boxAA[k][0], q[k]);
       EXPECT_GE(elt_.boxAA[k][1], q[k]);
