@@ -2,12 +2,16 @@
 // patches of the target shape (see prjAxisLift in nsprj.h).
 //
 // In the frame of a point (its tip at the origin, the axis as height), the
-// disc clears a patch by the highest point of the patch within the disc's
-// radius in plan and below the height limit: the patch's region (its
-// outline, or its triangle) is cut at the height limit into a polygon, and
-// the highest point of that polygon within the radius lies at one of its
-// corners inside the radius, where one of its sides crosses the radius,
-// or where the polygon's plane rises most along the rim of the radius.
+// end clears a patch by the most the patch stands above the end within the
+// end's radius in plan and below the height limit: the patch's region (its
+// outline, or its triangle) is cut at the height limit into a polygon. For
+// a flat end the highest point of that polygon within the radius lies at
+// one of its corners inside the radius, where one of its sides crosses the
+// radius, or where the polygon's plane rises most along the rim of the
+// radius. A rounded corner raises the end towards its rim; the polygon's
+// height less that rise is concave in plan, so its most lies at a corner,
+// at the most along a side (searched), or where the plane's rise matches
+// the corner's slope in the direction the plane rises.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -119,11 +123,80 @@ double HighestIn(const Corner* v, int n, const double* nrm, double r) {
   return best;
 }
 
+// How far the end rises above its tip at plan distance rho from the axis:
+// nothing over the flat of radius r - rc, then the corner's quarter circle
+// of radius rc up to the rim at r.
+double Rise(double rho, double r, double rc) {
+  const double d = rho - (r - rc);
+  if (d <= 0.0) return 0.0;
+  return rc - std::sqrt(std::max(0.0, rc * rc - d * d));
+}
+
+// The most by which the polygon v[0 .. n - 1], lying in the plane of normal
+// nrm (frame coordinates), stands above an end of plan radius r whose rim
+// is rounded by a corner of radius rc, within that radius; -DBL_MAX when
+// none of it lies there.
+double MostAboveRounded(const Corner* v, int n, const double* nrm, double r, double rc) {
+  double best = -DBL_MAX;
+  const double rr = r * r;
+  auto above = [&](double x, double y, double z) { return z - Rise(std::hypot(x, y), r, rc); };
+  for (int i = 0; i < n; ++i) {
+    const double* p = v[i].v;
+    const double* q = v[(i + 1) % n].v;
+    if (p[0] * p[0] + p[1] * p[1] <= rr) best = std::max(best, above(p[0], p[1], p[2]));
+    // The part of the side within the radius, then the most along it: the
+    // height less the rise is concave along a straight side.
+    const double dx = q[0] - p[0], dy = q[1] - p[1];
+    const double A = dx * dx + dy * dy;
+    if (A <= 0.0) continue;
+    const double B = 2.0 * (p[0] * dx + p[1] * dy);
+    const double C = p[0] * p[0] + p[1] * p[1] - rr;
+    const double D = B * B - 4.0 * A * C;
+    if (D < 0.0) continue;
+    double lo = std::max(0.0, (-B - std::sqrt(D)) / (2.0 * A));
+    double hi = std::min(1.0, (-B + std::sqrt(D)) / (2.0 * A));
+    if (lo > hi) continue;
+    auto at = [&](double s) {
+      return above(p[0] + s * dx, p[1] + s * dy, p[2] + s * (q[2] - p[2]));
+    };
+    best = std::max({best, at(lo), at(hi)});
+    constexpr double kGold = 0.6180339887498949;
+    double s1 = hi - kGold * (hi - lo), s2 = lo + kGold * (hi - lo);
+    double f1 = at(s1), f2 = at(s2);
+    const double len = std::sqrt(A);
+    while ((hi - lo) * len > 1e-7) {
+      if (f1 >= f2) {
+        hi = s2, s2 = s1, f2 = f1;
+        s1 = hi - kGold * (hi - lo), f1 = at(s1);
+      } else {
+        lo = s1, s1 = s2, f1 = f2;
+        s2 = lo + kGold * (hi - lo), f2 = at(s2);
+      }
+    }
+    best = std::max({best, f1, f2});
+  }
+  if (n < 3) return best;
+  // Inside: where the plane z = g0 x + g1 y + g2, rising by s = |g| per unit
+  // towards (g0, g1), rises as steeply as the corner (at rc s / sqrt(1 +
+  // s^2) past the flat), or at the middle on a level plane.
+  const double nl = zqLen3(nrm);
+  if (!(nl > 0.0) || std::fabs(nrm[2]) < 1e-9 * nl) return best;
+  const double g0 = -nrm[0] / nrm[2], g1 = -nrm[1] / nrm[2];
+  const double gl = std::hypot(g0, g1);
+  const double rho = std::min(r, r - rc + rc * gl / std::sqrt(1.0 + gl * gl));
+  const double x = gl > 0.0 ? rho * g0 / gl : 0.0, y = gl > 0.0 ? rho * g1 / gl : 0.0;
+  const double* a = v[0].v;
+  if (InShadow(v, n, x, y)) {
+    best = std::max(best, above(x, y, a[2] + g0 * (x - a[0]) + g1 * (y - a[1])));
+  }
+  return best;
+}
+
 struct LiftCtx {
   int numPnt;
   const double (*tipA)[3];
   const Frame* frames;
-  double radius, top;
+  double radius, corner, top;
   double* liftA;
   BmArray<Corner>* work;  // the corners of a patch, then those cut at top
 };
@@ -183,7 +256,10 @@ int LiftChunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* /*srf*/, NSprjfCtTl
       if (hi <= c.liftA[i]) continue;
       const int m = ClipTop(corners, n, c.top, corners + n);
       if (m == 0) continue;
-      c.liftA[i] = std::max(c.liftA[i], HighestIn(corners + n, m, nrm, c.radius));
+      const double most = c.corner > 0.0
+                              ? MostAboveRounded(corners + n, m, nrm, c.radius, c.corner)
+                              : HighestIn(corners + n, m, nrm, c.radius);
+      c.liftA[i] = std::max(c.liftA[i], most);
     }
   }
   return 0;
@@ -192,10 +268,10 @@ int LiftChunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* /*srf*/, NSprjfCtTl
 }  // namespace
 
 int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numPnt,
-                const double (*tipA)[3], const double (*axisA)[3], double radius, double top,
-                double* liftA) {
+                const double (*tipA)[3], const double (*axisA)[3], double radius, double corner,
+                double top, double* liftA) {
   if (tar == nullptr || cal == nullptr || tipA == nullptr || axisA == nullptr || liftA == nullptr ||
-      numPnt < 0 || !(radius > 0.0) || !(top > 0.0)) {
+      numPnt < 0 || !(radius > 0.0) || !(corner >= 0.0) || corner > radius || !(top > 0.0)) {
     return -1;
   }
   if (numPnt == 0) return 0;
@@ -214,7 +290,7 @@ int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numP
     return -1;
   }
   BmArray<Corner> corners(uid);
-  LiftCtx c{numPnt, tipA, frames, radius, top, liftA, &corners};
+  LiftCtx c{numPnt, tipA, frames, radius, corner, top, liftA, &corners};
   NSprjfWrkMsh w{};
   w.wph = wph;
   w.uid = uid;

@@ -192,17 +192,19 @@ int NSprjPlyLPnt(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA);
 
-// How far flat discs of plan radius `radius`, one at each tip tipA[i] and
+// How far tool ends of plan radius `radius`, one at each tip tipA[i] and
 // square to its unit axis axisA[i], must rise along their axes to clear
-// the patches of the target shape (every surface alike): liftA[i] is the
-// highest height above the tip, along the axis, of the part of any patch
-// within the radius of the axis and no higher than `top` above the tip, or
-// 0 when nothing lies there (the disc then clears as it stands). A patch
-// with an outline counts within it. 0; -1 an argument missing or no
-// memory; -2 the work meshes failed.
+// the patches of the target shape (every surface alike). An end is flat
+// out to radius - corner and rounded beyond by a quarter circle of radius
+// `corner` (0: a flat disc of the whole radius), rising by up to the
+// corner at its rim. liftA[i] is the most by which the part of any patch
+// within the radius of the axis and no higher than `top` above the tip
+// stands above the end, along the axis, or 0 when nothing does (the end
+// then clears as it stands). A patch with an outline counts within it. 0;
+// -1 an argument missing or no memory; -2 the work meshes failed.
 int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numPnt,
-                const double (*tipA)[3], const double (*axisA)[3], double radius, double top,
-                double* liftA);
+                const double (*tipA)[3], const double (*axisA)[3], double radius, double corner,
+                double top, double* liftA);
 
 // ---------------------------------------------------------------------------
 // Offset calculation tools for the move checks

@@ -52,12 +52,15 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // of the tool's radius, its posture the unit direction from the touch
 // point to that centre; for a flat or bull-nose end the tool's tip is put
 // at that touch point, square to the posture, and raised along the
-// posture until the flat end of the tool's whole radius (which holds a
-// bull nose's corner) clears the meshes, the reference point then standing
-// the corner radius above the tip. Where the tool placed so would reach
-// into the part along a move between two points (the posture turned
-// evenly along it), or a move is longer than LINE_MAX, points placed the
-// same way are put in along it; `before` (null: none) is the point, not
+// posture until its end (a bull nose's rounded by its corner) clears the
+// meshes, the reference point then standing the corner radius above the
+// tip; where that posture has the tool rise off the touch point while
+// upright it would stand on it (a ball moving along a fold, its posture
+// between the faces), the tool stands upright. Where the tool placed so
+// would reach into the part along a move between two points (the posture
+// turned evenly along it), or a move is longer than LINE_MAX, or a move
+// from an upright point to a tilted one passes clear of the part, points
+// placed the same way are put in along it; `before` (null: none) is the point, not
 // yet placed, that the move into e's first point comes from, whose move is
 // treated alike (points put in go at e's start). Points without a posture
 // and other tool kinds' points stay. 0; -1 an argument missing or no

@@ -5,9 +5,9 @@
 // A point of the scan model is a ball centre of the tool's radius R with
 // its posture a, the unit direction from the touch point to the centre.
 // The tool's tip goes to that touch point, square to a, and rises along a
-// until the flat end of radius R clears the meshes (which holds the
-// corner of a bull nose: its whole end lies in that cylinder); its
-// reference point then stands the corner radius above the tip.
+// until its end (flat out to R less the corner radius, rounded by the
+// corner beyond) clears the meshes; its reference point then stands the
+// corner radius above the tip.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -19,8 +19,11 @@
 // more than TOLERANCE / 4 (its rim taken that far in), or where
 // the move is longer than LINE_MAX (whose points the output adds on the
 // straight move, not placed), a point is put in halfway along the move
-// (its ball centre and posture taken evenly between the move's points,
-// then placed like them), round after round.
+// (its ball centre taken on the move between the element points, its
+// posture halfway between the two ends', then placed like them), round
+// after round. A move from a point standing upright to a tilted one that
+// passes clear of the part by more than TOLERANCE / 4 (where the posture
+// turns across a fold before the ball reaches it) gets points alike.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -54,6 +57,12 @@ struct Node {
   bool fixed;       // kept where it stands, with its axis (a point of a
                     // path that is not cut, its axis +z)
   bool held;        // the move to the next node was found to hold
+  bool still;       // its posture is kept: its ball centre stands where a
+                    // neighbour's does (its posture swings round a fold
+                    // there), or it is put in where a move reached into
+                    // the part
+  bool clear;       // the move to the next node failed only by standing
+                    // clear of the part
   double ball[3];   // ball centre
   double axis[3];   // unit posture
   double ref[3];    // the tool's reference point, once placed
@@ -76,30 +85,59 @@ bool Unit(double* v) {
   return true;
 }
 
-// How far tools with tips tip[k] and axes axis[k] must rise. 0; -1 no
-// memory; -2 the work meshes failed.
+// A lift of a tool that finds nothing within the tool's radius below its
+// tip (it stays where it stands).
+constexpr double kNoFloor = -1.0e30;
+
+// How far tools with tips tip[k] and axes axis[k] must rise along their
+// axes to touch the part: negative where one stands clear and may come
+// down by that much (looked for down to the tool's radius below the tip,
+// kNoFloor where nothing lies that near). 0; -1 no memory; -2 the work
+// meshes failed.
 int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
   if (m == 0) return 0;
-  // The disc's rim is taken TOLERANCE / 4 in: a face that the side of the
+  BmAreaSet work(c.uid);
+  auto* low = work.Take<double[3]>(m);
+  if (low == nullptr) return -1;
+  const double below = c.R;
+  for (int k = 0; k < m; ++k) {
+    for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
+  }
+  // The end's rim is taken TOLERANCE / 4 in: a face that the side of the
   // tool touches (a wall a radius from a ball centre) lifts nothing, and
   // the rim then reaches at most that far into a face.
   const double rim = c.R - c.cal->tol / 4.0;
   // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
   // a face's facets lie inside it by their chord error.
   const mch::CalToolScope fine(c.cal, -1.0);
-  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, tip, axis, rim, c.top, lift);
-  return st == -1 ? -1 : st != 0 ? -2 : 0;
+  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, rim, std::min(c.rc, rim),
+                             c.top + below, lift);
+  if (st != 0) return st == -1 ? -1 : -2;
+  for (int k = 0; k < m; ++k) lift[k] = lift[k] > 0.0 ? lift[k] - below : kNoFloor;
+  return 0;
 }
 
-// Places the posed nodes from first on: tip at the touch point, lifted.
+// Places the posed nodes from first on: tip at the touch point, raised
+// until the end clears the part. Where the node's posture has the tool rise
+// by more than TOLERANCE / 4 (a posture taken between the faces of a fold,
+// which the ball touches both) and the tool standing upright on the ball's
+// touch point below its centre rises by no more than that, the node stands
+// upright: a
+// ball moving along a fold with its posture between the faces would have
+// the end cut across the fold. (A posture swinging while the ball stands
+// still turns the tool from one face to the other and is kept.)
 int Place(const Ctx& c, Nodes* s, int first) {
   const int n = static_cast<int>(s->size());
+  const double budget = c.cal->tol / 4.0;
   BmAreaSet work(c.uid);
   auto* tip = work.Take<double[3]>(n - first + 1);
   auto* axis = work.Take<double[3]>(n - first + 1);
   auto* lift = work.Take<double>(n - first + 1);
   auto* at = work.Take<int>(n - first + 1);
-  if (tip == nullptr || axis == nullptr || lift == nullptr || at == nullptr) return -1;
+  auto* up = work.Take<int>(n - first + 1);
+  if (tip == nullptr || axis == nullptr || lift == nullptr || at == nullptr || up == nullptr) {
+    return -1;
+  }
   int m = 0;
   for (int k = first; k < n; ++k) {
     const Node& d = (*s)[k];
@@ -108,6 +146,34 @@ int Place(const Ctx& c, Nodes* s, int first) {
     at[m++] = k;
   }
   if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
+  for (int j = 0; j < m; ++j) lift[j] = std::max(lift[j], 0.0);
+  // The upright tool where the node's own rises.
+  int mu = 0;
+  for (int j = 0; j < m; ++j) {
+    const Node& d = (*s)[at[j]];
+    if (d.still || !(lift[j] > budget) || d.axis[2] > 1.0 - 1e-12) continue;
+    up[mu++] = j;
+  }
+  if (mu > 0) {
+    auto* utip = work.Take<double[3]>(mu);
+    auto* uaxis = work.Take<double[3]>(mu);
+    auto* ulift = work.Take<double>(mu);
+    if (utip == nullptr || uaxis == nullptr || ulift == nullptr) return -1;
+    for (int q = 0; q < mu; ++q) {
+      const Node& d = (*s)[at[up[q]]];
+      for (int i = 0; i < 3; ++i) uaxis[q][i] = i == 2 ? 1.0 : 0.0;
+      for (int i = 0; i < 3; ++i) utip[q][i] = d.ball[i] - c.R * uaxis[q][i];
+    }
+    if (int st = Lifts(c, mu, utip, uaxis, ulift); st != 0) return st;
+    for (int q = 0; q < mu; ++q) {
+      const int j = up[q];
+      Node& d = (*s)[at[j]];
+      const double l = std::max(ulift[q], 0.0);
+      if (!(l <= budget)) continue;
+      lift[j] = l;
+      for (int i = 0; i < 3; ++i) d.axis[i] = uaxis[q][i], tip[j][i] = utip[q][i];
+    }
+  }
   for (int j = 0; j < m; ++j) {
     Node& d = (*s)[at[j]];
     for (int i = 0; i < 3; ++i) d.ref[i] = tip[j][i] + (lift[j] + c.rc) * d.axis[i];
@@ -136,6 +202,8 @@ int Pieces(const Ctx& c, const Node& x, const Node& y) {
   const double k = std::ceil(Motion(c, x, y) / c.step);
   return k < 4.0 ? 4 : k > 4096.0 ? 4096 : static_cast<int>(k);
 }
+
+bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
 
 // Tries every open move of s: a move that holds is marked held, the first
 // nodes of the others go into bad, their count into *nbad.
@@ -176,12 +244,24 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
   }
   if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
   for (int j = 0; j < m; ++j) {
-    if (lift[j] > budget) fail[pair[j]] = 1;
+    // Into the part, or, between a placed point standing upright and one
+    // tilted, clear of the part where it could come down onto it: the move
+    // turns the tool across a fold before reaching it and leaves its
+    // material (the points put in stand upright where they can).
+    const Node& x = (*s)[pair[j]];
+    const Node& y = (*s)[pair[j] + 1];
+    const bool both = x.posed && y.posed && Upright(x) != Upright(y);
+    if (lift[j] > budget) {
+      fail[pair[j]] = 1;
+    } else if (both && lift[j] != kNoFloor && lift[j] < -budget && fail[pair[j]] == 0) {
+      fail[pair[j]] = 2;
+    }
   }
   *nbad = 0;
   for (int k = 0; k + 1 < n; ++k) {
     if (!Pair(*s, k)) continue;
     if (fail[k] != 0) {
+      (*s)[k].clear = fail[k] == 2;
       bad[(*nbad)++] = k;
     } else {
       (*s)[k].held = true;
@@ -193,10 +273,10 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
 bool BySegU(const Node& x, const Node& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
 
 // The node halfway along the move from node k to the next, its ball
-// centre and posture taken between element points seg and seg + 1; false
-// when the move is too short to halve or the postures oppose.
-bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts,
-           const double (*axes)[3], Node* d) {
+// centre taken between element points seg and seg + 1, its posture
+// halfway between the two nodes'; false when the move is too short to
+// halve or the postures oppose.
+bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts, Node* d) {
   const Node& x = s[k];
   const Node& y = s[k + 1];
   const double u1 = y.seg == x.seg ? y.u : 1.0;
@@ -207,13 +287,15 @@ bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts,
   *d = x;
   d->u = 0.5 * (x.u + u1);
   d->held = false;
+  d->still = !x.clear || zqDist3(x.ball, y.ball) <= c.cal->tol;
+  d->clear = false;
   d->posed = true;
   d->fixed = false;
   const double* p0 = pts[x.seg].cpntA;
   const double* p1 = pts[x.seg + 1].cpntA;
   for (int i = 0; i < 3; ++i) {
     d->ball[i] = p0[i] + d->u * (p1[i] - p0[i]);
-    d->axis[i] = axes[x.seg][i] + d->u * (axes[x.seg + 1][i] - axes[x.seg][i]);
+    d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
   }
   return Unit(d->axis);
 }
@@ -221,13 +303,15 @@ bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts,
 // The nodes from the points pts[0 .. n - 1]: axes holds their unit axes
 // (zero for a point without one), posed marks those to place.
 bool Seed(const NSplbfPlyLPnt* pts, int n, const double (*axes)[3], const std::uint8_t* posed,
-          Nodes* s) {
+          double tol, Nodes* s) {
   if (!s->Reserve(2 * static_cast<std::int64_t>(n))) return false;
   for (int k = 0; k < n; ++k) {
     Node d{};
     d.seg = k;
     d.posed = posed[k] != 0;
     d.fixed = !d.posed && zqLen3(axes[k]) > 0.0;
+    d.still = (k > 0 && zqDist3(pts[k].cpntA, pts[k - 1].cpntA) <= tol) ||
+              (k + 1 < n && zqDist3(pts[k].cpntA, pts[k + 1].cpntA) <= tol);
     std::memcpy(d.ball, pts[k].cpntA, sizeof d.ball);
     std::memcpy(d.axis, axes[k], sizeof d.axis);
     std::memcpy(d.ref, d.ball, sizeof d.ref);
@@ -276,7 +360,7 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
 }
 
 // The nodes placed, with points put in along the moves that need them.
-int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, const double (*axes)[3], Nodes* s) {
+int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
   if (int st = Place(c, s, 0); st != 0) return st;
   BmAreaSet work(c.uid);
   for (int round = 0; round < kRounds; ++round) {
@@ -288,7 +372,7 @@ int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, const double (*axes)[3], No
     int added = 0;
     for (int j = 0; j < nbad; ++j) {
       Node d{};
-      if (!Halve(c, *s, bad[j], pts, axes, &d)) {
+      if (!Halve(c, *s, bad[j], pts, &d)) {
         (*s)[bad[j]].held = true;
         continue;
       }
@@ -351,7 +435,7 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   // Nothing to place but, perhaps, the move from a placed point before.
   if (own == 0 && (!lead || posed[0] == 0)) return 0;
   Nodes s(uid);
-  if (!Seed(pts, n, axes, posed, &s)) return -1;
-  if (int st = PlaceAll(c, pts, axes, &s); st != 0) return st;
+  if (!Seed(pts, n, axes, posed, cal->tol, &s)) return -1;
+  if (int st = PlaceAll(c, pts, &s); st != 0) return st;
   return Rebuild(e, s, pts, lead, uid);
 }

@@ -169,11 +169,8 @@ TEST_P(ToolAxis, TheEndTouchesAndNeverReachesIntoThePart) {
     const V q = At(i), a = Axis(i);
     const double cl = Clearance(c.model, c.corner, q, a);
     EXPECT_GE(cl, -kTol) << "point " << i;
-    // A bull nose is cleared as the flat end of its whole radius that holds
-    // it, which may stand it clear in a concave corner.
-    if (c.tool == NSPRJ_FLAT || c.model == 0) {
-      EXPECT_LE(cl, kTol) << "point " << i << " hangs clear";
-    }
+    // A bull nose swinging in a concave corner touches with its corner.
+    EXPECT_LE(cl, kTol) << "point " << i << " hangs clear";
     for (int k = 0; k < 3; ++k) {
       EXPECT_LE(elt_.boxAA[k][0], q[k]);
       EXPECT_GE(elt_.boxAA[k][1], q[k]);
@@ -206,6 +203,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolAxis, ::testing::ValuesIn(kCases),
                            }
                            return n;
                          });
+
+// A ball moving along the step's foot touches floor and wall at once; its
+// posture taken between them would have the end cut across the fold, a
+// chamfer away from both. The end stands upright on the floor instead, its
+// side on the wall: its tip on the ball's touch point below the centre.
+TEST_F(ToolAxis, AlongAFoldTheEndStandsOnAFace) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  for (const double corner : {0.0, 1.0}) {
+    SCOPED_TRACE(corner);
+    ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+    tool_.r = corner;
+    tool_.rr = corner * corner;
+    const V between = Unit({-1, 0, 1});
+    MakePath({{10 - kR, 8, kR}, {10 - kR, 10, kR}, {10 - kR, 12, kR}}, {between, between, between});
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      EXPECT_NEAR(Axis(i)[2], 1.0, 1e-12) << "point " << i;
+      EXPECT_NEAR(At(i)[0], 10 - kR, 1e-9) << "point " << i;
+      EXPECT_NEAR(At(i)[2], corner, kTol / 4) << "point " << i;
+      EXPECT_LE(Clearance(1, corner, At(i), Axis(i)), kTol) << "point " << i;
+    }
+    BmFreeArea(elt_.pntsSP);
+    elt_.pntsSP = nullptr;
+  }
+}
 
 // A ball's points, and points without a posture, stay where they are.
 TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
