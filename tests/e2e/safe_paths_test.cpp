@@ -102,13 +102,13 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
-//   its passes at the pitch leave on the plane of the face: at the area's
-//   convex corners, which the first level cuts between scan lines; under
-//   5-axis postures; on the MD areas of a flat end; where a face meets the
-//   floor in a concave fold (the passes on either side of the sphere cap's
-//   foot, the levels of a RECT bending at the half cylinder's foot); and
-//   where a RECT's last level stops short of the area's far side over the
-//   floor.
+//   its passes at the pitch leave on the plane of the face: at convex
+//   corners of the area that a GUIDE area's or a RECT's paths cut short
+//   (and one sample of the half cylinder's CLOSE area); under 5-axis
+//   postures; on the MD areas of a flat end; where a face meets the floor
+//   in a concave fold (the passes on either side of the sphere cap's foot,
+//   the levels of a RECT bending at the half cylinder's foot); and where a
+//   RECT's last level stops short of the area's far side over the floor.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -233,8 +233,7 @@ const std::vector<Row>& Rows() {
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
        Tool(P("2DGUIDE", "2WAY"), "FLAT")},
       {"plate CLOSE flat end", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
@@ -249,8 +248,7 @@ const std::vector<Row>& Rows() {
        Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
        awaiting_coverage_fix},
       {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
        awaiting_coverage_fix},
