@@ -21,6 +21,17 @@ using namespace trsg;
 // Rounds a byte count up to whole 8-byte words.
 std::int64_t words(std::int64_t bytes) { return (bytes + 7) / 8 * 8; }
 
+// Lays arrays one after another in one area, each starting on a whole
+// word: Take gives an array's byte offset, `at` ends as the area's size.
+struct Carve {
+  std::int64_t at = 0;
+  std::int64_t Take(std::int64_t count, std::int64_t size) {
+    const std::int64_t here = at;
+    at = words(at + count * size);
+    return here;
+  }
+};
+
 // The end of a reference 2 x range + side on a range array.
 const NSkvnfCLPtInf& endOf(const NSkvnfScnRng* rng, std::int32_t ref) {
   const NSkvnfScnRng& r = rng[ref >> 1];
@@ -36,23 +47,18 @@ struct Layout {
 };
 Layout layoutOf(const std::int32_t* nl, std::int64_t nr) {
   Layout y{};
-  std::int64_t at = 0;
-  auto take = [&at](std::int64_t count, std::int64_t size) {
-    const std::int64_t here = at;
-    at = words(at + count * size);
-    return here;
-  };
-  take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsIx)));
+  Carve c;
+  c.Take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsIx)));
   for (int fam = 0; fam < 2; ++fam) {
-    y.rngA[fam] = take(nl[fam], static_cast<std::int64_t>(sizeof(NSkvnfScnRng*)));
-    y.baseA[fam] = take(std::int64_t{nl[fam]} + 1, 4);
-    y.numEndA[fam] = take(nl[fam], 4);
+    y.rngA[fam] = c.Take(nl[fam], static_cast<std::int64_t>(sizeof(NSkvnfScnRng*)));
+    y.baseA[fam] = c.Take(std::int64_t{nl[fam]} + 1, 4);
+    y.numEndA[fam] = c.Take(nl[fam], 4);
   }
-  y.dirtyA = take(nr, 4);
-  y.heapA = take(nr, 4);
-  y.endA = take(2 * nr, 4);
-  y.stateA = take(nr, 1);
-  y.total = at;
+  y.dirtyA = c.Take(nr, 4);
+  y.heapA = c.Take(nr, 4);
+  y.endA = c.Take(2 * nr, 4);
+  y.stateA = c.Take(nr, 1);
+  y.total = c.at;
   return y;
 }
 
@@ -221,19 +227,14 @@ NearLayout nearLayoutOf(const NSkvnfTrsIx* ix) {
     for (int li = 0; li < ix->numLinA[fam]; ++li) y.num[fam] += ix->numEndA[fam][li];
     numWrd[fam] = nearWords(y.num[fam], &y.levels[fam], y.lvlAt[fam]);
   }
-  std::int64_t at = 0;
-  auto take = [&at](std::int64_t count, std::int64_t size) {
-    const std::int64_t here = at;
-    at = words(at + count * size);
-    return here;
-  };
-  take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsNear)));
-  y.rankA = take(2 * std::int64_t{ix->numRng}, 4);
+  Carve c;
+  c.Take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsNear)));
+  y.rankA = c.Take(2 * std::int64_t{ix->numRng}, 4);
   for (int fam = 0; fam < 2; ++fam) {
-    y.ordA[fam] = take(y.num[fam], 4);
-    y.bitA[fam] = take(numWrd[fam], 8);
+    y.ordA[fam] = c.Take(y.num[fam], 4);
+    y.bitA[fam] = c.Take(numWrd[fam], 8);
   }
-  y.total = at;
+  y.total = c.at;
   return y;
 }
 
