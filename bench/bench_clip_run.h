@@ -45,3 +45,21 @@ inline void BenchScanLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
     p[2] = 0.0;
   }
 }
+
+// A range record cleared, on a line of BenchScanLine's direction dir and
+// position pos, from line parameter lo to hi, both ends clip ends; its clip
+// ends are its range ends.
+inline void BenchRange(NSkvnfScnRng* r, int dir, double pos, double lo, double hi) {
+  std::memset(r, 0, sizeof *r);
+  const double ends[2] = {lo, hi};
+  NSkvnfCLPtInf* e[2] = {&r->rngStS, &r->rngEdS};
+  for (int j = 0; j < 2; ++j) {
+    e[j]->type = j + 1;
+    e[j]->clip = 1;
+    e[j]->par = ends[j];
+    e[j]->pntS[0] = dir == 1 ? ends[j] : pos;
+    e[j]->pntS[1] = dir == 1 ? pos : ends[j];
+  }
+  r->clpStS = r->rngStS;
+  r->clpEdS = r->rngEdS;
+}

@@ -66,17 +66,8 @@ void fillLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
   s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
   for (int i = 0; i < s->numRng; ++i) {
     NSkvnfScnRng& r = s->rngSP[i];
-    std::memset(&r, 0, sizeof r);
-    const double ends[2] = {1.0 + kEvery * i, 1.0 + kEvery * i + kLong};
-    NSkvnfCLPtInf* e[2] = {&r.rngStS, &r.rngEdS};
-    for (int j = 0; j < 2; ++j) {
-      e[j]->type = j + 1;
-      e[j]->clip = 1;
-      e[j]->useFlg = 1;
-      e[j]->par = ends[j];
-      e[j]->pntS[0] = dir == 1 ? ends[j] : pos;
-      e[j]->pntS[1] = dir == 1 ? pos : ends[j];
-    }
+    BenchRange(&r, dir, pos, 1.0 + kEvery * i, 1.0 + kEvery * i + kLong);
+    r.rngStS.useFlg = r.rngEdS.useFlg = 1;
     r.clpStS = r.rngStS;
     r.clpEdS = r.rngEdS;
     for (int k = 0; k < 3; ++k) {

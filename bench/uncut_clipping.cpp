@@ -28,19 +28,7 @@ void fillLine(NSkvnfUnCutRng* s, int dir, double pos) {
   BenchScanLine(s, dir, pos, kLines);
   s->numRng = 1;
   s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
-  NSkvnfScnRng& r = s->rngSP[0];
-  std::memset(&r, 0, sizeof r);
-  const double ends[2] = {2.0, kLines - 3.0};
-  NSkvnfCLPtInf* e[2] = {&r.rngStS, &r.rngEdS};
-  for (int j = 0; j < 2; ++j) {
-    e[j]->type = j + 1;
-    e[j]->clip = 1;
-    e[j]->par = ends[j];
-    e[j]->pntS[0] = dir == 1 ? ends[j] : pos;
-    e[j]->pntS[1] = dir == 1 ? pos : ends[j];
-  }
-  r.clpStS = r.rngStS;
-  r.clpEdS = r.rngEdS;
+  BenchRange(&s->rngSP[0], dir, pos, 2.0, kLines - 3.0);
 }
 
 void freeLine(NSkvnfUnCutRng* s) {
