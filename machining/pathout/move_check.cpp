@@ -39,6 +39,7 @@ struct Sample {
   int seg;       // the move: from point seg to point seg + 1
   double u;      // parameter along the move
   double line;   // height of the move there
+  bool dropped;  // p holds the drop already
   NSplbfPlyLPnt p;
   // A ball's drop, thinner by the budget, where the dropped ball stands
   // above the move by more than the budget (else left very high).
@@ -47,10 +48,14 @@ struct Sample {
 
 using Samples = BmArray<Sample>;
 
-// Appends the sample at u along move seg of pts (its point not yet
-// dropped); the array starts at 256 samples and grows by doubling. False
-// when it cannot grow.
-bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u) {
+// Appends the sample at u along move seg of pts, to be dropped from the
+// move's height with `fromLine` (a drop at or below the move then leaves it
+// at the move's height, which is all that the gouge check asks of it), else
+// from below everything. top (when not null) is the drop height already
+// known at the move's end u (0 or 1). The array starts at 256 samples and
+// grows by doubling. False when it cannot grow.
+bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u, bool fromLine,
+               const double* top = nullptr) {
   if (s->empty() && !s->Reserve(256)) return false;
   const double* a = pts[seg].cpntA;
   const double* b = pts[seg + 1].cpntA;
@@ -58,10 +63,11 @@ bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u) {
   m.seg = seg;
   m.u = u;
   m.p = pts[seg];
-  for (int c = 0; c < 3; ++c) m.p.cpntA[c] = a[c] + u * (b[c] - a[c]);
+  for (int c = 0; c < 3; ++c) m.p.cpntA[c] = u == 1.0 ? b[c] : a[c] + u * (b[c] - a[c]);
   m.line = m.p.cpntA[2];
   m.thin = -kNoFloor;
-  m.p.cpntA[2] = kNoFloor;
+  m.dropped = top != nullptr;
+  m.p.cpntA[2] = top != nullptr ? *top : fromLine ? m.line : kNoFloor;
   m.p.zchgflg = 0;
   return s->Push(m);
 }
@@ -81,16 +87,23 @@ int DropThinner(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
   return NSprjPlyLPnt(tar, cal, 0, m, pts);
 }
 
-// Drops the samples first .. n - 1. 0; -1 no memory; -2 the drop failed.
+// Drops the samples first .. n - 1 that are not dropped yet. 0; -1 no
+// memory; -2 the drop failed.
 int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
-  const int m = static_cast<int>(s->size()) - first;
-  if (m <= 0) return 0;
+  const int n = static_cast<int>(s->size());
+  int m = 0;
+  for (int k = first; k < n; ++k) m += (*s)[k].dropped ? 0 : 1;
+  if (m == 0) return 0;
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
-  for (int k = 0; k < m; ++k) pts[k] = (*s)[first + k].p;
+  for (int k = first, j = 0; k < n; ++k) {
+    if (!(*s)[k].dropped) pts[j++] = (*s)[k].p;
+  }
   const int st = DropFine(tar, cal, m, pts);
   if (st >= 0) {
-    for (int k = 0; k < m; ++k) (*s)[first + k].p = pts[k];
+    for (int k = first, j = 0; k < n; ++k) {
+      if (!(*s)[k].dropped) (*s)[k].p = pts[j++], (*s)[k].dropped = true;
+    }
   }
   BmFreeArea(pts);
   return st < 0 ? -2 : 0;
@@ -110,22 +123,26 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
 // tool kind's point takes the drop's height, the height of the tool's own
 // reference point (a point the tool touches nothing under keeps its own).
 // *moved (when not null) gets the number of points a ball lifted, where it
-// lifted any. 0; -1 no memory; -2 the drop failed (e is then unchanged).
+// lifted any; tops (when not null, a ball's) the height of the part under
+// each point, at least the point's own height before it is lifted (it is
+// dropped from there). 0; -1 no memory; -2 the drop failed (e is then
+// unchanged).
 int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, bool ball,
-           double lift, int* moved) {
+           double lift, int* moved, double* tops = nullptr) {
   NSplbfPlyLPnt* pts = e->pntsSP;
   const int n = e->numPnt;
   auto* drop = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
   if (drop == nullptr) return -1;
   for (int k = 0; k < n; ++k) {
     drop[k] = pts[k];
-    drop[k].cpntA[2] = kNoFloor;
+    drop[k].cpntA[2] = ball ? pts[k].cpntA[2] : kNoFloor;
     drop[k].zchgflg = 0;
   }
   const int st = DropFine(tar, cal, n, drop);
   if (st >= 0 && ball) {
     int count = 0;
     for (int k = 0; k < n; ++k) {
+      if (tops != nullptr) tops[k] = drop[k].cpntA[2];
       const double* c = pts[k].cpntA;
       const double* d = drop[k].cpntA;
       const double* t = drop[k].tpntA;
@@ -238,13 +255,18 @@ double Off(const Sample& m, bool below) {
 
 // The dropped samples of every move of pts[0 .. n - 1] that runs some way
 // in plan (a move that stays over one place passes only heights between
-// those of its ends), sorted by move and parameter; where the part's
+// those of its ends), sorted by move and parameter. For the gouge check a
+// sample is dropped from its move's height: where the part stays below the
+// move, the sample stands at the move, and the drop skips what lies lower; where the part's
 // height above the move (with `below`, the move's height above the part)
 // changes between two neighbouring samples by more than they lie apart in
-// plan, samples go between them, round after round. 0; -1 no memory; -2 a
-// drop failed.
+// plan, samples go between them, round after round. tops (when not null)
+// holds the drop height at every point, which the samples at the moves'
+// ends take rather than being dropped again. 0; -1 no memory; -2 a drop
+// failed.
 int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmnfTarShp* tar,
-                NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp, bool below = false) {
+                NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp, bool below = false,
+                const double* tops = nullptr) {
   Samples& s = *sp;
   for (int i = 0; i + 1 < n; ++i) {
     const double* a = pts[i].cpntA;
@@ -253,7 +275,8 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
     const double len = std::sqrt(PlanLen(a, b) * PlanLen(a, b) + (b[2] - a[2]) * (b[2] - a[2]));
     const int k = static_cast<int>(std::ceil(len / step));
     for (int j = 0; j <= k; ++j) {
-      if (!AddSample(&s, pts, i, static_cast<double>(j) / k)) return -1;
+      const double* top = tops == nullptr ? nullptr : j == 0 ? &tops[i] : j == k ? &tops[i + 1] : nullptr;
+      if (!AddSample(&s, pts, i, static_cast<double>(j) / k, !below, top)) return -1;
     }
   }
   if (s.empty()) return 0;
@@ -269,7 +292,7 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
       if (plan < fine) continue;
       const double fx = Off(x, below), fy = Off(y, below);
       if (std::fabs(fx - fy) <= plan) continue;
-      if (!AddSample(&s, pts, x.seg, 0.5 * (x.u + y.u))) return -1;
+      if (!AddSample(&s, pts, x.seg, 0.5 * (x.u + y.u), !below)) return -1;
     }
     if (static_cast<int>(s.size()) == before) break;
     if (int st = DropFrom(&s, before, tar, cal, uid); st != 0) return st;
@@ -292,22 +315,25 @@ int ThinTops(Samples* sp, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid
   Samples& s = *sp;
   const int ns = static_cast<int>(s.size());
   int m = 0;
-  for (int k = 0; k < ns; ++k) m += Top(s[k]) - s[k].line > budget ? 1 : 0;
+  // The moves' own ends never become points: their thinner drop is not
+  // needed.
+  auto wanted = [&](const Sample& x) { return x.u > 0.0 && x.u < 1.0 && Top(x) - x.line > budget; };
+  for (int k = 0; k < ns; ++k) m += wanted(s[k]) ? 1 : 0;
   if (m == 0) return 0;
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
   int j = 0;
   for (int k = 0; k < ns; ++k) {
-    if (!(Top(s[k]) - s[k].line > budget)) continue;
+    if (!wanted(s[k])) continue;
     pts[j] = s[k].p;
-    pts[j].cpntA[2] = kNoFloor;
+    pts[j].cpntA[2] = s[k].line;
     ++j;
   }
   const int st = DropThinner(tar, cal, m, pts, budget);
   if (st >= 0) {
     j = 0;
     for (int k = 0; k < ns; ++k) {
-      if (Top(s[k]) - s[k].line > budget) s[k].thin = pts[j++].cpntA[2];
+      if (wanted(s[k])) s[k].thin = pts[j++].cpntA[2];
     }
   }
   BmFreeArea(pts);
@@ -436,18 +462,23 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   const double budget = t / 4.0;
   const double step = kvnMoveStep(cal);
   const double fine = t / 2.0;  // shortest gap between samples
+  // A ball's points are dropped again first; the drop heights found there
+  // serve the samples at the moves' ends.
+  BmAreaSet work(uid);
+  double* tops = nullptr;
   if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
-    if (int st = Redrop(e, tar, cal, uid, true, budget, added); st != 0) return st;
+    tops = work.Take<double>(n);
+    if (tops == nullptr) return -1;
+    if (int st = Redrop(e, tar, cal, uid, true, budget, added, tops); st != 0) return st;
   }
 
   Samples s(uid);
-  if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s); st != 0) return st;
+  if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s, false, tops); st != 0) return st;
   if (s.empty()) return 0;
   const std::uint8_t kind = cal->ctTlSetSP->tltyp;
   if (kind == NSPRJ_BALL || kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS) {
     if (int st = ThinTops(&s, tar, cal, uid, budget); st != 0) return st;
   }
-  BmAreaSet work(uid);
   auto* keep = work.TakeZero<std::int32_t>(s.size());
   if (keep == nullptr) return -1;
   auto* stack = work.Take<Range>(s.size() + 1);
