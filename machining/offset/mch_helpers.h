@@ -100,20 +100,55 @@ void FreePntsLin(NSkvnfPntsLin* l);
 template <class T, class Cmp>
 int StableSort(T* a, int n, std::int32_t userId, Cmp cmp) {
   if (a == nullptr || n < 2) return 0;
-  auto* w = static_cast<T*>(BmAllocAry(userId, n, sizeof(T)));
-  if (w == nullptr) return -1;
-  for (int width = 1; width < n; width *= 2) {
-    for (int lo = 0; lo < n; lo += 2 * width) {
-      const int mid = lo + width < n ? lo + width : n;
-      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
-      int x = lo, y = mid, k = lo;
-      while (x < mid && y < hi) w[k++] = cmp(&a[y], &a[x]) < 0 ? a[y++] : a[x++];
-      while (x < mid) w[k++] = a[x++];
-      while (y < hi) w[k++] = a[y++];
+  if constexpr (sizeof(T) <= 4 * sizeof(int)) {
+    auto* w = static_cast<T*>(BmAllocAry(userId, n, sizeof(T)));
+    if (w == nullptr) return -1;
+    for (int width = 1; width < n; width *= 2) {
+      for (int lo = 0; lo < n; lo += 2 * width) {
+        const int mid = lo + width < n ? lo + width : n;
+        const int hi = lo + 2 * width < n ? lo + 2 * width : n;
+        int x = lo, y = mid, k = lo;
+        while (x < mid && y < hi) w[k++] = cmp(&a[y], &a[x]) < 0 ? a[y++] : a[x++];
+        while (x < mid) w[k++] = a[x++];
+        while (y < hi) w[k++] = a[y++];
+      }
+      std::memcpy(static_cast<void*>(a), w, static_cast<std::size_t>(n) * sizeof(T));
     }
-    std::memcpy(static_cast<void*>(a), w, static_cast<std::size_t>(n) * sizeof(T));
+    BmFreeArea(w);
+  } else {
+    // Large records: the same merges order their indices (the comparator
+    // meets the same records in the same order, so the order found is the
+    // same), and each record moves once.
+    const std::size_t idxBytes = 2 * static_cast<std::size_t>(n) * sizeof(int);
+    const std::size_t recBytes = static_cast<std::size_t>(n) * sizeof(T);
+    auto* buf = static_cast<char*>(
+        BmAllocAry(userId, static_cast<std::int64_t>(recBytes + idxBytes), 1));
+    if (buf == nullptr) return -1;
+    T* w = reinterpret_cast<T*>(buf);
+    int* p = reinterpret_cast<int*>(buf + recBytes);
+    int* q = p + n;
+    for (int i = 0; i < n; ++i) p[i] = i;
+    for (int width = 1; width < n; width *= 2) {
+      for (int lo = 0; lo < n; lo += 2 * width) {
+        const int mid = lo + width < n ? lo + width : n;
+        const int hi = lo + 2 * width < n ? lo + 2 * width : n;
+        int x = lo, y = mid, k = lo;
+        while (x < mid && y < hi) q[k++] = cmp(&a[p[y]], &a[p[x]]) < 0 ? p[y++] : p[x++];
+        while (x < mid) q[k++] = p[x++];
+        while (y < hi) q[k++] = p[y++];
+      }
+      int* t = p;
+      p = q;
+      q = t;
+    }
+    bool moved = false;
+    for (int i = 0; i < n && !moved; ++i) moved = p[i] != i;
+    if (moved) {
+      for (int i = 0; i < n; ++i) std::memcpy(static_cast<void*>(&w[i]), &a[p[i]], sizeof(T));
+      std::memcpy(static_cast<void*>(a), w, recBytes);
+    }
+    BmFreeArea(buf);
   }
-  BmFreeArea(w);
   return 0;
 }
 
