@@ -67,6 +67,47 @@ TEST_F(OffsetPointSort, StableAlongTheOutline) {
 }
 
 
+// Keys within 1e-7 compare equal, so a chain of near keys is not ordered
+// consistently and the merges' order decides. A record too large to be
+// copied at each merge is ordered through its index: it must come out in
+// the same order as a small record with the same keys.
+TEST_F(OffsetPointSort, LargeRecordsOrderAsSmallOnes) {
+  struct Small {
+    double key;
+    int tag;
+  };
+  struct Large {
+    double key;
+    int tag;
+    double pad[40];
+  };
+  auto cmp = [](const auto* a, const auto* b) {
+    const double d = a->key - b->key;
+    return d > -1.0e-7 && d < 1.0e-7 ? 0 : d < 0.0 ? -1 : 1;
+  };
+  const std::vector<std::vector<double>> cases = {
+      {1.2e-7, 0.6e-7, 0.0},                                  // a chain: first equals second equals third
+      {3.0, 1.0, 2.0, 1.0 + 5e-8, 0.0, 1.0 - 5e-8, 2.0, 0.5},  // ties and a near pair
+      {0.0, 0.9e-7, 1.8e-7, 2.7e-7, 0.45e-7, 1.35e-7, 2.25e-7},  // a longer chain, interleaved
+  };
+  for (const std::vector<double>& keys : cases) {
+    const int n = static_cast<int>(keys.size());
+    std::vector<Small> small(keys.size());
+    std::vector<Large> large(keys.size());
+    for (int i = 0; i < n; ++i) {
+      small[i] = {keys[i], i};
+      large[i] = Large{keys[i], i, {}};
+      large[i].pad[39] = i;
+    }
+    ASSERT_EQ(mch::StableSort(small.data(), n, 1, cmp), 0);
+    ASSERT_EQ(mch::StableSort(large.data(), n, 1, cmp), 0);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(large[i].tag, small[i].tag) << "case of " << n << " keys, place " << i;
+      EXPECT_EQ(large[i].pad[39], large[i].tag) << "the whole record moves";
+    }
+  }
+}
+
 using P3 = std::array<double, 3>;
 
 // A work shape of hand-made points (touch point T, tool centre C, outline
