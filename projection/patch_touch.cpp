@@ -148,9 +148,12 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   for (std::int32_t i = 0; i < nlin; ++i) {
     const NSglbfPhLin* l = &patch->linA[i];
     if (l->flg == 0) continue;
-    if (std::fmax(l->spnt[0], l->epnt[0]) < bx0 || std::fmin(l->spnt[0], l->epnt[0]) > bx1 ||
-        std::fmax(l->spnt[1], l->epnt[1]) < by0 || std::fmin(l->spnt[1], l->epnt[1]) > by1 ||
-        l->epnt[2] < zlow) {
+    // Both ends beyond one side of the tool's reach (plain comparisons:
+    // this test runs for every edge of every patch touched).
+    const double* s = l->spnt;
+    const double* e = l->epnt;
+    if ((s[0] < bx0 && e[0] < bx0) || (s[0] > bx1 && e[0] > bx1) || (s[1] < by0 && e[1] < by0) ||
+        (s[1] > by1 && e[1] > by1) || e[2] < zlow) {
       continue;
     }
     const int st = NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);

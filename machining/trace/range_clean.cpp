@@ -142,6 +142,17 @@ int dropDuplicates(NSkvnfUnCutRng* scn) {
   Rng* r = scn->rngSP;
   const int ax = scn->scnInf.scnDir == 1 || scn->scnInf.scnDir == 2 ? 0 : 1;
   const double d2 = clp::Dist() * clp::Dist();
+  // A line of few ranges, as most are, is first tried pair by pair: where
+  // no range repeats another there is nothing to remove, and no order of
+  // starts is needed to tell.
+  constexpr int kFewPairs = 16;
+  if (n <= kFewPairs) {
+    bool any = false;
+    for (int k = 0; k < n && !any; ++k) {
+      for (int l = k + 1; l < n && !any; ++l) any = repeats(r[k], r[l], d2);
+    }
+    if (!any) return 0;
+  }
   struct Key {
     double v;
     int i;
