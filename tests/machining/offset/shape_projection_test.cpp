@@ -89,6 +89,7 @@ TEST_F(OffsetPointSort, LargeRecordsOrderAsSmallOnes) {
       {1.2e-7, 0.6e-7, 0.0},                                  // a chain: first equals second equals third
       {3.0, 1.0, 2.0, 1.0 + 5e-8, 0.0, 1.0 - 5e-8, 2.0, 0.5},  // ties and a near pair
       {0.0, 0.9e-7, 1.8e-7, 2.7e-7, 0.45e-7, 1.35e-7, 2.25e-7},  // a longer chain, interleaved
+      {5.0, 0.6e-7, 4.0, 0.0, 1.2e-7, 3.0, 5.0, 1.8e-7, 2.0, 0.3e-7, 1.0, 0.9e-7},  // more than fit the stack
   };
   for (const std::vector<double>& keys : cases) {
     const int n = static_cast<int>(keys.size());
