@@ -3,6 +3,7 @@
 // paths are rebuilt from the parts that are left (new numbers, parents
 // found again among the kept parts of the old parents, levels renumbered,
 // branch flags).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "run/nskvn_run.h"
@@ -72,6 +74,100 @@ int removalPolygon(std::int32_t uid, const NSkvnfMidAr* r, int* numP, double (**
   return 0;
 }
 
+// The bound of a flat end's centre at a removal area: the area's line as
+// read grown in plan by the radius r of the flat, closed with its first
+// point (the z of each point kept). The CL of a flat end stand where the
+// ball's centre stands in plan, and the flat reaches r round it whatever
+// the face does: a CL outside the bound keeps the whole flat off the area,
+// also where a face falls away from it and the ball's touch point lies
+// nearer the area than the CL. Convex corners are rounded by arcs walked
+// on their tangents (outside the circle by at most tol / 2), concave ones
+// meet at the mitre. 0; 1 fewer than three distinct points; -2 memory.
+int centreBound(std::int32_t uid, const NSkvnfShpAr* shp, double r, double tol, int* numP,
+                double (**pP)[3]) {
+  *numP = 0;
+  *pP = nullptr;
+  if (shp == nullptr || shp->pntFstSP == nullptr || shp->numpnt < 3) return 1;
+  BmAreaSet held{uid};
+  auto* v = held.Take<double[3]>(shp->numpnt);
+  if (v == nullptr) return -2;
+  int m = 0;
+  int k = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
+    if (m > 0 && std::hypot(p->pnt[0] - v[m - 1][0], p->pnt[1] - v[m - 1][1]) < 1e-9) continue;
+    std::memcpy(v[m++], p->pnt, sizeof(double[3]));
+  }
+  while (m > 1 && std::hypot(v[m - 1][0] - v[0][0], v[m - 1][1] - v[0][1]) < 1e-9) --m;
+  if (m < 3) return 1;
+  double area2 = 0.0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[i];
+    const double* b = v[(i + 1) % m];
+    area2 += a[0] * b[1] - b[0] * a[1];
+  }
+  if (area2 == 0.0) return 1;
+  const double turn = area2 > 0.0 ? 1.0 : -1.0;  // counter-clockwise: 1
+  // The outward normal of the edge from a to b.
+  auto normal = [&](const double* a, const double* b, double* n) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], l = std::hypot(dx, dy);
+    n[0] = turn * dy / l;
+    n[1] = -turn * dx / l;
+  };
+  // Arc steps whose tangent points stand off the circle by at most tol / 2.
+  const double hMax = 2.0 * std::acos(r / (r + 0.5 * tol));
+  auto convex = [&](const double* e1, const double* e2) {
+    return turn * (e1[0] * e2[1] - e1[1] * e2[0]) >= 0.0;
+  };
+  // Two passes: the count, then the points.
+  double(*out)[3] = nullptr;
+  int n = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    n = 0;
+    auto put = [&](const double* c, double dx, double dy) {
+      if (out != nullptr) {
+        out[n][0] = c[0] + dx;
+        out[n][1] = c[1] + dy;
+        out[n][2] = c[2];
+      }
+      ++n;
+    };
+    for (int i = 0; i < m; ++i) {
+      const double* a = v[(i + m - 1) % m];
+      const double* c = v[i];
+      const double* b = v[(i + 1) % m];
+      const double e1[2] = {c[0] - a[0], c[1] - a[1]}, e2[2] = {b[0] - c[0], b[1] - c[1]};
+      double n1[2], n2[2];
+      normal(a, c, n1);
+      normal(c, b, n2);
+      if (!convex(e1, e2)) {
+        const double q = std::max(1.0 + n1[0] * n2[0] + n1[1] * n2[1], 1.0 / 8.0);
+        put(c, r * (n1[0] + n2[0]) / q, r * (n1[1] + n2[1]) / q);
+        continue;
+      }
+      const double phi =
+          std::atan2(std::fabs(n1[0] * n2[1] - n1[1] * n2[0]), n1[0] * n2[0] + n1[1] * n2[1]);
+      const int ks = std::max(1, static_cast<int>(std::ceil(phi / hMax)));
+      const double h = phi / ks, far = r / std::cos(0.5 * h);
+      put(c, r * n1[0], r * n1[1]);
+      for (int j = 1; j <= ks; ++j) {
+        const double t = turn * (j - 0.5) * h;
+        put(c, far * (n1[0] * std::cos(t) - n1[1] * std::sin(t)),
+            far * (n1[0] * std::sin(t) + n1[1] * std::cos(t)));
+      }
+      put(c, r * n2[0], r * n2[1]);
+    }
+    put(v[0], 0.0, 0.0);  // the closing copy, set below
+    if (pass == 0) {
+      out = static_cast<double(*)[3]>(BmAllocAry(uid, n, sizeof(double[3])));
+      if (out == nullptr) return -2;
+    }
+  }
+  std::memcpy(out[n - 1], out[0], sizeof(double[3]));
+  *numP = n;
+  *pP = out;
+  return 0;
+}
+
 }  // namespace
 
 // Length of a CL between parameters s and e over its tool centres, the sum
@@ -104,6 +200,8 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
   const double tolA[2] = {dist, NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 0.0};
   const double rmvMax = NSkvnxRmvMax;
   const bool dropFirst = area->rootFlg == 1 && area->sideFlg == 2 && area->fstRmvFlg == 0;
+  bool flatEnd = false;
+  const double flatR = mch::FlatTipRadius(&flatEnd);
   int rc = 0;
   // Start ranges: the whole of every CL.
   for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
@@ -126,9 +224,14 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
     NScmnBatPrg("REMOVE CL", 1, k + 1, midHd->numRmv);
     const NSkvnfMidAr* r = &midHd->rmvSP[k];
     if (r->id == -1) continue;
+    const bool space = r->dim == 2;
+    // A flat end's CL are bounded by where its flat reaches in plan, not by
+    // the ball's offset line round the area.
+    const bool byCentre = space && flatEnd;
     int na = 0;
     double(*ply)[3] = nullptr;
-    const int pst = removalPolygon(bdg_trc.id(), r, &na, &ply);
+    const int pst = byCentre ? centreBound(bdg_trc.id(), r->bfrshp, flatR, mch::Tol(), &na, &ply)
+                             : removalPolygon(bdg_trc.id(), r, &na, &ply);
     if (pst < 0) {
       rc = -3;
       std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
@@ -138,7 +241,7 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
       if (ply != nullptr) BmFreeArea(ply);
       continue;
     }
-    const bool space = r->dim == 2;
+    const bool inPlan = !space || byCentre;
     for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
       NSkvnfCLInf& c = inf->clInfA[i];
       if ((i == 0 && dropFirst) || c.numpath < 1) continue;
@@ -152,8 +255,9 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
         break;
       }
       // The positions end with the last point once more: clip the CL's own n points.
-      st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, rmvMax, space ? 4 : 2,
-                         space ? 2 : 1, 1, 1, space ? r->ucrSP : nullptr, &c.numpath, &c.pathPrmAP);
+      st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, rmvMax, inPlan ? 2 : 4,
+                         inPlan ? 1 : 2, 1, 1, inPlan ? nullptr : r->ucrSP, &c.numpath,
+                         &c.pathPrmAP);
       BmFreeArea(pts);
       if (st != 0) {
         rc = -4;

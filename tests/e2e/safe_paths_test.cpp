@@ -105,7 +105,9 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 //   its passes at the pitch leave on the plane of the face: at convex
 //   corners of the area that a GUIDE area's or a RECT's paths cut short
 //   (and one sample of the half cylinder's CLOSE area); under 5-axis
-//   postures; on the MD areas of a flat end; where a face meets the floor
+//   postures; on the MD areas of a flat end (strips beside a removal
+//   area whose levels are shorter than REMOVE_MAX, the half cylinder's
+//   foot, the narrowed outline); where a face meets the floor
 //   in a concave fold (the passes on either side of the sphere cap's foot,
 //   the levels of a RECT bending at the half cylinder's foot); and where a
 //   RECT's last level stops short of the area's far side over the floor.

@@ -9,10 +9,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "entity/nsatr.h"
 #include "machining/pathout/nskvn_out.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
@@ -88,7 +90,7 @@ struct RmvCase {
   int wantCount;    // -1: not checked
 };
 
-class ClRemoval : public ClTest, public ::testing::WithParamInterface<RmvCase> {
+class RemovalFixture : public ClTest {
  protected:
   void Build(const std::vector<Cl>& cls, const std::vector<Pts>& areas) {
     inf_ = static_cast<NSkvnfCLInfHed*>(BmCAllocArea(1, sizeof(NSkvnfCLInfHed)));
@@ -170,6 +172,8 @@ class ClRemoval : public ClTest, public ::testing::WithParamInterface<RmvCase> {
   std::vector<NSkvnfShpAr> shp_;
   std::vector<std::vector<NSkvnfArePnt>> pnt_;
 };
+
+class ClRemoval : public RemovalFixture, public ::testing::WithParamInterface<RmvCase> {};
 
 std::vector<int> ParentsOf(const NSkvnfCLInf& c) {
   if (c.parentP == nullptr) return {c.preId};
@@ -354,6 +358,99 @@ TEST_P(ClRemoval, FailedRequestsLeaveNothingBehind) {
   }
   EXPECT_GT(failed, 0);
 }
+
+// A space removal area (the box [-4, 4] x [12, 18] on the top of a half
+// cylinder about the y axis) with the offset line the ball of a 6 mm tool
+// leaves round it once the area is grown by the flat tip's radius (its
+// touch points 3 off the box, its centres 2.1 farther out on the flanks
+// that fall away from it), and CL running along y across it. A flat end
+// stands at the CL in plan with its flat reaching its radius round it: a CL
+// part is removed exactly where the flat would reach over the box (its
+// centre nearer the box than 3 in plan), also on the flanks; a bull nose
+// keeps the ball's offset line, which holds its corner off the box.
+struct FlatCase {
+  const char* name;
+  std::uint8_t tltyp;  // 3 FLAT, 4 RADIUS
+  double x;            // the CL runs along y from 0 to 30 at this x
+  std::vector<std::array<double, 2>> kept;  // the kept stretches of y
+};
+
+void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatEndRemoval : public RemovalFixture, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatEndRemoval, KeepsWhereTheFlatStaysOffTheArea) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  const FlatCase& c = GetParam();
+  NSatrTool tool{};
+  tool.tltyp = c.tltyp;
+  tool.diamet = 6.0;
+  tool.toprad = c.tltyp == 4 ? 1.0 : 0.0;
+  NSprmfTool set{};
+  set.toolSP = &tool;
+  cal_.toolSetSP = &set;
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = 0.1;
+  Pts cl;
+  for (int k = 0; k <= 60; ++k) cl.push_back({c.x, 0.5 * k, 5.0});
+  Build({{1, 0, cl, false}}, {});
+  // The box as read and the ball's offset line: x +-9.1, y 9 .. 21.
+  const Pts box = {{-4, 12, 10}, {4, 12, 10}, {4, 18, 10}, {-4, 18, 10}, {-4, 12, 10}};
+  const Pts ball = {{-9.1, 9, 9}, {9.1, 9, 9}, {9.1, 21, 9}, {-9.1, 21, 9}};
+  std::vector<NSkvnfArePnt> line(box.size()), off(ball.size());
+  for (std::size_t j = 0; j < box.size(); ++j) {
+    for (int a = 0; a < 3; ++a) line[j].pnt[a] = box[j][a];
+    line[j].nxtSP = j + 1 < box.size() ? &line[j + 1] : nullptr;
+  }
+  for (std::size_t j = 0; j < ball.size(); ++j) {
+    for (int a = 0; a < 3; ++a) off[j].pnt[a] = off[j].ofp[a] = ball[j][a];
+    off[j].nxtSP = off[j].nxvSP = j + 1 < ball.size() ? &off[j + 1] : nullptr;
+  }
+  NSkvnfShpAr bfr{}, aft{};
+  bfr.numpnt = static_cast<int>(line.size());
+  bfr.pntFstSP = line.data();
+  aft.numpnt = static_cast<int>(off.size());
+  aft.pntFstSP = off.data();
+  NSkvnfUnCutRegion ucr{};
+  NSkvnfMidAr rmv{};
+  rmv.id = 1;
+  rmv.dim = 2;
+  rmv.bfrshp = &bfr;
+  rmv.aftshp = &aft;
+  rmv.ucrSP = &ucr;
+  hd_.rmvSP = &rmv;
+  hd_.numRmv = 1;
+  NSkvnfDivArea area{};
+  area.fstRmvFlg = 1;
+  const int rc = NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_);
+  cal_.toolSetSP = nullptr;
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(inf_->numCL, static_cast<int>(c.kept.size()));
+  const double tol = cal_.tol;
+  for (int i = 0; i < inf_->numCL; ++i) {
+    const Pts got = PointsOf(inf_->clInfA[i].clPtrSP);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_NEAR(got.front()[1], c.kept[static_cast<std::size_t>(i)][0], tol) << "part " << i;
+    EXPECT_NEAR(got.back()[1], c.kept[static_cast<std::size_t>(i)][1], tol) << "part " << i;
+    if (c.tltyp != 3) continue;
+    // No kept point lets the flat reach over the box.
+    for (const P& q : got) {
+      const double dx = std::max({-4 - q[0], 0.0, q[0] - 4}), dy = std::max({12 - q[1], 0.0, q[1] - 18});
+      EXPECT_GE(std::hypot(dx, dy), 3.0 - tol) << "part " << i << " at y " << q[1];
+    }
+  }
+}
+
+const double kCornerY = std::sqrt(5.0);  // a circle of 3 about a corner, 2 off it in x
+const FlatCase kFlatCases[] = {
+    {"FlatBesideTheBoxOnTheFlankKeptWhole", 3, -8.0, {{0, 30}}},
+    {"FlatPastTheCornerCutRoundIt", 3, -6.0, {{0, 12 - kCornerY}, {18 + kCornerY, 30}}},
+    {"FlatOverTheBoxCutAtItsReach", 3, 0.0, {{0, 9}, {21, 30}}},
+    {"FlatOnTheOtherFlankKeptWhole", 3, 7.5, {{0, 30}}},
+    {"BullNoseKeepsTheBallsOffsetLine", 4, -8.0, {{0, 9}, {21, 30}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FlatEndRemoval, ::testing::ValuesIn(kFlatCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ClTest, RemovalRefusesMissingInput) {
   NSkvnfMidGudHd hd{};
