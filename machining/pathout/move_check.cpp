@@ -306,35 +306,34 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
 // nearer to its top edge than the radius drops onto the edge, far above a
 // move that only touches the wall. Where the tool thinner by the budget
 // drops below the move there, the whole tool on the move reaches into the
-// part by the budget at most; so the samples standing above their move by
-// more than the budget are dropped again with that thinner tool, and a
-// sample counts as standing above a chord only where its thinner drop
-// does too. 0; -1 no memory; -2 the drop failed.
-int ThinTops(Samples* sp, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-             double budget) {
-  Samples& s = *sp;
-  const int ns = static_cast<int>(s.size());
-  int m = 0;
-  // The moves' own ends never become points: their thinner drop is not
-  // needed.
-  auto wanted = [&](const Sample& x) { return x.u > 0.0 && x.u < 1.0 && Top(x) - x.line > budget; };
-  for (int k = 0; k < ns; ++k) m += wanted(s[k]) ? 1 : 0;
+// part by the budget at most; so a sample counts as standing above a chord
+// only where that thinner tool, dropped there, does too. The thinner drop
+// is made only for the samples that come to be asked (those standing above
+// their chord by the most), a batch at a time.
+struct ThinDrop {
+  NScmnfTarShp* tar;
+  NSkvnfCalCnd* cal;
+  std::int32_t uid;
+  double by;  // how much thinner
+};
+
+constexpr double kThinUnknown = -2.0e9;  // a sample's thin before it is dropped
+
+// Drops the thinner tool at samples idx[0 .. m - 1] (from their moves'
+// heights: below those they stand at them) into their thin. 0; -1 no
+// memory; -2 the drop failed.
+int DropThin(Samples* sp, const std::int32_t* idx, int m, const ThinDrop& d) {
   if (m == 0) return 0;
-  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
+  Samples& s = *sp;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(d.uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
-  int j = 0;
-  for (int k = 0; k < ns; ++k) {
-    if (!wanted(s[k])) continue;
-    pts[j] = s[k].p;
-    pts[j].cpntA[2] = s[k].line;
-    ++j;
+  for (int j = 0; j < m; ++j) {
+    pts[j] = s[idx[j]].p;
+    pts[j].cpntA[2] = s[idx[j]].line;
   }
-  const int st = DropThinner(tar, cal, m, pts, budget);
+  const int st = DropThinner(d.tar, d.cal, m, pts, d.by);
   if (st >= 0) {
-    j = 0;
-    for (int k = 0; k < ns; ++k) {
-      if (wanted(s[k])) s[k].thin = pts[j++].cpntA[2];
-    }
+    for (int j = 0; j < m; ++j) s[idx[j]].thin = pts[j].cpntA[2];
   }
   BmFreeArea(pts);
   return st < 0 ? -2 : 0;
@@ -347,22 +346,39 @@ struct Range {
 };
 
 // Per move, the samples that become points: the one standing highest
-// above the chord between the points kept, while one stands above it by
-// more than the budget (with `below`, the one the chord passes highest
-// above, where the tool finds the part under it); keep[k] marks them,
-// stack (room for one more than the samples) is the work. Their number.
-int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack,
-             bool below = false) {
+// above the chord between the points kept (the first of equals), while
+// one stands above it by more than the budget (with `below`, the one the
+// chord passes highest above, where the tool finds the part under it);
+// keep[k] marks them. With thin, a sample counts only where its thinner
+// drop stands above the chord too: a range whose choice waits on a thinner
+// drop not made yet is put by until a batch of them is made (the ranges
+// are disjoint, so the order they are settled in changes nothing). *total
+// gets their number. 0; -1 no memory; -2 a drop failed.
+int MarkKept(Samples* sp, double budget, std::int32_t* keep, bool below, const ThinDrop* thin,
+             std::int32_t uid, int* total) {
+  Samples& s = *sp;
   const int ns = static_cast<int>(s.size());
-  int total = 0;
+  *total = 0;
+  if (ns == 0) return 0;
+  // Work: the ranges to examine, the ranges put by and the samples whose
+  // thinner drop they wait on (each at most one range per sample).
+  BmAreaSet work(uid);
+  auto* stack = work.Take<Range>(ns + 1);
+  auto* later = work.Take<Range>(ns + 1);
+  auto* need = work.Take<std::int32_t>(ns + 1);
+  if (stack == nullptr || later == nullptr || need == nullptr) return -1;
+  int top = 0;
+  // Samples k and last of a move are its own ends (u 0 and 1): the chord
+  // of a range runs between the heights of its end samples on the path
+  // (the ends' own heights, or a kept sample's drop height).
   for (int k = 0; k < ns;) {
     int last = k;
     while (last + 1 < ns && s[last + 1].seg == s[k].seg) ++last;
-    // Samples k and last are the move's own ends (u 0 and 1): the chord
-    // of a range runs between the heights of its end samples on the path
-    // (the ends' own heights, or a kept sample's drop height).
-    int top = 0;
     stack[top++] = {k, last};
+    k = last + 1;
+  }
+  while (top > 0) {
+    int put = 0, asked = 0;
     while (top > 0) {
       const Range r = stack[--top];
       if (r.hi - r.lo < 2) continue;
@@ -376,20 +392,31 @@ int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack,
         const double w = (s[j].u - a.u) / (b.u - a.u);
         const double chord = za + w * (zb - za);
         const double over = below ? chord - Top(s[j]) : Top(s[j]) - chord;
-        if (over > most && (below ? Top(s[j]) > kNoFloor : s[j].thin > chord)) {
+        if (!(over > most)) continue;
+        const bool counts = below ? Top(s[j]) > kNoFloor
+                                  : s[j].thin == kThinUnknown || s[j].thin > chord;
+        if (counts) {
           most = over;
           worst = j;
         }
       }
       if (worst < 0) continue;
+      if (!below && s[worst].thin == kThinUnknown) {
+        later[put++] = r;
+        need[asked++] = worst;
+        continue;
+      }
       keep[worst] = 1;
-      ++total;
+      ++*total;
       stack[top++] = {r.lo, worst};
       stack[top++] = {worst, r.hi};
     }
-    k = last + 1;
+    if (put == 0) break;
+    if (thin == nullptr) return -2;
+    if (const int st = DropThin(sp, need, asked, *thin); st != 0) return st;
+    for (int i = 0; i < put; ++i) stack[top++] = later[i];
   }
-  return total;
+  return 0;
 }
 
 // The points of e with the kept samples between them into out (its box
@@ -433,10 +460,8 @@ int FillUnder(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   BmAreaSet work(uid);
   auto* keep = work.TakeZero<std::int32_t>(s.size());
   if (keep == nullptr) return -1;
-  auto* stack = work.Take<Range>(s.size() + 1);
-  if (stack == nullptr) return -1;
-  const int total = MarkKept(s, t / 4.0, keep, stack, true);
-  work.Free(stack);
+  int total = 0;
+  if (int st = MarkKept(&s, t / 4.0, keep, true, nullptr, uid, &total); st != 0) return st;
   if (total == 0) return 0;
   auto* out = work.Take<NSplbfPlyLPnt>(n + total);
   if (out == nullptr) return -1;
@@ -475,16 +500,20 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   Samples s(uid);
   if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s, false, tops); st != 0) return st;
   if (s.empty()) return 0;
+  // A ball, flat or bull-nose end's samples count above their chords only
+  // where the tool thinner by the budget stands above them too.
   const std::uint8_t kind = cal->ctTlSetSP->tltyp;
-  if (kind == NSPRJ_BALL || kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS) {
-    if (int st = ThinTops(&s, tar, cal, uid, budget); st != 0) return st;
+  const bool thinned = kind == NSPRJ_BALL || kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS;
+  const ThinDrop thin{tar, cal, uid, budget};
+  if (thinned) {
+    for (Sample& x : s) x.thin = kThinUnknown;
   }
   auto* keep = work.TakeZero<std::int32_t>(s.size());
   if (keep == nullptr) return -1;
-  auto* stack = work.Take<Range>(s.size() + 1);
-  if (stack == nullptr) return -1;
-  const int total = MarkKept(s, budget, keep, stack);
-  work.Free(stack);
+  int total = 0;
+  if (int st = MarkKept(&s, budget, keep, false, thinned ? &thin : nullptr, uid, &total); st != 0) {
+    return st;
+  }
   if (total == 0) return 0;
   auto* out = work.Take<NSplbfPlyLPnt>(n + total);
   if (out == nullptr) return -1;
