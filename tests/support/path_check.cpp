@@ -541,8 +541,37 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     // passes of both directions). A sample where faces meet lies on the
     // plane of each: the most of them. Worked out only where the open
     // floor's figure would not do.
+    //
+    // A 5-axis tool stands square to the face, its flat on it, and leaves
+    // the open floor's figure, except where faces meet in a concave fold
+    // that no tool square to either face at the sample fits into (it
+    // would enter the other face): there only the rim of the tool's end
+    // reaches the fold line, at single points (an end disc touching it
+    // along a stretch would reach past it into one face), as the rim of an
+    // upright tool does, and the passes crossing the fold leave on it what
+    // they leave for an upright tool.
     double allowed = r->pitchScallop;
-    if (o.pitch > 0 && !fiveAxis && found && h > allowed + o.tolerance) {
+    std::vector<V3> normals;  // of the faces through the sample
+    if (o.pitch > 0 && found && h > allowed + o.tolerance) {
+      normals.push_back(n);
+      for (const anacase::Face& f : faces.part().faces) {
+        const V3 foot = anacase::Foot(f, s);
+        if (Norm(Sub(foot, s)) > 1e-9) continue;
+        V3 m = anacase::Normal(f, foot);
+        if (m[2] < 0) m = Mul(m, -1);
+        if (Norm(Sub(m, n)) > 1e-9) normals.push_back(m);
+      }
+    }
+    bool upright = !fiveAxis;
+    if (fiveAxis && normals.size() > 1) {
+      upright = true;
+      for (const V3& m : normals) {
+        if (EndDepth(faces, t, Add(s, Mul(m, t.corner)), m, nullptr, nullptr, true) <=
+            o.tolerance)
+          upright = false;
+      }
+    }
+    if (upright && !normals.empty()) {
       const V3 up{0, 0, 1};
       const V3 nearDir = Sub(moves->Seg(nearest)[1], moves->Seg(nearest)[0]);
       auto onPlane = [&](const V3& m) {
@@ -565,14 +594,9 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
           left = std::max(left, PlaneScallop(t, m, up, mostDir, o.pitch, o.pitchInPlan));
         return left;
       };
-      allowed = onPlane(n);
-      for (const anacase::Face& f : faces.part().faces) {
-        const V3 foot = anacase::Foot(f, s);
-        if (Norm(Sub(foot, s)) > 1e-9) continue;
-        V3 m = anacase::Normal(f, foot);
-        if (m[2] < 0) m = Mul(m, -1);
-        if (Norm(Sub(m, n)) > 1e-9) allowed = std::max(allowed, onPlane(m));
-      }
+      allowed = onPlane(normals[0]);
+      for (std::size_t k = 1; k < normals.size(); ++k)
+        allowed = std::max(allowed, onPlane(normals[k]));
     }
     TallyScallop(o, s, h, allowed, r);
   });
@@ -598,7 +622,9 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
 // (q, -(nx qx + ny qy) / nz), of which only the part across the passes
 // counts. A 5-axis point stands square to the face with its end on the
 // ball's touch point, so its flat lies on the face and the passes `pitch`
-// apart along it leave what they leave on open floor (FloorScallop).
+// apart along it leave what they leave on open floor (FloorScallop), but
+// in a concave fold, where no tool square to either face fits, its rim
+// reaches the fold line only at single points, as an upright tool's does.
 //
 // What two passes leave. Swept along a straight pass of direction t (in
 // the face), the tool becomes a prism along t: a point's distance from it
