@@ -56,7 +56,11 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // meshes, the reference point then standing the corner radius above the
 // tip; where that posture has the tool rise off the touch point while
 // upright it would stand on it (a ball moving along a fold, its posture
-// between the faces), the tool stands upright. Where the tool placed so
+// between the faces), the tool stands upright. Where of two neighbouring
+// points one stands on its touch point and the next is raised off its own
+// (the ball comes to a fold), a point is put in where the tool, keeping
+// the resting point's posture along the move, last stands on the part:
+// its side then meets the other face. Where the tool placed so
 // would reach into the part along a move between two points (the posture
 // turned evenly along it), or a move is longer than LINE_MAX, or a move
 // from an upright point to a tilted one passes clear of the part, points

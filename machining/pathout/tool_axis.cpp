@@ -7,7 +7,10 @@
 // The tool's tip goes to that touch point, square to a, and rises along a
 // until its end (flat out to R less the corner radius, rounded by the
 // corner beyond) clears the meshes; its reference point then stands the
-// corner radius above the tip.
+// corner radius above the tip. Where the ball comes to a fold (a point
+// standing on its touch point, the next raised off its own), the tool runs
+// on from the resting point with its posture as far as it still stands on
+// the part, so that its side meets the other face.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -63,6 +66,8 @@ struct Node {
                     // the part
   bool clear;       // the move to the next node failed only by standing
                     // clear of the part
+  bool rests;       // placed standing on its touch point (raised by no
+                    // more than TOLERANCE / 4)
   double ball[3];   // ball centre
   double axis[3];   // unit posture
   double ref[3];    // the tool's reference point, once placed
@@ -176,7 +181,92 @@ int Place(const Ctx& c, Nodes* s, int first) {
   }
   for (int j = 0; j < m; ++j) {
     Node& d = (*s)[at[j]];
+    d.rests = lift[j] <= budget;
     for (int i = 0; i < 3; ++i) d.ref[i] = tip[j][i] + (lift[j] + c.rc) * d.axis[i];
+  }
+  return 0;
+}
+
+// Where one of two neighbouring element points stands on its touch point
+// and the next is raised off its own (the ball comes to a fold: the end
+// of the one meets the other face there), the tool keeps the resting
+// point's posture along the move between their ball centres as far as it
+// still stands on the part, and a point is put in there (found by halving
+// to within TOLERANCE / 8 of the tool's travel): the end then reaches the
+// fold, its side against the other face, instead of leaving it at the
+// last element point before it. The points put in are placed by the
+// caller.
+int ReachFolds(const Ctx& c, Nodes* s) {
+  const int n = static_cast<int>(s->size());
+  const double budget = c.cal->tol / 4.0;
+  BmAreaSet work(c.uid);
+  auto* at = work.Take<int>(n + 1);
+  auto* lo = work.Take<double>(n + 1);
+  auto* hi = work.Take<double>(n + 1);
+  auto* len = work.Take<double>(n + 1);
+  auto* tip = work.Take<double[3]>(n + 1);
+  auto* axis = work.Take<double[3]>(n + 1);
+  auto* lift = work.Take<double>(n + 1);
+  auto* open = work.Take<int>(n + 1);
+  if (at == nullptr || lo == nullptr || hi == nullptr || len == nullptr || tip == nullptr ||
+      axis == nullptr || lift == nullptr || open == nullptr) {
+    return -1;
+  }
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    const Node& x = (*s)[k];
+    const Node& y = (*s)[k + 1];
+    if (!x.posed || !y.posed || x.u != 0.0 || y.u != 0.0 || y.seg != x.seg + 1 ||
+        x.rests == y.rests) {
+      continue;
+    }
+    at[m] = k;
+    lo[m] = 0.0;
+    hi[m] = 1.0;
+    len[m] = zqDist3(x.ball, y.ball);
+    if (len[m] > c.cal->tol / 8.0) ++m;
+  }
+  // The resting end r and the raised end q of candidate j; the tool at
+  // parameter t stands at r's posture with its ball centre t of the way to
+  // q's.
+  auto ends = [&](int j, const Node** r, const Node** q) {
+    const Node& x = (*s)[at[j]];
+    const Node& y = (*s)[at[j] + 1];
+    *r = x.rests ? &x : &y;
+    *q = x.rests ? &y : &x;
+  };
+  for (;;) {
+    int mo = 0;
+    for (int j = 0; j < m; ++j) {
+      if ((hi[j] - lo[j]) * len[j] <= c.cal->tol / 8.0) continue;
+      const Node *r, *q;
+      ends(j, &r, &q);
+      const double t = 0.5 * (lo[j] + hi[j]);
+      for (int i = 0; i < 3; ++i) {
+        axis[mo][i] = r->axis[i];
+        tip[mo][i] = r->ball[i] + t * (q->ball[i] - r->ball[i]) - c.R * r->axis[i];
+      }
+      open[mo++] = j;
+    }
+    if (mo == 0) break;
+    if (int st = Lifts(c, mo, tip, axis, lift); st != 0) return st;
+    for (int o = 0; o < mo; ++o) {
+      const int j = open[o];
+      (lift[o] <= budget ? lo[j] : hi[j]) = 0.5 * (lo[j] + hi[j]);
+    }
+  }
+  for (int j = 0; j < m; ++j) {
+    if (!(lo[j] * len[j] > c.cal->tol / 8.0)) continue;
+    const Node *r, *q;
+    ends(j, &r, &q);
+    Node d = *r;
+    d.seg = (*s)[at[j]].seg;
+    d.u = r == &(*s)[at[j]] ? lo[j] : 1.0 - lo[j];
+    d.held = false;
+    d.still = true;
+    d.clear = false;
+    for (int i = 0; i < 3; ++i) d.ball[i] = r->ball[i] + lo[j] * (q->ball[i] - r->ball[i]);
+    if (!s->Push(d)) return -1;
   }
   return 0;
 }
@@ -362,6 +452,12 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
 // The nodes placed, with points put in along the moves that need them.
 int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
   if (int st = Place(c, s, 0); st != 0) return st;
+  const int n0 = static_cast<int>(s->size());
+  if (int st = ReachFolds(c, s); st != 0) return st;
+  if (static_cast<int>(s->size()) > n0) {
+    if (int st = Place(c, s, n0); st != 0) return st;
+    std::sort(s->begin(), s->end(), BySegU);
+  }
   BmAreaSet work(c.uid);
   for (int round = 0; round < kRounds; ++round) {
     const int n = static_cast<int>(s->size());

@@ -616,30 +616,36 @@ TEST(PathCheck, AllowsWhatThePassesAlongTheLevelLinesLeaveWhereALevelTurns) {
 // tool would have to stand on the floor with its rim on the foot, x 13,
 // and the passes' rims reach it only at their own y), so the rims leave
 // sqrt(3^2 + 0.5^2) - 3 there, which two passes leave on the plane of the
-// cylinder at its foot (a wall the tools run up): allowed, not over.
+// cylinder at its foot (a wall the tools run up): allowed, not over. The
+// same holds for 5-axis passes: no tool square to either face fits into
+// the fold, and only the rim of an end reaches its line.
 TEST(PathCheck, AllowsASampleWhereFacesMeetTheMostOfTheirPlanes) {
-  std::vector<Elt> elts;
-  for (int k = 0; k < 4; ++k) {
-    Elt e{1, {}, {}};
-    for (int i = 0; i <= 200; ++i) {
-      const double x = 15 - 0.02 * i;
-      e.pts.push_back({x, 8.0 + k, x >= 13 ? 0.0 : std::sqrt(100 - (x - 3) * (x - 3))});
+  for (const bool fiveAxis : {false, true}) {
+    SCOPED_TRACE(fiveAxis);
+    std::vector<Elt> elts;
+    for (int k = 0; k < 4; ++k) {
+      Elt e{1, {}, {}};
+      for (int i = 0; i <= 200; ++i) {
+        const double x = 15 - 0.02 * i;
+        e.pts.push_back({x, 8.0 + k, x >= 13 ? 0.0 : std::sqrt(100 - (x - 3) * (x - 3))});
+        if (fiveAxis) e.axes.push_back({0, 0, 1});
+      }
+      elts.push_back(e);
     }
-    elts.push_back(e);
+    pathcheck::Options o;
+    o.tool = {3, 0};
+    o.centresInArea = true;
+    o.pitch = 1;
+    o.coverStep = 0.25;
+    o.area.outlines = {anacase::Rect(9.75, 14, 8.25, 10.75)};
+    const pathcheck::Report r =
+        pathcheck::CheckPathFile(PathFile(elts), Make(Shape::kHalfCylinder), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 50);
+    EXPECT_NEAR(r.worstScallop, std::sqrt(9.25) - 3, 1e-3) << r.Summary();
+    EXPECT_NEAR(r.worstScallopAt[0], 10, 1e-12) << r.Summary();
+    EXPECT_EQ(r.gapsOver, 0) << r.Summary();
   }
-  pathcheck::Options o;
-  o.tool = {3, 0};
-  o.centresInArea = true;
-  o.pitch = 1;
-  o.coverStep = 0.25;
-  o.area.outlines = {anacase::Rect(9.75, 14, 8.25, 10.75)};
-  const pathcheck::Report r =
-      pathcheck::CheckPathFile(PathFile(elts), Make(Shape::kHalfCylinder), o);
-  ASSERT_EQ(r.error, "");
-  EXPECT_GT(r.coverSamples, 50);
-  EXPECT_NEAR(r.worstScallop, std::sqrt(9.25) - 3, 1e-3) << r.Summary();
-  EXPECT_NEAR(r.worstScallopAt[0], 10, 1e-12) << r.Summary();
-  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
 }
 
 // A ball in the fold at the boss's foot (x = 10 wall, floor z = 0), a hair

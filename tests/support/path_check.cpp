@@ -541,12 +541,32 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     // passes of both directions). A sample where faces meet lies on the
     // plane of each: the most of them. Worked out only where the open
     // floor's figure would not do.
+    //
+    // A 5-axis tool stands square to the face, its flat on it, and leaves
+    // the open floor's figure where it fits so. Next to a concave fold it
+    // does not (it would enter the other face): the tool then touches the
+    // face with the rim of its end, upright or leaning towards the face
+    // as far as it fits, and its passes leave what they leave on the
+    // face's plane for the posture that leaves least. On the fold line
+    // itself only the rim reaches, at single points (an end disc touching
+    // it along a stretch would reach past it into one face).
     double allowed = r->pitchScallop;
-    if (o.pitch > 0 && !fiveAxis && found && h > allowed + o.tolerance) {
+    std::vector<V3> normals;  // of the faces through the sample
+    if (o.pitch > 0 && found && h > allowed + o.tolerance) {
+      normals.push_back(n);
+      for (const anacase::Face& f : faces.part().faces) {
+        const V3 foot = anacase::Foot(f, s);
+        if (Norm(Sub(foot, s)) > 1e-9) continue;
+        V3 m = anacase::Normal(f, foot);
+        if (m[2] < 0) m = Mul(m, -1);
+        if (Norm(Sub(m, n)) > 1e-9) normals.push_back(m);
+      }
+    }
+    if (!normals.empty()) {
       const V3 up{0, 0, 1};
       const V3 nearDir = Sub(moves->Seg(nearest)[1], moves->Seg(nearest)[0]);
-      auto onPlane = [&](const V3& m) {
-        double most = -1, left = PlaneScallop(t, m, up, nearDir, o.pitch, o.pitchInPlan);
+      auto onPlane = [&](const V3& m, const V3& a) {
+        double most = -1, left = PlaneScallop(t, m, a, nearDir, o.pitch, o.pitchInPlan);
         V3 mostDir{};
         const V3 level = Cross(up, m);
         for (const auto& [lb, id] : order) {
@@ -562,16 +582,37 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
           most = c, mostDir = e;
         }
         if (most >= 0)
-          left = std::max(left, PlaneScallop(t, m, up, mostDir, o.pitch, o.pitchInPlan));
+          left = std::max(left, PlaneScallop(t, m, a, mostDir, o.pitch, o.pitchInPlan));
         return left;
       };
-      allowed = onPlane(n);
-      for (const anacase::Face& f : faces.part().faces) {
-        const V3 foot = anacase::Foot(f, s);
-        if (Norm(Sub(foot, s)) > 1e-9) continue;
-        V3 m = anacase::Normal(f, foot);
-        if (m[2] < 0) m = Mul(m, -1);
-        if (Norm(Sub(m, n)) > 1e-9) allowed = std::max(allowed, onPlane(m));
+      if (!fiveAxis) {
+        allowed = onPlane(normals[0], up);
+        for (std::size_t k = 1; k < normals.size(); ++k)
+          allowed = std::max(allowed, onPlane(normals[k], up));
+      } else {
+        // The postures from upright (0) to square to the face (kLeans), the
+        // tool's rim on s (its end's middle once square).
+        constexpr int kLeans = 8;
+        auto fits = [&](const V3& m, int k) {
+          const double w = static_cast<double>(k) / kLeans;
+          const V3 a = Unit(Add(Mul(up, 1 - w), Mul(m, w)));
+          const V3 down = Sub(Mul(m, -1), Mul(a, -Dot(m, a)));
+          V3 c = Add(s, Mul(m, t.corner));
+          if (Norm(down) >= 1e-9) c = Add(c, Mul(Unit(down), t.corner - t.radius));
+          return EndDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+        };
+        bool square = false;
+        for (const V3& m : normals) square = square || fits(m, kLeans);
+        double least = kInf;
+        for (std::size_t j = 0; j < normals.size() && !square; ++j) {
+          for (int k = 0; k < kLeans; ++k) {
+            if (!fits(normals[j], k)) continue;
+            const double w = static_cast<double>(k) / kLeans;
+            least = std::min(least,
+                             onPlane(normals[j], Unit(Add(Mul(up, 1 - w), Mul(normals[j], w)))));
+          }
+        }
+        if (least < kInf) allowed = std::max(allowed, least);
       }
     }
     TallyScallop(o, s, h, allowed, r);
@@ -598,7 +639,9 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
 // (q, -(nx qx + ny qy) / nz), of which only the part across the passes
 // counts. A 5-axis point stands square to the face with its end on the
 // ball's touch point, so its flat lies on the face and the passes `pitch`
-// apart along it leave what they leave on open floor (FloorScallop).
+// apart along it leave what they leave on open floor (FloorScallop), but
+// in a concave fold, where no tool square to either face fits, its rim
+// reaches the fold line only at single points, as an upright tool's does.
 //
 // What two passes leave. Swept along a straight pass of direction t (in
 // the face), the tool becomes a prism along t: a point's distance from it

@@ -229,6 +229,42 @@ TEST_F(ToolAxis, AlongAFoldTheEndStandsOnAFace) {
   }
 }
 
+// A pass along the floor comes to the wall's foot, where the ball touches
+// floor and wall and its posture, kept between them, raises the end off
+// both. The end runs on upright along the floor until its side meets the
+// wall, so that it reaches the fold, instead of stopping at the last point
+// before it; every move stays out of the part.
+TEST_F(ToolAxis, IntoAFoldTheEndRunsOnUntilItsSideMeetsTheWall) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  for (const double corner : {0.0, 1.0}) {
+    SCOPED_TRACE(corner);
+    ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+    tool_.r = corner;
+    tool_.rr = corner * corner;
+    const V between = Unit({-1, 0, 1});
+    MakePath({{3, 10, kR}, {7, 10, kR}, kFoot, kFoot, {10 - kR, 10, 4}},
+             {{0, 0, 1}, {0, 0, 1}, between, {-1, 0, 0}, {-1, 0, 0}});
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    double side = 0;  // the farthest reach of an upright end's side along the floor
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const V q = At(i), a = Axis(i);
+      EXPECT_GE(Clearance(1, corner, q, a), -kTol) << "point " << i;
+      if (a[2] > 1 - 1e-12 && std::fabs(q[2] - corner) <= kTol / 4) side = std::max(side, q[0] + kR);
+      if (i + 1 == elt_.numPnt) break;
+      const V r = At(i + 1), b = Axis(i + 1);
+      for (int k = 1; k < 20; ++k) {
+        const double w = k / 20.0;
+        const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+        const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
+        EXPECT_GE(Clearance(1, corner, p, m), -kTol) << "move " << i << " at " << w;
+      }
+    }
+    EXPECT_NEAR(side, 10.0, kTol / 4);
+    BmFreeArea(elt_.pntsSP);
+    elt_.pntsSP = nullptr;
+  }
+}
+
 // A ball's points, and points without a posture, stay where they are.
 TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
   AddSurface(1, tooldrop::StepMesh(3.0, 8));
