@@ -1,5 +1,6 @@
 // Clipping of the three holders of uncut ranges by one clip CL: the uncut
 // region, the area lines of the offset area data and the boundary lines.
+#include <cstdint>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -55,10 +56,10 @@ bool rangesFrom(const NSkvnfUnCutRng* scn, int k) {
 // status in *sub (1 NSkvnClpRngCL, 2 NSkvnClpExpRG) with its code.
 // The clip CL's segments are banded once for all the lines it clips.
 int clipBlock(clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied) {
+              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied, clp::ClipNote* note = nullptr) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c);
+  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note);
   *applied = 0;
   if (rc != 0) {
     if (c != nullptr) BmFreeArea(c);
@@ -103,8 +104,96 @@ bool hasRanges(const NSkvnfUnCutRng* scn) {
 
 }  // namespace
 
-int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf) {
-  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+// A scan line whose ranges hold the boxes the clip gives them: the range
+// array and count it had then (a line the pass has not settled has none).
+struct NSkvnfClpMark {
+  NSkvnfScnRng* rngSP;
+  std::int32_t numRng;
+  std::int32_t passed;  // the serial of the last CL that passed it by
+};
+
+namespace trs {
+
+// What a pass keeps: the region, clip status and line arrays it was made
+// for, and a mark per line of either family.
+struct ClipPass {
+  NSkvnfUnCutRegion* ucr;
+  std::int32_t status;
+  std::int32_t serial;  // CLs clipped so far
+  NSkvnfUnCutRng* lines[2];
+  std::int32_t num[2];
+  NSkvnfClpMark* mark[2];
+};
+
+}  // namespace trs
+
+namespace {
+
+void freeMarks(trs::ClipPass* p) {
+  for (int d = 0; d < 2; ++d) {
+    if (p->mark[d] != nullptr) BmFreeArea(p->mark[d]);
+    p->mark[d] = nullptr;
+    p->num[d] = 0;
+    p->lines[d] = nullptr;
+  }
+}
+
+// The pass state for a CL that clips ucr: made at the first CL, and its
+// marks cleared when the region's lines or the clip status are not those
+// it was made for. Null (every line clipped, and the marks cleared, as the
+// clip may change any line) without memory, under debugging, under the
+// cut-back pass (whose ranges take the boxes of their neighbours' ends
+// too) and when the clip of a line is traced.
+trs::ClipPass* passFor(trs::ClipPass** passP, NSkvnfUnCutRegion* ucr, bool dbg) {
+  if (passP == nullptr) return nullptr;
+  if (dbg || NSkvnxClipStatus == -30 || !BdgTraceQuiet(78155)) {
+    if (*passP != nullptr) freeMarks(*passP), (*passP)->ucr = nullptr;
+    return nullptr;
+  }
+  if (*passP == nullptr) {
+    *passP = static_cast<trs::ClipPass*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, 1, sizeof(trs::ClipPass)));
+    if (*passP == nullptr) return nullptr;
+  }
+  trs::ClipPass* p = *passP;
+  NSkvnfUnCutRng* lines[2] = {ucr->xScnSP, ucr->yScnSP};
+  const int num[2] = {lines[0] != nullptr ? ucr->numScnX : 0, lines[1] != nullptr ? ucr->numScnY : 0};
+  if (p->ucr != ucr || p->status != NSkvnxClipStatus || p->lines[0] != lines[0] ||
+      p->lines[1] != lines[1] || p->num[0] != num[0] || p->num[1] != num[1]) {
+    freeMarks(p);
+    p->ucr = ucr;
+    p->status = NSkvnxClipStatus;
+    for (int d = 0; d < 2; ++d) {
+      if (num[d] <= 0) continue;
+      p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(NSkvnfClpMark)));
+      if (p->mark[d] == nullptr) {
+        freeMarks(p);
+        p->ucr = nullptr;
+        return nullptr;
+      }
+      p->lines[d] = lines[d];
+      p->num[d] = num[d];
+    }
+  }
+  ++p->serial;
+  return p;
+}
+
+// Whether a settled line of the pass can be passed by: the CL reaches no
+// point of it, and its ranges are those it was settled with. Its ranges
+// then keep the boxes a clip gives them again and nothing else changes.
+bool passBy(trs::ClipPass* pass, NSkvnfClpMark* mk, clp::SegBands* bands, NSkvnfUnCutRng* scn,
+            NSplbfEltPPts* elt) {
+  if (pass == nullptr || mk->rngSP != scn->rngSP || mk->numRng != scn->numRng ||
+      clp::BandsReach(bands, scn, elt) != 0)
+    return false;
+  mk->passed = pass->serial;
+  return true;
+}
+
+// The clip of the uncut region by one CL; the pass state as in
+// trs::MakScnBD (null: every line clipped).
+int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
+             NSkvnfCLInfHed* clInf, trs::ClipPass** passP) {
   static const char me[] = "NSkvnMakScnBD";
   if (elt == nullptr || ucrP == nullptr || *ucrP == nullptr || clInf == nullptr) {
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
@@ -112,28 +201,37 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   }
   NSkvnfUnCutRegion* ucr = *ucrP;
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
-  if (dbg) kvnMSBSub00(0, ucr, pre);
+  char pre[64] = "";
+  if (dbg) {
+    trs::DbgPre(pre, me);
+    kvnMSBSub00(0, ucr, pre);
+  }
   ucr->clpPntNum = elt->numPnt;
   NSkvnfUnCutRng* dirA[2] = {ucr->xScnSP, ucr->yScnSP};
   const int numA[2] = {ucr->xScnSP != nullptr ? ucr->numScnX : 0,
                        ucr->yScnSP != nullptr ? ucr->numScnY : 0};
+  trs::ClipPass* pass = passFor(passP, ucr, dbg);
   clp::SegBands bands;
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
       NSkvnfUnCutRng* scn = &dirA[d][r];
       if (!hasRanges(scn)) continue;
+      NSkvnfClpMark none{};
+      NSkvnfClpMark* mk = pass != nullptr ? &pass->mark[d][r] : &none;
+      if (passBy(pass, mk, &bands, scn, elt)) continue;
+      *mk = NSkvnfClpMark{};
       scn->wrk = 0;
       const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
       // The boxes of the line's points the region keeps from CL to CL,
       // for the boxes of the ranges the CL leaves as they were.
       const int lineBlocks = scn->linDatSP != nullptr && scn->numLinDat > 0 ? scn->numLinDat : blocks;
       mch::PtBoxes* boxes = mch::ClpBoxesOf(ucr, d, r, lineBlocks);
+      clp::ClipNote note;
+      bool changed = false;
       for (int k = 0; k < blocks; ++k) {
         int sub = 0, applied = 0;
         const int rc = clipBlock(&bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k,
-                                 &sub, &applied);
+                                 &sub, &applied, &note);
         if (rc != 0) {
           clp::FreeBands(&bands);
           std::printf(sub == 1
@@ -143,6 +241,7 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
           return BdgFail(sub == 1 ? -2 : -3);
         }
         if (applied != 0) {
+          changed = true;
           for (int i = 0; i < scn->numRng; ++i) {
             scn->rngSP[i].clpStS.type = 1;
             scn->rngSP[i].clpEdS.type = 2;
@@ -150,6 +249,9 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
         }
         if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
       }
+      // A line the CL left as it was, every range boxed from the kept
+      // boxes of its points, is settled until its ranges change.
+      if (pass != nullptr && note.boxed && !changed) *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0};
     }
   }
   clp::FreeBands(&bands);
@@ -157,8 +259,10 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
       NSkvnfUnCutRng* scn = &dirA[d][r];
-      for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
       if (scn->numRng > 0 && scn->rngSP != nullptr) empty = false;
+      // A line passed by had its work flags cleared at the CL that settled it.
+      if (pass != nullptr && pass->mark[d][r].passed == pass->serial) continue;
+      for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
     }
   }
   if (dbg) {
@@ -167,6 +271,30 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   }
   return empty ? 1 : 0;
 }
+
+}  // namespace
+
+int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf) {
+  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+  return scanClip(bdg_trc, elt, ucrP, clInf, nullptr);
+}
+
+namespace trs {
+
+int MakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf,
+             ClipPass** passP) {
+  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+  return scanClip(bdg_trc, elt, ucrP, clInf, passP);
+}
+
+void ClipPassFree(ClipPass** passP) {
+  if (passP == nullptr || *passP == nullptr) return;
+  freeMarks(*passP);
+  BmFreeArea(*passP);
+  *passP = nullptr;
+}
+
+}  // namespace trs
 
 int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP) {
   BDG_TRACE(BDG_ID_NSkvnMakAreBD, "NSkvnMakAreBD");
