@@ -105,8 +105,9 @@ struct SegBands {
   bool usable[2] = {false, false};      // made
   IntervalSet axis[2];
   // The reaching segments, their bounds along the line, the candidates of
-  // a range, the set of the bounds and the box tree of one line's clip.
-  Scratch work[5];
+  // a range, the set of the bounds, the box tree and the ranges to try of
+  // one line's clip.
+  Scratch work[6];
 };
 void FreeBands(SegBands* b);
 
@@ -131,10 +132,20 @@ int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, i
 // NSkvnClpRngCL, the CL's segments taken from bands (null: found for this
 // call alone), and the boxes of the record's points taken from the numBoxes
 // block boxes its region keeps for the line (null: from the points).
-// note, when given, is told what the call saw.
+// note, when given, is told what the call saw. settled, when given, is the
+// box of all the record's ranges as SettledLine gives it, for a record
+// whose ranges hold the boxes of their points and follow each other along
+// the line: only the ranges whose boxes the CL's segments can reach are
+// tried then, the others keeping their boxes as the clip would give them.
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
              NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP,
-             ClipNote* note = nullptr);
+             ClipNote* note = nullptr, const double* settled = nullptr);
+// The box of all the record's ranges into root (minimum x, y, z, then
+// maximum; an empty record's is the empty box), as the crossing type of the
+// clip takes it, and whether their boxes follow each other along the line
+// (neither their minimum nor their maximum along it ever goes down), so
+// that the ranges a stretch of the line meets are found by halving.
+bool SettledLine(const NSkvnfUnCutRng* scn, double* root);
 
 }  // namespace clp
 

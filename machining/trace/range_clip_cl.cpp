@@ -528,6 +528,7 @@ struct Call {
   int* numRngP = nullptr;
   NSkvnfScnRng** rngSPP = nullptr;
   clp::ClipNote* note = nullptr;  // told what the call saw, or null
+  const double* root = nullptr;   // box of all the ranges of a settled record
   int room = 0;             // of the clip-range array
   Reach reach;              // found when the first range is clipped
   bool reached = false;
@@ -676,11 +677,14 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
   NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
   const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
   int type = 0;
-  // The crossing type against the box of all the ranges: kept as they
-  // change where the candidates go by position, else gathered by the call.
-  if (c->byPos && !c->treeTried) makeTree(c);
-  const int crossed = c->boxTree != nullptr ? clp::CrossType(c->scn, cyl, &c->boxTree[6], &type)
-                                            : NSkvnChkCrsCS(c->scn, cyl, &type);
+  // The crossing type against the box of all the ranges: that of a
+  // settled record (whose boxes the call gives again as they are), else
+  // kept as they change where the candidates go by position, else
+  // gathered by the call.
+  if (c->root == nullptr && c->byPos && !c->treeTried) makeTree(c);
+  const double* all = c->root != nullptr ? c->root : c->boxTree != nullptr ? &c->boxTree[6] : nullptr;
+  const int crossed = all != nullptr ? clp::CrossType(c->scn, cyl, all, &type)
+                                     : NSkvnChkCrsCS(c->scn, cyl, &type);
   if (const int rc = crossed; rc != 0) {
     std::printf("\n[%s ERROR] on NSkvnChkCrsCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
     return -7;
@@ -839,10 +843,56 @@ int clipRange(Call* c, int i, int loops) {
   return st;
 }
 
+// The first range of a record whose ranges follow each other along axis
+// ax (as SettledLine finds) whose box reaches v along it (maximum >= v),
+// and the first whose box starts beyond v (minimum > v).
+int firstReaching(const NSkvnfUnCutRng* scn, int ax, double v) {
+  int lo = 0, hi = scn->numRng;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (scn->rngSP[mid].boxA[3 + ax] < v) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+int firstBeyond(const NSkvnfUnCutRng* scn, int ax, double v) {
+  int lo = 0, hi = scn->numRng;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (!(scn->rngSP[mid].boxA[ax] > v)) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+// The ranges of a settled record to try, ascending, into the bands' work
+// area: those whose boxes meet the reach of a segment along the line (the
+// others have no candidate and keep their boxes). *num -1 (every range
+// tried) when the candidates do not go by position or no room is left.
+const int* settledTries(Call* c, const double* root, int* num) {
+  *num = -1;
+  if (c->bands == nullptr) return nullptr;
+  if (!c->reached) prepareSegs(c);
+  if (!c->byPos) return nullptr;
+  const NSkvnfUnCutRng* scn = c->scn;
+  const clp::IntervalSet& s = c->alongSet;
+  auto* out = static_cast<int*>(workArray(c->bands, 5, scn->numRng, sizeof(int)));
+  if (out == nullptr) return nullptr;
+  int m = 0;
+  for (int q = 0; q < s.n; ++q) {
+    const int a = firstReaching(scn, c->along, s.lo[q]);
+    const int b = firstBeyond(scn, c->along, s.hi[q]);
+    if (b - a > scn->numRng - m) return nullptr;
+    for (int i = a; i < b; ++i) out[m++] = i;
+  }
+  std::sort(out, out + m);
+  *num = static_cast<int>(std::unique(out, out + m) - out);
+  c->root = root;
+  return out;
+}
+
 // The clip of one call; bands and boxes as in clp::ClpRngCL.
 int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes,
                NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-               NSkvnfScnRng** rngSPP, clp::ClipNote* note) {
+               NSkvnfScnRng** rngSPP, clp::ClipNote* note, const double* settled) {
   static const char me[] = "NSkvnClpRngCL";
   if (numRngP != nullptr) *numRngP = 0;
   if (rngSPP != nullptr) *rngSPP = nullptr;
@@ -874,8 +924,16 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
   // so that every range, the first too, can go by position.
   if (!c.dbg && BdgTraceQuiet(BDG_ID_kvnCRCSub03)) prepareSegs(&c);
   int st = 0;
-  for (int i = 0; i < scn->numRng && st == 0; ++i) {
-    if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
+  int numTry = -1;
+  const int* tries = settled != nullptr ? settledTries(&c, settled, &numTry) : nullptr;
+  if (numTry >= 0) {
+    for (int q = 0; q < numTry && st == 0; ++q) {
+      if (clp::Blk(scn->rngSP[tries[q]]) == blk) st = clipRange(&c, tries[q], loops);
+    }
+  } else {
+    for (int i = 0; i < scn->numRng && st == 0; ++i) {
+      if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
+    }
   }
   endCall(&c);
   if (c.dbg || st != 0) {
@@ -891,7 +949,7 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
 int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP, nullptr);
+  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP, nullptr, nullptr);
 }
 
 namespace clp {
@@ -915,9 +973,33 @@ int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* 
 }
 
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP, ClipNote* note) {
+             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP, ClipNote* note,
+             const double* settled) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP, note);
+  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP, note, settled);
+}
+
+bool SettledLine(const NSkvnfUnCutRng* scn, double* root) {
+  const double none[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+  for (int k = 0; k < 6; ++k) root[k] = none[k];
+  const int ax = checkAxis(scn);
+  const int along = ax == 1 ? 0 : ax == 0 ? 1 : -1;
+  bool sorted = along >= 0;
+  for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
+    // As the leaves and nodes of the box tree take them.
+    double b[6];
+    treeLeaf(b, 0, scn->rngSP[i].boxA);
+    for (int a = 0; a < 3; ++a) {
+      root[a] = b[a] < root[a] ? b[a] : root[a];
+      root[3 + a] = b[3 + a] > root[3 + a] ? b[3 + a] : root[3 + a];
+    }
+    if (sorted && i > 0) {
+      const double* p = scn->rngSP[i - 1].boxA;
+      const double* q = scn->rngSP[i].boxA;
+      sorted = p[along] <= q[along] && p[3 + along] <= q[3 + along];
+    }
+  }
+  return sorted;
 }
 
 }  // namespace clp

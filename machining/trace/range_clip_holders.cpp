@@ -56,10 +56,11 @@ bool rangesFrom(const NSkvnfUnCutRng* scn, int k) {
 // status in *sub (1 NSkvnClpRngCL, 2 NSkvnClpExpRG) with its code.
 // The clip CL's segments are banded once for all the lines it clips.
 int clipBlock(clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied, clp::ClipNote* note = nullptr) {
+              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied, clp::ClipNote* note = nullptr,
+              const double* settled = nullptr) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note);
+  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note, settled);
   *applied = 0;
   if (rc != 0) {
     if (c != nullptr) BmFreeArea(c);
@@ -105,11 +106,14 @@ bool hasRanges(const NSkvnfUnCutRng* scn) {
 }  // namespace
 
 // A scan line whose ranges hold the boxes the clip gives them: the range
-// array and count it had then (a line the pass has not settled has none).
+// array and count it had then (a line the pass has not settled has none),
+// the box of them all and whether they follow each other along the line.
 struct NSkvnfClpMark {
   NSkvnfScnRng* rngSP;
   std::int32_t numRng;
-  std::int32_t passed;  // the serial of the last CL that passed it by
+  std::int32_t passed;  // the serial of the last CL that left it as it was
+  std::int32_t sorted;
+  double root[6];
 };
 
 namespace trs {
@@ -178,16 +182,16 @@ trs::ClipPass* passFor(trs::ClipPass** passP, NSkvnfUnCutRegion* ucr, bool dbg) 
   return p;
 }
 
-// Whether a settled line of the pass can be passed by: the CL reaches no
-// point of it, and its ranges are those it was settled with. Its ranges
-// then keep the boxes a clip gives them again and nothing else changes.
-bool passBy(trs::ClipPass* pass, NSkvnfClpMark* mk, clp::SegBands* bands, NSkvnfUnCutRng* scn,
-            NSplbfEltPPts* elt) {
-  if (pass == nullptr || mk->rngSP != scn->rngSP || mk->numRng != scn->numRng ||
-      clp::BandsReach(bands, scn, elt) != 0)
-    return false;
-  mk->passed = pass->serial;
-  return true;
+// What the pass knows of a line for a CL: 0 nothing (clip it whole); 1 it
+// is settled and the CL reaches no point of it, so that its ranges keep
+// the boxes a clip gives them again and nothing else changes (pass it
+// by); 2 it is settled, its ranges follow each other along it and the CL
+// may reach some (clip only the ranges it can reach).
+int settledState(trs::ClipPass* pass, const NSkvnfClpMark* mk, clp::SegBands* bands,
+                 NSkvnfUnCutRng* scn, NSplbfEltPPts* elt) {
+  if (pass == nullptr || mk->rngSP != scn->rngSP || mk->numRng != scn->numRng) return 0;
+  const int reach = clp::BandsReach(bands, scn, elt);
+  return reach == 0 ? 1 : reach == 1 && mk->sorted != 0 ? 2 : 0;
 }
 
 // The clip of the uncut region by one CL; the pass state as in
@@ -218,7 +222,12 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
       if (!hasRanges(scn)) continue;
       NSkvnfClpMark none{};
       NSkvnfClpMark* mk = pass != nullptr ? &pass->mark[d][r] : &none;
-      if (passBy(pass, mk, &bands, scn, elt)) continue;
+      const int known = settledState(pass, mk, &bands, scn, elt);
+      if (known == 1) {
+        mk->passed = pass->serial;
+        continue;
+      }
+      const NSkvnfClpMark was = *mk;
       *mk = NSkvnfClpMark{};
       scn->wrk = 0;
       const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
@@ -230,8 +239,11 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
       bool changed = false;
       for (int k = 0; k < blocks; ++k) {
         int sub = 0, applied = 0;
+        // A settled line tries only the ranges the CL can reach until a
+        // cut changes it.
+        const double* settled = known == 2 && !changed ? was.root : nullptr;
         const int rc = clipBlock(&bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k,
-                                 &sub, &applied, &note);
+                                 &sub, &applied, &note, settled);
         if (rc != 0) {
           clp::FreeBands(&bands);
           std::printf(sub == 1
@@ -250,8 +262,17 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
         if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
       }
       // A line the CL left as it was, every range boxed from the kept
-      // boxes of its points, is settled until its ranges change.
-      if (pass != nullptr && note.boxed && !changed) *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0};
+      // boxes of its points, is settled until its ranges change (one that
+      // was settled keeps its boxes, and its work flags stay cleared).
+      if (pass != nullptr && note.boxed && !changed) {
+        if (known == 2) {
+          *mk = was;
+          mk->passed = pass->serial;
+        } else {
+          *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0, 0, {}};
+          mk->sorted = clp::SettledLine(scn, mk->root) ? 1 : 0;
+        }
+      }
     }
   }
   clp::FreeBands(&bands);
