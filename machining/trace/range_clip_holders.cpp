@@ -329,8 +329,8 @@ int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP) {
     return l == 1 ? oad->astLinSP : oad->arAstLinSA[l >= 3 ? 1 : 0];
   };
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   for (int l = 1; l < oad->numLine; ++l) {
     NSkvnfUnCutRng* scn = line(l);
     if (!hasRanges(scn)) continue;
@@ -357,8 +357,8 @@ int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd) {
     return BdgFail(-1);
   }
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   for (int l = 0; l < bnd->numLin; ++l) {
     NSkvnfUnCutRng* scn = &bnd->linSP[l];
     if (!hasRanges(scn)) continue;
