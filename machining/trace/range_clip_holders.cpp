@@ -1,5 +1,7 @@
 // Clipping of the three holders of uncut ranges by one clip CL: the uncut
-// region, the area lines of the offset area data and the boundary lines.
+// region, the area lines of the offset area data and the boundary lines;
+// and what a pass of clip CLs keeps of the region's lines from one CL to
+// the next, so that a CL clips only the lines and ranges it can reach.
 #include <cstdint>
 #include <cstdio>
 
