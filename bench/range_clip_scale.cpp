@@ -20,6 +20,14 @@
 // keeps of the line (made in the first iteration, as at a region's first
 // clip CL). Items are range boxes.
 //
+// BM_PassClipScale / BM_PassClipPlain: the same region (the argument: 200,
+// 400, 800) clipped by a pass of 16 small square CL of side 8 spread over
+// it (4 by 4), after one another: through the pass state, which passes by
+// the lines a CL cannot reach once their ranges hold their boxes, and
+// through NSkvnMakScnBD at every CL. Counters: "ms_per_cl" the time per
+// CL, "ms_per_later_cl" that of the CL after the first (which clips every
+// line).
+//
 // Only the clipping is timed, in
 // processor time (the region is rebuilt between iterations). Counters:
 // "ns_per_range" the time per range of the region, "fetches_per_range" the
@@ -159,6 +167,77 @@ void BM_RangeBoxesScale(benchmark::State& state) {
   }
   clipRegion(state, n, pts);
 }
+// A pass of 16 small squares over the region of n lines, timed; through
+// the pass state or NSkvnMakScnBD.
+void clipPass(benchmark::State& state, bool keep) {
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kSide = 4;
+  std::vector<std::vector<NSplbfPlyLPnt>> cls;
+  for (int a = 0; a < kSide; ++a) {
+    for (int b = 0; b < kSide; ++b) {
+      const double cx = (a + 0.5) * n / kSide + 0.25, cy = (b + 0.5) * n / kSide + 0.25;
+      const double xy[5][2] = {{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}, {cx - 4, cy - 4}};
+      std::vector<NSplbfPlyLPnt> pts(5);
+      for (int i = 0; i < 5; ++i) {
+        std::memset(&pts[i], 0, sizeof pts[i]);
+        pts[i].cpntA[0] = xy[i][0];
+        pts[i].cpntA[1] = xy[i][1];
+      }
+      cls.push_back(pts);
+    }
+  }
+  std::vector<NSkvnfUnCutRng> x(n), y(n);
+  NSkvnfCLInfHed inf{};
+  double seconds = 0.0, later = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      fillLine(&x[i], 1, i, n);
+      fillLine(&y[i], 3, i, n);
+    }
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    NSkvnfUnCutRegion* u = &ucr;
+    trs::ClipPass* pass = nullptr;
+    int st = 0;
+    const double t0 = BenchCpuSeconds();
+    double tFirst = t0;
+    for (std::size_t c = 0; c < cls.size() && st >= 0; ++c) {
+      NSplbfEltPPts elt{};
+      elt.numPnt = 5;
+      elt.pntsSP = cls[c].data();
+      elt.typnum = static_cast<std::int32_t>(c) + 1;
+      st = keep ? trs::MakScnBD(&elt, &u, &inf, &pass) : NSkvnMakScnBD(&elt, &u, &inf);
+      if (c == 0) tFirst = BenchCpuSeconds();
+    }
+    const double t1 = BenchCpuSeconds();
+    later += t1 - tFirst;
+    trs::ClipPassFree(&pass);
+    mch::ClpBoxesFree(&ucr);
+    state.SetIterationTime(t1 - t0);
+    seconds += t1 - t0;
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
+    }
+    if (st < 0) {
+      state.SkipWithError("clipping failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  if (iters > 0) {
+    const double m = static_cast<double>(cls.size());
+    state.counters["ms_per_cl"] = 1.0e3 * seconds / iters / m;
+    state.counters["ms_per_later_cl"] = 1.0e3 * later / iters / (m - 1.0);
+  }
+}
+void BM_PassClipScale(benchmark::State& state) { clipPass(state, true); }
+void BM_PassClipPlain(benchmark::State& state) { clipPass(state, false); }
+
 // The boxes of the 32 ranges of a line of n points, again and again.
 void sideBoxes(benchmark::State& state, bool kept) {
   BenchClipRun run;
@@ -208,6 +287,21 @@ BENCHMARK(BM_SideBoxesFromPoints)->Arg(4096)->Arg(16384)->Arg(65536);
 BENCHMARK(BM_SideBoxesThroughKeptBoxes)->Arg(4096)->Arg(16384)->Arg(65536);
 
 BENCHMARK(BM_RangeBoxesScale)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_PassClipScale)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_PassClipPlain)
     ->Arg(200)
     ->Arg(400)
     ->Arg(800)

@@ -143,11 +143,22 @@ void dropCheckRegion(NSkvnfUnCutRegion* u, NSkvnfOffAreaDat* o, NSkvnfBndLine* b
 // Clips the uncut ranges (and the area and boundary lines that go with
 // them) by every CL that clips this pass. 0, or the failure status of
 // NSkvnOffSetCL: -8, -4, -5, -11.
+// The CL of one pass clip the region one after the other; the pass keeps
+// which lines a CL can pass by (released on every way out).
+struct ClipPassScope {
+  trs::ClipPass* pass = nullptr;
+  ClipPassScope() = default;
+  ClipPassScope(const ClipPassScope&) = delete;
+  ClipPassScope& operator=(const ClipPassScope&) = delete;
+  ~ClipPassScope() { trs::ClipPassFree(&pass); }
+};
+
 int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
   static const char me[] = "NSkvnOffSetCL";
   NSkvnfCLInfHed* inf = arg->clInfSP;
   const std::int32_t at = areaType();
   const bool areaLines = arg->oadSP != nullptr && (at == kRect || at == kRing || at == kGuide);
+  ClipPassScope scope;
   for (int k = 0; inf != nullptr && k < inf->numCL; ++k) {
     const NSkvnfCLInf& c = inf->clInfA[k];
     if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
@@ -156,7 +167,7 @@ int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
       std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
       return -8;
     }
-    if (int st = NSkvnMakScnBD(elt, &arg->ucrSP, inf); st < 0) {
+    if (int st = trs::MakScnBD(elt, &arg->ucrSP, inf, &scope.pass); st < 0) {
       std::printf("\n[%s ERROR] on NSkvnMakScnBD(): %d\n", me, st);
       return -4;
     }

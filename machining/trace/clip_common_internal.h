@@ -2,6 +2,7 @@
 // header): the run's tolerances, end tests and the empty range.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "kernel/base/zgeom.h"
@@ -50,6 +51,17 @@ inline int Blk(const NSkvnfScnRng& r) { return r.clpStS.scnBlk; }
 
 namespace clp {
 
+// A work area that the clip of one CL keeps across the scan lines it clips
+// and grows as asked, so that each line does not take and give back its own.
+struct Scratch {
+  void* p = nullptr;
+  std::int64_t bytes = 0;
+};
+// Room for at least bytes in s (what it held is not kept); null when no
+// memory is left.
+void* ScratchRoom(Scratch* s, std::int64_t bytes);
+void ScratchFree(Scratch* s);
+
 // Closed intervals [lo, hi] with an id each, sorted by lo under a tree of
 // the largest hi, so that the intervals meeting a query interval are found
 // in log time per hit rather than by trying them all. Arrays from the
@@ -61,15 +73,20 @@ struct IntervalSet {
   double* hi = nullptr;   // in the order of lo
   int* id = nullptr;      // in the order of lo
   double* top = nullptr;  // top[k]: largest hi below node k (root 1)
+  bool lent = false;      // the arrays lie in a scratch area (not freed)
 };
 
-// Builds the set of n intervals (lo[i], hi[i], id[i]). 0, or -1 when no
-// memory is left (the set is then empty).
-int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int* id);
+// Builds the set of n intervals (lo[i], hi[i], id[i]), its arrays in room
+// when given (else an area of its own). 0, or -1 when no memory is left
+// (the set is then empty).
+int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int* id,
+            Scratch* room = nullptr);
 void IvsFree(IntervalSet* s);
 // The ids of the intervals that meet [qlo, qhi], ascending, into out (room
 // for s.n ids); their count.
 int IvsFind(const IntervalSet& s, double qlo, double qhi, int* out);
+// Whether some interval meets [qlo, qhi].
+bool IvsAny(const IntervalSet& s, double qlo, double qhi);
 
 }  // namespace clp
 
@@ -80,14 +97,33 @@ namespace clp {
 // and asked for every scan line it clips, rather than trying every segment
 // on every line. One set per check axis (y for x lines, x for y lines),
 // made at first use.
+// The work areas of its lines' clips live here too.
 struct SegBands {
   const NSplbfEltPPts* elt = nullptr;  // the CL and the radius and DISTANCE
   double rad = 0.0, dist = 0.0;         // the sets were made for
   bool made[2] = {false, false};        // tried to make
   bool usable[2] = {false, false};      // made
   IntervalSet axis[2];
+  // The reaching segments, their bounds along the line, the candidates of
+  // a range, the set of the bounds, the box tree and the ranges to try of
+  // one line's clip.
+  Scratch work[6];
 };
 void FreeBands(SegBands* b);
+
+// Whether a segment of the CL elt can reach the scan line of scn under the
+// clip status: 0 none can (its band set holds no segment there), 1 some
+// may, -1 the bands cannot tell (no bands, another CL, direction or radius,
+// a traced coarse test, no memory).
+int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt);
+
+// What a clip of a block tells its caller besides the clip ranges: whether
+// every range took the box of its points without their being fetched for
+// it (a clip that fetched none for the box alone gives every range the
+// same box again while the ranges and their lines stay as they are).
+struct ClipNote {
+  bool boxed = true;
+};
 
 // NSkvnChkCrsCS with the box of the record's ranges (minimum x, y, z, then
 // maximum) given, as the caller keeps it.
@@ -96,8 +132,20 @@ int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, i
 // NSkvnClpRngCL, the CL's segments taken from bands (null: found for this
 // call alone), and the boxes of the record's points taken from the numBoxes
 // block boxes its region keeps for the line (null: from the points).
+// note, when given, is told what the call saw. settled, when given, is the
+// box of all the record's ranges as SettledLine gives it, for a record
+// whose ranges hold the boxes of their points and follow each other along
+// the line: only the ranges whose boxes the CL's segments can reach are
+// tried then, the others keeping their boxes as the clip would give them.
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP);
+             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP,
+             ClipNote* note = nullptr, const double* settled = nullptr);
+// The box of all the record's ranges into root (minimum x, y, z, then
+// maximum; an empty record's is the empty box), as the crossing type of the
+// clip takes it, and whether their boxes follow each other along the line
+// (neither their minimum nor their maximum along it ever goes down), so
+// that the ranges a stretch of the line meets are found by halving.
+bool SettledLine(const NSkvnfUnCutRng* scn, double* root);
 
 }  // namespace clp
 

@@ -26,9 +26,48 @@ void collect(const IntervalSet& s, int k, int first, int width, int p, double ql
   collect(s, 2 * k + 1, first + half, half, p, qlo, out, cnt);
 }
 
+// Whether an interval below node k (leaves first .. first + width - 1)
+// among the first p by lo reaches qlo.
+bool reaches(const IntervalSet& s, int k, int first, int width, int p, double qlo) {
+  if (first >= p || s.top[k] < qlo) return false;
+  if (width == 1) return true;
+  const int half = width / 2;
+  return reaches(s, 2 * k, first, half, p, qlo) || reaches(s, 2 * k + 1, first + half, half, p, qlo);
+}
+
+// A few intervals are sorted in place; the order is that of the stable
+// sort (equal lo keep their order).
+constexpr int kFew = 32;
+
+void insertionSort(int* order, int n, const double* lo) {
+  for (int i = 1; i < n; ++i) {
+    const int v = order[i];
+    int j = i;
+    for (; j > 0 && lo[order[j - 1]] > lo[v]; --j) order[j] = order[j - 1];
+    order[j] = v;
+  }
+}
+
 }  // namespace
 
-int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int* id) {
+void* ScratchRoom(Scratch* s, std::int64_t bytes) {
+  if (bytes <= s->bytes) return s->p;
+  // Grown to at least twice its size, so that lines asking for a little
+  // more each time do not take a new area each time.
+  const std::int64_t want = bytes > 2 * s->bytes ? bytes : 2 * s->bytes;
+  ScratchFree(s);
+  s->p = BmAllocAry(kUid, want, 1);
+  if (s->p != nullptr) s->bytes = want;
+  return s->p;
+}
+
+void ScratchFree(Scratch* s) {
+  if (s->p != nullptr) BmFreeArea(s->p);
+  *s = Scratch{};
+}
+
+int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int* id,
+            Scratch* room) {
   *s = IntervalSet{};
   if (n <= 0) return 0;
   int leaves = 1;
@@ -36,8 +75,10 @@ int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int
   // One area: lo, hi and top as doubles, then the ids and the sort order.
   const std::int64_t doubles = 2 * static_cast<std::int64_t>(n) + 2 * static_cast<std::int64_t>(leaves);
   const std::int64_t ints = 2 * static_cast<std::int64_t>(n);
-  auto* mem = static_cast<double*>(
-      BmAllocAry(kUid, doubles + (ints + 1) / 2, sizeof(double)));
+  const std::int64_t words = doubles + (ints + 1) / 2;
+  auto* mem = static_cast<double*>(room != nullptr
+                                       ? ScratchRoom(room, words * static_cast<std::int64_t>(sizeof(double)))
+                                       : BmAllocAry(kUid, words, sizeof(double)));
   if (mem == nullptr) return -1;
   s->n = n;
   s->leaves = leaves;
@@ -45,12 +86,15 @@ int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int
   s->hi = mem + n;
   s->top = mem + 2 * n;
   s->id = reinterpret_cast<int*>(mem + doubles);
+  s->lent = room != nullptr;
   int* order = s->id + n;
   for (int i = 0; i < n; ++i) order[i] = i;
-  if (mch::StableSort(order, n, kUid, [lo](const int* a, const int* b) {
-        return lo[*a] < lo[*b] ? -1 : lo[*a] > lo[*b] ? 1 : 0;
-      }) != 0) {
-    BmFreeArea(mem);
+  if (n <= kFew) {
+    insertionSort(order, n, lo);
+  } else if (mch::StableSort(order, n, kUid, [lo](const int* a, const int* b) {
+               return lo[*a] < lo[*b] ? -1 : lo[*a] > lo[*b] ? 1 : 0;
+             }) != 0) {
+    if (!s->lent) BmFreeArea(mem);
     *s = IntervalSet{};
     return -1;
   }
@@ -65,7 +109,7 @@ int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int
 }
 
 void IvsFree(IntervalSet* s) {
-  if (s->lo != nullptr) BmFreeArea(s->lo);
+  if (s->lo != nullptr && !s->lent) BmFreeArea(s->lo);
   *s = IntervalSet{};
 }
 
@@ -76,6 +120,12 @@ int IvsFind(const IntervalSet& s, double qlo, double qhi, int* out) {
   collect(s, 1, 0, s.leaves, p, qlo, out, &cnt);
   std::sort(out, out + cnt);
   return cnt;
+}
+
+bool IvsAny(const IntervalSet& s, double qlo, double qhi) {
+  if (s.n == 0) return false;
+  const int p = static_cast<int>(std::upper_bound(s.lo, s.lo + s.n, qhi) - s.lo);
+  return reaches(s, 1, 0, s.leaves, p, qlo);
 }
 
 }  // namespace clp

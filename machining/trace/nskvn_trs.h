@@ -225,6 +225,20 @@ int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfS
 // Clip CL elt cut out of the ranges of the uncut region. 0 ranges remain;
 // 1 none remain; -1 input; -2 clip ranges; -3 cut.
 int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf);
+
+namespace trs {
+// What a pass of clip CLs keeps from one CL to the next (opaque).
+struct ClipPass;
+// NSkvnMakScnBD for one CL of a pass: CL after CL clipping one region that
+// nothing but the clip and the tidying of NSkvnChkUcr01 changes between
+// them. *passP (null before the first CL) keeps which scan lines hold the
+// boxes the clip gives their ranges and have not changed since: a CL that
+// reaches no point of such a line passes it by, with the same results.
+// ClipPassFree releases it after the pass.
+int MakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf,
+             ClipPass** passP);
+void ClipPassFree(ClipPass** passP);
+}  // namespace trs
 // The same on the area lines 1..n-1 (moved ends get type 4). 0 some line
 // keeps ranges; 1 none; -1 input; -4 clip ranges; -5 cut.
 int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP);

@@ -461,7 +461,17 @@ struct Reach {
   int count = 0;         // segments listed
   int* segs = nullptr;   // those that reach the line, in order; null: every
                          // segment, each to be tested where it is used
+  bool lent = false;     // segs lies in the bands' work area
 };
+
+// An array of n elements of size bytes: in work area w of the bands when
+// given (kept for the next line), else an area of its own.
+void* workArray(clp::SegBands* bands, int w, std::int64_t n, std::int64_t size) {
+  return bands != nullptr ? clp::ScratchRoom(&bands->work[w], n * size) : BmAllocAry(kUid, n, size);
+}
+void dropArray(clp::SegBands* bands, void* p) {
+  if (bands == nullptr && p != nullptr) BmFreeArea(p);
+}
 
 // Which segments reach the line depends on the line alone, so they are
 // found once for all its ranges rather than again for every range: from
@@ -475,7 +485,7 @@ Reach reachingSegs(bool dbg, clp::SegBands* bands, const NSkvnfUnCutRng* scn,
   const int n = elt->numPnt > 1 ? elt->numPnt - 1 : 0;
   r.count = n;
   if (dbg || n == 0) return r;
-  auto* segs = static_cast<int*>(BmAllocAry(kUid, n, sizeof(int)));
+  auto* segs = static_cast<int*>(workArray(bands, 0, n, sizeof(int)));
   if (segs == nullptr) return r;
   const clp::IntervalSet* band = bandsFor(bands, scn, elt, rad, dist);
   const double pos = scn->scnInf.pthPos;
@@ -485,13 +495,14 @@ Reach reachingSegs(bool dbg, clp::SegBands* bands, const NSkvnfUnCutRng* scn,
     const int j = band != nullptr ? segs[q] : q;
     const int crs = segReaches(false, scn, elt, j, rad, dist);
     if (crs < 0) {  // tested again where it is used, which reports it
-      BmFreeArea(segs);
+      dropArray(bands, segs);
       return r;
     }
     if (crs == 1) segs[m++] = j;
   }
   r.count = m;
   r.segs = segs;
+  r.lent = bands != nullptr;
   return r;
 }
 
@@ -516,6 +527,8 @@ struct Call {
   int numBoxes = 0;
   int* numRngP = nullptr;
   NSkvnfScnRng** rngSPP = nullptr;
+  clp::ClipNote* note = nullptr;  // told what the call saw, or null
+  const double* root = nullptr;   // box of all the ranges of a settled record
   int room = 0;             // of the clip-range array
   Reach reach;              // found when the first range is clipped
   bool reached = false;
@@ -570,7 +583,7 @@ void makeTree(Call* c) {
   const int n = c->scn->numRng;
   int leaves = 1;
   while (leaves < n) leaves *= 2;
-  c->boxTree = static_cast<double*>(BmAllocAry(kUid, 12 * static_cast<std::int64_t>(leaves), sizeof(double)));
+  c->boxTree = static_cast<double*>(workArray(c->bands, 4, 12 * static_cast<std::int64_t>(leaves), sizeof(double)));
   if (c->boxTree == nullptr) return;
   c->leaves = leaves;
   const double none[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
@@ -599,8 +612,8 @@ void prepareByPos(Call* c) {
   c->along = ax == 1 ? 0 : ax == 0 ? 1 : 0;
   c->R = 1.5 * c->rad;
   c->pad = tol + 1.0e-6;
-  auto* lo = static_cast<double*>(BmAllocAry(kUid, 2 * static_cast<std::int64_t>(n), sizeof(double)));
-  c->cand = static_cast<int*>(BmAllocAry(kUid, n, sizeof(int)));
+  auto* lo = static_cast<double*>(workArray(c->bands, 1, 2 * static_cast<std::int64_t>(n), sizeof(double)));
+  c->cand = static_cast<int*>(workArray(c->bands, 2, n, sizeof(int)));
   if (lo != nullptr && c->cand != nullptr) {
     double* hi = lo + n;
     for (int q = 0; q < n; ++q) {
@@ -609,10 +622,11 @@ void prepareByPos(Call* c) {
       lo[q] = std::fmin(a, b) - c->R - c->pad - slackOf(a, b);
       hi[q] = std::fmax(a, b) + c->R + c->pad + slackOf(a, b);
     }
-    c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs) == 0;
+    c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs,
+                            c->bands != nullptr ? &c->bands->work[3] : nullptr) == 0;
   }
-  if (lo != nullptr) BmFreeArea(lo);
-  if (!c->byPos && c->cand != nullptr) BmFreeArea(c->cand), c->cand = nullptr;
+  dropArray(c->bands, lo);
+  if (!c->byPos) dropArray(c->bands, c->cand), c->cand = nullptr;
 }
 
 // The candidate segments of range box b into c->cand, ascending; their
@@ -642,9 +656,9 @@ void prepareSegs(Call* c) {
 }
 
 void endCall(Call* c) {
-  if (c->reach.segs != nullptr) BmFreeArea(c->reach.segs);
-  if (c->cand != nullptr) BmFreeArea(c->cand);
-  if (c->boxTree != nullptr) BmFreeArea(c->boxTree);
+  if (!c->reach.lent) dropArray(nullptr, c->reach.segs);
+  dropArray(c->bands, c->cand);
+  dropArray(c->bands, c->boxTree);
   clp::IvsFree(&c->alongSet);
 }
 
@@ -663,11 +677,14 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
   NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
   const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
   int type = 0;
-  // The crossing type against the box of all the ranges: kept as they
-  // change where the candidates go by position, else gathered by the call.
-  if (c->byPos && !c->treeTried) makeTree(c);
-  const int crossed = c->boxTree != nullptr ? clp::CrossType(c->scn, cyl, &c->boxTree[6], &type)
-                                            : NSkvnChkCrsCS(c->scn, cyl, &type);
+  // The crossing type against the box of all the ranges: that of a
+  // settled record (whose boxes the call gives again as they are), else
+  // kept as they change where the candidates go by position, else
+  // gathered by the call.
+  if (c->root == nullptr && c->byPos && !c->treeTried) makeTree(c);
+  const double* all = c->root != nullptr ? c->root : c->boxTree != nullptr ? &c->boxTree[6] : nullptr;
+  const int crossed = all != nullptr ? clp::CrossType(c->scn, cyl, all, &type)
+                                     : NSkvnChkCrsCS(c->scn, cyl, &type);
   if (const int rc = crossed; rc != 0) {
     std::printf("\n[%s ERROR] on NSkvnChkCrsCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
     return -7;
@@ -751,6 +768,8 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
     applyBox(scn, i, box);
     boxesChanged(c, i, first);
     if (candidatesOf(c, box) == 0) return 0;
+  } else if (c->note != nullptr) {
+    c->note->boxed = false;
   }
   int np = 0;
   Pnt* pts = nullptr;
@@ -824,10 +843,56 @@ int clipRange(Call* c, int i, int loops) {
   return st;
 }
 
+// The first range of a record whose ranges follow each other along axis
+// ax (as SettledLine finds) whose box reaches v along it (maximum >= v),
+// and the first whose box starts beyond v (minimum > v).
+int firstReaching(const NSkvnfUnCutRng* scn, int ax, double v) {
+  int lo = 0, hi = scn->numRng;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (scn->rngSP[mid].boxA[3 + ax] < v) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+int firstBeyond(const NSkvnfUnCutRng* scn, int ax, double v) {
+  int lo = 0, hi = scn->numRng;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (!(scn->rngSP[mid].boxA[ax] > v)) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+// The ranges of a settled record to try, ascending, into the bands' work
+// area: those whose boxes meet the reach of a segment along the line (the
+// others have no candidate and keep their boxes). *num -1 (every range
+// tried) when the candidates do not go by position or no room is left.
+const int* settledTries(Call* c, const double* root, int* num) {
+  *num = -1;
+  if (c->bands == nullptr) return nullptr;
+  if (!c->reached) prepareSegs(c);
+  if (!c->byPos) return nullptr;
+  const NSkvnfUnCutRng* scn = c->scn;
+  const clp::IntervalSet& s = c->alongSet;
+  auto* out = static_cast<int*>(workArray(c->bands, 5, scn->numRng, sizeof(int)));
+  if (out == nullptr) return nullptr;
+  int m = 0;
+  for (int q = 0; q < s.n; ++q) {
+    const int a = firstReaching(scn, c->along, s.lo[q]);
+    const int b = firstBeyond(scn, c->along, s.hi[q]);
+    if (b - a > scn->numRng - m) return nullptr;
+    for (int i = a; i < b; ++i) out[m++] = i;
+  }
+  std::sort(out, out + m);
+  *num = static_cast<int>(std::unique(out, out + m) - out);
+  c->root = root;
+  return out;
+}
+
 // The clip of one call; bands and boxes as in clp::ClpRngCL.
 int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes,
                NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-               NSkvnfScnRng** rngSPP) {
+               NSkvnfScnRng** rngSPP, clp::ClipNote* note, const double* settled) {
   static const char me[] = "NSkvnClpRngCL";
   if (numRngP != nullptr) *numRngP = 0;
   if (rngSPP != nullptr) *rngSPP = nullptr;
@@ -847,21 +912,32 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
   }
   Call c;
   c.dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  c.pre = trs::DbgPre(pre, me);
-  if (c.dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
+  char pre[64] = "";
+  if (c.dbg) {
+    c.pre = trs::DbgPre(pre, me);
+    BdgSnpLinF("%s Debug Point Start ----->", pre);
+  }
   c.elt = elt, c.scn = scn, c.blk = blk, c.rad = rad, c.dist = clp::Dist(), c.bands = bands;
   c.boxes = boxes, c.numBoxes = numBoxes;
-  c.numRngP = numRngP, c.rngSPP = rngSPP;
+  c.numRngP = numRngP, c.rngSPP = rngSPP, c.note = note;
   // Found before the first range when no trace shows the segments' tests,
   // so that every range, the first too, can go by position.
   if (!c.dbg && BdgTraceQuiet(BDG_ID_kvnCRCSub03)) prepareSegs(&c);
   int st = 0;
-  for (int i = 0; i < scn->numRng && st == 0; ++i) {
-    if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
+  int numTry = -1;
+  const int* tries = settled != nullptr ? settledTries(&c, settled, &numTry) : nullptr;
+  if (numTry >= 0) {
+    for (int q = 0; q < numTry && st == 0; ++q) {
+      if (clp::Blk(scn->rngSP[tries[q]]) == blk) st = clipRange(&c, tries[q], loops);
+    }
+  } else {
+    for (int i = 0; i < scn->numRng && st == 0; ++i) {
+      if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
+    }
   }
   endCall(&c);
   if (c.dbg || st != 0) {
+    if (!c.dbg) trs::DbgPre(pre, me);
     BdgSnpLinF("%s numRngP = %d", pre, *numRngP);
     BdgSnpLinF("%s  Return Status: %d", pre, st);
   }
@@ -873,20 +949,57 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
 int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP);
+  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP, nullptr, nullptr);
 }
 
 namespace clp {
 
 void FreeBands(SegBands* b) {
   for (IntervalSet& s : b->axis) IvsFree(&s);
+  for (Scratch& w : b->work) ScratchFree(&w);
   *b = SegBands{};
 }
 
+int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt) {
+  double rad = 0.0;
+  int loops = 0;
+  if (bands == nullptr || scn == nullptr || elt == nullptr || elt->numPnt < 2 ||
+      elt->pntsSP == nullptr || !sweepOf(NSkvnxClipStatus, &rad, &loops))
+    return -1;
+  const IntervalSet* band = bandsFor(bands, scn, elt, rad, Dist());
+  if (band == nullptr) return -1;
+  const double pos = scn->scnInf.pthPos;
+  return IvsAny(*band, pos, pos) ? 1 : 0;
+}
+
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP) {
+             NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP, ClipNote* note,
+             const double* settled) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP);
+  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP, note, settled);
+}
+
+bool SettledLine(const NSkvnfUnCutRng* scn, double* root) {
+  const double none[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+  for (int k = 0; k < 6; ++k) root[k] = none[k];
+  const int ax = checkAxis(scn);
+  const int along = ax == 1 ? 0 : ax == 0 ? 1 : -1;
+  bool sorted = along >= 0;
+  for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
+    // As the leaves and nodes of the box tree take them.
+    double b[6];
+    treeLeaf(b, 0, scn->rngSP[i].boxA);
+    for (int a = 0; a < 3; ++a) {
+      root[a] = b[a] < root[a] ? b[a] : root[a];
+      root[3 + a] = b[3 + a] > root[3 + a] ? b[3 + a] : root[3 + a];
+    }
+    if (sorted && i > 0) {
+      const double* p = scn->rngSP[i - 1].boxA;
+      const double* q = scn->rngSP[i].boxA;
+      sorted = p[along] <= q[along] && p[3 + along] <= q[3 + along];
+    }
+  }
+  return sorted;
 }
 
 }  // namespace clp

@@ -1,5 +1,8 @@
 // Clipping of the three holders of uncut ranges by one clip CL: the uncut
-// region, the area lines of the offset area data and the boundary lines.
+// region, the area lines of the offset area data and the boundary lines;
+// and what a pass of clip CLs keeps of the region's lines from one CL to
+// the next, so that a CL clips only the lines and ranges it can reach.
+#include <cstdint>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -55,10 +58,11 @@ bool rangesFrom(const NSkvnfUnCutRng* scn, int k) {
 // status in *sub (1 NSkvnClpRngCL, 2 NSkvnClpExpRG) with its code.
 // The clip CL's segments are banded once for all the lines it clips.
 int clipBlock(clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
-              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied) {
+              NSkvnfUnCutRng** scnP, int k, int* sub, int* applied, clp::ClipNote* note = nullptr,
+              const double* settled = nullptr) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c);
+  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note, settled);
   *applied = 0;
   if (rc != 0) {
     if (c != nullptr) BmFreeArea(c);
@@ -103,8 +107,99 @@ bool hasRanges(const NSkvnfUnCutRng* scn) {
 
 }  // namespace
 
-int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf) {
-  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+// A scan line whose ranges hold the boxes the clip gives them: the range
+// array and count it had then (a line the pass has not settled has none),
+// the box of them all and whether they follow each other along the line.
+struct NSkvnfClpMark {
+  NSkvnfScnRng* rngSP;
+  std::int32_t numRng;
+  std::int32_t passed;  // the serial of the last CL that left it as it was
+  std::int32_t sorted;
+  double root[6];
+};
+
+namespace trs {
+
+// What a pass keeps: the region, clip status and line arrays it was made
+// for, and a mark per line of either family.
+struct ClipPass {
+  NSkvnfUnCutRegion* ucr;
+  std::int32_t status;
+  std::int32_t serial;  // CLs clipped so far
+  NSkvnfUnCutRng* lines[2];
+  std::int32_t num[2];
+  NSkvnfClpMark* mark[2];
+};
+
+}  // namespace trs
+
+namespace {
+
+void freeMarks(trs::ClipPass* p) {
+  for (int d = 0; d < 2; ++d) {
+    if (p->mark[d] != nullptr) BmFreeArea(p->mark[d]);
+    p->mark[d] = nullptr;
+    p->num[d] = 0;
+    p->lines[d] = nullptr;
+  }
+}
+
+// The pass state for a CL that clips ucr: made at the first CL, and its
+// marks cleared when the region's lines or the clip status are not those
+// it was made for. Null (every line clipped, and the marks cleared, as the
+// clip may change any line) without memory, under debugging, under the
+// cut-back pass (whose ranges take the boxes of their neighbours' ends
+// too) and when the clip of a line is traced.
+trs::ClipPass* passFor(trs::ClipPass** passP, NSkvnfUnCutRegion* ucr, bool dbg) {
+  if (passP == nullptr) return nullptr;
+  if (dbg || NSkvnxClipStatus == -30 || !BdgTraceQuiet(78155)) {
+    if (*passP != nullptr) freeMarks(*passP), (*passP)->ucr = nullptr;
+    return nullptr;
+  }
+  if (*passP == nullptr) {
+    *passP = static_cast<trs::ClipPass*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, 1, sizeof(trs::ClipPass)));
+    if (*passP == nullptr) return nullptr;
+  }
+  trs::ClipPass* p = *passP;
+  NSkvnfUnCutRng* lines[2] = {ucr->xScnSP, ucr->yScnSP};
+  const int num[2] = {lines[0] != nullptr ? ucr->numScnX : 0, lines[1] != nullptr ? ucr->numScnY : 0};
+  if (p->ucr != ucr || p->status != NSkvnxClipStatus || p->lines[0] != lines[0] ||
+      p->lines[1] != lines[1] || p->num[0] != num[0] || p->num[1] != num[1]) {
+    freeMarks(p);
+    p->ucr = ucr;
+    p->status = NSkvnxClipStatus;
+    for (int d = 0; d < 2; ++d) {
+      if (num[d] <= 0) continue;
+      p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(NSkvnfClpMark)));
+      if (p->mark[d] == nullptr) {
+        freeMarks(p);
+        p->ucr = nullptr;
+        return nullptr;
+      }
+      p->lines[d] = lines[d];
+      p->num[d] = num[d];
+    }
+  }
+  ++p->serial;
+  return p;
+}
+
+// What the pass knows of a line for a CL: 0 nothing (clip it whole); 1 it
+// is settled and the CL reaches no point of it, so that its ranges keep
+// the boxes a clip gives them again and nothing else changes (pass it
+// by); 2 it is settled, its ranges follow each other along it and the CL
+// may reach some (clip only the ranges it can reach).
+int settledState(trs::ClipPass* pass, const NSkvnfClpMark* mk, clp::SegBands* bands,
+                 NSkvnfUnCutRng* scn, NSplbfEltPPts* elt) {
+  if (pass == nullptr || mk->rngSP != scn->rngSP || mk->numRng != scn->numRng) return 0;
+  const int reach = clp::BandsReach(bands, scn, elt);
+  return reach == 0 ? 1 : reach == 1 && mk->sorted != 0 ? 2 : 0;
+}
+
+// The clip of the uncut region by one CL; the pass state as in
+// trs::MakScnBD (null: every line clipped).
+int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
+             NSkvnfCLInfHed* clInf, trs::ClipPass** passP) {
   static const char me[] = "NSkvnMakScnBD";
   if (elt == nullptr || ucrP == nullptr || *ucrP == nullptr || clInf == nullptr) {
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
@@ -112,28 +207,45 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   }
   NSkvnfUnCutRegion* ucr = *ucrP;
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
-  if (dbg) kvnMSBSub00(0, ucr, pre);
+  char pre[64] = "";
+  if (dbg) {
+    trs::DbgPre(pre, me);
+    kvnMSBSub00(0, ucr, pre);
+  }
   ucr->clpPntNum = elt->numPnt;
   NSkvnfUnCutRng* dirA[2] = {ucr->xScnSP, ucr->yScnSP};
   const int numA[2] = {ucr->xScnSP != nullptr ? ucr->numScnX : 0,
                        ucr->yScnSP != nullptr ? ucr->numScnY : 0};
+  trs::ClipPass* pass = passFor(passP, ucr, dbg);
   clp::SegBands bands;
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
       NSkvnfUnCutRng* scn = &dirA[d][r];
       if (!hasRanges(scn)) continue;
+      NSkvnfClpMark none{};
+      NSkvnfClpMark* mk = pass != nullptr ? &pass->mark[d][r] : &none;
+      const int known = settledState(pass, mk, &bands, scn, elt);
+      if (known == 1) {
+        mk->passed = pass->serial;
+        continue;
+      }
+      const NSkvnfClpMark was = *mk;
+      *mk = NSkvnfClpMark{};
       scn->wrk = 0;
       const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
       // The boxes of the line's points the region keeps from CL to CL,
       // for the boxes of the ranges the CL leaves as they were.
       const int lineBlocks = scn->linDatSP != nullptr && scn->numLinDat > 0 ? scn->numLinDat : blocks;
       mch::PtBoxes* boxes = mch::ClpBoxesOf(ucr, d, r, lineBlocks);
+      clp::ClipNote note;
+      bool changed = false;
       for (int k = 0; k < blocks; ++k) {
         int sub = 0, applied = 0;
+        // A settled line tries only the ranges the CL can reach until a
+        // cut changes it.
+        const double* settled = known == 2 && !changed ? was.root : nullptr;
         const int rc = clipBlock(&bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k,
-                                 &sub, &applied);
+                                 &sub, &applied, &note, settled);
         if (rc != 0) {
           clp::FreeBands(&bands);
           std::printf(sub == 1
@@ -143,12 +255,25 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
           return BdgFail(sub == 1 ? -2 : -3);
         }
         if (applied != 0) {
+          changed = true;
           for (int i = 0; i < scn->numRng; ++i) {
             scn->rngSP[i].clpStS.type = 1;
             scn->rngSP[i].clpEdS.type = 2;
           }
         }
         if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
+      }
+      // A line the CL left as it was, every range boxed from the kept
+      // boxes of its points, is settled until its ranges change (one that
+      // was settled keeps its boxes, and its work flags stay cleared).
+      if (pass != nullptr && note.boxed && !changed) {
+        if (known == 2) {
+          *mk = was;
+          mk->passed = pass->serial;
+        } else {
+          *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0, 0, {}};
+          mk->sorted = clp::SettledLine(scn, mk->root) ? 1 : 0;
+        }
       }
     }
   }
@@ -157,8 +282,10 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
       NSkvnfUnCutRng* scn = &dirA[d][r];
-      for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
       if (scn->numRng > 0 && scn->rngSP != nullptr) empty = false;
+      // A line passed by had its work flags cleared at the CL that settled it.
+      if (pass != nullptr && pass->mark[d][r].passed == pass->serial) continue;
+      for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
     }
   }
   if (dbg) {
@@ -167,6 +294,30 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   }
   return empty ? 1 : 0;
 }
+
+}  // namespace
+
+int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf) {
+  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+  return scanClip(bdg_trc, elt, ucrP, clInf, nullptr);
+}
+
+namespace trs {
+
+int MakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf,
+             ClipPass** passP) {
+  BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
+  return scanClip(bdg_trc, elt, ucrP, clInf, passP);
+}
+
+void ClipPassFree(ClipPass** passP) {
+  if (passP == nullptr || *passP == nullptr) return;
+  freeMarks(*passP);
+  BmFreeArea(*passP);
+  *passP = nullptr;
+}
+
+}  // namespace trs
 
 int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP) {
   BDG_TRACE(BDG_ID_NSkvnMakAreBD, "NSkvnMakAreBD");
@@ -180,8 +331,8 @@ int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP) {
     return l == 1 ? oad->astLinSP : oad->arAstLinSA[l >= 3 ? 1 : 0];
   };
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   for (int l = 1; l < oad->numLine; ++l) {
     NSkvnfUnCutRng* scn = line(l);
     if (!hasRanges(scn)) continue;
@@ -208,8 +359,8 @@ int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd) {
     return BdgFail(-1);
   }
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   for (int l = 0; l < bnd->numLin; ++l) {
     NSkvnfUnCutRng* scn = &bnd->linSP[l];
     if (!hasRanges(scn)) continue;
