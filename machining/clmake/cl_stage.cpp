@@ -154,7 +154,11 @@ int BoundaryStep(const Stage& s, NSkvnfDivArea& a) {
 // The passes of a 3D GUIDE area carried into the convex corners of its
 // outline, the area's assist line. 0 or a failure status.
 int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
-  if (s.md || a.areaTyp != 4 || a.pthpntSP == nullptr || a.offLinSP == nullptr) return 0;
+  // The 2D area types bound the tool centre, not its touch, and keep
+  // their passes as laid.
+  if (s.md || a.areaTyp != 4 || NSkvnxAreDim != 2 || a.pthpntSP == nullptr ||
+      a.offLinSP == nullptr)
+    return 0;
   const NSkvnfPntsLin* loop = firstLine(a.offLinSP->astLinSP);
   if (loop == nullptr) return 0;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
