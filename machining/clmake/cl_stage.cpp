@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
+#include "machining/clmake/corner_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
@@ -149,6 +151,40 @@ int BoundaryStep(const Stage& s, NSkvnfDivArea& a) {
   return kGoOn;
 }
 
+// The passes of a 3D GUIDE area carried into the convex corners of its
+// outline, the area's assist line. 0 or a failure status.
+int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
+  // The 2D area types bound the tool centre, not its touch, and keep
+  // their passes as laid.
+  if (s.md || a.areaTyp != 4 || NSkvnxAreDim != 2 || a.pthpntSP == nullptr ||
+      a.offLinSP == nullptr)
+    return 0;
+  const NSkvnfPntsLin* loop = firstLine(a.offLinSP->astLinSP);
+  if (loop == nullptr) return 0;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  // A corner beyond the last pass lies less than a pitch from it; where
+  // the outline closes in at an acute corner, its ends lie farther along.
+  const double reach = 4.0 * NSkvnxPthPch + (cal != nullptr ? cal->toolRad : 0.0);
+  const int st = clm::ReachLoopCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt, loop->pntsSP, reach);
+  if (st == 0) {
+    // The paths' box widened by the points put in; their ends follow.
+    NSplbfPthPts* p = a.pthpntSP;
+    const NSplbfEltPPts* last = nullptr;
+    for (const NSplbfEltPPts* e = p->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      for (int k = 0; k < 3; ++k) {
+        p->boxAA[k][0] = std::fmin(p->boxAA[k][0], e->boxAA[k][0]);
+        p->boxAA[k][1] = std::fmax(p->boxAA[k][1], e->boxAA[k][1]);
+      }
+      last = e;
+    }
+    if (p->eltPPtsSP != nullptr) {
+      std::memcpy(p->stPntA, p->eltPPtsSP->stPntA, sizeof p->stPntA);
+      std::memcpy(p->edPntA, last->edPntA, sizeof p->edPntA);
+    }
+  }
+  return st;
+}
+
 // The CL of area a: traced (PITCH) or divided. kGoOn, kNextArea, kCalcStop
 // or a failure status.
 int AreaCL(const Stage& s, NSkvnfDivArea& a) {
@@ -183,6 +219,11 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
     }
     if (st != 0) {
       const int r = AreaFails(s, a, "CL Calculate", "NSkvnMakTrsCL", st, -2);
+      return r != 0 ? r : kNextArea;
+    }
+    st = ReachGuideCorners(s, a);
+    if (st != 0) {
+      const int r = AreaFails(s, a, "CL Calculate", "ReachLoopCorners", st, -2);
       return r != 0 ? r : kNextArea;
     }
   } else {

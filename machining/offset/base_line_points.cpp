@@ -235,12 +235,25 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
 
 // Drops the tool at the m corner points q (their C in plan where the tool
 // is aimed first), moving each in plan until it touches within tol / 4 of
-// its aim v; ok[i] becomes 1 for those that do. 0, or the drop's status.
-int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* ok) {
+// its aim v; ok[i] becomes 1 for those that do. A flat tip lying on a
+// level face touches it all over and reports any point of it: where the
+// touch lies on the flat tip at the height level[i] of the touches on
+// either side of the corner (NaN where they differ) and the aim lies
+// under the flat tip too, the point touches at its aim. 0, or the drop's
+// status.
+int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* level, double tol,
+                int* ok) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr)
     return 0;
+  // The radius of the flat tip: a flat end's whole radius, a bull nose's
+  // less its corner; none for the other tools.
+  const std::uint8_t tltyp = cal->ctTlSetSP->tltyp;
+  const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
+  const double flat = tltyp == NSPRJ_FLAT     ? tool->r1
+                      : tltyp == NSPRJ_RADIUS ? std::fmax(0.0, tool->r1 - tool->r)
+                                              : 0.0;
   const mch::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE a tenth
   for (int i = 0; i < m; ++i) ok[i] = 0;
   for (int r = 0; r < kCornerDrops; ++r) {
@@ -251,6 +264,15 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* 
     for (int i = 0; i < m; ++i) {
       const double ex = v[i][0] - q[i].tpntA[0], ey = v[i][1] - q[i].tpntA[1];
       ok[i] = q[i].zchgflg == 1 && std::hypot(ex, ey) <= 0.25 * tol ? 1 : 0;
+      const double* c = q[i].cpntA;
+      if (ok[i] == 0 && q[i].zchgflg == 1 && flat > 0.0 &&
+          std::fabs(q[i].tpntA[2] - level[i]) <= 0.25 * tol &&
+          std::hypot(q[i].tpntA[0] - c[0], q[i].tpntA[1] - c[1]) <= flat + 0.25 * tol &&
+          std::hypot(v[i][0] - c[0], v[i][1] - c[1]) <= flat) {
+        ok[i] = 1;
+        q[i].tpntA[0] = v[i][0];
+        q[i].tpntA[1] = v[i][1];
+      }
       if (ok[i] != 0) continue;
       all = false;
       q[i].cpntA[0] += ex;
@@ -291,8 +313,9 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   auto* v = held.Take<double[2]>(n);
   auto* q = held.Take<NSplbfPlyLPnt>(n);
   int* ok = held.Take<int>(n);
+  auto* level = held.Take<double>(n);
   if (seg == nullptr || at == nullptr || to == nullptr || v == nullptr || q == nullptr ||
-      ok == nullptr)
+      ok == nullptr || level == nullptr)
     return -1;
   // A touch is known where it lies the offset radius from the tool centre:
   // the points the smoothing puts on chords carry none.
@@ -321,12 +344,17 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
           0.5 * (src[k]->ofp[c] - src[k]->pnt[c] + src[k2]->ofp[c] - src[k2]->pnt[c]);
       q[m].cpntA[c] = v[m][c] + off;
     }
+    // The height of a level face round the corner: its touches on either
+    // side lie at it.
+    level[m] = std::fabs(src[k]->pnt[2] - src[k2]->pnt[2]) <= 0.25 * tol
+                   ? 0.5 * (src[k]->pnt[2] + src[k2]->pnt[2])
+                   : std::nan("");
     at[m] = k;
     to[m++] = k2;
     k = k2 - 1;
   }
   if (m == 0) return 0;
-  if (const int rc = DropCorners(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
   int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;

@@ -103,7 +103,8 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
 //   its passes at the pitch leave on the plane of the face: at convex
-//   corners of the area that a GUIDE area's or a RECT's paths cut short
+//   corners of the area that a RECT's paths cut short, along a GUIDE
+//   area's sides between pass ends and in the pocket floor's corners
 //   (and one sample of the half cylinder's CLOSE area); under 5-axis
 //   postures; on the MD areas of a flat end (strips beside a removal
 //   area whose levels are shorter than REMOVE_MAX, the half cylinder's
