@@ -287,10 +287,11 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
 // corners put back: where the outline turns at a vertex between the touch
 // points of two cut points (the next one whose touch lies on the outline,
 // passing over at most kCornerGap points made between them by the smoothing,
-// which lie on the chord), the point where the tool touches the vertex
-// takes the place of those between. The line is replaced when a corner was
-// put in. 0; -1 memory; below -1 the drop failed.
-constexpr int kCornerGap = 4;
+// which lie on the chord or, after several of its passes, round the corner),
+// the point where the tool touches the vertex takes the place of those
+// between. The line is replaced when a corner was put in. 0; -1 memory;
+// below -1 the drop failed.
+constexpr int kCornerGap = 8;
 
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
                NSplbfPlyLPnt** lineP) {
@@ -337,6 +338,13 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
                            0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
     const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
     if (bl <= 0.0 || !InsideOutline(o, mid)) continue;
+    // The points between stand in the corner the chord cuts off: no
+    // farther from the chord than the corner is.
+    const double reach = std::sqrt(SegGap2(src[k]->pnt, src[k2]->pnt, v[m])) + near;
+    bool inCorner = true;
+    for (int j = k + 1; j < k2 && inCorner; ++j)
+      inCorner = SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) <= reach * reach;
+    if (!inCorner) continue;
     for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
     MakePoint(src[k], &q[m]);
     for (int c = 0; c < 2; ++c) {

@@ -47,6 +47,16 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
 // as they are. 0; -1 an argument missing or no memory; -2 a drop failed.
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
+// The cutting points of an upright flat or bull-nose end (e in memory, at
+// their drop heights) that rest on level ground with a face rising within
+// `pitch` across the path on one side, slid towards it as far as the tool
+// keeps resting on that ground (at most the flat's diameter less the
+// pitch): the levels laid for the ball stop short of the tool's own fold at
+// the foot of a face, the one beyond it lifted off the ground by the face.
+// *slid (when not null): how many points moved. 0; -1 an argument missing
+// or no memory; -2 a drop failed (e then unchanged).
+int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                 double pitch, int* slid);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch

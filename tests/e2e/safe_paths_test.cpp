@@ -104,14 +104,12 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
 //   its passes at the pitch leave on the plane of the face: at convex
 //   corners of the area that a RECT's paths cut short, along a GUIDE
-//   area's sides between pass ends and in the pocket floor's corners
-//   (and one sample of the half cylinder's CLOSE area); under 5-axis
-//   postures; on the MD areas of a flat end (strips beside a removal
-//   area whose levels are shorter than REMOVE_MAX, the half cylinder's
-//   foot, the narrowed outline); where a face meets the floor
-//   in a concave fold (the passes on either side of the sphere cap's foot,
-//   the levels of a RECT bending at the half cylinder's foot); and where a
-//   RECT's last level stops short of the area's far side over the floor.
+//   area's sides between pass ends and in the pocket floor's corners;
+//   under 5-axis postures; on the MD areas of a flat end (strips beside a
+//   removal area whose levels are shorter than REMOVE_MAX, the half
+//   cylinder's foot, the narrowed outline); where a RECT's levels bend at
+//   the half cylinder's foot; and where a RECT's last level stops short of
+//   the area's far side over the floor.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -240,8 +238,7 @@ const std::vector<Row>& Rows() {
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
@@ -257,8 +254,7 @@ const std::vector<Row>& Rows() {
       {"pocket RING flat end", Model::kPocket,
        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0),
-       awaiting_coverage_fix},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
        awaiting_coverage_fix},

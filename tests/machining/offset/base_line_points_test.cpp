@@ -206,8 +206,9 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
 // outline's vertices. Given the area shape, the loop passes every convex
 // vertex of the outline: the tool there touches the vertex (its centre above
 // it on the floor), and a point the smoothing put on the chord across a
-// corner (its touch unknown) gives way to the corner. Every point of the
-// line stays on the outline, both thinnings keep the corners.
+// corner (its touch unknown) gives way to the corner, as do the points its
+// repeated passes leave round a corner. Every point of the line stays on the
+// outline, both thinnings keep the corners.
 TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
   // An L of edges divided every 0.5 as area files give them, its corner
   // (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
@@ -226,7 +227,21 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
     for (double s = 0.35; s < std::max(a[k], b[k]); s += 0.7)
       if (s > std::min(a[k], b[k])) at.push_back(s);
     if (b[k] < a[k]) std::reverse(at.begin(), at.end());
-    for (double s : at) Cut(0, {k == 0 ? P2{s, a[1]} : P2{a[0], s}});
+    for (double s : at) {
+      // Round the corner (10, 0) the smoothing's passes left six points
+      // in place of the cuts from (8.75, 0) to (10, 1.05), their touches
+      // unknown: two on the sides, four round the corner.
+      if ((c == 0 && s > 8.5) || (c == 1 && s < 1.5)) continue;
+      Cut(0, {k == 0 ? P2{s, a[1]} : P2{a[0], s}});
+    }
+    if (c == 0) {
+      const double unknown[3] = {0, 0, 0};
+      for (const P2& r : {P2{8.75, 0}, P2{9.35, 0.04}, P2{9.7, 0.2}, P2{9.9, 0.5}, P2{9.98, 0.8},
+                          P2{10, 1.05}}) {
+        const double round[3] = {r[0], r[1], kLift};
+        wk_[0].Add(unknown, round);
+      }
+    }
     if (c == 4) {
       // The smoothing's point on the chord from (0.35, 8) to (0, 7.35).
       const double unknown[3] = {0, 0, 0}, chord[3] = {0.175, 7.675, kLift};

@@ -580,4 +580,52 @@ TEST_F(MoveCheck, FailedRequestsLeaveAJoinsFirstPathAsItWas) {
   EXPECT_GE(failed, 4);
 }
 
+// A flat end of radius 2.5 on a floor from which a 45-degree slope rises
+// at x = 10: the ball of the same radius rests on the floor up to x =
+// 8.964, the flat end only up to x = 7.5, where its rim meets the slope's
+// foot. A cutting path along y on the floor whose tool, a pitch across,
+// would stand on the slope slides to x = 7.5 and stays on the floor; one
+// farther than a pitch from that fold, one already at it, one on the slope
+// and a ball's stay as they are.
+struct FoldSlide {
+  const char* name;
+  double x, z;    // the path's points: (x, y, z) for y 2, 10, 18
+  double pitch;
+  bool ball;
+  double wantX;   // where the points stand after
+};
+
+const FoldSlide kFoldSlides[] = {
+    {"beside the fold", 7.0, 0.0, 1.0, false, 7.5},
+    {"the fold just within a pitch", 6.6, 0.0, 1.0, false, 7.5},
+    {"farther than a pitch", 6.0, 0.0, 1.0, false, 6.0},
+    {"at the fold", 7.5, 0.0, 1.0, false, 7.5},
+    {"on the slope", 12.0, 4.5, 1.0, false, 12.0},
+    {"a ball", 7.0, 2.5, 1.0, true, 7.0},
+};
+
+TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  for (const FoldSlide& c : kFoldSlides) {
+    SCOPED_TRACE(c.name);
+    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+    MakePath({{c.x, 2, c.z}, {c.x, 10, c.z}, {c.x, 18, c.z}});
+    int slid = -1;
+    ASSERT_EQ(kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, c.pitch, &slid), 0);
+    EXPECT_EQ(slid, c.wantX != c.x ? 3 : 0);
+    ASSERT_EQ(elt_.numPnt, 3);
+    for (int i = 0; i < 3; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      // The fold is found to the drop's DISTANCE; never past it.
+      EXPECT_NEAR(p[0], c.wantX, 2 * cal_->dist) << i;
+      EXPECT_LE(p[0], std::max(c.x, 7.5 + kTol / 4)) << i;
+      EXPECT_NEAR(p[1], 2 + 8 * i, 1e-12) << i;
+      EXPECT_NEAR(p[2], c.z, kTol / 4) << i;
+    }
+  }
+}
+
 }  // namespace
