@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/nskvn_trs.h"
 
 struct NSkvnfTrsNear;
 
