@@ -258,7 +258,8 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
 // call to the next; while the search of passed ends writes trace lines it
 // runs over every range instead, so that they stay as they were (and no
 // index is made or dropped to add lines of its own). True when the region
-// holds an index that fits its lines as they are now.
+// holds an index that fits its lines as they are now: the start search
+// that follows takes it as checked, as nothing changes the lines between.
 bool holdIndex(NSkvnfUnCutRegion* ucr) {
   if (BdgTraceQuiet(BDG_ID_kvnTSPSub08)) return NSkvnMakTrsIx(ucr) == 0;
   if (ucr->trsIxSP != nullptr) NSkvnFreTrsIx(ucr);
@@ -331,8 +332,6 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
   const int dbg = trs::DbgOn(bdg_trc) ? 1 : 0;
   const int areTyp = AreTyp();
   constexpr int kClose = 3, kRing = 2;
-  // The start search needs no second check of the index made or checked
-  // here: nothing changes the lines in between.
   const bool fitted = holdIndex(ucr);
   NSkvnfCLPoint* lastP = nullptr;
   auto fail = [&](int st, const char* callee, int cst) {
