@@ -26,10 +26,19 @@
 // the region's range ends (the ends ordered by distance from the base
 // point, made at the second search, which is not timed), 0 by the search
 // over the lines, as without it. Counter "ns_per_search".
+//
+// BM_WalkStartChecks: the index check and start search that open every
+// walk, as NSkvnTrsScnPT does them, 2000 in a row after two that are not
+// timed (n x n lines, the first argument: 100, 200, 400): the index held
+// (NSkvnMakTrsIx, which checks it against every line) and the start point
+// found through it, each start marked as a walk marks it; with the second
+// argument 0 the start search checks every line again (NSkvnGetTrsSP), 1 it
+// takes the index as just checked. Counter "ns_per_start".
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_cpu.h"
 #include "bench/bench_rings.h"
+#include "machining/trace/trs_index_internal.h"
 
 namespace {
 
@@ -151,7 +160,49 @@ void BM_TraceStartSearch(benchmark::State& state) {
   state.counters["ns_per_search"] = iters > 0 ? 1.0e9 * seconds / iters / kSearches : 0.0;
 }
 
+void BM_WalkStartChecks(benchmark::State& state) {
+  constexpr int kStarts = 2000;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  const bool fitted = state.range(1) != 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
+      state.SkipWithError("region");
+      break;
+    }
+    bool ok = true;
+    double t0 = 0.0;
+    for (int k = 0; ok && k < kStarts + 2; ++k) {
+      if (k == 2) t0 = BenchCpuSeconds();
+      NSkvnfSrhMesh mesh{};
+      NSkvnfCLPoint* sp = nullptr;
+      const bool held = NSkvnMakTrsIx(ucr) == 0;
+      ok = held &&
+           (fitted ? trsix::StartPoint(0.0, 0.0, 0.0, ucr, &mesh, &sp, true)
+                   : NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, &mesh, &sp)) == 0 &&
+           sp != nullptr && NSkvnChkTrsFg(1, ucr, sp, 1) == 0;
+      if (sp != nullptr) BmFreeArea(sp);
+    }
+    const double s = BenchCpuSeconds() - t0;
+    state.SetIterationTime(s);
+    seconds += s;
+    NSkvnFreUcr00(ucr);
+    if (!ok) {
+      state.SkipWithError("NSkvnMakTrsIx or the start search");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_start"] = iters > 0 ? 1.0e9 * seconds / iters / kStarts : 0.0;
+}
+
 }  // namespace
+
+BENCHMARK(BM_WalkStartChecks)
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK(BM_TraceStartSearch)
     ->ArgsProduct({{100, 200, 400}, {0, 1}})

@@ -428,7 +428,8 @@ bool PassNext(NSkvnfTrsIx* ix, int* fam, int* li, int* i) {
   return true;
 }
 
-bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out) {
+bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out,
+                 bool fitted) {
   NSkvnfTrsIx* ix = Held(u);
   if (ix == nullptr || !std::isfinite(base[0]) || !std::isfinite(base[1])) return false;
   NSkvnfTrsNear* nr = ix->nearSP;
@@ -439,13 +440,13 @@ bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest
     ix->askA[0] = base[0];
     ix->askA[1] = base[1];
     ix->numAsk = 1;
-    if (!again || !Fits(ix, u)) return false;
+    if (!again || (!fitted && !Fits(ix, u))) return false;
     dropNear(ix);
     const NearLayout ny = nearLayoutOf(ix);
     ix = withNearRoom(u, ny);
     if (ix == nullptr || !makeNear(ix, u, base, ny)) return false;
     nr = ix->nearSP;
-  } else if (!Fits(ix, u)) {
+  } else if (!fitted && !Fits(ix, u)) {
     return false;
   }
   for (int fam = 0; fam < 2; ++fam) {

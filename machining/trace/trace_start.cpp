@@ -98,6 +98,11 @@ Near nearestOf(const NSkvnfUnCutRegion* ucr, int fam, const double* base) {
 
 int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh,
                   NSkvnfCLPoint** spP) {
+  return trsix::StartPoint(x, y, z, ucr, mesh, spP, false);
+}
+
+int trsix::StartPoint(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh,
+                      NSkvnfCLPoint** spP, bool fitted) {
   BDG_TRACE(BDG_ID_NSkvnGetTrsSP, "NSkvnGetTrsSP");
   static const char me[] = "NSkvnGetTrsSP";
   if (ucr == nullptr || mesh == nullptr || spP == nullptr) {
@@ -116,7 +121,7 @@ int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSr
   // region's ends, when held, keeps them in order of distance from it.
   Near near[2];
   trsix::Nearest fast[2];
-  if (trsix::NearestOpen(ucr, base, Near{}.d2, fast)) {
+  if (trsix::NearestOpen(ucr, base, Near{}.d2, fast, fitted)) {
     for (int fam = 0; fam < 2; ++fam) {
       if (fast[fam].end == nullptr) continue;
       near[fam].d2 = fast[fam].d2;

@@ -257,13 +257,13 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
 // The walks of a level keep the index of the region's range ends from one
 // call to the next; while the search of passed ends writes trace lines it
 // runs over every range instead, so that they stay as they were (and no
-// index is made or dropped to add lines of its own).
-void holdIndex(NSkvnfUnCutRegion* ucr) {
-  if (BdgTraceQuiet(BDG_ID_kvnTSPSub08)) {
-    NSkvnMakTrsIx(ucr);
-  } else if (ucr->trsIxSP != nullptr) {
-    NSkvnFreTrsIx(ucr);
-  }
+// index is made or dropped to add lines of its own). True when the region
+// holds an index that fits its lines as they are now: the start search
+// that follows takes it as checked, as nothing changes the lines between.
+bool holdIndex(NSkvnfUnCutRegion* ucr) {
+  if (BdgTraceQuiet(BDG_ID_kvnTSPSub08)) return NSkvnMakTrsIx(ucr) == 0;
+  if (ucr->trsIxSP != nullptr) NSkvnFreTrsIx(ucr);
+  return false;
 }
 
 }  // namespace
@@ -332,7 +332,7 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
   const int dbg = trs::DbgOn(bdg_trc) ? 1 : 0;
   const int areTyp = AreTyp();
   constexpr int kClose = 3, kRing = 2;
-  holdIndex(ucr);
+  const bool fitted = holdIndex(ucr);
   NSkvnfCLPoint* lastP = nullptr;
   auto fail = [&](int st, const char* callee, int cst) {
     if (callee != nullptr) {
@@ -347,7 +347,7 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
 
   NSkvnfSrhMesh mesh{};
   NSkvnfCLPoint* sp = nullptr;
-  const int gs = NSkvnGetTrsSP(bx, by, bz, ucr, &mesh, &sp);
+  const int gs = trsix::StartPoint(bx, by, bz, ucr, &mesh, &sp, fitted);
   if (gs == 1) {
     *moreP = 0;
     return 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/nskvn_trs.h"
 
 struct NSkvnfTrsNear;
 
@@ -126,6 +127,15 @@ struct Nearest {
   int li;     // the end's line in its family
   double d2;  // its squared distance in the plane from base
 };
-bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out);
+// fitted: the caller has just made or checked the index against the
+// region's lines (NSkvnMakTrsIx returned 0) and nothing has changed them
+// since, so that the pass over every line that checks it is not repeated.
+bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest* out,
+                 bool fitted = false);
+
+// The start search of NSkvnGetTrsSP (its trace frame and results), with
+// fitted passed to NearestOpen.
+int StartPoint(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh,
+               NSkvnfCLPoint** spP, bool fitted);
 
 }  // namespace trsix

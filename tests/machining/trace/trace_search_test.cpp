@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/trs_index_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 
 namespace {
@@ -631,32 +632,41 @@ TEST_F(TraceSearchTest, StartPointIsTheNearestUntracedCandidate) {
       }
     }
     const int fam = who[0] == nullptr || (who[1] != nullptr && best[1] <= best[0] - 1e-10) ? 1 : 0;
-    NSkvnfSrhMesh mesh;
-    NSkvnfCLPoint* sp = nullptr;
-    const int st = NSkvnGetTrsSP(bx, by, 0.0, ucr_, &mesh, &sp);
-    if (who[0] == nullptr && who[1] == nullptr) {
-      EXPECT_EQ(st, 1);
-      EXPECT_EQ(sp, nullptr);
-      continue;
+    // As a single search, then as the walks search: the index of the ends
+    // made or checked (as every walk does) and taken as checked, asked
+    // twice from one base (the second time through the ends' order).
+    for (int how = 0; how < 3; ++how) {
+      SCOPED_TRACE(how);
+      NSkvnfSrhMesh mesh;
+      NSkvnfCLPoint* sp = nullptr;
+      const bool fitted = how > 0 && NSkvnMakTrsIx(ucr_) == 0;
+      const int st = how == 0 ? NSkvnGetTrsSP(bx, by, 0.0, ucr_, &mesh, &sp)
+                              : trsix::StartPoint(bx, by, 0.0, ucr_, &mesh, &sp, fitted);
+      if (who[0] == nullptr && who[1] == nullptr) {
+        EXPECT_EQ(st, 1);
+        EXPECT_EQ(sp, nullptr);
+        continue;
+      }
+      ASSERT_EQ(st, 0);
+      ASSERT_NE(sp, nullptr);
+      EXPECT_EQ(sp->clptS.pntS[0], who[fam]->pntS[0]);
+      EXPECT_EQ(sp->clptS.pntS[1], who[fam]->pntS[1]);
+      EXPECT_EQ(sp->clptS.type, who[fam]->type);
+      EXPECT_EQ(sp->clptS.trcIdx, 1);
+      EXPECT_EQ(sp->clptS.trcFlg, 1);
+      EXPECT_EQ(sp->no, 1);
+      EXPECT_EQ(sp->scnInfS.scnDir, fam == 0 ? 1 : 3);
+      // The own pair is the point's line and the next; the crossing pair
+      // brackets the point.
+      const int own = fam == 0 ? 0 : 2, crs = 2 - own;
+      const double along = sp->clptS.pntS[fam == 0 ? 0 : 1];
+      EXPECT_EQ(mesh.scnInfA[own].pthNo, sp->scnInfS.pthNo);
+      EXPECT_EQ(mesh.scnInfA[own + 1].pthNo, sp->scnInfS.pthNo + 1);
+      EXPECT_LE(mesh.scnInfA[crs].pthNo - 0.0075, along);
+      EXPECT_GE(mesh.scnInfA[crs + 1].pthNo + 0.0075, along);
+      BmFreeArea(sp);
     }
-    ASSERT_EQ(st, 0);
-    ASSERT_NE(sp, nullptr);
-    EXPECT_EQ(sp->clptS.pntS[0], who[fam]->pntS[0]);
-    EXPECT_EQ(sp->clptS.pntS[1], who[fam]->pntS[1]);
-    EXPECT_EQ(sp->clptS.type, who[fam]->type);
-    EXPECT_EQ(sp->clptS.trcIdx, 1);
-    EXPECT_EQ(sp->clptS.trcFlg, 1);
-    EXPECT_EQ(sp->no, 1);
-    EXPECT_EQ(sp->scnInfS.scnDir, fam == 0 ? 1 : 3);
-    // The own pair is the point's line and the next; the crossing pair
-    // brackets the point.
-    const int own = fam == 0 ? 0 : 2, crs = 2 - own;
-    const double along = sp->clptS.pntS[fam == 0 ? 0 : 1];
-    EXPECT_EQ(mesh.scnInfA[own].pthNo, sp->scnInfS.pthNo);
-    EXPECT_EQ(mesh.scnInfA[own + 1].pthNo, sp->scnInfS.pthNo + 1);
-    EXPECT_LE(mesh.scnInfA[crs].pthNo - 0.0075, along);
-    EXPECT_GE(mesh.scnInfA[crs + 1].pthNo + 0.0075, along);
-    BmFreeArea(sp);
+    NSkvnFreTrsIx(ucr_);
   }
 }
 
