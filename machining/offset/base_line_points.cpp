@@ -351,6 +351,59 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   return 0;
 }
 
+// Drops the tool at the m vertex points q as DropCorners does. The flat of
+// a flat or bull-nose end that comes to rest on a face touches it all over,
+// and the drop reports any one point of it: a tool put with its centre at
+// the vertex whose flat meets the face there (its touch at the height of its
+// tip, the vertex under its flat) touches the vertex, wherever the touch is
+// reported; the others are moved as the corners are.
+int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* ok) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double flat = mch::FlatReach();
+  const NSprjfCalTool* t =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || flat <= tol) {
+    return DropCorners(m, q, v, tol, ok);
+  }
+  NSplbfPlyLPnt first[2];
+  for (int i = 0; i < m; ++i) first[i] = q[i];
+  {
+    const mch::CalToolScope fine(cal, -1.0);
+    for (int i = 0; i < m; ++i) first[i].cpntA[2] = -1.0e9;
+    if (const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, first); rc < 0) return rc;
+  }
+  int rest = 0;
+  for (int i = 0; i < m; ++i) {
+    // The tool's reference lies the corner radius above its tip.
+    const double* c = first[i].cpntA;
+    const double* p = first[i].tpntA;
+    const bool onVertex = std::hypot(p[0] - v[i][0], p[1] - v[i][1]) <= 0.25 * tol;
+    const bool onFlat = std::hypot(c[0] - v[i][0], c[1] - v[i][1]) + tol <= flat &&
+                        std::fabs(p[2] - (c[2] - t->r)) <= 0.25 * tol;
+    ok[i] = first[i].zchgflg == 1 && (onVertex || onFlat) ? 1 : 0;
+    if (ok[i] != 0) q[i] = first[i];
+    rest += 1 - ok[i];
+  }
+  if (rest == 0) return 0;
+  // The others as the corners: dropped again and moved onto their vertex.
+  NSplbfPlyLPnt again[2];
+  double va[2][2];
+  int at[2], oka[2] = {0, 0}, k = 0;
+  for (int i = 0; i < m; ++i) {
+    if (ok[i] != 0) continue;
+    again[k] = q[i];
+    va[k][0] = v[i][0];
+    va[k][1] = v[i][1];
+    at[k++] = i;
+  }
+  if (const int rc = DropCorners(k, again, va, tol, oka); rc != 0) return rc;
+  for (int j = 0; j < k; ++j) {
+    q[at[j]] = again[j];
+    ok[at[j]] = oka[j];
+  }
+  return 0;
+}
+
 // The ends of a RECT side. Its corners are the cut points nearest to the
 // rectangle's vertices among those whose touch is known, and the smoothing
 // rounds the outline's corners between scan lines: the side then starts or
@@ -408,7 +461,7 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
     which[e] = m++;
   }
   if (m == 0) return 0;
-  if (const int rc = DropCorners(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
   const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
   const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
   if (!put0 && !put1) return 0;

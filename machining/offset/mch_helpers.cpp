@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bm.h"
+#include "entity/nsatr.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 
@@ -12,6 +13,15 @@ namespace mch {
 double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
 
 double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
+
+double FlatReach() {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSprmfTool* set = cal != nullptr ? cal->toolSetSP : nullptr;
+  const NSatrTool* t = set != nullptr ? set->toolSP : nullptr;
+  if (t == nullptr || (t->tltyp != 3 && t->tltyp != 4)) return 0.0;  // FLAT, RADIUS
+  const double r = t->diamet * 0.5 - (t->tltyp == 4 ? t->toprad : 0.0);
+  return r > 0.0 ? r : 0.0;
+}
 
 CaseValues::CaseValues(NSkvnfSlvPrm* s)
     : slv(s),

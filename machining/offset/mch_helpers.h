@@ -22,6 +22,11 @@ namespace mch {
 double Dist();
 double Tol();
 
+// The plan radius by which the flat of a flat or bull-nose end reaches past
+// the touch point of the ball the scan model is built on: the radius of its
+// flat tip; 0 for a ball end.
+double FlatReach();
+
 // The case values a stage changes per area (area type, cut way, offset
 // side and its flag, guide loop numbers), as they were when it began; put
 // back when the stage returns.

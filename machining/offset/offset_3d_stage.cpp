@@ -160,18 +160,6 @@ int dumpAreas(const NSkvnfDivAreaHd* hd) {
   return 0;
 }
 
-// The plan radius by which the flat of a flat or bull-nose end reaches past
-// the touch point of the ball the scan model is built on: the radius of its
-// flat tip; 0 for a ball end.
-double flatReach() {
-  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const NSprmfTool* set = cal != nullptr ? cal->toolSetSP : nullptr;
-  const NSatrTool* t = set != nullptr ? set->toolSP : nullptr;
-  if (t == nullptr || (t->tltyp != 3 && t->tltyp != 4)) return 0.0;  // FLAT, RADIUS
-  const double r = t->diamet * 0.5 - (t->tltyp == 4 ? t->toprad : 0.0);
-  return r > 0.0 ? r : 0.0;
-}
-
 // Twice the signed plan area of the n points of pts (x, y pairs).
 double planArea2(int n, const double* pts) {
   double a = 0.0;
@@ -278,7 +266,7 @@ int moveShapes(NSkvnfShpAr* const* shps, const int* back, int n, bool outline, d
 // MD removal area is grown. Ball ends keep the area as read. 0, or -1 when no work
 // array can be had.
 int fitAreaToEnd(NSkvnfArea* area) {
-  const double d = flatReach();
+  const double d = mch::FlatReach();
   if (d <= 0.0 || area->arshpSP == nullptr) return 0;
   NSkvnfShpAr* shp = area->arshpSP;
   switch (area->areatyp) {
