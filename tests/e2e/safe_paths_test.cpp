@@ -103,12 +103,10 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
 //   its passes at the pitch leave on the plane of the face: at convex
-//   corners of the area that a GUIDE area's or a RECT's paths cut short
-//   (and one sample of the half cylinder's CLOSE area); under 5-axis
-//   postures; on the MD areas of a flat end; where a face meets the floor
-//   in a concave fold (the passes on either side of the sphere cap's foot,
-//   the levels of a RECT bending at the half cylinder's foot); and where a
-//   RECT's last level stops short of the area's far side over the floor.
+//   corners of the area that a GUIDE area's paths cut short (and one sample
+//   of the half cylinder's CLOSE area); under 5-axis postures; on the MD
+//   areas of a flat end; and where a face meets the floor in a concave fold
+//   (the passes on either side of the sphere cap's foot).
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -261,11 +259,9 @@ const std::vector<Row>& Rows() {
        Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
        awaiting_coverage_fix},
       {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "1WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("RECT", "1WAY"), "FLAT")},
       {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "2WAY"), "RADIUS", 1.0),
-       awaiting_coverage_fix},
+       Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
        RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT")),
        awaiting_coverage_fix},
