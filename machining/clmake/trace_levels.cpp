@@ -2,6 +2,7 @@
 // each further level clips the uncut ranges by the CL of the level before,
 // tidies what is left and traces new CL through it, until a level makes no
 // CL or the CLSTOP level is reached.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -10,7 +11,9 @@
 #include "common/nscmn.h"
 #include "machining/clmake/corner_steps_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
@@ -532,6 +535,85 @@ int HalfPitchSteps(TrsRun& r, int level) {
   return 0;
 }
 
+// The far side of a RECT area cut from one side only (the assist line) as
+// the area's last CL, on level `level`. The levels grow from the base line
+// at the pitch and trace what is left at the pitch from the CL before, never
+// along the area's lines: a ball reaches the far side from within the pitch
+// of it, but the flat of a flat or bull-nose end, whose touch the area is
+// laid for, leaves the band between its last level and the far side, and
+// the corners of the area beside it. 3-axis paths only, as the corners of
+// the base line; not the parts of an MD area, whose lines are laid apart,
+// nor a 2D area, whose lines bound the tool's centre. 0; -2 memory; -7 or
+// -8 as the CL of the first level.
+int FarSide(TrsRun& r, int level) {
+  const char* me = kTrsMe;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (areaType() != kRect || NSkvnxAreDim != 2 || NSkvnxMDFlag != 0 || NSkvnxOfstSideFlg != 1 ||
+      slv == nullptr || slv->pthAxis == 5 || mch::FlatTipRadius() <= 0.0 || r.oad == nullptr)
+    return 0;
+  const NSkvnfUnCutRng* ast = r.oad->astLinSP;
+  if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
+  const NSkvnfPntsLin& lin = ast->linDatSP[0];
+  const int n = lin.numPnt;
+  if (n < 2 || lin.pntsSP == nullptr) return 0;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, n, sizeof(NSplbfPlyLPnt)));
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, 1, sizeof(NSplbfEltPPts)));
+  if (pts == nullptr || e == nullptr) {
+    if (pts != nullptr) BmFreeArea(pts);
+    if (e != nullptr) BmFreeArea(e);
+    std::printf("\n[%s ERROR] BmAllocArea is NULL [ CL No. %d, Level: %d ]\n", me, NSkvnxCLNo,
+                level);
+    return -2;
+  }
+  // Points as the base line's: flags of a cut point, tool centre and touch
+  // the line's tool centre.
+  for (int k = 0; k < n; ++k) {
+    NSplbfPlyLPnt& q = pts[k];
+    q.shapetyp = 1;
+    q.figtyp = 1;
+    q.movtyp = 3;
+    q.extflgA[4] = 1;
+    q.tgtflg = 99;
+    q.pnttyp = 99;
+    q.xyA[0] = lin.pntsSP[k][0];
+    q.xyA[1] = lin.pntsSP[k][1];
+    for (int c = 0; c < 3; ++c) q.cpntA[c] = q.tpntA[c] = lin.pntsSP[k][c];
+  }
+  mch::InitCLPath(e, n, pts);
+  e->setNo = 1;
+  for (int c = 0; c < 3; ++c) {
+    e->boxAA[c][0] = ast->boxA[c];
+    e->boxAA[c][1] = ast->boxA[3 + c];
+  }
+  // Numbered after, and a child of, the last CL made.
+  std::int32_t no = 0, parent = 0, grp = 1;
+  for (int k = 0; *r.infP != nullptr && k < (*r.infP)->numCL; ++k)
+    no = std::max(no, (*r.infP)->clInfA[k].No);
+  if (*r.infP != nullptr && (*r.infP)->numCL > 0) {
+    parent = (*r.infP)->clInfA[(*r.infP)->numCL - 1].No;
+    grp = (*r.infP)->clInfA[(*r.infP)->numCL - 1].grpId;
+  }
+  e->typnum = no + 1;
+  NSplbfEltPPts* last = r.pth->eltPPtsSP;
+  while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+  if (int st = NSkvnAddCLLst(r.pthP, last, e); st != 0) {
+    BmFreeArea(pts);
+    BmFreeArea(e);
+    std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                NSkvnxCLNo, level);
+    return -8;
+  }
+  if (int st = NSkvnMkCLInfo(r.infP, level, NSkvncCLPitch, nullptr, e); st != 0) {
+    std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                me, st, NSkvnxCLNo, level, r.sLoop);
+    return -7;
+  }
+  NSkvnfCLInf& c = (*r.infP)->clInfA[(*r.infP)->numCL - 1];
+  c.preId = parent;
+  c.grpId = grp;
+  return 0;
+}
+
 // The levels: the offset lines, then level after level until one makes no
 // CL or the CLSTOP level is reached. 0, 999 (a stop) or a failure status.
 int TraceLevels(TrsRun& r) {
@@ -568,7 +650,7 @@ int TraceLevels(TrsRun& r) {
                   level, NSkvnxCLStop);
       return 999;
     }
-    if (cont != 1) return 0;
+    if (cont != 1) return FarSide(r, level + 1);
   }
 }
 

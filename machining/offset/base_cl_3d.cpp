@@ -143,8 +143,10 @@ int linePoints(const BasCall& c, int i, int* n, NSplbfPlyLPnt** pts, double* box
   if (c.typ == 1) {
     static constexpr int kSide[4][3] = {{0, 0, 1}, {1, 3, 2}, {2, 0, 3}, {3, 1, 2}};
     if (i > 3 || area->numshp < 2) return 1;
+    double quad[4][2];
+    const bool sided = NSkvnRctQuad(area, i, quad) == 0;
     st = NSkvnCreBas02(&area->wkshpSP[1], c.ardir[kSide[i][0]], c.arpnt[kSide[i][1]],
-                       c.arpnt[kSide[i][2]], n, pts, box);
+                       c.arpnt[kSide[i][2]], n, pts, box, nullptr, sided ? quad : nullptr);
   } else if (c.loops) {
     // The corners of the outline are put back on the outer loop only: an
     // island's outline bounds the area from the other side.

@@ -387,6 +387,142 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   return 0;
 }
 
+// Drops the tool at the m vertex points q as DropCorners does. The flat of
+// a flat or bull-nose end that comes to rest on a face touches it all over,
+// and the drop reports any one point of it: a tool put with its centre at
+// the vertex whose flat meets the face there (its touch at the height of its
+// tip, the vertex under its flat) touches the vertex, wherever the touch is
+// reported; the others are moved as the corners are.
+int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, int* ok) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double flat = mch::FlatTipRadius();
+  const NSprjfCalTool* t =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || flat <= tol) {
+    return DropCorners(m, q, v, tol, ok);
+  }
+  NSplbfPlyLPnt first[2];
+  for (int i = 0; i < m; ++i) first[i] = q[i];
+  {
+    const mch::CalToolScope fine(cal, -1.0);
+    for (int i = 0; i < m; ++i) first[i].cpntA[2] = -1.0e9;
+    if (const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, first); rc < 0) return rc;
+  }
+  int rest = 0;
+  for (int i = 0; i < m; ++i) {
+    // The tool's reference lies the corner radius above its tip.
+    const double* c = first[i].cpntA;
+    const double* p = first[i].tpntA;
+    const bool onVertex = std::hypot(p[0] - v[i][0], p[1] - v[i][1]) <= 0.25 * tol;
+    const bool onFlat = std::hypot(c[0] - v[i][0], c[1] - v[i][1]) + tol <= flat &&
+                        std::fabs(p[2] - (c[2] - t->r)) <= 0.25 * tol;
+    ok[i] = first[i].zchgflg == 1 && (onVertex || onFlat) ? 1 : 0;
+    if (ok[i] != 0) q[i] = first[i];
+    rest += 1 - ok[i];
+  }
+  if (rest == 0) return 0;
+  // The others as the corners: dropped again and moved onto their vertex.
+  NSplbfPlyLPnt again[2];
+  double va[2][2];
+  int at[2], oka[2] = {0, 0}, k = 0;
+  for (int i = 0; i < m; ++i) {
+    if (ok[i] != 0) continue;
+    again[k] = q[i];
+    va[k][0] = v[i][0];
+    va[k][1] = v[i][1];
+    at[k++] = i;
+  }
+  if (const int rc = DropCorners(k, again, va, tol, oka); rc != 0) return rc;
+  for (int j = 0; j < k; ++j) {
+    q[at[j]] = again[j];
+    ok[at[j]] = oka[j];
+  }
+  return 0;
+}
+
+// The ends of a RECT side. Its corners are the cut points nearest to the
+// rectangle's vertices among those whose touch is known, and the smoothing
+// rounds the outline's corners between scan lines: the side then starts or
+// ends short of its vertex, on the rounding or on the neighbouring side.
+// The points before the first and after the last cut point touching the
+// side give way to the point where the tool touches the vertex (aimed
+// tol / 2 inside along the corner's bisector). quad: the side's start and
+// end vertices, the vertex after its end and the one before its start.
+// 0; -1 memory; below -1 the drop failed.
+int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* src, int* nP,
+                NSplbfPlyLPnt** lineP) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const int n = *nP;
+  if (quad == nullptr || cal == nullptr || n < 2) return 0;
+  // As for the outline's corners: 3-axis paths only.
+  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  const double tol = cal->tol;
+  const double near = 5.0 * tol + cal->dist;
+  const double R = cal->toolRad + cal->thick;
+  int first = -1, last = -1;
+  for (int k = 0; k < n; ++k) {
+    const bool known = std::fabs(zqDist3(src[k]->ofp, src[k]->pnt) - R) <= 0.1 * R + tol;
+    if (!known || SegGap2(quad[0], quad[1], src[k]->pnt) > near * near) continue;
+    if (first < 0) first = k;
+    last = k;
+  }
+  if (first < 0) return 0;
+  // The two ends: the vertex, its neighbours along the side and across it,
+  // and the cut point next to it.
+  const int endAt[2] = {first, last};
+  const double* vtx[2][3] = {{quad[0], quad[1], quad[3]}, {quad[1], quad[0], quad[2]}};
+  double v[2][2];
+  NSplbfPlyLPnt q[2];
+  int ok[2] = {0, 0};
+  int m = 0, which[2] = {-1, -1};
+  for (int e = 0; e < 2; ++e) {
+    const double* a = vtx[e][0];
+    const NSkvnfArePnt* c = src[endAt[e]];
+    if (std::hypot(c->pnt[0] - a[0], c->pnt[1] - a[1]) <= tol) continue;  // on its vertex
+    double bis[2] = {0.0, 0.0};
+    for (int j = 1; j < 3; ++j) {
+      const double ex = vtx[e][j][0] - a[0], ey = vtx[e][j][1] - a[1];
+      const double l = std::hypot(ex, ey);
+      if (l <= 0.0) continue;
+      bis[0] += ex / l;
+      bis[1] += ey / l;
+    }
+    const double bl = std::hypot(bis[0], bis[1]);
+    if (bl <= 0.0) continue;
+    v[m][0] = a[0] + 0.5 * tol * bis[0] / bl;
+    v[m][1] = a[1] + 0.5 * tol * bis[1] / bl;
+    MakePoint(c, &q[m]);
+    for (int k = 0; k < 2; ++k) q[m].cpntA[k] = v[m][k] + c->ofp[k] - c->pnt[k];
+    which[e] = m++;
+  }
+  if (m == 0) return 0;
+  if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
+  const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
+  if (!put0 && !put1) return 0;
+  const int from = put0 ? first : 0, to = put1 ? last : n - 1;
+  const int w = to - from + 1 + (put0 ? 1 : 0) + (put1 ? 1 : 0);
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, w, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int k = 0;
+  auto put = [&](int i, const NSkvnfArePnt* c) {
+    MakePoint(c, &out[k]);
+    std::memcpy(out[k].cpntA, q[i].cpntA, sizeof q[i].cpntA);
+    std::memcpy(out[k].tpntA, q[i].tpntA, sizeof q[i].tpntA);
+    out[k].xyA[0] = q[i].cpntA[0];
+    out[k].xyA[1] = q[i].cpntA[1];
+    ++k;
+  };
+  if (put0) put(which[0], src[first]);
+  for (int i = from; i <= to; ++i) out[k++] = (*lineP)[i];
+  if (put1) put(which[1], src[last]);
+  BmFreeArea(*lineP);
+  *lineP = out;
+  *nP = w;
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt) {
@@ -489,8 +625,27 @@ int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt) {
   return 0;
 }
 
+int NSkvnRctQuad(const NSkvnfArea* area, int side, double (*quad)[2]) {
+  if (area == nullptr || quad == nullptr || area->areatyp != 1 || area->numshp < 2 ||
+      area->arshpSP == nullptr || side < 0 || side > 3)
+    return -1;
+  const double* v[4] = {ShapeEnd(&area->arshpSP[0], false), ShapeEnd(&area->arshpSP[0], true),
+                        ShapeEnd(&area->arshpSP[1], true), ShapeEnd(&area->arshpSP[1], false)};
+  // Per side: its start and end vertices, the one after its end and the
+  // one before its start (base, assist, area assist 1 and 2).
+  static constexpr int kOrder[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {0, 3, 2, 1}, {1, 2, 3, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const double* p = v[kOrder[side][k]];
+    if (p == nullptr) return -1;
+    quad[k][0] = p[0];
+    quad[k][1] = p[1];
+  }
+  return 0;
+}
+
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
-                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl) {
+                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl,
+                  const double (*quad)[2]) {
   BDG_TRACE(BDG_ID_NSkvnCreBas02, "NSkvnCreBas02");
   const std::int32_t uid = bdg_trc.id();
   const bool snap = bdg_trc.snapping();
@@ -555,7 +710,8 @@ int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* 
     }
     src[k] = edPnt;
     MakePoint(edPnt, &line[k++]);
-    const int rc = AddCorners(uid, outl, src, &n, &line);
+    const int rc = quad != nullptr ? AddSideEnds(uid, quad, src, &n, &line)
+                                   : AddCorners(uid, outl, src, &n, &line);
     if (rc == -1) {
       BmFreeArea(line);
       return Bas02Fail(-2, "Memory Alloc");

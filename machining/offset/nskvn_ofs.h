@@ -285,8 +285,18 @@ int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt);
 // put in where the outline turns at a convex vertex between two neighbouring
 // cut points (the tool touching just inside the vertex), so that the line
 // does not cut the corner between scan lines.
+// With quad, the vertices of a RECT side (NSkvnRctQuad), the side's line
+// runs from the point where the tool touches its start vertex to the one
+// where it touches its end vertex, in place of the points of the rounded
+// corners beyond its first and last cut point on the side.
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
-                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl = nullptr);
+                  NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl = nullptr,
+                  const double (*quad)[2] = nullptr);
+// The plan vertices of side `side` of a RECT area's rectangle (0 base line,
+// 1 assist line, 2 and 3 area assist lines 1 and 2), from the ends of its
+// input shapes 0 and 1: the side's start and end, the vertex after its end
+// and the one before its start. 0; -1 not a RECT area or a missing end.
+int NSkvnRctQuad(const NSkvnfArea* area, int side, double (*quad)[2]);
 // Marks in iDatP (made in mode 0) the ends of the offset point line and the
 // points nearest to the division points (aF 2) of the input shape; mode 1
 // admits only points whose flgP is 0, mode 2 those whose flgP is 1. 0; -1

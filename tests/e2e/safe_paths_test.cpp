@@ -102,14 +102,11 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
-//   its passes at the pitch leave on the plane of the face: at convex
-//   corners of the area that a RECT's paths cut short, along a GUIDE
-//   area's sides between pass ends and in the pocket floor's corners;
-//   under 5-axis postures; on the MD areas of a flat end (strips beside a
-//   removal area whose levels are shorter than REMOVE_MAX, the half
-//   cylinder's foot, the narrowed outline); where a RECT's levels bend at
-//   the half cylinder's foot; and where a RECT's last level stops short of
-//   the area's far side over the floor.
+//   its passes at the pitch leave on the plane of the face: along the
+//   sides of a GUIDE area between pass ends and in the pocket floor's
+//   corners; under 5-axis postures; and on the MD areas of a flat end
+//   (strips beside a removal area whose levels are shorter than
+//   REMOVE_MAX, the half cylinder's foot, the narrowed outline).
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -259,11 +256,9 @@ const std::vector<Row>& Rows() {
        Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
        awaiting_coverage_fix},
       {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "1WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("RECT", "1WAY"), "FLAT")},
       {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "2WAY"), "RADIUS", 1.0),
-       awaiting_coverage_fix},
+       Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
        RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT")),
        awaiting_coverage_fix},

@@ -1,7 +1,8 @@
 // Side corners and base-line points: the corners and directions of a RECT
-// outline and the lines they cut from it, ties in the search of the start
-// point, degenerate sides, whole loops, the two thinnings, a side whose
-// end is not on the chain, and the counting points of PITCH_TYPE NUM.
+// outline and the lines they cut from it (from vertex to vertex where the
+// outline's corners are rounded), ties in the search of the start point,
+// degenerate sides, whole loops, the two thinnings, a side whose end is not
+// on the chain, and the counting points of PITCH_TYPE NUM.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -287,6 +288,100 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
           << "point " << i << " at " << pts[i].cpntA[0] << ", " << pts[i].cpntA[1];
     BmFreeArea(pts);
   }
+}
+
+// The smoothing rounds the corners of a RECT's projected outline between
+// scan lines: the cut points nearest to the rectangle's vertices lie on the
+// neighbouring sides, one scan pitch from each vertex, and the chords across
+// the corners carry points whose touch is unknown. Given the rectangle's
+// side, each line runs from the tool touching its start vertex to the tool
+// touching its end vertex, every point on the side; without it, a line
+// starts or ends on the neighbouring side or on the chord.
+TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
+  const double x0 = 2, x1 = 12, y0 = 2, y1 = 8, sp = 0.7;
+  Input(0, {x0, y0}, {x1, y0});
+  Input(1, {x0, y1}, {x1, y1});
+  Input(2, {x0, y0}, {x0, y1});
+  Input(3, {x1, y0}, {x1, y1});
+  // Counter-clockwise from the bottom, the scan lines every 0.7 from the
+  // vertices, a chord point at each corner.
+  const double unknown[3] = {0, 0, 0};
+  auto chord = [&](double x, double y) {
+    const double c[3] = {x, y, kLift};
+    wk_[1].Add(unknown, c);
+  };
+  auto along = [&](P2 a, P2 b) {
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (double t = sp; t < len - sp / 2; t += sp)
+      Cut(1, {{a[0] + (b[0] - a[0]) * t / len, a[1] + (b[1] - a[1]) * t / len}});
+  };
+  along({x0, y0}, {x1, y0});
+  chord(x1 - 0.2, y0 + 0.2);
+  along({x1, y0}, {x1, y1});
+  chord(x1 - 0.2, y1 - 0.2);
+  along({x1, y1}, {x0, y1});
+  chord(x0 + 0.2, y1 - 0.2);
+  along({x0, y1}, {x0, y0});
+  chord(x0 + 0.2, y0 + 0.2);
+  NSkvnfArea* a = Area(1, 4);
+  int ardir[4];
+  NSkvnfArePnt* arpnt[4];
+  ASSERT_EQ(NSkvnCreBas01(a, ardir, arpnt), 0);
+  TakeBack();
+  const double tol = cal_->tol;
+  // Per side: its corners' indices, and its vertices.
+  struct Side {
+    int from, to;
+    P2 a, b;
+  };
+  const Side sides[4] = {{0, 1, {x0, y0}, {x1, y0}},
+                         {3, 2, {x0, y1}, {x1, y1}},
+                         {0, 3, {x0, y0}, {x0, y1}},
+                         {1, 2, {x1, y0}, {x1, y1}}};
+  auto offSide = [](const Side& sd, const double* c) {
+    const double ex = sd.b[0] - sd.a[0], ey = sd.b[1] - sd.a[1];
+    double t = ((c[0] - sd.a[0]) * ex + (c[1] - sd.a[1]) * ey) / (ex * ex + ey * ey);
+    t = std::min(1.0, std::max(0.0, t));
+    return std::hypot(sd.a[0] + t * ex - c[0], sd.a[1] + t * ey - c[1]);
+  };
+  for (int pit : {2, 1}) {
+    NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
+    for (int s = 0; s < 4; ++s) {
+      SCOPED_TRACE((pit == 1 ? "PITCH_TYPE PITCH, side " : "PITCH_TYPE NUM, side ") +
+                   std::to_string(s));
+      const Side& sd = sides[s];
+      double quad[4][2];
+      ASSERT_EQ(NSkvnRctQuad(a, s, quad), 0);
+      EXPECT_EQ((P2{quad[0][0], quad[0][1]}), sd.a);
+      EXPECT_EQ((P2{quad[1][0], quad[1][1]}), sd.b);
+      for (bool sided : {false, true}) {
+        int n = 0;
+        NSplbfPlyLPnt* pts = nullptr;
+        double box[6];
+        ASSERT_EQ(NSkvnCreBas02(&shpWk_[1], ardir[s], arpnt[sd.from], arpnt[sd.to], &n, &pts, box,
+                                nullptr, sided ? quad : nullptr),
+                  0);
+        ASSERT_GE(n, 2);
+        const NSplbfPlyLPnt& f = pts[0];
+        const NSplbfPlyLPnt& l = pts[n - 1];
+        const bool ends = std::hypot(f.tpntA[0] - sd.a[0], f.tpntA[1] - sd.a[1]) <= tol &&
+                          std::hypot(l.tpntA[0] - sd.b[0], l.tpntA[1] - sd.b[1]) <= tol;
+        double worst = 0;
+        for (int i = 0; i < n; ++i) worst = std::max(worst, offSide(sd, pts[i].cpntA));
+        if (sided) {
+          EXPECT_TRUE(ends) << f.tpntA[0] << ", " << f.tpntA[1] << " .. " << l.tpntA[0] << ", "
+                            << l.tpntA[1];
+          EXPECT_LE(worst, tol);
+          EXPECT_NEAR(f.cpntA[2], kLift, tol);
+          EXPECT_NEAR(l.cpntA[2], kLift, tol);
+        } else {
+          EXPECT_FALSE(ends && worst <= tol);
+        }
+        BmFreeArea(pts);
+      }
+    }
+  }
+  EXPECT_EQ(NSkvnRctQuad(Area(3, 4), 0, nullptr), -1);
 }
 
 // A side whose corners lie 1e-5 apart gets code -1 and a line of the start
