@@ -398,8 +398,10 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
   const double flat = mch::FlatTipRadius();
   const NSprjfCalTool* t =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  // The vertices' own test stands in for the corners' level test.
+  const double none[2] = {std::nan(""), std::nan("")};
   if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || flat <= tol) {
-    return DropCorners(m, q, v, tol, ok);
+    return DropCorners(m, q, v, none, tol, ok);
   }
   NSplbfPlyLPnt first[2];
   for (int i = 0; i < m; ++i) first[i] = q[i];
@@ -432,7 +434,7 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
     va[k][1] = v[i][1];
     at[k++] = i;
   }
-  if (const int rc = DropCorners(k, again, va, tol, oka); rc != 0) return rc;
+  if (const int rc = DropCorners(k, again, va, none, tol, oka); rc != 0) return rc;
   for (int j = 0; j < k; ++j) {
     q[at[j]] = again[j];
     ok[at[j]] = oka[j];
