@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -441,19 +442,10 @@ int NSkvnPrjLinCL(NSkvnfCLData* trs, int clno, int reladr, NSplbfEltPPts** eltP)
   const NSkvnfCLPoint* p = trs->clPntSP;
   for (std::int32_t i = 0; i < n; ++i, p = p->nxtSP) {
     NSplbfPlyLPnt& q = pts[i];
-    std::memset(&q, 0, sizeof q);
-    q.shapetyp = 1;
-    q.ccvflg = p->clptS.type == 9 ? 1 : 0;  // read back as the boundary mark
-    q.figtyp = 1;
-    q.movtyp = 3;
-    q.extflgA[4] = 1;  // byte 19 of the point
-    q.tgtflg = 99;
-    q.pnttyp = 99;
     const double* s = p->clptS.pntS;
-    q.xyA[0] = s[0];
-    q.xyA[1] = s[1];
+    mch::PlainCutPoint(s, &q);
+    q.ccvflg = p->clptS.type == 9 ? 1 : 0;  // read back as the boundary mark
     for (int a = 0; a < 3; ++a) {
-      q.cpntA[a] = q.tpntA[a] = s[a];
       if (s[a] < box[a][0]) box[a][0] = s[a];
       if (s[a] > box[a][1]) box[a][1] = s[a];
     }

@@ -19,6 +19,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "scan/nsscn.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -84,20 +85,9 @@ int kvnMCLSub00(int trcFlg, NSkvnfPntsLin* line, int s, int e, int* wrkSizP,
   NSplbfPlyLPnt* w = *wrkPP;
   for (int i = 0; i < n; ++i) {
     NSplbfPlyLPnt& q = w[i];
-    std::memset(&q, 0, sizeof q);
-    const double* p = line->pntsSP[s + i];
+    mch::PlainCutPoint(line->pntsSP[s + i], &q);
     q.figId = s + i;
-    q.shapetyp = 1;
     q.ccvflg = line->iDatP[s + i] == 9 ? 1 : 0;  // a boundary-line crossing
-    q.figtyp = 1;
-    q.movtyp = 3;
-    q.extflgA[4] = 1;
-    q.tgtflg = 99;
-    q.pnttyp = 99;
-    q.xyA[0] = p[0];
-    q.xyA[1] = p[1];
-    std::memcpy(q.cpntA, p, sizeof(double[3]));
-    std::memcpy(q.tpntA, p, sizeof(double[3]));
   }
   if (NSkvnAddBndPT(&n, wrkPP) != 0) return -8;
   if (n > *wrkSizP) *wrkSizP = n;

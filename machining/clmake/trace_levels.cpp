@@ -567,18 +567,7 @@ int FarSide(TrsRun& r, int level) {
   }
   // Points as the base line's: flags of a cut point, tool centre and touch
   // the line's tool centre.
-  for (int k = 0; k < n; ++k) {
-    NSplbfPlyLPnt& q = pts[k];
-    q.shapetyp = 1;
-    q.figtyp = 1;
-    q.movtyp = 3;
-    q.extflgA[4] = 1;
-    q.tgtflg = 99;
-    q.pnttyp = 99;
-    q.xyA[0] = lin.pntsSP[k][0];
-    q.xyA[1] = lin.pntsSP[k][1];
-    for (int c = 0; c < 3; ++c) q.cpntA[c] = q.tpntA[c] = lin.pntsSP[k][c];
-  }
+  for (int k = 0; k < n; ++k) mch::PlainCutPoint(lin.pntsSP[k], &pts[k]);
   mch::InitCLPath(e, n, pts);
   e->setNo = 1;
   for (int c = 0; c < 3; ++c) {

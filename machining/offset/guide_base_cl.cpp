@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -454,16 +455,7 @@ void plainPoints(NSplbfPthPts* pth, double* box) {
     for (int i = 0; i < e->numPnt; ++i) {
       NSplbfPlyLPnt& q = e->pntsSP[i];
       const NSplbfPlyLPnt src = q;
-      std::memset(&q, 0, sizeof q);
-      q.shapetyp = 1;
-      q.figtyp = 1;
-      q.movtyp = 3;
-      q.extflgA[4] = 1;
-      q.tgtflg = 99;
-      q.pnttyp = 99;
-      q.xyA[0] = src.cpntA[0];
-      q.xyA[1] = src.cpntA[1];
-      for (int a = 0; a < 3; ++a) q.cpntA[a] = q.tpntA[a] = src.cpntA[a];
+      mch::PlainCutPoint(src.cpntA, &q);
     }
   }
   for (int a = 0; a < 3; ++a) {

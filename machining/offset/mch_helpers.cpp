@@ -118,4 +118,23 @@ CalToolScope::~CalToolScope() {
   tool_->r1r1 = r1r1_;
 }
 
+int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
+  if (m <= 0) return 0;
+  const CalToolScope fine(cal, -1.0);
+  return NSprjPlyLPnt(tar, cal, 0, m, pts);
+}
+
+void PlainCutPoint(const double* p, NSplbfPlyLPnt* q) {
+  std::memset(q, 0, sizeof *q);
+  q->shapetyp = 1;
+  q->figtyp = 1;
+  q->movtyp = 3;
+  q->extflgA[4] = 1;  // the flag byte at offset 19
+  q->tgtflg = 99;
+  q->pnttyp = 99;
+  q->xyA[0] = p[0];
+  q->xyA[1] = p[1];
+  for (int k = 0; k < 3; ++k) q->cpntA[k] = q->tpntA[k] = p[k];
+}
+
 }  // namespace mch

@@ -184,4 +184,13 @@ class CalToolScope {
   double r1r1_ = 0.0;
 };
 
+// Drops points pts[0 .. m - 1] with the whole calculation tool, DISTANCE
+// cut to a tenth, each from the height it holds (set it very low to drop
+// from above everything below it). The drop's status (0 for no points).
+int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
+
+// q made a plain cutting point at p: no flags but the cutting ones, its
+// tool centre, touch point and plan position all at p.
+void PlainCutPoint(const double* p, NSplbfPlyLPnt* q);
+
 }  // namespace mch

@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
@@ -251,16 +252,7 @@ int subLine(NSkvnfShpAr* shp, int traced) {
   const NSkvnfArePnt* ends[2] = {st, ed};
   for (int i = 0; i < 2; ++i) {
     NSplbfPlyLPnt& q = cur.pts[i];
-    std::memset(&q, 0, sizeof(q));
-    q.shapetyp = 1;
-    q.figtyp = 1;
-    q.movtyp = 3;
-    q.extflgA[4] = 1;  // the flag byte at offset 19
-    q.tgtflg = 99;
-    q.pnttyp = 99;
-    q.xyA[0] = ends[i]->pnt[0];
-    q.xyA[1] = ends[i]->pnt[1];
-    for (int c = 0; c < 3; ++c) q.cpntA[c] = q.tpntA[c] = ends[i]->pnt[c];
+    mch::PlainCutPoint(ends[i]->pnt, &q);
     q.cpntA[2] += 0.001;
     cur.done[i] = 0;
   }
