@@ -166,10 +166,8 @@ int Carry(std::int32_t uid, const Loop& l, const Walk& w, int c) {
     q[k].cpntA[1] = q[k].xyA[1] = l.p[i][1];
     q[k].cpntA[2] = -1.0e9;
   }
-  {
-    const mch::CalToolScope whole(cal, -1.0);
-    const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, q);
-    if (rc < 0) return rc < -1 ? rc : -2;
+  if (const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q); rc < 0) {
+    return rc < -1 ? rc : -2;
   }
   for (int k = 0; k < m; ++k)
     if (q[k].zchgflg != 1) return 1;

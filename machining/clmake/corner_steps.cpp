@@ -270,10 +270,7 @@ bool DropStep(const Frame& f, double du, double dv, double len, int num, NSplbfP
     pts[k].xyA[0] = pts[k].cpntA[0];
     pts[k].xyA[1] = pts[k].cpntA[1];
   }
-  {
-    const mch::CalToolScope whole(cal, -1.0);
-    if (NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, num - 1, pts + 1) < 0) return false;
-  }
+  if (mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, num - 1, pts + 1) < 0) return false;
   for (int k = 1; k < num; ++k) {
     const double* a = pts[k - 1].cpntA;
     const double* b = pts[k].cpntA;

@@ -57,18 +57,15 @@ NSkvnfArePnt* Nearest(const NSkvnfShpAr* shp, NSkvnfArePnt* from, const double* 
   return best;
 }
 
-// A base-line point made from cut point c.
-void MakePoint(const NSkvnfArePnt* c, NSplbfPlyLPnt* q) {
-  std::memset(q, 0, sizeof *q);
-  q->shapetyp = 1;
-  q->figtyp = 1;
-  q->movtyp = 3;
-  q->extflgA[4] = 1;
-  q->tgtflg = 99;
-  q->pnttyp = 99;
-  q->xyA[0] = c->ofp[0];
-  q->xyA[1] = c->ofp[1];
-  for (int k = 0; k < 3; ++k) q->cpntA[k] = q->tpntA[k] = c->ofp[k];
+// A base-line point made from cut point c: a plain cutting point at its
+// tool centre.
+void MakePoint(const NSkvnfArePnt* c, NSplbfPlyLPnt* q) { mch::PlainCutPoint(c->ofp, q); }
+
+// Whether cut point c's touch is known: it lies the offset radius from its
+// tool centre (the points the smoothing puts on chords carry none).
+bool KnownTouch(const NSkvnfArePnt* c, const NSkvnfCalCnd* cal) {
+  const double R = cal->toolRad + cal->thick;
+  return std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
 }
 
 void TakeBox(double* box, const double* c) {
@@ -254,11 +251,10 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
   const double flat = tltyp == NSPRJ_FLAT     ? tool->r1
                       : tltyp == NSPRJ_RADIUS ? std::fmax(0.0, tool->r1 - tool->r)
                                               : 0.0;
-  const mch::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE a tenth
   for (int i = 0; i < m; ++i) ok[i] = 0;
   for (int r = 0; r < kCornerDrops; ++r) {
     for (int i = 0; i < m; ++i) q[i].cpntA[2] = -1.0e9;
-    const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, q);
+    const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q);
     if (rc < 0) return rc;
     bool all = true;
     for (int i = 0; i < m; ++i) {
@@ -318,12 +314,8 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   if (seg == nullptr || at == nullptr || to == nullptr || v == nullptr || q == nullptr ||
       ok == nullptr || level == nullptr)
     return -1;
-  // A touch is known where it lies the offset radius from the tool centre:
-  // the points the smoothing puts on chords carry none.
-  const double R = cal->toolRad + cal->thick;
   for (int k = 0; k < n; ++k) {
-    const bool known = std::fabs(zqDist3(src[k]->ofp, src[k]->pnt) - R) <= 0.1 * R + tol;
-    seg[k] = known ? NearSeg(o, src[k]->pnt, near) : -1;
+    seg[k] = KnownTouch(src[k], cal) ? NearSeg(o, src[k]->pnt, near) : -1;
   }
   int m = 0;
   for (int k = 0; k + 1 < n; ++k) {
@@ -405,11 +397,8 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
   }
   NSplbfPlyLPnt first[2];
   for (int i = 0; i < m; ++i) first[i] = q[i];
-  {
-    const mch::CalToolScope fine(cal, -1.0);
-    for (int i = 0; i < m; ++i) first[i].cpntA[2] = -1.0e9;
-    if (const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, m, first); rc < 0) return rc;
-  }
+  for (int i = 0; i < m; ++i) first[i].cpntA[2] = -1.0e9;
+  if (const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, first); rc < 0) return rc;
   int rest = 0;
   for (int i = 0; i < m; ++i) {
     // The tool's reference lies the corner radius above its tip.
@@ -461,11 +450,9 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
   if (slv != nullptr && slv->pthAxis == 5) return 0;
   const double tol = cal->tol;
   const double near = 5.0 * tol + cal->dist;
-  const double R = cal->toolRad + cal->thick;
   int first = -1, last = -1;
   for (int k = 0; k < n; ++k) {
-    const bool known = std::fabs(zqDist3(src[k]->ofp, src[k]->pnt) - R) <= 0.1 * R + tol;
-    if (!known || SegGap2(quad[0], quad[1], src[k]->pnt) > near * near) continue;
+    if (!KnownTouch(src[k], cal) || SegGap2(quad[0], quad[1], src[k]->pnt) > near * near) continue;
     if (first < 0) first = k;
     last = k;
   }

@@ -28,14 +28,6 @@ constexpr double kNoFloor = -1.0e9;  // height a probe is dropped from
 constexpr int kSteps = 4;            // probes across the pitch before the search
 constexpr int kHalvings = 7;         // halvings of the step that holds the fold
 
-// Drops points pts[0 .. m - 1] with the whole tool from below everything,
-// DISTANCE at a tenth; a probe the tool finds nothing under stays very low.
-int DropProbes(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
-  if (m == 0) return 0;
-  const mch::CalToolScope fine(cal, -1.0);
-  return NSprjPlyLPnt(tar, cal, 0, m, pts);
-}
-
 // What the slide of one element path works with, per point.
 struct Slide {
   NSplbfPlyLPnt* pts;
@@ -91,7 +83,7 @@ int FindSides(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double pitc
       }
     }
   }
-  if (DropProbes(tar, cal, m, probe) < 0) return -2;
+  if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
   for (int k = 0; k < sl.n; ++k) {
     if (sl.across[k][0] == 0.0 && sl.across[k][1] == 0.0) continue;
     const double h0 = sl.pts[k].cpntA[2];
@@ -119,7 +111,7 @@ int HalveFolds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, dou
     for (int k = 0, i = 0; k < sl.n; ++k) {
       if (sl.side[k] != 0) Place(sl, k, sl.side[k] * 0.5 * (sl.lo[k] + sl.hi[k]), &probe[i++]);
     }
-    if (DropProbes(tar, cal, m, probe) < 0) return -2;
+    if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
     for (int k = 0, i = 0; k < sl.n; ++k) {
       if (sl.side[k] == 0) continue;
       const NSplbfPlyLPnt& q = probe[i++];
@@ -194,7 +186,7 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   for (int k = 0, i = 0; k < n; ++k) {
     if (sl.side[k] != 0) Place(sl, k, sl.side[k] * std::fmin(sl.lo[k], most), &at[i++]);
   }
-  if (DropProbes(tar, cal, m, at) < 0) return -2;
+  if (mch::DropWholeTool(tar, cal, m, at) < 0) return -2;
   int count = 0;
   for (int k = 0, i = 0; k < n; ++k) {
     if (sl.side[k] == 0) continue;

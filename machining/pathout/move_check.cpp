@@ -72,13 +72,6 @@ bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u, bool fro
   return s->Push(m);
 }
 
-// Drops points pts[0 .. m - 1] with the whole tool, DISTANCE at a tenth as
-// for the points a line gains between its own; the status of the drop.
-int DropFine(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
-  const mch::CalToolScope fine(cal, -1.0);
-  return NSprjPlyLPnt(tar, cal, 0, m, pts);
-}
-
 // Drops points pts[0 .. m - 1] with the tool thinner by `by` (its radius
 // less that, DISTANCE at a tenth): the whole tool at such a drop reaches
 // into the part by `by` at most. The status of the drop.
@@ -99,7 +92,7 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   for (int k = first, j = 0; k < n; ++k) {
     if (!(*s)[k].dropped) pts[j++] = (*s)[k].p;
   }
-  const int st = DropFine(tar, cal, m, pts);
+  const int st = mch::DropWholeTool(tar, cal, m, pts);
   if (st >= 0) {
     for (int k = first, j = 0; k < n; ++k) {
       if (!(*s)[k].dropped) (*s)[k].p = pts[j++], (*s)[k].dropped = true;
@@ -138,7 +131,7 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     drop[k].cpntA[2] = ball ? pts[k].cpntA[2] : kNoFloor;
     drop[k].zchgflg = 0;
   }
-  const int st = DropFine(tar, cal, n, drop);
+  const int st = mch::DropWholeTool(tar, cal, n, drop);
   if (st >= 0 && ball) {
     int count = 0;
     for (int k = 0; k < n; ++k) {
