@@ -91,6 +91,36 @@ void freeLine(NSkvnfUnCutRng* s) {
   BmFreeArea(s->linDatSP);
 }
 
+// A region of n x and n y lines at the whole positions 0 .. n - 1, filled
+// anew for each iteration and freed after it.
+struct BenchRegion {
+  std::vector<NSkvnfUnCutRng> x, y;
+  NSkvnfUnCutRegion ucr{};
+  explicit BenchRegion(int n) : x(n), y(n) {}
+  // Fills every line; the number of ranges.
+  double Fill() {
+    const int n = static_cast<int>(x.size());
+    double ranges = 0.0;
+    for (int i = 0; i < n; ++i) {
+      fillLine(&x[i], 1, i, n);
+      fillLine(&y[i], 3, i, n);
+      ranges += x[i].numRng + y[i].numRng;
+    }
+    ucr = NSkvnfUnCutRegion{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    return ranges;
+  }
+  // Frees the boxes the region keeps and every line.
+  void Free() {
+    mch::ClpBoxesFree(&ucr);
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
+    }
+  }
+};
+
 // The clip of the region by the CL of points pts, timed.
 void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts) {
   BenchClipRun run;
@@ -100,34 +130,22 @@ void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts)
   elt.numPnt = static_cast<std::int32_t>(pts.size());
   elt.pntsSP = pts.data();
   elt.typnum = 1;
-  std::vector<NSkvnfUnCutRng> x(n), y(n);
+  BenchRegion region(n);
   NSkvnfCLInfHed inf{};
   double seconds = 0.0, ranges = 0.0;
   long fetches = 0;
   for (auto _ : state) {
-    ranges = 0.0;
-    for (int i = 0; i < n; ++i) {
-      fillLine(&x[i], 1, i, n);
-      fillLine(&y[i], 3, i, n);
-      ranges += x[i].numRng + y[i].numRng;
-    }
-    NSkvnfUnCutRegion ucr{};
-    ucr.numScnX = ucr.numScnY = n;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
-    NSkvnfUnCutRegion* u = &ucr;
+    ranges = region.Fill();
+    NSkvnfUnCutRegion* u = &region.ucr;
     gFetches = 0;
     const double t0 = BenchCpuSeconds();
     const int st = NSkvnMakScnBD(&elt, &u, &inf);
     const double t1 = BenchCpuSeconds();
-    mch::ClpBoxesFree(&ucr);
     fetches = gFetches;
     const double s = t1 - t0;
     state.SetIterationTime(s);
     seconds += s;
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
-    }
+    region.Free();
     if (st < 0) {
       state.SkipWithError("clipping failed");
       break;
@@ -189,19 +207,12 @@ void clipPass(benchmark::State& state, bool keep) {
       cls.push_back(pts);
     }
   }
-  std::vector<NSkvnfUnCutRng> x(n), y(n);
+  BenchRegion region(n);
   NSkvnfCLInfHed inf{};
   double seconds = 0.0, later = 0.0;
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) {
-      fillLine(&x[i], 1, i, n);
-      fillLine(&y[i], 3, i, n);
-    }
-    NSkvnfUnCutRegion ucr{};
-    ucr.numScnX = ucr.numScnY = n;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
-    NSkvnfUnCutRegion* u = &ucr;
+    region.Fill();
+    NSkvnfUnCutRegion* u = &region.ucr;
     trs::ClipPass* pass = nullptr;
     int st = 0;
     const double t0 = BenchCpuSeconds();
@@ -217,12 +228,9 @@ void clipPass(benchmark::State& state, bool keep) {
     const double t1 = BenchCpuSeconds();
     later += t1 - tFirst;
     trs::ClipPassFree(&pass);
-    mch::ClpBoxesFree(&ucr);
     state.SetIterationTime(t1 - t0);
     seconds += t1 - t0;
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
-    }
+    region.Free();
     if (st < 0) {
       state.SkipWithError("clipping failed");
       break;

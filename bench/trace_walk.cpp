@@ -125,6 +125,23 @@ void BM_TraceWalkRings(benchmark::State& state) {
   state.counters["us_per_line"] = lines > 0 && iters > 0 ? 1.0e6 * seconds / iters / lines : 0.0;
 }
 
+// Times `count` starts searched in ucr by one(&mesh, &sp), each checked
+// and its start marked traced; the first two (the second orders the ends)
+// are not timed. The CPU seconds, or -1 when a search fails.
+template <class Start>
+double TimeStarts(NSkvnfUnCutRegion* ucr, int count, Start one) {
+  double t0 = 0.0;
+  for (int k = 0; k < count + 2; ++k) {
+    if (k == 2) t0 = BenchCpuSeconds();
+    NSkvnfSrhMesh mesh{};
+    NSkvnfCLPoint* sp = nullptr;
+    const bool ok = one(&mesh, &sp) && sp != nullptr && NSkvnChkTrsFg(1, ucr, sp, 1) == 0;
+    if (sp != nullptr) BmFreeArea(sp);
+    if (!ok) return -1.0;
+  }
+  return BenchCpuSeconds() - t0;
+}
+
 void BM_TraceStartSearch(benchmark::State& state) {
   constexpr int kSearches = 2000;
   BenchRings scene(static_cast<int>(state.range(0)));
@@ -136,25 +153,16 @@ void BM_TraceStartSearch(benchmark::State& state) {
       NSkvnFreUcr00(ucr);
       break;
     }
-    // The first two searches (the second orders the ends) are not timed.
-    bool ok = true;
-    double t0 = 0.0;
-    for (int k = 0; ok && k < kSearches + 2; ++k) {
-      if (k == 2) t0 = BenchCpuSeconds();
-      NSkvnfSrhMesh mesh{};
-      NSkvnfCLPoint* sp = nullptr;
-      ok = NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, &mesh, &sp) == 0 && sp != nullptr &&
-           NSkvnChkTrsFg(1, ucr, sp, 1) == 0;
-      if (sp != nullptr) BmFreeArea(sp);
-    }
-    const double s = BenchCpuSeconds() - t0;
-    state.SetIterationTime(s);
-    seconds += s;
+    const double s = TimeStarts(ucr, kSearches, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
+      return NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp) == 0;
+    });
     NSkvnFreUcr00(ucr);
-    if (!ok) {
+    if (s < 0.0) {
       state.SkipWithError("NSkvnGetTrsSP");
       break;
     }
+    state.SetIterationTime(s);
+    seconds += s;
   }
   const double iters = static_cast<double>(state.iterations());
   state.counters["ns_per_search"] = iters > 0 ? 1.0e9 * seconds / iters / kSearches : 0.0;
@@ -171,27 +179,19 @@ void BM_WalkStartChecks(benchmark::State& state) {
       state.SkipWithError("region");
       break;
     }
-    bool ok = true;
-    double t0 = 0.0;
-    for (int k = 0; ok && k < kStarts + 2; ++k) {
-      if (k == 2) t0 = BenchCpuSeconds();
-      NSkvnfSrhMesh mesh{};
-      NSkvnfCLPoint* sp = nullptr;
-      const bool held = NSkvnMakTrsIx(ucr) == 0;
-      ok = held &&
-           (fitted ? trsix::StartPoint(0.0, 0.0, 0.0, ucr, &mesh, &sp, true)
-                   : NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, &mesh, &sp)) == 0 &&
-           sp != nullptr && NSkvnChkTrsFg(1, ucr, sp, 1) == 0;
-      if (sp != nullptr) BmFreeArea(sp);
-    }
-    const double s = BenchCpuSeconds() - t0;
-    state.SetIterationTime(s);
-    seconds += s;
+    // As a walk does: the index made or checked, then the start asked.
+    const double s = TimeStarts(ucr, kStarts, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
+      return NSkvnMakTrsIx(ucr) == 0 &&
+             (fitted ? trsix::StartPoint(0.0, 0.0, 0.0, ucr, mesh, sp, true)
+                     : NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp)) == 0;
+    });
     NSkvnFreUcr00(ucr);
-    if (!ok) {
+    if (s < 0.0) {
       state.SkipWithError("NSkvnMakTrsIx or the start search");
       break;
     }
+    state.SetIterationTime(s);
+    seconds += s;
   }
   const double iters = static_cast<double>(state.iterations());
   state.counters["ns_per_start"] = iters > 0 ? 1.0e9 * seconds / iters / kStarts : 0.0;
