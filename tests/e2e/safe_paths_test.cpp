@@ -296,6 +296,11 @@ const std::vector<Row>& Rows() {
       // The area file gives the inner loop first.
       {"pocket RING inner loop first flat end", Model::kPocket,
        Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
+      // A flat narrower than the ring, so that the ring holds places its
+      // whole flat can reach and its coverage is measured.
+      {"pocket RING flat end 4", Model::kPocket,
+       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
+       With(Tool(P("RING", "2WAY"), "FLAT"), 0.01, 4.0)},
       {"plate MD guide on the outline",
        Model::kPlate,
        {AreaSpec::kMd,
