@@ -230,6 +230,37 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
   return onVertex && SegGap2(ta, tb, v) > 0.25 * tol * tol;
 }
 
+// Whether the path is 5-axis: a point of its base line is then the centre
+// of the ball the scan model is built on, and the posture stage puts a
+// flat or bull-nose end's tip on that ball's touch point, square to the
+// posture the scan model gives there (a ball needs no corner of the whole
+// tool: its corners are left out).
+bool Posed() {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  return slv != nullptr && slv->pthAxis == 5;
+}
+
+// A corner or vertex point q that the whole tool's drop put (its reference
+// point and touch) as the ball's centre for a 5-axis path: where the flat
+// of the end rests level on the face there (its touch at the height of its
+// tip), the ball of the tool's radius with its lowest point at the tip
+// lies inside the end's own cylinder and rests on that face too, its
+// posture upright, so the posture stage stands the end where the drop put
+// it. False, q unchanged, where the end rests otherwise (on its rim or its
+// corner): square to a tilted posture at the ball's touch its flat would
+// neither reach the corner nor keep inside the area there.
+bool RestingBall(NSplbfPlyLPnt* q, double tol) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSprjfCalTool* t =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  if (t == nullptr || mch::FlatTipRadius() <= 0.0 || q->zchgflg != 1) return false;
+  const double rc = cal->ctTlSetSP->tltyp == NSPRJ_RADIUS ? t->r : 0.0;
+  const double tip = q->cpntA[2] - rc;  // the reference lies the corner radius above it
+  if (std::fabs(q->tpntA[2] - tip) > 0.25 * tol) return false;
+  q->cpntA[2] = tip + t->r1;
+  return true;
+}
+
 // Drops the tool at the m corner points q (their C in plan where the tool
 // is aimed first), moving each in plan until it touches within tol / 4 of
 // its aim v; ok[i] becomes 1 for those that do. A flat tip lying on a
@@ -292,12 +323,11 @@ constexpr int kCornerGap = 8;
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
                NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const int n = *nP;
   if (outl == nullptr || cal == nullptr || n < 2) return 0;
-  // A 5-axis point stands the tool square to the posture at the vertex,
-  // where a flat end's rim would reach past the area: 3-axis paths only.
-  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  // A 5-axis flat or bull-nose end gets the corners where it rests level.
+  const bool posed = Posed();
+  if (posed && mch::FlatTipRadius() <= 0.0) return 0;
   BmAreaSet held{uid};
   Outline o;
   if (TakeOutline(&held, outl, &o) != 0) return -1;
@@ -356,7 +386,10 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
   int add = 0;
-  for (int i = 0; i < m; ++i) add += ok[i];
+  for (int i = 0; i < m; ++i) {
+    if (posed && ok[i] != 0 && !RestingBall(&q[i], tol)) ok[i] = 0;
+    add += ok[i];
+  }
   if (add == 0) return 0;
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
@@ -443,11 +476,11 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
 int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* src, int* nP,
                 NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const int n = *nP;
   if (quad == nullptr || cal == nullptr || n < 2) return 0;
-  // As for the outline's corners: 3-axis paths only.
-  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  // As for the outline's corners.
+  const bool posed = Posed();
+  if (posed && mch::FlatTipRadius() <= 0.0) return 0;
   const double tol = cal->tol;
   const double near = 5.0 * tol + cal->dist;
   int first = -1, last = -1;
@@ -487,6 +520,9 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
   }
   if (m == 0) return 0;
   if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  for (int i = 0; posed && i < m; ++i) {
+    if (ok[i] != 0 && !RestingBall(&q[i], tol)) ok[i] = 0;
+  }
   const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
   const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
   if (!put0 && !put1) return 0;
