@@ -245,14 +245,15 @@ bool Posed() {
 // drop put (reference point and touch), as ball centres for a 5-axis path:
 // where the ball of the tool's radius with its lowest point at the end's
 // tip rests there (it clears the part, and lowered by more than TOLERANCE
-// / 4 it would not), its centre takes the point's place. The ball lies in
-// the end's own cylinder, which clears the part above the tip plane, so it
-// touches at its lowest point: its posture is upright, and the posture
+// / 4 it would not), its centre takes the point's place. Upright, that
+// ball stands above the end (its flat and rounded corner) everywhere but
+// at the tip's centre, and the end clears the part: a ball that rests
+// touches at its lowest point, so its posture is upright and the posture
 // stage stands the end where the drop put it. Where the end rests on its
-// rim or corner (on a slope, at an edge) the ball would float or its
-// posture tilt, and the end square to it would neither reach the corner
-// nor keep inside the area: ok[i] is cleared. 0; -1 no memory; -2 the
-// work meshes failed.
+// rim or corner (on a slope, at an edge) the ball would float, and the end
+// square to the posture at its touch would neither reach the corner nor
+// keep inside the area: ok[i] is cleared. 0; -1 no memory; -2 the work
+// meshes failed.
 int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const NSprjfCalTool* t =
@@ -417,10 +418,10 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   }
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
-  int add = 0;
   if (posed) {
     if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
   }
+  int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add, sizeof(NSplbfPlyLPnt)));
