@@ -230,6 +230,71 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
   return onVertex && SegGap2(ta, tb, v) > 0.25 * tol * tol;
 }
 
+// Whether the path is 5-axis: a point of its base line is then the centre
+// of the ball the scan model is built on, and the posture stage puts a
+// flat or bull-nose end's tip on that ball's touch point, square to the
+// posture the scan model gives there. Its corners are put back for a flat
+// or bull-nose end only, where the ball rests below the end's tip
+// (RestingBalls).
+bool Posed() {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  return slv != nullptr && slv->pthAxis == 5;
+}
+
+// The corner or vertex points q[i] with ok[i] set, which the whole tool's
+// drop put (reference point and touch), as ball centres for a 5-axis path:
+// where the ball of the tool's radius with its lowest point at the end's
+// tip rests there (it clears the part, and lowered by more than TOLERANCE
+// / 4 it would not), its centre takes the point's place. Upright, that
+// ball stands above the end (its flat and rounded corner) everywhere but
+// at the tip's centre, and the end clears the part: a ball that rests
+// touches at its lowest point, so its posture is upright and the posture
+// stage stands the end where the drop put it. Where the end rests on its
+// rim or corner (on a slope, at an edge) the ball would float, and the end
+// square to the posture at its touch would neither reach the corner nor
+// keep inside the area: ok[i] is cleared. 0; -1 no memory; -2 the work
+// meshes failed.
+int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSprjfCalTool* t =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || mch::FlatTipRadius() <= 0.0) {
+    for (int i = 0; i < m; ++i) ok[i] = 0;
+    return 0;
+  }
+  const double R = t->r1;
+  const double rc = cal->ctTlSetSP->tltyp == NSPRJ_RADIUS ? t->r : 0.0;
+  BmAreaSet held{uid};
+  auto* low = held.Take<double[3]>(m);
+  auto* axis = held.Take<double[3]>(m);
+  auto* lift = held.Take<double>(m);
+  if (low == nullptr || axis == nullptr || lift == nullptr) return -1;
+  // Each ball tried a radius below its place (the reference lies the
+  // corner radius above the tip), so that the lift tells how far it stands
+  // clear as well.
+  for (int i = 0; i < m; ++i) {
+    low[i][0] = q[i].cpntA[0];
+    low[i][1] = q[i].cpntA[1];
+    low[i][2] = q[i].cpntA[2] - rc - R;
+    axis[i][0] = axis[i][1] = 0.0;
+    axis[i][2] = 1.0;
+  }
+  {
+    const mch::CalToolScope fine(cal, -1.0);  // the whole-tool drops' meshes
+    const int st = prjAxisLift(NSkvnxPrmSet.tarShpSP, cal, uid, m, low, axis, R, R, 2.0 * R, lift);
+    if (st != 0) return st == -1 ? -1 : -2;
+  }
+  for (int i = 0; i < m; ++i) {
+    if (ok[i] == 0) continue;
+    if (q[i].zchgflg != 1 || !(std::fabs(lift[i] - R) <= 0.25 * tol)) {
+      ok[i] = 0;
+      continue;
+    }
+    q[i].cpntA[2] += R - rc;
+  }
+  return 0;
+}
+
 // Drops the tool at the m corner points q (their C in plan where the tool
 // is aimed first), moving each in plan until it touches within tol / 4 of
 // its aim v; ok[i] becomes 1 for those that do. A flat tip lying on a
@@ -292,12 +357,10 @@ constexpr int kCornerGap = 8;
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
                NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const int n = *nP;
   if (outl == nullptr || cal == nullptr || n < 2) return 0;
-  // A 5-axis point stands the tool square to the posture at the vertex,
-  // where a flat end's rim would reach past the area: 3-axis paths only.
-  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  const bool posed = Posed();
+  if (posed && mch::FlatTipRadius() <= 0.0) return 0;
   BmAreaSet held{uid};
   Outline o;
   if (TakeOutline(&held, outl, &o) != 0) return -1;
@@ -355,6 +418,9 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   }
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  if (posed) {
+    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
+  }
   int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;
@@ -443,11 +509,10 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
 int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* src, int* nP,
                 NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const int n = *nP;
   if (quad == nullptr || cal == nullptr || n < 2) return 0;
-  // As for the outline's corners: 3-axis paths only.
-  if (slv != nullptr && slv->pthAxis == 5) return 0;
+  const bool posed = Posed();
+  if (posed && mch::FlatTipRadius() <= 0.0) return 0;
   const double tol = cal->tol;
   const double near = 5.0 * tol + cal->dist;
   int first = -1, last = -1;
@@ -487,6 +552,9 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
   }
   if (m == 0) return 0;
   if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
+  if (posed) {
+    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
+  }
   const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
   const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
   if (!put0 && !put1) return 0;

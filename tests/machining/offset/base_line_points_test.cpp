@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "entity/nsatr.h"
+#include "projection/nsprj.h"
 #include "tests/machining/offset/floor_shapes_fixture.h"
 #include "tests/support/bm_held.h"
 
@@ -17,12 +19,38 @@ namespace {
 using floorcase::kLift;
 using floorcase::P2;
 
+// The tools a base line is laid for: the fixture's ball on a 3-axis path,
+// or a flat or bull-nose end of the same radius under 5-axis postures,
+// whose base-line points are centres of that ball as well.
+struct End {
+  const char* name;
+  std::uint8_t tltyp;  // NSPRJ_BALL, NSPRJ_FLAT or NSPRJ_RADIUS
+  double corner;       // a bull nose's corner radius
+};
+const End kEnds[] = {{"ball, 3-axis", NSPRJ_BALL, 0.0},
+                     {"flat end, 5-axis", NSPRJ_FLAT, 0.0},
+                     {"bull nose, 5-axis", NSPRJ_RADIUS, 1.0}};
+
 class BaseLinePoints : public floorcase::FloorShapes {
  protected:
   void SetUp() override { SetUpFloor(2); }
   void TearDown() override {
+    cal_->toolSetSP = nullptr;
     FreeShapes();
     MeshTarget::TearDown();
+  }
+  // Lays the base line for end e.
+  void Use(const End& e) {
+    ct_.tltyp = e.tltyp;
+    tool_.r = e.corner;
+    tool_.rr = e.corner * e.corner;
+    atr_ = NSatrTool{};
+    atr_.tltyp = e.tltyp;
+    atr_.diamet = 2.0 * tool_.r1;
+    atr_.toprad = e.corner;
+    set_.toolSP = &atr_;
+    cal_->toolSetSP = &set_;
+    NSkvnxPrmSet.slvPrmSP->pthAxis = e.tltyp == NSPRJ_BALL ? 3 : 5;
   }
   // An input shape k as the line from a to b.
   void Input(int k, P2 a, P2 b) {
@@ -45,6 +73,8 @@ class BaseLinePoints : public floorcase::FloorShapes {
     for (int i = 0; i < n; ++i) v.push_back({pts[i].cpntA[0], pts[i].cpntA[1]});
     return v;
   }
+  NSatrTool atr_{};
+  NSprmfTool set_{};
 };
 
 // A 10 x 6 rectangle: input shape 0 runs along the bottom from corner 0 to
@@ -209,7 +239,9 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
 // it on the floor), and a point the smoothing put on the chord across a
 // corner (its touch unknown) gives way to the corner, as do the points its
 // repeated passes leave round a corner. Every point of the line stays on the
-// outline, both thinnings keep the corners.
+// outline, both thinnings keep the corners. A flat or bull-nose end under
+// 5-axis postures passes them alike, each corner as the centre of the ball
+// resting below the tip of the end standing there (its posture upright).
 TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
   // An L of edges divided every 0.5 as area files give them, its corner
   // (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
@@ -262,8 +294,9 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
     }
     return best;
   };
-  for (int pit : {2, 1}) {
-    SCOPED_TRACE(pit == 1 ? "PITCH_TYPE PITCH" : "PITCH_TYPE NUM");
+  for (const End& e : kEnds) for (int pit : {2, 1}) {
+    SCOPED_TRACE(std::string(e.name) + (pit == 1 ? ", PITCH_TYPE PITCH" : ", PITCH_TYPE NUM"));
+    Use(e);
     NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
     NSkvnfArePnt* st = shpWk_[0].pntFstSP;
     int n = 0;
@@ -290,13 +323,58 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
   }
 }
 
+// On a slope the flat of a flat or bull-nose end rests on its rim, and the
+// ball with its lowest point at the end's tip would stand clear of the
+// face, its centre off the scan model: under 5-axis postures no such
+// corner is put in, and every point of the loop stays the centre of the
+// ball resting on the part (as the ball's own corners on a 3-axis path).
+TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
+  AddSurface(2, tooldrop::PlaneMesh(0.5, 0, 0, 5, 40, -20, 40, 8));
+  const double up = std::sqrt(1.25);  // the plane z = x / 2 over its normal's z
+  const double n[3] = {-0.5 / up, 0, 1 / up};
+  const std::vector<P2> corners = {{14, 2}, {22, 2}, {22, 8}, {14, 8}};
+  for (int c = 0; c < 4; ++c) {
+    const P2 a = corners[c], b = corners[(c + 1) % 4];
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (double t = 0; t < len - 1e-9; t += 0.5) {
+      const double x = a[0] + (b[0] - a[0]) * t / len;
+      in_[0].Add(x, a[1] + (b[1] - a[1]) * t / len, x / 2);
+    }
+    for (double t = 0.35; t < len; t += 0.7) {
+      const double in[3] = {a[0] + (b[0] - a[0]) * t / len, a[1] + (b[1] - a[1]) * t / len,
+                            (a[0] + (b[0] - a[0]) * t / len) / 2};
+      const double of[3] = {in[0] + kLift * n[0], in[1], in[2] + kLift * n[2]};
+      wk_[0].Add(in, of);
+    }
+  }
+  Area(3, 1);
+  const double tol = cal_->tol;
+  for (const End& e : kEnds) {
+    SCOPED_TRACE(e.name);
+    Use(e);
+    NSkvnfArePnt* st = shpWk_[0].pntFstSP;
+    int np = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6];
+    ASSERT_EQ(NSkvnCreBas02(&shpWk_[0], 2, st, st, &np, &pts, box, &shpIn_[0]), 0);
+    ASSERT_GT(np, 4);
+    for (int i = 0; i < np; ++i) {
+      const double* c = pts[i].cpntA;
+      EXPECT_NEAR((c[2] - c[0] / 2) / up, kLift, tol) << "point " << i << " at " << c[0] << ", "
+                                                       << c[1];
+    }
+    BmFreeArea(pts);
+  }
+}
+
 // The smoothing rounds the corners of a RECT's projected outline between
 // scan lines: the cut points nearest to the rectangle's vertices lie on the
 // neighbouring sides, one scan pitch from each vertex, and the chords across
 // the corners carry points whose touch is unknown. Given the rectangle's
 // side, each line runs from the tool touching its start vertex to the tool
-// touching its end vertex, every point on the side; without it, a line
-// starts or ends on the neighbouring side or on the chord.
+// touching its end vertex, every point on the side (for a flat or bull-nose
+// end under 5-axis postures, the ball's centre below its tip); without it,
+// a line starts or ends on the neighbouring side or on the chord.
 TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
   const double x0 = 2, x1 = 12, y0 = 2, y1 = 8, sp = 0.7;
   Input(0, {x0, y0}, {x1, y0});
@@ -344,10 +422,12 @@ TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
     t = std::min(1.0, std::max(0.0, t));
     return std::hypot(sd.a[0] + t * ex - c[0], sd.a[1] + t * ey - c[1]);
   };
-  for (int pit : {2, 1}) {
+  for (const End& e : kEnds) for (int pit : {2, 1}) {
+    Use(e);
     NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
     for (int s = 0; s < 4; ++s) {
-      SCOPED_TRACE((pit == 1 ? "PITCH_TYPE PITCH, side " : "PITCH_TYPE NUM, side ") +
+      SCOPED_TRACE(std::string(e.name) +
+                   (pit == 1 ? ", PITCH_TYPE PITCH, side " : ", PITCH_TYPE NUM, side ") +
                    std::to_string(s));
       const Side& sd = sides[s];
       double quad[4][2];
@@ -364,13 +444,16 @@ TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
         ASSERT_GE(n, 2);
         const NSplbfPlyLPnt& f = pts[0];
         const NSplbfPlyLPnt& l = pts[n - 1];
-        const bool ends = std::hypot(f.tpntA[0] - sd.a[0], f.tpntA[1] - sd.a[1]) <= tol &&
-                          std::hypot(l.tpntA[0] - sd.b[0], l.tpntA[1] - sd.b[1]) <= tol;
+        // The tool centred over the vertex: on the floor the ball touches
+        // it there and the flat lies on it (a flat's touch is any point of
+        // it).
+        const bool ends = std::hypot(f.cpntA[0] - sd.a[0], f.cpntA[1] - sd.a[1]) <= tol &&
+                          std::hypot(l.cpntA[0] - sd.b[0], l.cpntA[1] - sd.b[1]) <= tol;
         double worst = 0;
         for (int i = 0; i < n; ++i) worst = std::max(worst, offSide(sd, pts[i].cpntA));
         if (sided) {
-          EXPECT_TRUE(ends) << f.tpntA[0] << ", " << f.tpntA[1] << " .. " << l.tpntA[0] << ", "
-                            << l.tpntA[1];
+          EXPECT_TRUE(ends) << f.cpntA[0] << ", " << f.cpntA[1] << " .. " << l.cpntA[0] << ", "
+                            << l.cpntA[1];
           EXPECT_LE(worst, tol);
           EXPECT_NEAR(f.cpntA[2], kLift, tol);
           EXPECT_NEAR(l.cpntA[2], kLift, tol);
