@@ -117,13 +117,11 @@ int PutThrough(const Nearest& at, const double* c) {
   int k = at.seg + 1;  // place of the new point
   if (open && n > 1 && at.seg == 0 && at.t == 0.0) k = 0;
   if (open && at.seg + 1 >= n - 1 && at.t == 1.0) k = n;
-  const int from = k == 0 ? 0 : k - 1;  // the neighbour copied
-  const double z = n > 1 && at.seg + 1 < n
-                       ? pts[at.seg].cpntA[2] + at.t * (pts[at.seg + 1].cpntA[2] - pts[at.seg].cpntA[2])
-                       : pts[at.seg].cpntA[2];
+  const double za = pts[at.seg].cpntA[2], zb = pts[at.seg + 1 < n ? at.seg + 1 : at.seg].cpntA[2];
+  const double z = za + at.t * (zb - za);
   std::memmove(&pts[k + 1], &pts[k], sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n - k));
   NSplbfPlyLPnt& q = pts[k];
-  q = pts[k == 0 ? 1 : from];
+  q = pts[k == 0 ? 1 : k - 1];  // a copy of its neighbour
   const bool end = k == 0 || k == n;
   NSplbfPlyLPnt& old = pts[k == 0 ? 1 : k - 1];
   const bool marked = end && old.xyA[0] == 1.0e9 && old.xyA[1] == 1.0e9;
