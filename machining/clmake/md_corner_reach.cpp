@@ -64,17 +64,19 @@ int Vertices(int m, double (*v)[3]) {
   return m;
 }
 
-// Whether p lies inside the closed line v in plan, or within d of it.
-bool NearOrIn(const double* p, int m, const double (*v)[3], double d) {
+// Distance in plan of p from the closed line v, and whether p lies inside.
+double LineDist(const double* p, int m, const double (*v)[3], bool* inside) {
+  double d = 1.0e300;
   bool in = false;
   for (int i = 0, j = m - 1; i < m; j = i++) {
     double t = 0.0;
-    if (PlanSegDist(v[j], v[i], p, &t) < d) return true;
+    d = std::fmin(d, PlanSegDist(v[j], v[i], p, &t));
     if ((v[i][1] > p[1]) != (v[j][1] > p[1]) &&
         p[0] < v[j][0] + (p[1] - v[j][1]) * (v[i][0] - v[j][0]) / (v[i][1] - v[j][1]))
       in = !in;
   }
-  return in;
+  *inside = in;
+  return d;
 }
 
 // The nearest stretch of the CL to c in plan: element path, segment (its
@@ -171,17 +173,19 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
     const double q = 1.0 + n1[0] * n2[0] + n1[1] * n2[1];
     if (q < 1.0 / 8.0 || l1 < r || l2 < r) continue;
     const double in[3] = {c[0] - r * (n1[0] + n2[0]) / q, c[1] - r * (n1[1] + n2[1]) / q, c[2]};
-    // A corner the flat would reach over a removal area stays away.
-    bool removed = false;
-    for (int k = 0; k < hd->numRmv && !removed; ++k) {
+    // The flat there must lie wholly inside the outline (where the area is
+    // narrower, its outline was left as read) and off every removal area.
+    bool inside = false;
+    bool away = LineDist(in, m, v, &inside) >= r - tol && inside;
+    for (int k = 0; k < hd->numRmv && away; ++k) {
       const NSkvnfMidAr& rm = hd->rmvSP[k];
       if (rm.id == -1) continue;
       double(*w)[3] = nullptr;
       const int mw = LinePoints(&held, rm.bfrshp, &w);
       if (mw < 0) return -1;
-      removed = mw >= 3 && NearOrIn(in, mw, w, r - tol);
+      away = mw < 3 || (LineDist(in, mw, w, &inside) >= r - tol && !inside);
     }
-    if (removed) continue;
+    if (!away) continue;
     const Nearest at = NearestStretch(pth, in);
     if (at.e == nullptr || at.d <= tol || at.d > reach) continue;
     if (PutThrough(at, in) != 0) return -1;

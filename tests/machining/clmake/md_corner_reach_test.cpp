@@ -4,8 +4,9 @@
 // that passes a corner within half the pitch without touching it is run
 // through it (a far side cutting the corner gets it between its points, a
 // level ending short of it gets it as its new end, keeping the cut end's
-// mark); a CL through the corner, one farther from it, and a corner where
-// the flat would reach over a removal area are left as they are.
+// mark); a CL through the corner, one farther from it, a corner where the
+// flat would reach over a removal area and one of an outline narrower than
+// the flat are left as they are.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,11 +26,14 @@ using Pts = std::vector<P>;
 
 constexpr double kR = 3.0, kTol = 0.01, kReach = 0.5;
 
+const Pts kOutline = {{-18, 5, 0}, {18, 5, 0}, {18, 25, 0}, {-18, 25, 0}};
+
 struct Case {
   const char* name;
   Pts cl;
-  bool removal;        // a removal area 1.4 off the corner (-15, 8)
-  Pts want;            // the CL after
+  bool removal;  // a removal area 1.4 off the corner (-15, 8)
+  Pts want;      // the CL after
+  Pts outline = kOutline;
 };
 
 const Case kCases[] = {
@@ -49,6 +53,13 @@ const Case kCases[] = {
      {{-14, 8, 0}, {-14.41, 8.05, 0}, {-14.84, 8.18, 0}, {-15, 9, 0}, {-15, 12, 0}},
      true,
      {{-14, 8, 0}, {-14.41, 8.05, 0}, {-14.84, 8.18, 0}, {-15, 9, 0}, {-15, 12, 0}}},
+    // An outline 4 wide is narrower than the flat: a flat at (-15, 8) would
+    // reach past its side at x = -14.
+    {"a corner of an outline narrower than the flat",
+     {{-15.2, 8.2, 0}, {-15.2, 12, 0}},
+     false,
+     {{-15.2, 8.2, 0}, {-15.2, 12, 0}},
+     {{-18, 5, 0}, {-14, 5, 0}, {-14, 25, 0}, {-18, 25, 0}}},
 };
 
 // A closed area line through the corners, a point every millimetre.
@@ -72,11 +83,8 @@ std::vector<NSkvnfArePnt> Line(const Pts& corners) {
 class MdCornerReach : public cltest::ClTest {};
 
 TEST_F(MdCornerReach, ClPassingBesideACornerRunsThroughIt) {
-  std::vector<NSkvnfArePnt> outline = Line({{-18, 5, 0}, {18, 5, 0}, {18, 25, 0}, {-18, 25, 0}});
   std::vector<NSkvnfArePnt> box = Line({{-14, 9, 0}, {-12, 9, 0}, {-12, 11, 0}, {-14, 11, 0}});
   NSkvnfShpAr areaShp{}, boxShp{};
-  areaShp.numpnt = static_cast<int>(outline.size());
-  areaShp.pntFstSP = outline.data();
   boxShp.numpnt = static_cast<int>(box.size());
   boxShp.pntFstSP = box.data();
   NSkvnfMidAr area{}, rmv{};
@@ -86,6 +94,9 @@ TEST_F(MdCornerReach, ClPassingBesideACornerRunsThroughIt) {
   rmv.bfrshp = &boxShp;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    std::vector<NSkvnfArePnt> outline = Line(c.outline);
+    areaShp.numpnt = static_cast<int>(outline.size());
+    areaShp.pntFstSP = outline.data();
     NSkvnfMidGudHd hd{};
     hd.areSP = &area;
     hd.rmvSP = &rmv;
