@@ -186,6 +186,48 @@ int kvnRACSub02(const NSplbfEltPPts* elt, double s, double e, double limit, doub
   return 0;
 }
 
+namespace {
+
+// Drops the parts of open CL shorter than REMOVE_MAX, for an area laid with
+// its outline narrowed by the radius `reach` of a flat tip. Such a CL ends
+// `reach` short of where the ball's CL over the same faces would end at the
+// outline, so a part that keeps one of the CL's own ends is measured with
+// `reach` added for each such end: the strip between the narrowed outline
+// and a removal area, where the flat still reaches the faces beside it,
+// keeps its CL as the ball's would keep its own. A part cut at both ends is
+// measured as it is; every part is at least `least` long itself. 0; -1 a
+// length failed.
+int dropShortParts(NSkvnfCLInfHed* inf, bool dropFirst, double rmvMax, double reach, double least,
+                   double dist) {
+  for (std::int32_t i = 0; i < inf->numCL; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    const NSplbfEltPPts* e = c.clPtrSP;
+    if ((i == 0 && dropFirst) || c.numpath < 1 || e == nullptr || e->opnflg == 1) continue;
+    const double last = e->numPnt - 1;
+    double* a = c.pathPrmAP;
+    if (c.numpath == 1 && std::fabs(a[0]) < 1e-6 && std::fabs(a[1] - last) < 1e-6) continue;
+    int kept = 0;
+    for (int j = 0; j < c.numpath; ++j) {
+      const double s = a[2 * j], t = a[2 * j + 1];
+      double len = 0.0;
+      if (kvnRACSub02(e, s, t, rmvMax + dist, &len) != 0) return -1;
+      const int ends = (std::fabs(s) < 1e-6 ? 1 : 0) + (std::fabs(t - last) < 1e-6 ? 1 : 0);
+      if (len < least || len + ends * reach < rmvMax) continue;
+      a[2 * kept] = s;
+      a[2 * kept + 1] = t;
+      ++kept;
+    }
+    c.numpath = kept;
+    if (kept == 0) {
+      BmFreeArea(c.pathPrmAP);
+      c.pathPrmAP = nullptr;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pthP,
                   NSkvnfCLInfHed** infP) {
   BDG_TRACE(BDG_ID_NSkvnRmvAreCL, "NSkvnRmvAreCL");
@@ -202,6 +244,9 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
   const bool dropFirst = area->rootFlg == 1 && area->sideFlg == 2 && area->fstRmvFlg == 0;
   bool flatEnd = false;
   const double flatR = mch::FlatTipRadius(&flatEnd);
+  // With a narrowed outline the open CL are measured against REMOVE_MAX
+  // once every removal area has cut them (dropShortParts).
+  const bool narrowed = flatR > 0.0;
   int rc = 0;
   // Start ranges: the whole of every CL.
   for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
@@ -255,7 +300,8 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
         break;
       }
       // The positions end with the last point once more: clip the CL's own n points.
-      st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, rmvMax, inPlan ? 2 : 4,
+      const double minLen = narrowed && e->opnflg != 1 ? 0.0 : rmvMax;
+      st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, minLen, inPlan ? 2 : 4,
                          inPlan ? 1 : 2, 1, 1, inPlan ? nullptr : r->ucrSP, &c.numpath,
                          &c.pathPrmAP);
       BmFreeArea(pts);
@@ -265,6 +311,11 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
       }
     }
     BmFreeArea(ply);
+  }
+  const double least = std::fmin(rmvMax, 10.0 * mch::Tol());
+  if (rc == 0 && narrowed && dropShortParts(inf, dropFirst, rmvMax, flatR, least, dist) != 0) {
+    rc = -11;
+    std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, -1);
   }
   // Seam of closed CL: the first and the last range are one part across
   // the closing point; it is dropped when shorter than REMOVE_MAX.

@@ -254,6 +254,16 @@ int RemovalStep(const Stage& s, NSkvnfDivArea& a) {
     a.efctFlg = 0;
     return 0;
   }
+  // A flat or bull-nose end's CL run through the corners of the narrowed
+  // outline beside them (3-axis paths of the 3D offset).
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double r = mch::FlatTipRadius();
+  if (r > 0.0 && NSkvnxAreDim == 2 && s.slv->pthAxis != 5 && cal != nullptr &&
+      clm::ReachMdCorners(BDG_ID_NSkvnMakMclmn, s.midHd, a.pthpntSP, r, cal->tol,
+                          0.5 * NSkvnxPthPch) != 0) {
+    AreaFails(s, a, "CL Removal", "ReachMdCorners", -2, 0);
+    return 0;
+  }
   return s.plyIo ? PutCL(a) : 0;
 }
 

@@ -23,4 +23,15 @@ namespace clm {
 int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                      double reach);
 
+// An MD area laid for a flat or bull-nose end has its outline narrowed by
+// the radius r of the flat tip; the levels of its parts and their far
+// sides follow the narrowed outline but cut its convex corners short, so
+// the flat never reaches the area's corners. For every convex corner of the
+// narrowed outline (the area's line as read moved in by r off both sides)
+// that no CL of pth passes within tol of in plan, nor reaches past a
+// removal area, the CL passing nearest to it, within reach, is run through
+// it; memory taken under uid. 0; -1 memory.
+int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double r,
+                   double tol, double reach);
+
 }  // namespace clm

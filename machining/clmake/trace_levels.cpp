@@ -541,14 +541,15 @@ int HalfPitchSteps(TrsRun& r, int level) {
 // along the area's lines: a ball reaches the far side from within the pitch
 // of it, but the flat of a flat or bull-nose end, whose touch the area is
 // laid for, leaves the band between its last level and the far side, and
-// the corners of the area beside it. On a 5-axis path its points are ball
-// centres as every CL's, and the end stands square to the posture at their
-// touch. Not the parts of an MD area, whose lines are laid apart, nor a 2D
-// area, whose lines bound the tool's centre. 0; -2 memory; -7 or -8 as the
-// CL of the first level.
+// the corners of the area beside it. A part of an MD area is laid as such
+// an area from its guide, its outline beyond the guide as the far side, and
+// gets it alike. On a 5-axis path its points are ball centres as every CL's,
+// and the end stands square to the posture at their touch. Not a 2D area,
+// whose lines bound the tool's centre. 0; -2 memory; -7 or -8 as the CL of
+// the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
-  if (areaType() != kRect || NSkvnxAreDim != 2 || NSkvnxMDFlag != 0 || NSkvnxOfstSideFlg != 1 ||
+  if (areaType() != kRect || NSkvnxAreDim != 2 || NSkvnxOfstSideFlg != 1 ||
       mch::FlatTipRadius() <= 0.0 || r.oad == nullptr)
     return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;

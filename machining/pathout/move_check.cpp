@@ -221,9 +221,10 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   const double graze = kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS ? cal->tol / 4.0 : 0.0;
   if (int st = Redrop(e, tar, cal, uid, false, graze, nullptr); st != 0) return st;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  // The levels of a CLOSE or RING area offset over the faces.
+  // The levels of a CLOSE or RING area, or of the parts of an MD area,
+  // offset over the faces.
   if (e->movtyp == 3 && slv != nullptr && slv->areDim == 2 &&
-      (slv->areTyp == 2 || slv->areTyp == 3) && slv->pthAxis != 5) {
+      (slv->areTyp == 2 || slv->areTyp == 3 || NSkvnxMDFlg == 1) && slv->pthAxis != 5) {
     if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
   }
   return FillUnder(e, tar, cal, uid);

@@ -104,9 +104,9 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
 //   its passes at the pitch leave on the plane of the face: along the
 //   sides of a GUIDE area between pass ends and in the pocket floor's
-//   corners; under 5-axis postures; and on the MD areas of a flat end
-//   (strips beside a removal area whose levels are shorter than
-//   REMOVE_MAX, the half cylinder's foot, the narrowed outline).
+//   corners; under 5-axis postures; and on the half cylinder's MD area
+//   of a flat end with a removal area, where the levels coming down the
+//   cylinder onto the floor touch the face farther apart than the pitch.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -311,8 +311,7 @@ const std::vector<Row>& Rows() {
       {"half cylinder MIDRECT flat end guide on the narrowed outline",
        Model::kHalfCylinder,
        {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
       {"half cylinder CLOSE point by point", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        PointByPoint(P("CLOSE", "2WAY"))},
       {"half cylinder RECT point by point", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),

@@ -368,11 +368,19 @@ TEST_P(ClRemoval, FailedRequestsLeaveNothingBehind) {
 // part is removed exactly where the flat would reach over the box (its
 // centre nearer the box than 3 in plan), also on the flanks; a bull nose
 // keeps the ball's offset line, which holds its corner off the box.
+//
+// A CL of a flat end ends on the outline narrowed by the flat's radius (y 8
+// and 22 for an outline at y 5 and 25): the 1 mm between its end and where
+// the flat reaches the box is the ball's part less that radius, and is kept
+// with REMOVE_MAX 3 as the ball's 4 mm would be; REMOVE_MAX 5 drops it, as
+// it drops a ball's part of 1 mm, and a sliver of a part is dropped too.
 struct FlatCase {
   const char* name;
-  std::uint8_t tltyp;  // 3 FLAT, 4 RADIUS
-  double x;            // the CL runs along y from 0 to 30 at this x
+  std::uint8_t tltyp;  // 1 BALL, 3 FLAT, 4 RADIUS
+  double x;            // the CL runs along y from y0 to y1 at this x
   std::vector<std::array<double, 2>> kept;  // the kept stretches of y
+  double y0 = 0.0, y1 = 30.0;
+  double rmvMax = 0.1;
 };
 
 void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
@@ -390,9 +398,10 @@ TEST_P(FlatEndRemoval, KeepsWhereTheFlatStaysOffTheArea) {
   set.toolSP = &tool;
   cal_.toolSetSP = &set;
   NSkvnxPthPit = 1.0;
-  NSkvnxRmvMax = 0.1;
+  NSkvnxRmvMax = c.rmvMax;
   Pts cl;
-  for (int k = 0; k <= 60; ++k) cl.push_back({c.x, 0.5 * k, 5.0});
+  const int steps = static_cast<int>(std::ceil((c.y1 - c.y0) / 0.5));
+  for (int k = 0; k <= steps; ++k) cl.push_back({c.x, c.y0 + (c.y1 - c.y0) * k / steps, 5.0});
   Build({{1, 0, cl, false}}, {});
   // The box as read and the ball's offset line: x +-9.1, y 9 .. 21.
   const Pts box = {{-4, 12, 10}, {4, 12, 10}, {4, 18, 10}, {-4, 18, 10}, {-4, 12, 10}};
@@ -448,6 +457,10 @@ const FlatCase kFlatCases[] = {
     {"FlatOverTheBoxCutAtItsReach", 3, 0.0, {{0, 9}, {21, 30}}},
     {"FlatOnTheOtherFlankKeptWhole", 3, 7.5, {{0, 30}}},
     {"BullNoseKeepsTheBallsOffsetLine", 4, -8.0, {{0, 9}, {21, 30}}},
+    {"FlatStripToTheNarrowedOutlineKept", 3, 0.0, {{8, 9}, {21, 22}}, 8, 22, 3.0},
+    {"FlatStripShorterThanRemoveMaxLessTheRadiusDropped", 3, 0.0, {}, 8, 22, 5.0},
+    {"FlatSliverDropped", 3, 0.0, {{21, 22}}, 8.99, 22, 3.0},
+    {"BallStripShorterThanRemoveMaxDropped", 1, 0.0, {}, 8, 22, 3.0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FlatEndRemoval, ::testing::ValuesIn(kFlatCases),
                          [](const auto& i) { return std::string(i.param.name); });

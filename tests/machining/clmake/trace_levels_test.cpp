@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
@@ -684,6 +685,75 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
       }
     }
   }
+}
+
+// A RECT area of a flat end cut from one side: once a level makes no CL the
+// far side (the area's assist line) becomes the last CL, a child of a CL
+// made before, on the level after. The parts of an MD area are laid as
+// RECT areas with the part's outline beyond its levels as the assist line,
+// and get it alike; a ball, whose levels reach the far side from within the
+// pitch, does not.
+TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
+  struct FarCase {
+    const char* name;
+    std::uint8_t tltyp;  // 1 BALL, 3 FLAT
+    std::int32_t md;
+    bool far;
+  };
+  const FarCase cases[] = {
+      {"RECT flat end", 3, 0, true},
+      {"MD part flat end", 3, 1, true},
+      {"MD part ball", 1, 1, false},
+  };
+  const std::int32_t aredim = NSkvnxAreDim, side = NSkvnxOfstSideFlg, md = NSkvnxMDFlag;
+  const std::vector<std::array<double, 3>> farSide = {{1, 10, 0}, {5, 10, 0}, {10, 10, 0}};
+  for (const FarCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    NSatrTool tool{};
+    tool.tltyp = c.tltyp;
+    tool.diamet = 4.0;
+    NSprmfTool set{};
+    set.toolSP = &tool;
+    cal_.toolSetSP = &set;
+    slv_.areTyp = 1;  // RECT, as an MD case reads
+    slv_.pthAxis = 3;
+    NSkvnxAreDim = 2;
+    NSkvnxOfstSideFlg = 1;
+    NSkvnxMDFlag = c.md;
+    std::vector<std::array<double, 3>> pts = farSide;
+    NSkvnfPntsLin lin{};
+    lin.numPnt = static_cast<std::int32_t>(pts.size());
+    lin.pntsSP = reinterpret_cast<double(*)[3]>(pts.data());
+    NSkvnfUnCutRng ast{};
+    ast.numLinDat = 1;
+    ast.linDatSP = &lin;
+    ast.boxA[0] = 1;
+    ast.boxA[1] = ast.boxA[4] = 10;
+    ast.boxA[3] = 10;
+    NSkvnfOffAreaDat oad{};
+    oad.arType = 1;
+    oad.numLine = 4;
+    oad.astLinSP = &ast;
+    loose_ = PocketOffsetLines();
+    const int st = NSkvnMakTrsCL(&region_->ucr, loose_, &oad, nullptr, &pth_, &inf_);
+    if (pth_ != nullptr) loose_ = nullptr;
+    cal_.toolSetSP = nullptr;
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(inf_, nullptr);
+    ASSERT_EQ(inf_->numCL, c.far ? 3 : 2);
+    if (!c.far) continue;
+    const NSkvnfCLInf& last = inf_->clInfA[2];
+    EXPECT_EQ(last.Lvl, 3);
+    EXPECT_GT(last.preId, 0);
+    ASSERT_EQ(last.clPtrSP->numPnt, 3);
+    for (int k = 0; k < 3; ++k)
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k][a]);
+  }
+  NSkvnxAreDim = aredim;
+  NSkvnxOfstSideFlg = side;
+  NSkvnxMDFlag = md;
 }
 
 }  // namespace

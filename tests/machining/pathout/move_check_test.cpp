@@ -628,4 +628,51 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
   }
 }
 
+// The same floor and slope, the level dropped again as the path output
+// drops every cutting path: the levels of a CLOSE or RING area and of the
+// parts of an MD area (whose case reads as a RECT) slide into the fold; the
+// passes of a RECT area, which cross folds rather than run along them,
+// and the levels of a 5-axis case stay where they were dropped.
+struct DropSlide {
+  const char* name;
+  std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE
+  bool md;
+  std::uint8_t axis;
+  double wantX;
+};
+
+const DropSlide kDropSlides[] = {
+    {"a CLOSE level", 3, false, 3, 7.5}, {"a RING level", 2, false, 3, 7.5},
+    {"an MD level", 1, true, 3, 7.5},    {"a RECT pass", 1, false, 3, 7.0},
+    {"a 5-axis MD level", 1, true, 5, 7.0},
+};
+
+TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_NE(slv, nullptr);
+  slv->areDim = 2;
+  slv->pthPit = 1.0;
+  for (const DropSlide& c : kDropSlides) {
+    SCOPED_TRACE(c.name);
+    slv->areTyp = c.areTyp;
+    slv->pthAxis = c.axis;
+    NSkvnxMDFlg = c.md ? 1 : 0;
+    MakePath({{7.0, 2, 5}, {7.0, 10, 5}, {7.0, 18, 5}});
+    elt_.movtyp = 3;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_EQ(elt_.numPnt, 3);
+    for (int i = 0; i < 3; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], c.wantX, 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], 0.0, kTol / 4) << i;
+    }
+  }
+  NSkvnxMDFlg = 0;
+}
+
 }  // namespace

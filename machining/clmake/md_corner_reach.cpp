@@ -1,0 +1,210 @@
+// The convex corners of an MD area's outline, narrowed by the radius of a
+// flat tip, reached by the CL of a divided area that pass beside them.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/bm.h"
+#include "base/bm_area_set.h"
+#include "machining/clmake/clm_common_internal.h"
+#include "machining/clmake/corner_reach_internal.h"
+
+namespace clm {
+namespace {
+
+constexpr double kMinTurnSin = 0.1;  // sine of the smallest turn that is a corner
+
+// Distance in plan of p from the segment a-b, and the fraction of its foot.
+double PlanSegDist(const double* a, const double* b, const double* p, double* t) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1], l2 = ex * ex + ey * ey;
+  double u = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+  u = std::fmin(1.0, std::fmax(0.0, u));
+  *t = u;
+  return std::hypot(a[0] + u * ex - p[0], a[1] + u * ey - p[1]);
+}
+
+// The points of a shape's line as read, repeats and the closing copy left
+// out, in *out (taken from held). Their count; -1 memory.
+int LinePoints(BmAreaSet* held, const NSkvnfShpAr* shp, double (**out)[3]) {
+  *out = nullptr;
+  if (shp == nullptr || shp->pntFstSP == nullptr || shp->numpnt < 1) return 0;
+  auto* v = held->Take<double[3]>(shp->numpnt);
+  if (v == nullptr) return -1;
+  int m = 0, k = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
+    if (m > 0 && std::hypot(p->pnt[0] - v[m - 1][0], p->pnt[1] - v[m - 1][1]) < 1e-9) continue;
+    std::memcpy(v[m++], p->pnt, sizeof(double[3]));
+  }
+  while (m > 1 && std::hypot(v[m - 1][0] - v[0][0], v[m - 1][1] - v[0][1]) < 1e-9) --m;
+  *out = v;
+  return m;
+}
+
+// The line's points without those lying on the straight between their
+// neighbours (a line divided for the scan holds many): its vertices. Their
+// count, in place.
+int Vertices(int m, double (*v)[3]) {
+  bool again = m > 3;
+  while (again) {
+    again = false;
+    int k = 0;
+    for (int i = 0; i < m; ++i) {
+      const double* a = k > 0 ? v[k - 1] : v[m - 1];
+      const double* b = v[(i + 1) % m];
+      double t = 0.0;
+      if (m - (i - k) > 3 && PlanSegDist(a, b, v[i], &t) < 1e-7 && t > 0.0 && t < 1.0) {
+        again = true;
+        continue;
+      }
+      if (k != i) std::memcpy(v[k], v[i], sizeof(double[3]));
+      ++k;
+    }
+    m = k;
+  }
+  return m;
+}
+
+// Distance in plan of p from the closed line v, and whether p lies inside.
+double LineDist(const double* p, int m, const double (*v)[3], bool* inside) {
+  double d = 1.0e300;
+  bool in = false;
+  for (int i = 0, j = m - 1; i < m; j = i++) {
+    double t = 0.0;
+    d = std::fmin(d, PlanSegDist(v[j], v[i], p, &t));
+    if ((v[i][1] > p[1]) != (v[j][1] > p[1]) &&
+        p[0] < v[j][0] + (p[1] - v[j][1]) * (v[i][0] - v[j][0]) / (v[i][1] - v[j][1]))
+      in = !in;
+  }
+  *inside = in;
+  return d;
+}
+
+// The nearest stretch of the CL to c in plan: element path, segment (its
+// first point) and foot fraction.
+struct Nearest {
+  NSplbfEltPPts* e = nullptr;
+  int seg = 0;
+  double t = 0.0, d = 1.0e300;
+};
+
+Nearest NearestStretch(NSplbfPthPts* pth, const double* c) {
+  Nearest best;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    const int n = e->numPnt;
+    if (n < 1 || e->pntsSP == nullptr) continue;
+    for (int j = 0; j + 1 < n || j == 0; ++j) {
+      const double* a = e->pntsSP[j].cpntA;
+      const double* b = e->pntsSP[n > 1 ? j + 1 : j].cpntA;
+      double t = 0.0;
+      const double d = PlanSegDist(a, b, c, &t);
+      if (d < best.d) best = {e, j, t, d};
+      if (n == 1) break;
+    }
+  }
+  return best;
+}
+
+// The CL run through c: c put in after the nearest stretch's first point,
+// or before the first point or after the last of an open CL whose end lies
+// nearest. The point is a copy of its neighbour at c in plan, at the height
+// of the stretch there (the path output drops it again with the whole
+// tool); a cut end stays marked at the end. 0; -1 memory.
+int PutThrough(const Nearest& at, const double* c) {
+  NSplbfEltPPts* e = at.e;
+  const int n = e->numPnt;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmReallocAry(e->pntsSP, n + 1, sizeof(NSplbfPlyLPnt)));
+  if (pts == nullptr) return -1;
+  e->pntsSP = pts;
+  const bool open = e->opnflg != 1;
+  int k = at.seg + 1;  // place of the new point
+  if (open && n > 1 && at.seg == 0 && at.t == 0.0) k = 0;
+  if (open && at.seg + 1 >= n - 1 && at.t == 1.0) k = n;
+  const double za = pts[at.seg].cpntA[2], zb = pts[at.seg + 1 < n ? at.seg + 1 : at.seg].cpntA[2];
+  const double z = za + at.t * (zb - za);
+  std::memmove(&pts[k + 1], &pts[k], sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n - k));
+  NSplbfPlyLPnt& q = pts[k];
+  q = pts[k == 0 ? 1 : k - 1];  // a copy of its neighbour
+  const bool end = k == 0 || k == n;
+  NSplbfPlyLPnt& old = pts[k == 0 ? 1 : k - 1];
+  const bool marked = end && old.xyA[0] == 1.0e9 && old.xyA[1] == 1.0e9;
+  for (int a = 0; a < 2; ++a) {
+    q.cpntA[a] = q.tpntA[a] = c[a];
+    q.xyA[a] = marked ? 1.0e9 : c[a];
+    if (marked) old.xyA[a] = old.cpntA[a];
+  }
+  q.cpntA[2] = q.tpntA[2] = z;
+  e->numPnt = n + 1;
+  EltEnds(e);
+  return 0;
+}
+
+}  // namespace
+
+int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double r,
+                   double tol, double reach) {
+  if (hd == nullptr || hd->areSP == nullptr || pth == nullptr || !(r > 0.0)) return 0;
+  BmAreaSet held{uid};
+  double(*v)[3] = nullptr;
+  int m = LinePoints(&held, hd->areSP[0].bfrshp, &v);
+  if (m < 0) return -1;
+  m = Vertices(m, v);
+  if (m < 3) return 0;
+  double area2 = 0.0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[i];
+    const double* b = v[(i + 1) % m];
+    area2 += a[0] * b[1] - b[0] * a[1];
+  }
+  if (area2 == 0.0) return 0;
+  const double turn = area2 > 0.0 ? 1.0 : -1.0;  // counter-clockwise: 1
+  int put = 0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[(i + m - 1) % m];
+    const double* c = v[i];
+    const double* b = v[(i + 1) % m];
+    const double e1[2] = {c[0] - a[0], c[1] - a[1]}, e2[2] = {b[0] - c[0], b[1] - c[1]};
+    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
+    if (turn * (e1[0] * e2[1] - e1[1] * e2[0]) < kMinTurnSin * l1 * l2) continue;  // not convex
+    // The corner of the outline moved in by r off both sides (the outward
+    // normals n1, n2); where the sides close in sharper than that leaves
+    // room for, the outline was left as read.
+    const double n1[2] = {turn * e1[1] / l1, -turn * e1[0] / l1};
+    const double n2[2] = {turn * e2[1] / l2, -turn * e2[0] / l2};
+    const double q = 1.0 + n1[0] * n2[0] + n1[1] * n2[1];
+    if (q < 1.0 / 8.0 || l1 < r || l2 < r) continue;
+    const double in[3] = {c[0] - r * (n1[0] + n2[0]) / q, c[1] - r * (n1[1] + n2[1]) / q, c[2]};
+    // The flat there must lie wholly inside the outline (where the area is
+    // narrower, its outline was left as read) and off every removal area.
+    bool inside = false;
+    bool away = LineDist(in, m, v, &inside) >= r - tol && inside;
+    for (int k = 0; k < hd->numRmv && away; ++k) {
+      const NSkvnfMidAr& rm = hd->rmvSP[k];
+      if (rm.id == -1) continue;
+      double(*w)[3] = nullptr;
+      const int mw = LinePoints(&held, rm.bfrshp, &w);
+      if (mw < 0) return -1;
+      away = mw < 3 || (LineDist(in, mw, w, &inside) >= r - tol && !inside);
+    }
+    if (!away) continue;
+    const Nearest at = NearestStretch(pth, in);
+    if (at.e == nullptr || at.d <= tol || at.d > reach) continue;
+    if (PutThrough(at, in) != 0) return -1;
+    ++put;
+  }
+  if (put > 0) {
+    // The paths' box widened by the points put in; their ends follow.
+    const NSplbfEltPPts* last = nullptr;
+    for (const NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      for (int k = 0; k < 3; ++k) {
+        pth->boxAA[k][0] = std::fmin(pth->boxAA[k][0], e->boxAA[k][0]);
+        pth->boxAA[k][1] = std::fmax(pth->boxAA[k][1], e->boxAA[k][1]);
+      }
+      last = e;
+    }
+    std::memcpy(pth->stPntA, pth->eltPPtsSP->stPntA, sizeof pth->stPntA);
+    std::memcpy(pth->edPntA, last->edPntA, sizeof pth->edPntA);
+  }
+  return 0;
+}
+
+}  // namespace clm
