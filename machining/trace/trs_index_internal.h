@@ -88,9 +88,12 @@ void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach,
 // a range array or count was edited since they last fitted.
 bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u);
 
-// Told by every writer of a scan line's range array or range count (of any
-// region or line) before it writes, so that a held index is checked against
-// its lines again.
+// Told by every writer of a scan line's range array or range count in this
+// module (of any region or line) before it writes, so that a held index is
+// checked against its lines again. The index lives through the walks of
+// one level, in which only this module's steps run on the region; the
+// debug build checks every held index against its lines all the same and
+// stops the program on a line changed untold.
 void Edited();
 // The count of Edited so far.
 std::int64_t Edits();
