@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#ifdef KORVAN_EXE
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,3 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Examples, TraceIndexRun,
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+#endif  // KORVAN_EXE
