@@ -30,10 +30,19 @@
 // BM_WalkStartChecks: the index check and start search that open every
 // walk, as NSkvnTrsScnPT does them, 2000 in a row after two that are not
 // timed (n x n lines, the first argument: 100, 200, 400): the index held
-// (NSkvnMakTrsIx, which checks it against every line) and the start point
-// found through it, each start marked as a walk marks it; with the second
-// argument 0 the start search checks every line again (NSkvnGetTrsSP), 1 it
-// takes the index as just checked. Counter "ns_per_start".
+// (NSkvnMakTrsIx, which looks at the lines only after a range array was
+// edited) and the start point found through it, each start marked as a
+// walk marks it; with the second argument 0 the start search checks every
+// line again (NSkvnGetTrsSP), 1 it takes the index as just checked.
+// Counter "ns_per_start".
+//
+// BM_HeldIndexCheck: the check of the held index that opens every walk
+// (NSkvnMakTrsIx on a region whose index is held), 20000 in a row (n x n
+// lines, the first argument: 100, 200, 400, 800), with the second argument
+// 0 nothing edited between the checks, as between the walks of a level; 1
+// an edit of some range array told before each check, so that each one
+// passes over every line (as every check did before edits were counted).
+// Counter "ns_per_check".
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_cpu.h"
@@ -197,7 +206,44 @@ void BM_WalkStartChecks(benchmark::State& state) {
   state.counters["ns_per_start"] = iters > 0 ? 1.0e9 * seconds / iters / kStarts : 0.0;
 }
 
+void BM_HeldIndexCheck(benchmark::State& state) {
+  constexpr int kChecks = 20000;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  const bool edited = state.range(1) != 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr || NSkvnMakTrsIx(ucr) != 0) {
+      state.SkipWithError("region or index");
+      NSkvnFreUcr00(ucr);
+      break;
+    }
+    const NSkvnfTrsIx* held = ucr->trsIxSP;
+    bool ok = true;
+    const double t0 = BenchCpuSeconds();
+    for (int k = 0; k < kChecks && ok; ++k) {
+      if (edited) trsix::Edited();
+      ok = NSkvnMakTrsIx(ucr) == 0 && ucr->trsIxSP == held;
+    }
+    const double s = BenchCpuSeconds() - t0;
+    NSkvnFreUcr00(ucr);
+    if (!ok) {
+      state.SkipWithError("NSkvnMakTrsIx did not keep the index");
+      break;
+    }
+    state.SetIterationTime(s);
+    seconds += s;
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_check"] = iters > 0 ? 1.0e9 * seconds / iters / kChecks : 0.0;
+}
+
 }  // namespace
+
+BENCHMARK(BM_HeldIndexCheck)
+    ->ArgsProduct({{100, 200, 400, 800}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK(BM_WalkStartChecks)
     ->ArgsProduct({{100, 200, 400}, {0, 1}})

@@ -124,6 +124,7 @@ set(kState
   "machining/offset|NSkvnxDbgSCCnt|machining/offset: a setting or debug counter of the machining module [std::int32_t, ofs_records.cpp]"
   "machining/trace|NSkvnxTrsStPtInf|machining/trace: the start point of the trace search [NSkvnfCLPtInf*, search_mesh.cpp]"
   "machining/trace|NSkvnxTrsStExstFlg|machining/trace: the start point of the trace search [std::int32_t, search_mesh.cpp]"
+  "machining/trace|g_rngEdits|machining/trace: the count of edits of scan lines' range arrays and counts, against which a held trace index knows its lines unchanged [std::int64_t, trace_index.cpp]"
   "run|NSkvnxDbgPthVal|driver: inline double of nskvn.h (2 x TOLERANCE + THICK, set with the run constants: the radius of the debug path files of the ordering.) [inline double, nskvn_run.h]"
   "driver|g_fin|driver: the path output file being written and its temporary name (Plain arrays: the signal handler reads them while the run may be anywhere, so they are written only before ...) [char, out_file.cpp]"
   "driver|g_tmp|driver: the path output file being written and its temporary name [char, out_file.cpp]"

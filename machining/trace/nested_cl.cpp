@@ -13,6 +13,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "scan/nsscn.h"
 
 namespace {
@@ -220,6 +221,7 @@ int kvnChgTrsUCR(int /*dbg*/, NSkvnfCLData* cl, NSkvnfUnCutRegion* ucr, NSkvnfCL
     if (a - b != 1 && b - a != 1) continue;
     const int m = a < b ? a : b;
     if (line->rngSP == nullptr || m < 0 || m + 1 >= line->numRng) continue;
+    trsix::Edited();
     line->rngSP[m].clpEdS = line->rngSP[m + 1].clpEdS;
     for (int k = m + 1; k + 1 < line->numRng; ++k) line->rngSP[k] = line->rngSP[k + 1];
     line->numRng -= 1;

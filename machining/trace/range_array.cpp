@@ -9,6 +9,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -191,6 +192,8 @@ int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* a
   const bool dbg = trs::DbgOn(bdg_trc);
   char pre[64] = "";
   if (dbg) trs::DbgPre(pre, me);
+  // The array may be a scan line's ranges.
+  trsix::Edited();
   const bool usesSecond = opType == 3 || opType == 4 || opType == 10 || opType == 15;
   if (arySizeP == nullptr || arySPP == nullptr ||
       (usesSecond && (numElmP == nullptr || elmDatSPP == nullptr))) {

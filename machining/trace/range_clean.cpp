@@ -13,6 +13,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -24,6 +25,7 @@ bool deleted(const Rng& r) { return r.type == NSkvncRngDel; }
 // Removes range idx of the line. 0; -1 the shrinking failed.
 int kvnDelScnRng(NSkvnfUnCutRng* scn, int idx) {
   BDG_TRACE(BDG_ID_kvnDelScnRng, "kvnDelScnRng");
+  trsix::Edited();
   if (scn->numRng <= 1) {
     if (scn->rngSP != nullptr) BmFreeArea(scn->rngSP);
     scn->rngSP = nullptr;
@@ -197,6 +199,7 @@ int dropDuplicates(NSkvnfUnCutRng* scn) {
     ++kept;
   }
   if (kept == n) return done(0);
+  trsix::Edited();
   scn->numRng = kept;
   // When the shrink fails the ranges kept are still in order in the larger
   // array.

@@ -11,6 +11,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_index_internal.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int splitAt(NSkvnfUnCutRng* scn, int j) {
                 "NSkvnClpUcrOP", static_cast<int>(bytes > INT32_MAX ? -1 : bytes));
     return -2;
   }
+  trsix::Edited();
   for (std::int64_t i = 0; i < n; ++i) clp::EmptyRange(&a[i]);
   for (int i = 0; i <= j; ++i) a[i] = scn->rngSP[i];
   a[j + 1] = scn->rngSP[j];

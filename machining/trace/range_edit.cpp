@@ -14,6 +14,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check_internal.h"
 #include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -73,6 +74,7 @@ int NSkvnAddScnRG(NSkvnfUnCutRng* scn, int k) {
       std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", "NSkvnAddScnRG", NSkvnxCLNo);
     return -1;
   }
+  trsix::Edited();
   NSkvnfScnRng* r = scn->rngSP;
   r[k].clpEdS = r[k + 1].clpEdS;
   r[k].wrkFlg = r[k + 1].wrkFlg == 1 ? 1 : 2;

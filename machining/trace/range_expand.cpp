@@ -14,6 +14,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_index_internal.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int kvnEUOSub06(Scn* scn, int ref, int dir, const Rng* c, double w) {
   auto* a = static_cast<Rng*>(
       BmReallocAry(scn->rngSP, static_cast<std::int64_t>(scn->numRng) + 1, sizeof(Rng)));
   if (a == nullptr) return BdgFail(-2);
+  trsix::Edited();
   scn->rngSP = a;
   const int pos = dir == 1 ? ref + 1 : ref;
   std::memmove(static_cast<void*>(a + pos + 1), a + pos,

@@ -15,6 +15,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -220,6 +221,7 @@ int kvnCU0Sub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam, i
   if (dot <= 0.0) return 0;
   if (bdg_trc.snapping() && NSkvnxDbgFlg == 1)
     BdgSnpLinF("kvnCU0Sub01 Delete Rng %d [CL No:%d]", a, NSkvnxCLNo);
+  trsix::Edited();
   const int n0 = scn->numRng;
   std::memmove(&r[a], &r[a + 1], static_cast<std::size_t>(n0 - a - 1) * sizeof *r);
   for (int i = a; i < n0 - 1; ++i) --r[i].clpStS.no, --r[i].clpEdS.no;

@@ -18,6 +18,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -486,6 +487,7 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
     const int t = i - 1;
     if (s >= 0 && t - s >= 1 && hosei) {
       NSkvnfUnCutRng* scn = C.scn;
+      trsix::Edited();
       if (const int st = NSkvnGetMemRG(scn); st != 0) {
         if (!C.quiet) {
           std::printf("\n[%s ERROR] in NSkvnGetMemRG: %d [ CL No. %d ]\n", kMe, st, NSkvnxCLNo);
@@ -505,6 +507,7 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
       if (e > 0) {
         std::memmove(&rs[ins], &rs[ins + 1], static_cast<std::size_t>(n - 1 - ins) * sizeof *rs);
         for (int k = ins; k < n - 1; ++k) --rs[k].clpStS.no, --rs[k].clpEdS.no;
+        trsix::Edited();
         scn->numRng = n - 1;
       } else {
         if (const int st = kvnCU0Sub03(C.dbg, scn, C.fam, ins); st != 0) {

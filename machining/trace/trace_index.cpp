@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -17,6 +19,9 @@
 namespace {
 
 using namespace trsg;
+
+// Edits of scan lines' range arrays or counts so far (Edited).
+std::int64_t g_rngEdits = 0;
 
 // Rounds a byte count up to whole 8-byte words.
 std::int64_t words(std::int64_t bytes) { return (bytes + 7) / 8 * 8; }
@@ -313,17 +318,33 @@ void dropNear(NSkvnfTrsIx* ix) { ix->nearSP = nullptr; }
 
 namespace trsix {
 
+void Edited() { ++g_rngEdits; }
+std::int64_t Edits() { return g_rngEdits; }
+
 bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u) {
   if (!(ix->tol == 0.25 * NSkvnxScnPth)) return false;
+  bool unedited = ix->edits == g_rngEdits;
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(u, fam);
     const int n = l.ary != nullptr && l.num > 0 ? l.num : 0;
     if (n != ix->numLinA[fam]) return false;
-    for (int li = 0; li < n; ++li) {
-      if (!LineOk(ix, u, fam, li)) return false;
-    }
+    unedited = unedited && l.ary == ix->linA[fam];
   }
-  return true;
+#ifdef NDEBUG
+  if (unedited) return true;
+#endif
+  bool fits = true;
+  for (int fam = 0; fam < 2 && fits; ++fam) {
+    for (int li = 0; li < ix->numLinA[fam] && fits; ++li) fits = LineOk(ix, u, fam, li);
+  }
+#ifndef NDEBUG
+  // The debug build checks that no edit went untold.
+  if (unedited && !fits) {
+    std::fprintf(stderr, "\n### NSkvnMakTrsIx: a line's ranges changed untold\n");
+    std::abort();
+  }
+#endif
+  return fits;
 }
 
 void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi) {
@@ -478,7 +499,10 @@ bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest
 int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   BDG_TRACE(BDG_ID_NSkvnMakTrsIx, "NSkvnMakTrsIx");
   if (ucr == nullptr) return -1;
-  if (ucr->trsIxSP != nullptr && trsix::Fits(ucr->trsIxSP, ucr)) return 0;
+  if (ucr->trsIxSP != nullptr && trsix::Fits(ucr->trsIxSP, ucr)) {
+    ucr->trsIxSP->edits = g_rngEdits;
+    return 0;
+  }
   NSkvnFreTrsIx(ucr);
   const double h = NSkvnxScnPth;
   if (!(h > 0.0) || !std::isfinite(h)) return 1;
@@ -502,11 +526,13 @@ int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   ix->numRng = static_cast<std::int32_t>(nr);
   ix->passOrd = -1;
   ix->tol = 0.25 * h;
+  ix->edits = g_rngEdits;
   place(ix, area, y);
   std::int32_t first = 0;
   for (int fam = 0; fam < 2; ++fam) {
     ix->numLinA[fam] = nl[fam];
     const Lines l = LinesOf(ucr, fam);
+    ix->linA[fam] = l.ary;
     for (int li = 0; li < nl[fam]; ++li) {
       const NSkvnfUnCutRng& line = l.ary[li];
       ix->rngA[fam][li] = line.rngSP;

@@ -37,6 +37,8 @@ struct NSkvnfTrsIx {
   std::int64_t nearAt;      // bytes into the index's area of the room for
                             // the order below, made the first time; 0 none
   NSkvnfTrsNear* nearSP;    // the ends by distance from askA (in that room), or null
+  NSkvnfUnCutRng* linA[2];  // the region's line arrays as indexed
+  std::int64_t edits;       // the count of Edited when the lines last fitted
 };
 
 // The ends of the ranges not deleted when it was made (all ends the index
@@ -82,8 +84,19 @@ constexpr double kLineBand = 0.05;
 void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi);
 
 // True when the index was made for the region's lines as they are now and
-// for the scan pitch in use.
+// for the scan pitch in use. The lines are looked at one by one only when
+// a range array or count was edited since they last fitted.
 bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u);
+
+// Told by every writer of a scan line's range array or range count in this
+// module (of any region or line) before it writes, so that a held index is
+// checked against its lines again. The index lives through the walks of
+// one level, in which only this module's steps run on the region; the
+// debug build checks every held index against its lines all the same and
+// stops the program on a line changed untold.
+void Edited();
+// The count of Edited so far.
+std::int64_t Edits();
 
 // True when line li of family fam is still as indexed (its range array and
 // count), so that its ends may be found through the index.
