@@ -69,8 +69,11 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // between the faces), the tool stands upright. Where of two neighbouring
 // points one stands on its touch point and the next is raised off its own
 // (the ball comes to a fold), a point is put in where the tool, keeping
-// the resting point's posture along the move, last stands on the part:
-// its side then meets the other face. Where the tool placed so
+// the resting point's posture along the move (its tip on its own ground),
+// last stands on the part: its side then meets the other face; where both
+// stand on their touch points and the posture turns across a concave fold
+// (a ball climbing from a floor onto a wall), each end is carried so
+// towards the other. Where the tool placed so
 // would reach into the part along a move between two points (the posture
 // turned evenly along it), or a move is longer than LINE_MAX, or a move
 // from an upright point to a tilted one passes clear of the part, points

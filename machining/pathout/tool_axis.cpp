@@ -10,7 +10,9 @@
 // corner radius above the tip. Where the ball comes to a fold (a point
 // standing on its touch point, the next raised off its own), the tool runs
 // on from the resting point with its posture as far as it still stands on
-// the part, so that its side meets the other face.
+// the part, so that its side meets the other face; where the ball passes
+// from one face onto another across a concave fold, both resting, each
+// end runs on so towards the other.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -50,6 +52,10 @@ constexpr std::uint8_t kPosed = 4;  // auxflg of a 5-axis point with its posture
 constexpr int kRounds = 10;         // rounds of points put in
 constexpr double kFar = 999999999.0;  // 2D working coordinate of a point without one
 constexpr double kShortest = 1e-6;    // parameter gap below which a move is not halved
+// Cosine of the least turn of the posture between two resting points that
+// carries each end on towards the other (30 degrees: far more than a
+// curved face turns it between two points).
+constexpr double kFoldTurn = 0.8660254037844386;
 
 // One point of the element path being placed: an element point (u 0) or
 // one put in along the move from point seg to point seg + 1.
@@ -194,57 +200,90 @@ int Place(const Ctx& c, Nodes* s, int first) {
 // still stands on the part, and a point is put in there (found by halving
 // to within TOLERANCE / 8 of the tool's travel): the end then reaches the
 // fold, its side against the other face, instead of leaving it at the
-// last element point before it. The points put in are placed by the
-// caller.
+// last element point before it. Where both stand on their touch points but
+// the posture turns by more than kFoldTurn across a concave fold (the ball
+// passing from a floor onto a wall that rises from it), each keeps its
+// posture towards the other alike: the end standing on the one face
+// reaches the fold with its side on the other, and the end on the other
+// comes down it to the first, rather than the move turning the tool over
+// the fold clear of both. The carried tool keeps its tip on its own
+// ground: it moves along the ball's move less the part along its posture
+// (a ball rising out of the fold would lift it off the face it stands on).
+// The points put in are placed by the caller.
 int ReachFolds(const Ctx& c, Nodes* s) {
   const int n = static_cast<int>(s->size());
   const double budget = c.cal->tol / 4.0;
+  const double near = c.cal->tol / 8.0;
+  const int cap = 2 * n + 1;
   BmAreaSet work(c.uid);
-  auto* at = work.Take<int>(n + 1);
-  auto* lo = work.Take<double>(n + 1);
-  auto* hi = work.Take<double>(n + 1);
-  auto* len = work.Take<double>(n + 1);
-  auto* tip = work.Take<double[3]>(n + 1);
-  auto* axis = work.Take<double[3]>(n + 1);
-  auto* lift = work.Take<double>(n + 1);
-  auto* open = work.Take<int>(n + 1);
-  if (at == nullptr || lo == nullptr || hi == nullptr || len == nullptr || tip == nullptr ||
-      axis == nullptr || lift == nullptr || open == nullptr) {
+  auto* at = work.Take<int>(cap);
+  auto* back = work.Take<std::uint8_t>(cap);
+  auto* both = work.Take<std::uint8_t>(cap);
+  auto* lo = work.Take<double>(cap);
+  auto* hi = work.Take<double>(cap);
+  auto* len = work.Take<double>(cap);
+  auto* run = work.Take<double[3]>(cap);
+  auto* tip = work.Take<double[3]>(cap);
+  auto* axis = work.Take<double[3]>(cap);
+  auto* lift = work.Take<double>(cap);
+  auto* open = work.Take<int>(cap);
+  if (at == nullptr || back == nullptr || both == nullptr || lo == nullptr || hi == nullptr ||
+      len == nullptr || run == nullptr || tip == nullptr || axis == nullptr || lift == nullptr ||
+      open == nullptr) {
     return -1;
   }
-  int m = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    const Node& x = (*s)[k];
-    const Node& y = (*s)[k + 1];
-    if (!x.posed || !y.posed || x.u != 0.0 || y.u != 0.0 || y.seg != x.seg + 1 ||
-        x.rests == y.rests) {
-      continue;
-    }
-    at[m] = k;
-    lo[m] = 0.0;
-    hi[m] = 1.0;
-    len[m] = zqDist3(x.ball, y.ball);
-    if (len[m] > c.cal->tol / 8.0) ++m;
-  }
-  // The resting end r and the raised end q of candidate j; the tool at
-  // parameter t stands at r's posture with its ball centre t of the way to
-  // q's.
+  // The resting end r and the other end q of candidate j (r the later
+  // point when it is carried back).
   auto ends = [&](int j, const Node** r, const Node** q) {
     const Node& x = (*s)[at[j]];
     const Node& y = (*s)[at[j] + 1];
-    *r = x.rests ? &x : &y;
-    *q = x.rests ? &y : &x;
+    *r = back[j] != 0 ? &y : &x;
+    *q = back[j] != 0 ? &x : &y;
   };
+  int m = 0;
+  auto add = [&](int k, bool fromNext, bool pair) {
+    at[m] = k;
+    back[m] = fromNext ? 1 : 0;
+    both[m] = pair ? 1 : 0;
+    lo[m] = 0.0;
+    hi[m] = 1.0;
+    const Node *r, *q;
+    ends(m, &r, &q);
+    double v[3];
+    for (int i = 0; i < 3; ++i) v[i] = q->ball[i] - r->ball[i];
+    const double up = zqDot3(v, r->axis);
+    for (int i = 0; i < 3; ++i) run[m][i] = v[i] - up * r->axis[i];
+    len[m] = zqLen3(run[m]);
+    if (len[m] > near) ++m;
+  };
+  for (int k = 0; k + 1 < n; ++k) {
+    const Node& x = (*s)[k];
+    const Node& y = (*s)[k + 1];
+    if (!x.posed || !y.posed || x.u != 0.0 || y.u != 0.0 || y.seg != x.seg + 1) continue;
+    if (x.rests != y.rests) {
+      add(k, y.rests, false);
+      continue;
+    }
+    // Both resting, the posture turning across a concave fold: the ball
+    // leaves neither face's side of the other (it moves no way out of the
+    // face x stands on, nor into the one y stands on).
+    if (!x.rests || !(zqDot3(x.axis, y.axis) < kFoldTurn)) continue;
+    double v[3];
+    for (int i = 0; i < 3; ++i) v[i] = y.ball[i] - x.ball[i];
+    if (zqDot3(v, x.axis) < -near || zqDot3(v, y.axis) > near) continue;
+    add(k, false, true);
+    add(k, true, true);
+  }
   for (;;) {
     int mo = 0;
     for (int j = 0; j < m; ++j) {
-      if ((hi[j] - lo[j]) * len[j] <= c.cal->tol / 8.0) continue;
+      if ((hi[j] - lo[j]) * len[j] <= near) continue;
       const Node *r, *q;
       ends(j, &r, &q);
       const double t = 0.5 * (lo[j] + hi[j]);
       for (int i = 0; i < 3; ++i) {
         axis[mo][i] = r->axis[i];
-        tip[mo][i] = r->ball[i] + t * (q->ball[i] - r->ball[i]) - c.R * r->axis[i];
+        tip[mo][i] = r->ball[i] + t * run[j][i] - c.R * r->axis[i];
       }
       open[mo++] = j;
     }
@@ -256,16 +295,19 @@ int ReachFolds(const Ctx& c, Nodes* s) {
     }
   }
   for (int j = 0; j < m; ++j) {
-    if (!(lo[j] * len[j] > c.cal->tol / 8.0)) continue;
+    if (!(lo[j] * len[j] > near)) continue;
     const Node *r, *q;
     ends(j, &r, &q);
     Node d = *r;
     d.seg = (*s)[at[j]].seg;
-    d.u = r == &(*s)[at[j]] ? lo[j] : 1.0 - lo[j];
+    // Along the move from the element point it leaves; the two carried
+    // towards each other keep to their halves, in order.
+    const double f = both[j] != 0 ? 0.5 * lo[j] : lo[j];
+    d.u = back[j] != 0 ? 1.0 - f : f;
     d.held = false;
     d.still = true;
     d.clear = false;
-    for (int i = 0; i < 3; ++i) d.ball[i] = r->ball[i] + lo[j] * (q->ball[i] - r->ball[i]);
+    for (int i = 0; i < 3; ++i) d.ball[i] = r->ball[i] + lo[j] * run[j][i];
     if (!s->Push(d)) return -1;
   }
   return 0;

@@ -265,6 +265,54 @@ TEST_F(ToolAxis, IntoAFoldTheEndRunsOnUntilItsSideMeetsTheWall) {
   }
 }
 
+// A pass along the floor whose ball climbs the wall beside it: the last
+// floor point stands short of the ball's fold, and the next has the wall's
+// posture with its end above the floor. Both rest on their faces, so
+// nothing lifts, but turning the tool from one to the other would sweep
+// over the fold clear of both. Each end is carried on towards the other
+// along its own face: the upright end until its side meets the wall, the
+// end on the wall down to the floor; run either way, every point and move
+// stays out of the part.
+TEST_F(ToolAxis, FromTheFloorUpTheWallBothEndsReachTheFold) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  const V floorBall = {10 - kR - 0.17, 10, kR}, wallBall = {10 - kR, 10.06, kR + 0.3};
+  const V up = {0, 0, 1}, wall = {-1, 0, 0};
+  for (const double corner : {0.0, 1.0}) {
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(std::to_string(corner) + (down ? " down the wall" : " up the wall"));
+      ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+      tool_.r = corner;
+      tool_.rr = corner * corner;
+      if (down) {
+        MakePath({{10 - kR, 11, kR + 0.6}, wallBall, floorBall, {3, 10, kR}}, {wall, wall, up, up});
+      } else {
+        MakePath({{3, 10, kR}, floorBall, wallBall, {10 - kR, 11, kR + 0.6}}, {up, up, wall, wall});
+      }
+      ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+      double side = 0;     // the farthest reach of an upright end's side along the floor
+      double low = 1e300;  // the lowest reach of an end on the wall
+      for (int i = 0; i < elt_.numPnt; ++i) {
+        const V q = At(i), a = Axis(i);
+        EXPECT_GE(Clearance(1, corner, q, a), -kTol) << "point " << i;
+        if (a[2] > 1 - 1e-12 && std::fabs(q[2] - corner) <= kTol / 4) side = std::max(side, q[0] + kR);
+        if (a[0] < -1 + 1e-12) low = std::min(low, q[2] - kR);
+        if (i + 1 == elt_.numPnt) break;
+        const V r = At(i + 1), b = Axis(i + 1);
+        for (int k = 1; k < 20; ++k) {
+          const double w = k / 20.0;
+          const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+          const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
+          EXPECT_GE(Clearance(1, corner, p, m), -kTol) << "move " << i << " at " << w;
+        }
+      }
+      EXPECT_NEAR(side, 10.0, kTol / 4);
+      EXPECT_NEAR(low, 0.0, kTol / 4);
+      BmFreeArea(elt_.pntsSP);
+      elt_.pntsSP = nullptr;
+    }
+  }
+}
+
 // A ball's points, and points without a posture, stay where they are.
 TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
   AddSurface(1, tooldrop::StepMesh(3.0, 8));
