@@ -12,7 +12,10 @@
 // on from the resting point with its posture as far as it still stands on
 // the part, so that its side meets the other face; where the ball passes
 // from one face onto another across a concave fold, both resting, each
-// end runs on so towards the other.
+// end runs on so towards the other. On the levels of a CLOSE or RING area
+// an upright point whose ball rests on level ground, the end there raised
+// by a face beside it, moves away from the face to the tool's own fold,
+// with the steps of its moves.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -87,6 +90,9 @@ struct Ctx {
   std::int32_t uid;
   double R, rc, top;  // tool radius, corner radius, height of the end
   double step;        // longest motion between the tries along a move
+  double pitch;       // > 0: the levels' pitch, for the upright points raised
+                      // off level ground by a face (ToFolds)
+  bool lead;          // node 0 is the point before the element path's first
 };
 
 bool Unit(double* v) {
@@ -95,6 +101,8 @@ bool Unit(double* v) {
   for (int c = 0; c < 3; ++c) v[c] /= l;
   return true;
 }
+
+bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
 
 // A lift of a tool that finds nothing within the tool's radius below its
 // tip (it stays where it stands).
@@ -335,8 +343,6 @@ int Pieces(const Ctx& c, const Node& x, const Node& y) {
   return k < 4.0 ? 4 : k > 4096.0 ? 4096 : static_cast<int>(k);
 }
 
-bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
-
 // Tries every open move of s: a move that holds is marked held, the first
 // nodes of the others go into bad, their count into *nbad.
 int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
@@ -405,10 +411,12 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
 bool BySegU(const Node& x, const Node& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
 
 // The node halfway along the move from node k to the next, its ball
-// centre taken between element points seg and seg + 1, its posture
-// halfway between the two nodes'; false when the move is too short to
-// halve or the postures oppose.
-bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts, Node* d) {
+// centre and its posture halfway between the two nodes' (their ball
+// centres lie on the move between element points seg and seg + 1, or
+// where a point moved to the tool's fold or was carried on along its
+// ground stands); false when the move is too short to halve or the
+// postures oppose.
+bool Halve(const Ctx& c, const Nodes& s, int k, Node* d) {
   const Node& x = s[k];
   const Node& y = s[k + 1];
   const double u1 = y.seg == x.seg ? y.u : 1.0;
@@ -423,10 +431,8 @@ bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts, Node* 
   d->clear = false;
   d->posed = true;
   d->fixed = false;
-  const double* p0 = pts[x.seg].cpntA;
-  const double* p1 = pts[x.seg + 1].cpntA;
   for (int i = 0; i < 3; ++i) {
-    d->ball[i] = p0[i] + d->u * (p1[i] - p0[i]);
+    d->ball[i] = 0.5 * (x.ball[i] + y.ball[i]);
     d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
   }
   return Unit(d->axis);
@@ -491,9 +497,192 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
   return 0;
 }
 
+// Where the ball of an upright point rests on level ground but the end
+// there is raised by a face rising beside it (the end meets the face
+// before the ball does: a flat end at the foot of a slope), the point
+// moves across its path in the ground's plane, away from the face, to
+// where the end comes down onto that ground: the tool's own fold, its side
+// against the face. Points are probed at each quarter of the pitch on
+// both sides, and a point moves only where one side brings it down within
+// the pitch; the fold is then found by halving. The levels laid for the
+// ball leave the ground next to the tool's fold to passes that cross the
+// face's foot one by one and stop where their ends meet it; the points
+// moved so run along it instead. So that the moved points follow the fold
+// rather than cut chords across the face, the moves out of such a point
+// are tried at steps of the move check's length too, and the steps that
+// move come in as points. The element path's end points stay (the next
+// element path's move starts from its last point as it was).
+int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
+  constexpr int kSteps = 4;
+  constexpr int kHalvings = 8;
+  const int n = static_cast<int>(s->size());
+  const double budget = c.cal->tol / 4.0;
+  if (!(c.pitch > 0.0) || n < 3) return 0;
+  auto level = [&](int k) {
+    const Node& d = (*s)[k];
+    return d.posed && d.u == 0.0 && !d.still && d.axis[2] > 1.0 - 1e-9;
+  };
+  auto raised = [&](int k) { return level(k) && !(*s)[k].rests; };
+  // The sites: raised element points off e's ends, and the steps of the
+  // moves out of them and into them between two level points (not the
+  // move into e from the point before it).
+  const int from = c.lead ? 1 : 0;
+  std::int64_t cap = 0;
+  for (int k = from; k + 1 < n; ++k) {
+    if ((raised(k) || raised(k + 1)) && level(k) && level(k + 1)) {
+      cap += static_cast<std::int64_t>(std::ceil(zqDist3((*s)[k].ball, (*s)[k + 1].ball) / c.step));
+    }
+  }
+  cap += n;
+  BmAreaSet work(c.uid);
+  auto* seg = work.Take<int>(cap);        // the node the site stands at or leaves
+  auto* par = work.Take<double>(cap);     // 0 at the node, else along its move
+  auto* ball = work.Take<double[3]>(cap);
+  auto* across = work.Take<double[3]>(cap);
+  auto* side = work.Take<int>(cap);
+  auto* lo = work.Take<double>(cap);
+  auto* hi = work.Take<double>(cap);
+  auto* rest = work.Take<double>(cap);
+  const std::int64_t probes = (2 * kSteps + 1) * cap;
+  auto* tip = work.Take<double[3]>(probes);
+  auto* axis = work.Take<double[3]>(probes);
+  auto* lift = work.Take<double>(probes);
+  if (seg == nullptr || par == nullptr || ball == nullptr || across == nullptr ||
+      side == nullptr || lo == nullptr || hi == nullptr || rest == nullptr || tip == nullptr ||
+      axis == nullptr || lift == nullptr) {
+    return -1;
+  }
+  // Unit plan normal of the move from node k to k + 1 (zero when it has
+  // no length in plan).
+  auto normal = [&](int k, double* v) {
+    const double tx = (*s)[k + 1].ball[0] - (*s)[k].ball[0];
+    const double ty = (*s)[k + 1].ball[1] - (*s)[k].ball[1];
+    const double len = std::hypot(tx, ty);
+    v[0] = len > c.cal->tol ? -ty / len : 0.0;
+    v[1] = len > c.cal->tol ? tx / len : 0.0;
+    v[2] = 0.0;
+  };
+  int m = 0;
+  for (int k = from + 1; k + 1 < n; ++k) {
+    if (!raised(k)) continue;
+    double a[3], b[3];
+    normal(k - 1, a);
+    normal(k, b);
+    double v[3] = {a[0] + b[0], a[1] + b[1], 0.0};
+    if (!Unit(v)) continue;
+    seg[m] = k;
+    par[m] = 0.0;
+    std::memcpy(ball[m], (*s)[k].ball, sizeof ball[m]);
+    std::memcpy(across[m], v, sizeof across[m]);
+    ++m;
+  }
+  for (int k = from; k + 1 < n; ++k) {
+    if (!(raised(k) || raised(k + 1)) || !level(k) || !level(k + 1)) continue;
+    double v[3];
+    normal(k, v);
+    if (v[0] == 0.0 && v[1] == 0.0) continue;
+    const Node& x = (*s)[k];
+    const Node& y = (*s)[k + 1];
+    const int pieces = static_cast<int>(std::ceil(zqDist3(x.ball, y.ball) / c.step));
+    for (int i = 1; i < pieces; ++i) {
+      const double t = static_cast<double>(i) / pieces;
+      seg[m] = k;
+      par[m] = t;
+      for (int j = 0; j < 3; ++j) ball[m][j] = x.ball[j] + t * (y.ball[j] - x.ball[j]);
+      std::memcpy(across[m], v, sizeof across[m]);
+      ++m;
+    }
+  }
+  if (m == 0) return 0;
+  const double up[3] = {0.0, 0.0, 1.0};
+  auto probe = [&](int j, double dist, int q) {
+    for (int i = 0; i < 3; ++i) {
+      tip[q][i] = ball[j][i] - c.R * up[i] + dist * across[j][i];
+      axis[q][i] = up[i];
+    }
+  };
+  int q = 0;
+  for (int j = 0; j < m; ++j) {
+    probe(j, 0.0, q++);
+    for (int sd = 0; sd < 2; ++sd) {
+      for (int i = 1; i <= kSteps; ++i) probe(j, (sd == 0 ? -1.0 : 1.0) * c.pitch * i / kSteps, q++);
+    }
+  }
+  if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+  // Raised where it stands, with the side whose probes come down onto the
+  // ground first, every probe before it still raised by the face.
+  int moving = 0;
+  for (int j = 0; j < m; ++j) {
+    const double* row = &lift[(2 * kSteps + 1) * j];
+    side[j] = 0;
+    if (!(row[0] > budget)) continue;
+    int first[2] = {kSteps, kSteps};
+    for (int sd = 0; sd < 2; ++sd) {
+      const double* r = row + 1 + sd * kSteps;
+      int i = 0;
+      while (i < kSteps && r[i] > budget) ++i;
+      if (i < kSteps && r[i] >= -budget) first[sd] = i;
+    }
+    if (first[0] == first[1]) continue;
+    side[j] = first[0] < first[1] ? -1 : 1;
+    const int i = std::min(first[0], first[1]);
+    lo[j] = c.pitch * i / kSteps;
+    hi[j] = c.pitch * (i + 1) / kSteps;
+    rest[j] = row[1 + (side[j] < 0 ? 0 : kSteps) + i];
+    ++moving;
+  }
+  if (moving == 0) return 0;
+  for (int r = 0; r < kHalvings; ++r) {
+    q = 0;
+    for (int j = 0; j < m; ++j) {
+      if (side[j] != 0) probe(j, side[j] * 0.5 * (lo[j] + hi[j]), q++);
+    }
+    if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+    q = 0;
+    for (int j = 0; j < m; ++j) {
+      if (side[j] == 0) continue;
+      const double l = lift[q++];
+      const double mid = 0.5 * (lo[j] + hi[j]);
+      if (std::fabs(l) <= budget) {
+        hi[j] = mid;
+        rest[j] = l;
+      } else {
+        lo[j] = mid;
+      }
+    }
+  }
+  for (int j = 0; j < m; ++j) {
+    if (side[j] == 0) continue;
+    Node d = (*s)[seg[j]];
+    for (int i = 0; i < 3; ++i) d.ball[i] = ball[j][i] + side[j] * hi[j] * across[j][i];
+    d.rests = true;
+    for (int i = 0; i < 3; ++i) {
+      d.ref[i] = d.ball[i] - c.R * up[i] + (std::max(rest[j], 0.0) + c.rc) * up[i];
+    }
+    if (par[j] == 0.0) {
+      NSplbfPlyLPnt& p = pts[d.seg];
+      for (int i = 0; i < 2; ++i) {
+        if (p.xyA[i] == p.cpntA[i]) p.xyA[i] = d.ball[i];
+      }
+      std::memcpy(p.cpntA, d.ball, sizeof p.cpntA);
+      (*s)[seg[j]] = d;
+      continue;
+    }
+    d.u = par[j];
+    d.held = false;
+    d.still = false;
+    d.clear = false;
+    if (!s->Push(d)) return -1;
+  }
+  return 0;
+}
+
 // The nodes placed, with points put in along the moves that need them.
-int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
+int PlaceAll(const Ctx& c, NSplbfPlyLPnt* pts, Nodes* s) {
   if (int st = Place(c, s, 0); st != 0) return st;
+  const int seeded = static_cast<int>(s->size());
+  if (int st = ToFolds(c, s, pts); st != 0) return st;
+  if (static_cast<int>(s->size()) > seeded) std::sort(s->begin(), s->end(), BySegU);
   const int n0 = static_cast<int>(s->size());
   if (int st = ReachFolds(c, s); st != 0) return st;
   if (static_cast<int>(s->size()) > n0) {
@@ -510,7 +699,7 @@ int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
     int added = 0;
     for (int j = 0; j < nbad; ++j) {
       Node d{};
-      if (!Halve(c, *s, bad[j], pts, &d)) {
+      if (!Halve(c, *s, bad[j], &d)) {
         (*s)[bad[j]].held = true;
         continue;
       }
@@ -539,7 +728,7 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
 }  // namespace
 
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                const NSplbfPlyLPnt* before) {
+                const NSplbfPlyLPnt* before, double pitch) {
   if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
     return -1;
@@ -550,7 +739,7 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
     return 0;
   }
   Ctx c{tar, cal, uid, ct->calToolSP->r1, ct->tltyp == NSPRJ_RADIUS ? ct->calToolSP->r : 0.0,
-        0.0, 0.0};
+        0.0, 0.0, pitch, before != nullptr};
   c.top = std::max(c.R, 2.0 * c.rc);
   // A quarter of TOLERANCE of sag over a step where the part's sections
   // curve by 2.83 / R, as for the moves of a 3-axis path.
