@@ -497,6 +497,143 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
   return 0;
 }
 
+// The places ToFolds tries: an element point (par 0) or a step along the
+// move out of node seg (par the step's parameter), with the unit plan
+// direction across the level there; then the side the place moves to (0
+// none), the distance bracketing the fold (lo raised, hi resting) and the
+// lift at hi.
+struct FoldSites {
+  int m;
+  int* seg;
+  double* par;
+  double (*ball)[3];
+  double (*across)[3];
+  int* side;
+  double* lo;
+  double* hi;
+  double* rest;
+};
+
+constexpr int kFoldSteps = 4;     // probes across the pitch on each side
+constexpr int kFoldHalvings = 8;  // halvings of the step that holds the fold
+
+// An upright node with its posture from the scan model, on an element
+// point whose ball does not stand still.
+bool LevelPoint(const Node& d) { return d.posed && d.u == 0.0 && !d.still && d.axis[2] > 1.0 - 1e-9; }
+
+// Unit plan normal of the move from node k to k + 1 (zero when it has no
+// length in plan).
+void PlanNormal(const Ctx& c, const Nodes& s, int k, double* v) {
+  const double tx = s[k + 1].ball[0] - s[k].ball[0];
+  const double ty = s[k + 1].ball[1] - s[k].ball[1];
+  const double len = std::hypot(tx, ty);
+  v[0] = len > c.cal->tol ? -ty / len : 0.0;
+  v[1] = len > c.cal->tol ? tx / len : 0.0;
+  v[2] = 0.0;
+}
+
+// The sites from node `from` on: raised element points off e's ends, and
+// the steps of the moves out of and into them between two level points.
+void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
+  const int n = static_cast<int>(s.size());
+  auto raised = [&](int k) { return LevelPoint(s[k]) && !s[k].rests; };
+  f->m = 0;
+  for (int k = from + 1; k + 1 < n; ++k) {
+    if (!raised(k)) continue;
+    double a[3], b[3];
+    PlanNormal(c, s, k - 1, a);
+    PlanNormal(c, s, k, b);
+    double v[3] = {a[0] + b[0], a[1] + b[1], 0.0};
+    if (!Unit(v)) continue;
+    f->seg[f->m] = k;
+    f->par[f->m] = 0.0;
+    std::memcpy(f->ball[f->m], s[k].ball, sizeof f->ball[0]);
+    std::memcpy(f->across[f->m], v, sizeof f->across[0]);
+    ++f->m;
+  }
+  for (int k = from; k + 1 < n; ++k) {
+    if (!(raised(k) || raised(k + 1)) || !LevelPoint(s[k]) || !LevelPoint(s[k + 1])) continue;
+    double v[3];
+    PlanNormal(c, s, k, v);
+    if (v[0] == 0.0 && v[1] == 0.0) continue;
+    const int pieces = static_cast<int>(std::ceil(zqDist3(s[k].ball, s[k + 1].ball) / c.step));
+    for (int i = 1; i < pieces; ++i) {
+      const double t = static_cast<double>(i) / pieces;
+      f->seg[f->m] = k;
+      f->par[f->m] = t;
+      for (int j = 0; j < 3; ++j) f->ball[f->m][j] = s[k].ball[j] + t * (s[k + 1].ball[j] - s[k].ball[j]);
+      std::memcpy(f->across[f->m], v, sizeof f->across[0]);
+      ++f->m;
+    }
+  }
+}
+
+// The side and the fold of every site: raised where it stands, the side
+// whose probes come down onto the ground first (every probe before it
+// still raised by the face), then the fold by halving. tip, axis and lift
+// hold (2 kFoldSteps + 1) probes a site. 0; -1 no memory; -2 the work
+// meshes failed.
+int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], double* lift) {
+  const double budget = c.cal->tol / 4.0;
+  auto probe = [&](int j, double dist, int q) {
+    for (int i = 0; i < 3; ++i) {
+      tip[q][i] = f->ball[j][i] + dist * f->across[j][i];
+      axis[q][i] = i == 2 ? 1.0 : 0.0;
+    }
+    tip[q][2] -= c.R;
+  };
+  int q = 0;
+  for (int j = 0; j < f->m; ++j) {
+    probe(j, 0.0, q++);
+    for (int sd = 0; sd < 2; ++sd) {
+      for (int i = 1; i <= kFoldSteps; ++i) {
+        probe(j, (sd == 0 ? -1.0 : 1.0) * c.pitch * i / kFoldSteps, q++);
+      }
+    }
+  }
+  if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+  int moving = 0;
+  for (int j = 0; j < f->m; ++j) {
+    const double* row = &lift[(2 * kFoldSteps + 1) * j];
+    f->side[j] = 0;
+    if (!(row[0] > budget)) continue;
+    int first[2] = {kFoldSteps, kFoldSteps};
+    for (int sd = 0; sd < 2; ++sd) {
+      const double* r = row + 1 + sd * kFoldSteps;
+      int i = 0;
+      while (i < kFoldSteps && r[i] > budget) ++i;
+      if (i < kFoldSteps && r[i] >= -budget) first[sd] = i;
+    }
+    if (first[0] == first[1]) continue;
+    f->side[j] = first[0] < first[1] ? -1 : 1;
+    const int i = std::min(first[0], first[1]);
+    f->lo[j] = c.pitch * i / kFoldSteps;
+    f->hi[j] = c.pitch * (i + 1) / kFoldSteps;
+    f->rest[j] = row[1 + (f->side[j] < 0 ? 0 : kFoldSteps) + i];
+    ++moving;
+  }
+  for (int r = 0; r < kFoldHalvings && moving > 0; ++r) {
+    q = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (f->side[j] != 0) probe(j, f->side[j] * 0.5 * (f->lo[j] + f->hi[j]), q++);
+    }
+    if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+    q = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (f->side[j] == 0) continue;
+      const double l = lift[q++];
+      const double mid = 0.5 * (f->lo[j] + f->hi[j]);
+      if (std::fabs(l) <= budget) {
+        f->hi[j] = mid;
+        f->rest[j] = l;
+      } else {
+        f->lo[j] = mid;
+      }
+    }
+  }
+  return 0;
+}
+
 // Where the ball of an upright point rests on level ground but the end
 // there is raised by a face rising beside it (the end meets the face
 // before the ball does: a flat end at the foot of a slope), the point
@@ -513,162 +650,57 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
 // move come in as points. The element path's end points stay (the next
 // element path's move starts from its last point as it was).
 int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
-  constexpr int kSteps = 4;
-  constexpr int kHalvings = 8;
   const int n = static_cast<int>(s->size());
-  const double budget = c.cal->tol / 4.0;
   if (!(c.pitch > 0.0) || n < 3) return 0;
-  auto level = [&](int k) {
-    const Node& d = (*s)[k];
-    return d.posed && d.u == 0.0 && !d.still && d.axis[2] > 1.0 - 1e-9;
-  };
-  auto raised = [&](int k) { return level(k) && !(*s)[k].rests; };
-  // The sites: raised element points off e's ends, and the steps of the
-  // moves out of them and into them between two level points (not the
-  // move into e from the point before it).
+  // Not the move into e from the point before it.
   const int from = c.lead ? 1 : 0;
-  std::int64_t cap = 0;
+  std::int64_t cap = n;
   for (int k = from; k + 1 < n; ++k) {
-    if ((raised(k) || raised(k + 1)) && level(k) && level(k + 1)) {
-      cap += static_cast<std::int64_t>(std::ceil(zqDist3((*s)[k].ball, (*s)[k + 1].ball) / c.step));
-    }
+    cap += static_cast<std::int64_t>(std::ceil(zqDist3((*s)[k].ball, (*s)[k + 1].ball) / c.step));
   }
-  cap += n;
   BmAreaSet work(c.uid);
-  auto* seg = work.Take<int>(cap);        // the node the site stands at or leaves
-  auto* par = work.Take<double>(cap);     // 0 at the node, else along its move
-  auto* ball = work.Take<double[3]>(cap);
-  auto* across = work.Take<double[3]>(cap);
-  auto* side = work.Take<int>(cap);
-  auto* lo = work.Take<double>(cap);
-  auto* hi = work.Take<double>(cap);
-  auto* rest = work.Take<double>(cap);
-  const std::int64_t probes = (2 * kSteps + 1) * cap;
+  FoldSites f{0,
+              work.Take<int>(cap),
+              work.Take<double>(cap),
+              work.Take<double[3]>(cap),
+              work.Take<double[3]>(cap),
+              work.Take<int>(cap),
+              work.Take<double>(cap),
+              work.Take<double>(cap),
+              work.Take<double>(cap)};
+  if (f.seg == nullptr || f.par == nullptr || f.ball == nullptr || f.across == nullptr ||
+      f.side == nullptr || f.lo == nullptr || f.hi == nullptr || f.rest == nullptr) {
+    return -1;
+  }
+  CollectSites(c, *s, from, &f);
+  if (f.m == 0) return 0;
+  const std::int64_t probes = (2 * kFoldSteps + 1) * static_cast<std::int64_t>(f.m);
   auto* tip = work.Take<double[3]>(probes);
   auto* axis = work.Take<double[3]>(probes);
   auto* lift = work.Take<double>(probes);
-  if (seg == nullptr || par == nullptr || ball == nullptr || across == nullptr ||
-      side == nullptr || lo == nullptr || hi == nullptr || rest == nullptr || tip == nullptr ||
-      axis == nullptr || lift == nullptr) {
-    return -1;
-  }
-  // Unit plan normal of the move from node k to k + 1 (zero when it has
-  // no length in plan).
-  auto normal = [&](int k, double* v) {
-    const double tx = (*s)[k + 1].ball[0] - (*s)[k].ball[0];
-    const double ty = (*s)[k + 1].ball[1] - (*s)[k].ball[1];
-    const double len = std::hypot(tx, ty);
-    v[0] = len > c.cal->tol ? -ty / len : 0.0;
-    v[1] = len > c.cal->tol ? tx / len : 0.0;
-    v[2] = 0.0;
-  };
-  int m = 0;
-  for (int k = from + 1; k + 1 < n; ++k) {
-    if (!raised(k)) continue;
-    double a[3], b[3];
-    normal(k - 1, a);
-    normal(k, b);
-    double v[3] = {a[0] + b[0], a[1] + b[1], 0.0};
-    if (!Unit(v)) continue;
-    seg[m] = k;
-    par[m] = 0.0;
-    std::memcpy(ball[m], (*s)[k].ball, sizeof ball[m]);
-    std::memcpy(across[m], v, sizeof across[m]);
-    ++m;
-  }
-  for (int k = from; k + 1 < n; ++k) {
-    if (!(raised(k) || raised(k + 1)) || !level(k) || !level(k + 1)) continue;
-    double v[3];
-    normal(k, v);
-    if (v[0] == 0.0 && v[1] == 0.0) continue;
-    const Node& x = (*s)[k];
-    const Node& y = (*s)[k + 1];
-    const int pieces = static_cast<int>(std::ceil(zqDist3(x.ball, y.ball) / c.step));
-    for (int i = 1; i < pieces; ++i) {
-      const double t = static_cast<double>(i) / pieces;
-      seg[m] = k;
-      par[m] = t;
-      for (int j = 0; j < 3; ++j) ball[m][j] = x.ball[j] + t * (y.ball[j] - x.ball[j]);
-      std::memcpy(across[m], v, sizeof across[m]);
-      ++m;
-    }
-  }
-  if (m == 0) return 0;
-  const double up[3] = {0.0, 0.0, 1.0};
-  auto probe = [&](int j, double dist, int q) {
+  if (tip == nullptr || axis == nullptr || lift == nullptr) return -1;
+  if (int st = FindFolds(c, &f, tip, axis, lift); st != 0) return st;
+  for (int j = 0; j < f.m; ++j) {
+    if (f.side[j] == 0) continue;
+    Node d = (*s)[f.seg[j]];
     for (int i = 0; i < 3; ++i) {
-      tip[q][i] = ball[j][i] - c.R * up[i] + dist * across[j][i];
-      axis[q][i] = up[i];
+      d.ball[i] = f.ball[j][i] + f.side[j] * f.hi[j] * f.across[j][i];
+      d.ref[i] = d.ball[i];
     }
-  };
-  int q = 0;
-  for (int j = 0; j < m; ++j) {
-    probe(j, 0.0, q++);
-    for (int sd = 0; sd < 2; ++sd) {
-      for (int i = 1; i <= kSteps; ++i) probe(j, (sd == 0 ? -1.0 : 1.0) * c.pitch * i / kSteps, q++);
-    }
-  }
-  if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
-  // Raised where it stands, with the side whose probes come down onto the
-  // ground first, every probe before it still raised by the face.
-  int moving = 0;
-  for (int j = 0; j < m; ++j) {
-    const double* row = &lift[(2 * kSteps + 1) * j];
-    side[j] = 0;
-    if (!(row[0] > budget)) continue;
-    int first[2] = {kSteps, kSteps};
-    for (int sd = 0; sd < 2; ++sd) {
-      const double* r = row + 1 + sd * kSteps;
-      int i = 0;
-      while (i < kSteps && r[i] > budget) ++i;
-      if (i < kSteps && r[i] >= -budget) first[sd] = i;
-    }
-    if (first[0] == first[1]) continue;
-    side[j] = first[0] < first[1] ? -1 : 1;
-    const int i = std::min(first[0], first[1]);
-    lo[j] = c.pitch * i / kSteps;
-    hi[j] = c.pitch * (i + 1) / kSteps;
-    rest[j] = row[1 + (side[j] < 0 ? 0 : kSteps) + i];
-    ++moving;
-  }
-  if (moving == 0) return 0;
-  for (int r = 0; r < kHalvings; ++r) {
-    q = 0;
-    for (int j = 0; j < m; ++j) {
-      if (side[j] != 0) probe(j, side[j] * 0.5 * (lo[j] + hi[j]), q++);
-    }
-    if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
-    q = 0;
-    for (int j = 0; j < m; ++j) {
-      if (side[j] == 0) continue;
-      const double l = lift[q++];
-      const double mid = 0.5 * (lo[j] + hi[j]);
-      if (std::fabs(l) <= budget) {
-        hi[j] = mid;
-        rest[j] = l;
-      } else {
-        lo[j] = mid;
-      }
-    }
-  }
-  for (int j = 0; j < m; ++j) {
-    if (side[j] == 0) continue;
-    Node d = (*s)[seg[j]];
-    for (int i = 0; i < 3; ++i) d.ball[i] = ball[j][i] + side[j] * hi[j] * across[j][i];
+    // Upright: the tip the tool's radius below the ball centre, the
+    // reference point the corner radius above the tip.
+    d.ref[2] = d.ball[2] - c.R + (std::max(f.rest[j], 0.0) + c.rc);
     d.rests = true;
-    for (int i = 0; i < 3; ++i) {
-      d.ref[i] = d.ball[i] - c.R * up[i] + (std::max(rest[j], 0.0) + c.rc) * up[i];
-    }
-    if (par[j] == 0.0) {
+    if (f.par[j] == 0.0) {
       NSplbfPlyLPnt& p = pts[d.seg];
       for (int i = 0; i < 2; ++i) {
         if (p.xyA[i] == p.cpntA[i]) p.xyA[i] = d.ball[i];
       }
       std::memcpy(p.cpntA, d.ball, sizeof p.cpntA);
-      (*s)[seg[j]] = d;
+      (*s)[f.seg[j]] = d;
       continue;
     }
-    d.u = par[j];
+    d.u = f.par[j];
     d.held = false;
     d.still = false;
     d.clear = false;
