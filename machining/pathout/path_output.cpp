@@ -326,6 +326,15 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       (ct->tltyp != NSPRJ_FLAT && ct->tltyp != NSPRJ_RADIUS)) {
     return 0;
   }
+  // The pitch of the levels of a CLOSE or RING area offset over the faces
+  // (0 for other element paths).
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  auto levels = [slv](const NSplbfEltPPts* e) {
+    return e->movtyp == 3 && slv != nullptr && slv->areDim == 2 &&
+                   (slv->areTyp == 2 || slv->areTyp == 3)
+               ? slv->pthPit
+               : 0.0;
+  };
   NSplbfPlyLPnt last{};
   bool haveLast = false;
   std::uint8_t lastMove = 0;
@@ -335,7 +344,8 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
     const bool joined = haveLast && !(lastMove == 2 && e->movtyp == 1);
     const NSplbfPlyLPnt end = e->pntsSP[e->numPnt - 1];
-    const int st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, joined ? &last : nullptr);
+    const int st =
+        kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, joined ? &last : nullptr, levels(e));
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
     last = end;

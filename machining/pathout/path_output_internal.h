@@ -69,18 +69,26 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // between the faces), the tool stands upright. Where of two neighbouring
 // points one stands on its touch point and the next is raised off its own
 // (the ball comes to a fold), a point is put in where the tool, keeping
-// the resting point's posture along the move, last stands on the part:
-// its side then meets the other face. Where the tool placed so
+// the resting point's posture along the move (its tip on its own ground),
+// last stands on the part: its side then meets the other face; where both
+// stand on their touch points and the posture turns across a concave fold
+// (a ball climbing from a floor onto a wall), each end is carried so
+// towards the other. Where the tool placed so
 // would reach into the part along a move between two points (the posture
 // turned evenly along it), or a move is longer than LINE_MAX, or a move
 // from an upright point to a tilted one passes clear of the part, points
 // placed the same way are put in along it; `before` (null: none) is the point, not
 // yet placed, that the move into e's first point comes from, whose move is
-// treated alike (points put in go at e's start). Points without a posture
-// and other tool kinds' points stay. 0; -1 an argument missing or no
-// memory; -2 the work meshes failed (e is then unchanged).
+// treated alike (points put in go at e's start). With `pitch` > 0 (the
+// levels of a CLOSE or RING area), an upright point whose ball rests on
+// level ground while the end there is raised by a face beside it moves
+// across its path, away from the face, to the tool's own fold where the
+// end comes down onto the ground within the pitch (not e's end points).
+// Points without a posture and other tool kinds' points stay. 0; -1 an
+// argument missing or no memory; -2 the work meshes failed (e is then
+// unchanged).
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                const NSplbfPlyLPnt* before);
+                const NSplbfPlyLPnt* before, double pitch);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.

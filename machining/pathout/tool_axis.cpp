@@ -10,7 +10,12 @@
 // corner radius above the tip. Where the ball comes to a fold (a point
 // standing on its touch point, the next raised off its own), the tool runs
 // on from the resting point with its posture as far as it still stands on
-// the part, so that its side meets the other face.
+// the part, so that its side meets the other face; where the ball passes
+// from one face onto another across a concave fold, both resting, each
+// end runs on so towards the other. On the levels of a CLOSE or RING area
+// an upright point whose ball rests on level ground, the end there raised
+// by a face beside it, moves away from the face to the tool's own fold,
+// with the steps of its moves.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -50,6 +55,10 @@ constexpr std::uint8_t kPosed = 4;  // auxflg of a 5-axis point with its posture
 constexpr int kRounds = 10;         // rounds of points put in
 constexpr double kFar = 999999999.0;  // 2D working coordinate of a point without one
 constexpr double kShortest = 1e-6;    // parameter gap below which a move is not halved
+// Cosine of the least turn of the posture between two resting points that
+// carries each end on towards the other (30 degrees: far more than a
+// curved face turns it between two points).
+constexpr double kFoldTurn = 0.8660254037844386;
 
 // One point of the element path being placed: an element point (u 0) or
 // one put in along the move from point seg to point seg + 1.
@@ -81,6 +90,9 @@ struct Ctx {
   std::int32_t uid;
   double R, rc, top;  // tool radius, corner radius, height of the end
   double step;        // longest motion between the tries along a move
+  double pitch;       // > 0: the levels' pitch, for the upright points raised
+                      // off level ground by a face (ToFolds)
+  bool lead;          // node 0 is the point before the element path's first
 };
 
 bool Unit(double* v) {
@@ -89,6 +101,8 @@ bool Unit(double* v) {
   for (int c = 0; c < 3; ++c) v[c] /= l;
   return true;
 }
+
+bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
 
 // A lift of a tool that finds nothing within the tool's radius below its
 // tip (it stays where it stands).
@@ -194,57 +208,90 @@ int Place(const Ctx& c, Nodes* s, int first) {
 // still stands on the part, and a point is put in there (found by halving
 // to within TOLERANCE / 8 of the tool's travel): the end then reaches the
 // fold, its side against the other face, instead of leaving it at the
-// last element point before it. The points put in are placed by the
-// caller.
+// last element point before it. Where both stand on their touch points but
+// the posture turns by more than kFoldTurn across a concave fold (the ball
+// passing from a floor onto a wall that rises from it), each keeps its
+// posture towards the other alike: the end standing on the one face
+// reaches the fold with its side on the other, and the end on the other
+// comes down it to the first, rather than the move turning the tool over
+// the fold clear of both. The carried tool keeps its tip on its own
+// ground: it moves along the ball's move less the part along its posture
+// (a ball rising out of the fold would lift it off the face it stands on).
+// The points put in are placed by the caller.
 int ReachFolds(const Ctx& c, Nodes* s) {
   const int n = static_cast<int>(s->size());
   const double budget = c.cal->tol / 4.0;
+  const double near = c.cal->tol / 8.0;
+  const int cap = 2 * n + 1;
   BmAreaSet work(c.uid);
-  auto* at = work.Take<int>(n + 1);
-  auto* lo = work.Take<double>(n + 1);
-  auto* hi = work.Take<double>(n + 1);
-  auto* len = work.Take<double>(n + 1);
-  auto* tip = work.Take<double[3]>(n + 1);
-  auto* axis = work.Take<double[3]>(n + 1);
-  auto* lift = work.Take<double>(n + 1);
-  auto* open = work.Take<int>(n + 1);
-  if (at == nullptr || lo == nullptr || hi == nullptr || len == nullptr || tip == nullptr ||
-      axis == nullptr || lift == nullptr || open == nullptr) {
+  auto* at = work.Take<int>(cap);
+  auto* back = work.Take<std::uint8_t>(cap);
+  auto* both = work.Take<std::uint8_t>(cap);
+  auto* lo = work.Take<double>(cap);
+  auto* hi = work.Take<double>(cap);
+  auto* len = work.Take<double>(cap);
+  auto* run = work.Take<double[3]>(cap);
+  auto* tip = work.Take<double[3]>(cap);
+  auto* axis = work.Take<double[3]>(cap);
+  auto* lift = work.Take<double>(cap);
+  auto* open = work.Take<int>(cap);
+  if (at == nullptr || back == nullptr || both == nullptr || lo == nullptr || hi == nullptr ||
+      len == nullptr || run == nullptr || tip == nullptr || axis == nullptr || lift == nullptr ||
+      open == nullptr) {
     return -1;
   }
-  int m = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    const Node& x = (*s)[k];
-    const Node& y = (*s)[k + 1];
-    if (!x.posed || !y.posed || x.u != 0.0 || y.u != 0.0 || y.seg != x.seg + 1 ||
-        x.rests == y.rests) {
-      continue;
-    }
-    at[m] = k;
-    lo[m] = 0.0;
-    hi[m] = 1.0;
-    len[m] = zqDist3(x.ball, y.ball);
-    if (len[m] > c.cal->tol / 8.0) ++m;
-  }
-  // The resting end r and the raised end q of candidate j; the tool at
-  // parameter t stands at r's posture with its ball centre t of the way to
-  // q's.
+  // The resting end r and the other end q of candidate j (r the later
+  // point when it is carried back).
   auto ends = [&](int j, const Node** r, const Node** q) {
     const Node& x = (*s)[at[j]];
     const Node& y = (*s)[at[j] + 1];
-    *r = x.rests ? &x : &y;
-    *q = x.rests ? &y : &x;
+    *r = back[j] != 0 ? &y : &x;
+    *q = back[j] != 0 ? &x : &y;
   };
+  int m = 0;
+  auto add = [&](int k, bool fromNext, bool pair) {
+    at[m] = k;
+    back[m] = fromNext ? 1 : 0;
+    both[m] = pair ? 1 : 0;
+    lo[m] = 0.0;
+    hi[m] = 1.0;
+    const Node *r, *q;
+    ends(m, &r, &q);
+    double v[3];
+    for (int i = 0; i < 3; ++i) v[i] = q->ball[i] - r->ball[i];
+    const double up = zqDot3(v, r->axis);
+    for (int i = 0; i < 3; ++i) run[m][i] = v[i] - up * r->axis[i];
+    len[m] = zqLen3(run[m]);
+    if (len[m] > near) ++m;
+  };
+  for (int k = 0; k + 1 < n; ++k) {
+    const Node& x = (*s)[k];
+    const Node& y = (*s)[k + 1];
+    if (!x.posed || !y.posed || x.u != 0.0 || y.u != 0.0 || y.seg != x.seg + 1) continue;
+    if (x.rests != y.rests) {
+      add(k, y.rests, false);
+      continue;
+    }
+    // Both resting, the posture turning across a concave fold: the ball
+    // leaves neither face's side of the other (it moves no way out of the
+    // face x stands on, nor into the one y stands on).
+    if (!x.rests || !(zqDot3(x.axis, y.axis) < kFoldTurn)) continue;
+    double v[3];
+    for (int i = 0; i < 3; ++i) v[i] = y.ball[i] - x.ball[i];
+    if (zqDot3(v, x.axis) < -near || zqDot3(v, y.axis) > near) continue;
+    add(k, false, true);
+    add(k, true, true);
+  }
   for (;;) {
     int mo = 0;
     for (int j = 0; j < m; ++j) {
-      if ((hi[j] - lo[j]) * len[j] <= c.cal->tol / 8.0) continue;
+      if ((hi[j] - lo[j]) * len[j] <= near) continue;
       const Node *r, *q;
       ends(j, &r, &q);
       const double t = 0.5 * (lo[j] + hi[j]);
       for (int i = 0; i < 3; ++i) {
         axis[mo][i] = r->axis[i];
-        tip[mo][i] = r->ball[i] + t * (q->ball[i] - r->ball[i]) - c.R * r->axis[i];
+        tip[mo][i] = r->ball[i] + t * run[j][i] - c.R * r->axis[i];
       }
       open[mo++] = j;
     }
@@ -256,16 +303,19 @@ int ReachFolds(const Ctx& c, Nodes* s) {
     }
   }
   for (int j = 0; j < m; ++j) {
-    if (!(lo[j] * len[j] > c.cal->tol / 8.0)) continue;
+    if (!(lo[j] * len[j] > near)) continue;
     const Node *r, *q;
     ends(j, &r, &q);
     Node d = *r;
     d.seg = (*s)[at[j]].seg;
-    d.u = r == &(*s)[at[j]] ? lo[j] : 1.0 - lo[j];
+    // Along the move from the element point it leaves; the two carried
+    // towards each other keep to their halves, in order.
+    const double f = both[j] != 0 ? 0.5 * lo[j] : lo[j];
+    d.u = back[j] != 0 ? 1.0 - f : f;
     d.held = false;
     d.still = true;
     d.clear = false;
-    for (int i = 0; i < 3; ++i) d.ball[i] = r->ball[i] + lo[j] * (q->ball[i] - r->ball[i]);
+    for (int i = 0; i < 3; ++i) d.ball[i] = r->ball[i] + lo[j] * run[j][i];
     if (!s->Push(d)) return -1;
   }
   return 0;
@@ -292,8 +342,6 @@ int Pieces(const Ctx& c, const Node& x, const Node& y) {
   const double k = std::ceil(Motion(c, x, y) / c.step);
   return k < 4.0 ? 4 : k > 4096.0 ? 4096 : static_cast<int>(k);
 }
-
-bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
 
 // Tries every open move of s: a move that holds is marked held, the first
 // nodes of the others go into bad, their count into *nbad.
@@ -363,10 +411,12 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
 bool BySegU(const Node& x, const Node& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
 
 // The node halfway along the move from node k to the next, its ball
-// centre taken between element points seg and seg + 1, its posture
-// halfway between the two nodes'; false when the move is too short to
-// halve or the postures oppose.
-bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts, Node* d) {
+// centre and its posture halfway between the two nodes' (their ball
+// centres lie on the move between element points seg and seg + 1, or
+// where a point moved to the tool's fold or was carried on along its
+// ground stands); false when the move is too short to halve or the
+// postures oppose.
+bool Halve(const Ctx& c, const Nodes& s, int k, Node* d) {
   const Node& x = s[k];
   const Node& y = s[k + 1];
   const double u1 = y.seg == x.seg ? y.u : 1.0;
@@ -381,10 +431,8 @@ bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts, Node* 
   d->clear = false;
   d->posed = true;
   d->fixed = false;
-  const double* p0 = pts[x.seg].cpntA;
-  const double* p1 = pts[x.seg + 1].cpntA;
   for (int i = 0; i < 3; ++i) {
-    d->ball[i] = p0[i] + d->u * (p1[i] - p0[i]);
+    d->ball[i] = 0.5 * (x.ball[i] + y.ball[i]);
     d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
   }
   return Unit(d->axis);
@@ -449,9 +497,224 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
   return 0;
 }
 
+// The places ToFolds tries: an element point (par 0) or a step along the
+// move out of node seg (par the step's parameter), with the unit plan
+// direction across the level there; then the side the place moves to (0
+// none), the distance bracketing the fold (lo raised, hi resting) and the
+// lift at hi.
+struct FoldSites {
+  int m;
+  int* seg;
+  double* par;
+  double (*ball)[3];
+  double (*across)[3];
+  int* side;
+  double* lo;
+  double* hi;
+  double* rest;
+};
+
+constexpr int kFoldSteps = 4;     // probes across the pitch on each side
+constexpr int kFoldHalvings = 8;  // halvings of the step that holds the fold
+
+// An upright node with its posture from the scan model, on an element
+// point whose ball does not stand still.
+bool LevelPoint(const Node& d) { return d.posed && d.u == 0.0 && !d.still && d.axis[2] > 1.0 - 1e-9; }
+
+// Unit plan normal of the move from node k to k + 1 (zero when it has no
+// length in plan).
+void PlanNormal(const Ctx& c, const Nodes& s, int k, double* v) {
+  const double tx = s[k + 1].ball[0] - s[k].ball[0];
+  const double ty = s[k + 1].ball[1] - s[k].ball[1];
+  const double len = std::hypot(tx, ty);
+  v[0] = len > c.cal->tol ? -ty / len : 0.0;
+  v[1] = len > c.cal->tol ? tx / len : 0.0;
+  v[2] = 0.0;
+}
+
+// The sites from node `from` on: raised element points off e's ends, and
+// the steps of the moves out of and into them between two level points.
+void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
+  const int n = static_cast<int>(s.size());
+  auto raised = [&](int k) { return LevelPoint(s[k]) && !s[k].rests; };
+  f->m = 0;
+  for (int k = from + 1; k + 1 < n; ++k) {
+    if (!raised(k)) continue;
+    double a[3], b[3];
+    PlanNormal(c, s, k - 1, a);
+    PlanNormal(c, s, k, b);
+    double v[3] = {a[0] + b[0], a[1] + b[1], 0.0};
+    if (!Unit(v)) continue;
+    f->seg[f->m] = k;
+    f->par[f->m] = 0.0;
+    std::memcpy(f->ball[f->m], s[k].ball, sizeof f->ball[0]);
+    std::memcpy(f->across[f->m], v, sizeof f->across[0]);
+    ++f->m;
+  }
+  for (int k = from; k + 1 < n; ++k) {
+    if (!(raised(k) || raised(k + 1)) || !LevelPoint(s[k]) || !LevelPoint(s[k + 1])) continue;
+    double v[3];
+    PlanNormal(c, s, k, v);
+    if (v[0] == 0.0 && v[1] == 0.0) continue;
+    const int pieces = static_cast<int>(std::ceil(zqDist3(s[k].ball, s[k + 1].ball) / c.step));
+    for (int i = 1; i < pieces; ++i) {
+      const double t = static_cast<double>(i) / pieces;
+      f->seg[f->m] = k;
+      f->par[f->m] = t;
+      for (int j = 0; j < 3; ++j) f->ball[f->m][j] = s[k].ball[j] + t * (s[k + 1].ball[j] - s[k].ball[j]);
+      std::memcpy(f->across[f->m], v, sizeof f->across[0]);
+      ++f->m;
+    }
+  }
+}
+
+// The side and the fold of every site: raised where it stands, the side
+// whose probes come down onto the ground first (every probe before it
+// still raised by the face), then the fold by halving. tip, axis and lift
+// hold (2 kFoldSteps + 1) probes a site. 0; -1 no memory; -2 the work
+// meshes failed.
+int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], double* lift) {
+  const double budget = c.cal->tol / 4.0;
+  auto probe = [&](int j, double dist, int q) {
+    for (int i = 0; i < 3; ++i) {
+      tip[q][i] = f->ball[j][i] + dist * f->across[j][i];
+      axis[q][i] = i == 2 ? 1.0 : 0.0;
+    }
+    tip[q][2] -= c.R;
+  };
+  int q = 0;
+  for (int j = 0; j < f->m; ++j) {
+    probe(j, 0.0, q++);
+    for (int sd = 0; sd < 2; ++sd) {
+      for (int i = 1; i <= kFoldSteps; ++i) {
+        probe(j, (sd == 0 ? -1.0 : 1.0) * c.pitch * i / kFoldSteps, q++);
+      }
+    }
+  }
+  if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+  int moving = 0;
+  for (int j = 0; j < f->m; ++j) {
+    const double* row = &lift[(2 * kFoldSteps + 1) * j];
+    f->side[j] = 0;
+    if (!(row[0] > budget)) continue;
+    int first[2] = {kFoldSteps, kFoldSteps};
+    for (int sd = 0; sd < 2; ++sd) {
+      const double* r = row + 1 + sd * kFoldSteps;
+      int i = 0;
+      while (i < kFoldSteps && r[i] > budget) ++i;
+      if (i < kFoldSteps && r[i] >= -budget) first[sd] = i;
+    }
+    if (first[0] == first[1]) continue;
+    f->side[j] = first[0] < first[1] ? -1 : 1;
+    const int i = std::min(first[0], first[1]);
+    f->lo[j] = c.pitch * i / kFoldSteps;
+    f->hi[j] = c.pitch * (i + 1) / kFoldSteps;
+    f->rest[j] = row[1 + (f->side[j] < 0 ? 0 : kFoldSteps) + i];
+    ++moving;
+  }
+  for (int r = 0; r < kFoldHalvings && moving > 0; ++r) {
+    q = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (f->side[j] != 0) probe(j, f->side[j] * 0.5 * (f->lo[j] + f->hi[j]), q++);
+    }
+    if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+    q = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (f->side[j] == 0) continue;
+      const double l = lift[q++];
+      const double mid = 0.5 * (f->lo[j] + f->hi[j]);
+      if (std::fabs(l) <= budget) {
+        f->hi[j] = mid;
+        f->rest[j] = l;
+      } else {
+        f->lo[j] = mid;
+      }
+    }
+  }
+  return 0;
+}
+
+// Where the ball of an upright point rests on level ground but the end
+// there is raised by a face rising beside it (the end meets the face
+// before the ball does: a flat end at the foot of a slope), the point
+// moves across its path in the ground's plane, away from the face, to
+// where the end comes down onto that ground: the tool's own fold, its side
+// against the face. Points are probed at each quarter of the pitch on
+// both sides, and a point moves only where one side brings it down within
+// the pitch; the fold is then found by halving. The levels laid for the
+// ball leave the ground next to the tool's fold to passes that cross the
+// face's foot one by one and stop where their ends meet it; the points
+// moved so run along it instead. So that the moved points follow the fold
+// rather than cut chords across the face, the moves out of such a point
+// are tried at steps of the move check's length too, and the steps that
+// move come in as points. The element path's end points stay (the next
+// element path's move starts from its last point as it was).
+int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
+  const int n = static_cast<int>(s->size());
+  if (!(c.pitch > 0.0) || n < 3) return 0;
+  // Not the move into e from the point before it.
+  const int from = c.lead ? 1 : 0;
+  std::int64_t cap = n;
+  for (int k = from; k + 1 < n; ++k) {
+    cap += static_cast<std::int64_t>(std::ceil(zqDist3((*s)[k].ball, (*s)[k + 1].ball) / c.step));
+  }
+  BmAreaSet work(c.uid);
+  FoldSites f{0,
+              work.Take<int>(cap),
+              work.Take<double>(cap),
+              work.Take<double[3]>(cap),
+              work.Take<double[3]>(cap),
+              work.Take<int>(cap),
+              work.Take<double>(cap),
+              work.Take<double>(cap),
+              work.Take<double>(cap)};
+  if (f.seg == nullptr || f.par == nullptr || f.ball == nullptr || f.across == nullptr ||
+      f.side == nullptr || f.lo == nullptr || f.hi == nullptr || f.rest == nullptr) {
+    return -1;
+  }
+  CollectSites(c, *s, from, &f);
+  if (f.m == 0) return 0;
+  const std::int64_t probes = (2 * kFoldSteps + 1) * static_cast<std::int64_t>(f.m);
+  auto* tip = work.Take<double[3]>(probes);
+  auto* axis = work.Take<double[3]>(probes);
+  auto* lift = work.Take<double>(probes);
+  if (tip == nullptr || axis == nullptr || lift == nullptr) return -1;
+  if (int st = FindFolds(c, &f, tip, axis, lift); st != 0) return st;
+  for (int j = 0; j < f.m; ++j) {
+    if (f.side[j] == 0) continue;
+    Node d = (*s)[f.seg[j]];
+    for (int i = 0; i < 3; ++i) {
+      d.ball[i] = f.ball[j][i] + f.side[j] * f.hi[j] * f.across[j][i];
+      d.ref[i] = d.ball[i];
+    }
+    // Upright: the tip the tool's radius below the ball centre, the
+    // reference point the corner radius above the tip.
+    d.ref[2] = d.ball[2] - c.R + (std::max(f.rest[j], 0.0) + c.rc);
+    d.rests = true;
+    if (f.par[j] == 0.0) {
+      NSplbfPlyLPnt& p = pts[d.seg];
+      for (int i = 0; i < 2; ++i) {
+        if (p.xyA[i] == p.cpntA[i]) p.xyA[i] = d.ball[i];
+      }
+      std::memcpy(p.cpntA, d.ball, sizeof p.cpntA);
+      (*s)[f.seg[j]] = d;
+      continue;
+    }
+    d.u = f.par[j];
+    d.held = false;
+    d.still = false;
+    d.clear = false;
+    if (!s->Push(d)) return -1;
+  }
+  return 0;
+}
+
 // The nodes placed, with points put in along the moves that need them.
-int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
+int PlaceAll(const Ctx& c, NSplbfPlyLPnt* pts, Nodes* s) {
   if (int st = Place(c, s, 0); st != 0) return st;
+  const int seeded = static_cast<int>(s->size());
+  if (int st = ToFolds(c, s, pts); st != 0) return st;
+  if (static_cast<int>(s->size()) > seeded) std::sort(s->begin(), s->end(), BySegU);
   const int n0 = static_cast<int>(s->size());
   if (int st = ReachFolds(c, s); st != 0) return st;
   if (static_cast<int>(s->size()) > n0) {
@@ -468,7 +731,7 @@ int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, Nodes* s) {
     int added = 0;
     for (int j = 0; j < nbad; ++j) {
       Node d{};
-      if (!Halve(c, *s, bad[j], pts, &d)) {
+      if (!Halve(c, *s, bad[j], &d)) {
         (*s)[bad[j]].held = true;
         continue;
       }
@@ -497,7 +760,7 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
 }  // namespace
 
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                const NSplbfPlyLPnt* before) {
+                const NSplbfPlyLPnt* before, double pitch) {
   if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
     return -1;
@@ -508,7 +771,7 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
     return 0;
   }
   Ctx c{tar, cal, uid, ct->calToolSP->r1, ct->tltyp == NSPRJ_RADIUS ? ct->calToolSP->r : 0.0,
-        0.0, 0.0};
+        0.0, 0.0, pitch, before != nullptr};
   c.top = std::max(c.R, 2.0 * c.rc);
   // A quarter of TOLERANCE of sag over a step where the part's sections
   // curve by 2.83 / R, as for the moves of a 3-axis path.

@@ -1,7 +1,7 @@
 // 5-axis points of flat and bull-nose ends placed along their postures on
-// meshed models whose sections are known in closed form (a plane z = x / 2,
-// and a step: a floor z = 0 for x < 10, a wall at x = 10 and a top z = 3
-// beyond). The end (the disc of corner-ball centres swept by the corner
+// meshed models whose sections are known in closed form (a plane z = x / 2;
+// a step: a floor z = 0 for x < 10, a wall at x = 10 and a top z = 3
+// beyond; a foot: the floor with a slope z = x - 10 rising from x = 10). The end (the disc of corner-ball centres swept by the corner
 // ball) is measured by sampling the disc against the section: at every
 // point and along every move (the axis turned evenly) it reaches into the
 // part by no more than TOLERANCE, and at every point it touches within
@@ -48,6 +48,11 @@ double SegDist2D(double x, double z, double ax, double az, double bx, double bz)
 // Signed distance of (x, z) from the section: positive outside the part.
 double Signed(int model, double x, double z) {
   if (model == 0) return (z - x / 2) / std::sqrt(1.25);
+  if (model == 2) {
+    const double d = std::min(SegDist2D(x, z, -1e3, 0, 10, 0), SegDist2D(x, z, 10, 0, 1e3, 990));
+    const bool inside = z < 0 || z < x - 10;
+    return inside ? -d : d;
+  }
   const double d = std::min({SegDist2D(x, z, -1e3, 0, 10, 0), SegDist2D(x, z, 10, 0, 10, 3),
                              SegDist2D(x, z, 10, 3, 1e3, 3)});
   const bool inside = (x < 10 && z < 0) || (x >= 10 && z < 3);
@@ -162,7 +167,7 @@ TEST_P(ToolAxis, TheEndTouchesAndNeverReachesIntoThePart) {
   if (c.model == 0) {
     EXPECT_GT(Clearance(c.model, c.corner, c.balls[0], c.axes[0]), 0.5);
   }
-  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);
   ASSERT_GE(elt_.numPnt, static_cast<int>(c.balls.size()));
   EXPECT_EQ(elt_.numPnt > static_cast<int>(c.balls.size()), c.adds) << elt_.numPnt;
   for (int i = 0; i < elt_.numPnt; ++i) {
@@ -217,7 +222,7 @@ TEST_F(ToolAxis, AlongAFoldTheEndStandsOnAFace) {
     tool_.rr = corner * corner;
     const V between = Unit({-1, 0, 1});
     MakePath({{10 - kR, 8, kR}, {10 - kR, 10, kR}, {10 - kR, 12, kR}}, {between, between, between});
-    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);
     for (int i = 0; i < elt_.numPnt; ++i) {
       EXPECT_NEAR(Axis(i)[2], 1.0, 1e-12) << "point " << i;
       EXPECT_NEAR(At(i)[0], 10 - kR, 1e-9) << "point " << i;
@@ -244,7 +249,7 @@ TEST_F(ToolAxis, IntoAFoldTheEndRunsOnUntilItsSideMeetsTheWall) {
     const V between = Unit({-1, 0, 1});
     MakePath({{3, 10, kR}, {7, 10, kR}, kFoot, kFoot, {10 - kR, 10, 4}},
              {{0, 0, 1}, {0, 0, 1}, between, {-1, 0, 0}, {-1, 0, 0}});
-    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);
     double side = 0;  // the farthest reach of an upright end's side along the floor
     for (int i = 0; i < elt_.numPnt; ++i) {
       const V q = At(i), a = Axis(i);
@@ -265,6 +270,106 @@ TEST_F(ToolAxis, IntoAFoldTheEndRunsOnUntilItsSideMeetsTheWall) {
   }
 }
 
+// A pass along the floor whose ball climbs the wall beside it: the last
+// floor point stands short of the ball's fold, and the next has the wall's
+// posture with its end above the floor. Both rest on their faces, so
+// nothing lifts, but turning the tool from one to the other would sweep
+// over the fold clear of both. Each end is carried on towards the other
+// along its own face: the upright end until its side meets the wall, the
+// end on the wall down to the floor; run either way, every point and move
+// stays out of the part.
+TEST_F(ToolAxis, FromTheFloorUpTheWallBothEndsReachTheFold) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  const V floorBall = {10 - kR - 0.17, 10, kR}, wallBall = {10 - kR, 10.06, kR + 0.3};
+  const V up = {0, 0, 1}, wall = {-1, 0, 0};
+  for (const double corner : {0.0, 1.0}) {
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(std::to_string(corner) + (down ? " down the wall" : " up the wall"));
+      ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+      tool_.r = corner;
+      tool_.rr = corner * corner;
+      if (down) {
+        MakePath({{10 - kR, 11, kR + 0.6}, wallBall, floorBall, {3, 10, kR}}, {wall, wall, up, up});
+      } else {
+        MakePath({{3, 10, kR}, floorBall, wallBall, {10 - kR, 11, kR + 0.6}}, {up, up, wall, wall});
+      }
+      ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);
+      double side = 0;     // the farthest reach of an upright end's side along the floor
+      double low = 1e300;  // the lowest reach of an end on the wall
+      for (int i = 0; i < elt_.numPnt; ++i) {
+        const V q = At(i), a = Axis(i);
+        EXPECT_GE(Clearance(1, corner, q, a), -kTol) << "point " << i;
+        if (a[2] > 1 - 1e-12 && std::fabs(q[2] - corner) <= kTol / 4) side = std::max(side, q[0] + kR);
+        if (a[0] < -1 + 1e-12) low = std::min(low, q[2] - kR);
+        if (i + 1 == elt_.numPnt) break;
+        const V r = At(i + 1), b = Axis(i + 1);
+        for (int k = 1; k < 20; ++k) {
+          const double w = k / 20.0;
+          const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+          const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
+          EXPECT_GE(Clearance(1, corner, p, m), -kTol) << "move " << i << " at " << w;
+        }
+      }
+      EXPECT_NEAR(side, 10.0, kTol / 4);
+      EXPECT_NEAR(low, 0.0, kTol / 4);
+      BmFreeArea(elt_.pntsSP);
+      elt_.pntsSP = nullptr;
+    }
+  }
+}
+
+// A level along the foot of a slope, its ball resting on the floor inside
+// the ball's fold but outside the upright end's: the end there is raised
+// by the slope and leaves the floor beside the foot. Given the levels'
+// pitch, the points (but the element path's ends) move across the level,
+// away from the slope, to the end's own fold: standing on the floor, the
+// end touching the slope; every point and move stays out of the part.
+TEST_F(ToolAxis, BesideTheFootOfASlopeTheLevelRunsAtTheEndsFold) {
+  std::vector<tooldrop::Tri> foot = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  foot.insert(foot.end(), slope.begin(), slope.end());
+  AddSurface(1, foot);
+  const V up = {0, 0, 1};
+  for (const double corner : {0.0, 1.0}) {
+    for (const double pitch : {0.0, 1.2}) {
+      SCOPED_TRACE(std::to_string(corner) + " pitch " + std::to_string(pitch));
+      ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+      tool_.r = corner;
+      tool_.rr = corner * corner;
+      MakePath({{8.5, 4, kR}, {8.5, 6, kR}, {8.5, 8, kR}, {8.5, 10, kR}, {8.5, 12, kR}},
+               {up, up, up, up, up});
+      ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, pitch), 0);
+      int atFold = 0;  // points standing on the floor with the end touching the slope
+      for (int i = 0; i < elt_.numPnt; ++i) {
+        const V q = At(i), a = Axis(i);
+        const double cl = Clearance(2, corner, q, a);
+        EXPECT_GE(cl, -kTol) << "point " << i;
+        EXPECT_NEAR(a[2], 1.0, 1e-12) << "point " << i;
+        const bool onFloor = std::fabs(q[2] - corner) <= kTol / 4;
+        if (onFloor && cl <= kTol) ++atFold;
+        // Only the ends may stay raised, and only without the pitch.
+        if (pitch > 0 && q[1] > 4 && q[1] < 12) {
+          EXPECT_TRUE(onFloor && cl <= kTol) << "point " << i;
+        }
+        if (i + 1 == elt_.numPnt) break;
+        const V r = At(i + 1), b = Axis(i + 1);
+        for (int k = 1; k < 20; ++k) {
+          const double w = k / 20.0;
+          const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+          EXPECT_GE(Clearance(2, corner, p, b), -kTol) << "move " << i << " at " << w;
+        }
+      }
+      if (pitch > 0) {
+        EXPECT_GE(atFold, 3);
+      } else {
+        EXPECT_EQ(atFold, 0);
+      }
+      BmFreeArea(elt_.pntsSP);
+      elt_.pntsSP = nullptr;
+    }
+  }
+}
+
 // A ball's points, and points without a posture, stay where they are.
 TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
   AddSurface(1, tooldrop::StepMesh(3.0, 8));
@@ -277,7 +382,7 @@ TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
       for (int i = 0; i < elt_.numPnt; ++i) elt_.pntsSP[i].auxflg = 0;
       for (int i = 0; i < elt_.numPnt; ++i) elt_.pntsSP[i].tpntA[2] = 0.0;
     }
-    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);
     ASSERT_EQ(elt_.numPnt, 2);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(At(i), balls[static_cast<std::size_t>(i)]) << int{kind};
     BmFreeArea(elt_.pntsSP);
@@ -293,12 +398,12 @@ TEST_F(ToolAxis, FailedRequestsLeaveThePathAsItWas) {
   const std::vector<V> balls = {kFoot, kFoot};
   const std::vector<V> axes = {{0, 0, 1}, {-1, 0, 0}};
   MakePath(balls, axes);
-  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);  // the work arena stays
+  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0), 0);  // the work arena stays
   BmFreeArea(elt_.pntsSP);
   MakePath(balls, axes);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   const int failed = mchtest::FailEachRequest(
-      [&] { return kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr); },
+      [&] { return kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, 0.0); },
       [&](std::int64_t k, int rc, bool fired, const std::string&) {
         if (!fired) {
           EXPECT_EQ(rc, 0);
