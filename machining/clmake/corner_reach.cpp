@@ -291,34 +291,66 @@ int FootMoves(BmAreaSet* held, NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd
   if (const int st = DropProbes(tar, cal, n, ground, uid); st != 0) return st;
   auto* probe = held->Take<NSplbfPlyLPnt>(4 * static_cast<std::int64_t>(n));
   if (probe == nullptr) return -1;
-  int m = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    side[k] = 0;
+  // Each move across its middle first (the tool beside a foot is lifted on
+  // one side only there too), then across both ends of the moves that
+  // show it.
+  auto across = [&](int k, double* a) {
     const double tx = pts[k + 1].cpntA[0] - pts[k].cpntA[0];
     const double ty = pts[k + 1].cpntA[1] - pts[k].cpntA[1];
     const double len = std::hypot(tx, ty);
+    a[0] = -ty / len * near;
+    a[1] = tx / len * near;
+  };
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    side[k] = 0;
+    const double len = std::hypot(pts[k + 1].cpntA[0] - pts[k].cpntA[0],
+                                  pts[k + 1].cpntA[1] - pts[k].cpntA[1]);
     if (len <= Tol() || ground[k].zchgflg != 1 || ground[k + 1].zchgflg != 1 ||
         std::fabs(ground[k].cpntA[2] - ground[k + 1].cpntA[2]) > level) {
       continue;
     }
     side[k] = 2;  // probed
-    const double ax = -ty / len * near, ay = tx / len * near;
+    double a[2];
+    across(k, a);
+    NSplbfPlyLPnt mid = ground[k];
+    for (int c = 0; c < 2; ++c) mid.cpntA[c] = 0.5 * (ground[k].cpntA[c] + ground[k + 1].cpntA[c]);
+    Probe(mid, a[0], a[1], &probe[m++]);
+    Probe(mid, -a[0], -a[1], &probe[m++]);
+  }
+  if (const int st = DropProbes(tar, cal, m, probe, uid); st != 0) return st;
+  // The side a face rises on: 1 or -1 where the probes on that side lift
+  // and those on the other stay on the ground, else 0.
+  auto sideOf = [&](const NSplbfPlyLPnt* l, const NSplbfPlyLPnt* r, double h) {
+    const int a = Against(*l, h, level), b = Against(*r, h, level);
+    return a == 1 && b == 0 ? 1 : b == 1 && a == 0 ? -1 : 0;
+  };
+  int ends = 0;
+  for (int k = 0, i = 0; k + 1 < n; ++k) {
+    if (side[k] != 2) continue;
+    const double h = 0.5 * (ground[k].cpntA[2] + ground[k + 1].cpntA[2]);
+    side[k] = sideOf(&probe[i], &probe[i + 1], h) != 0 ? 3 : 0;  // 3: its ends to probe
+    i += 2;
+    ends += side[k] == 3 ? 1 : 0;
+  }
+  if (ends == 0) return 0;
+  m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (side[k] != 3) continue;
+    double a[2];
+    across(k, a);
     for (int j = k; j <= k + 1; ++j) {
-      Probe(ground[j], ax, ay, &probe[m++]);
-      Probe(ground[j], -ax, -ay, &probe[m++]);
+      Probe(ground[j], a[0], a[1], &probe[m++]);
+      Probe(ground[j], -a[0], -a[1], &probe[m++]);
     }
   }
   if (const int st = DropProbes(tar, cal, m, probe, uid); st != 0) return st;
   for (int k = 0, i = 0; k + 1 < n; ++k) {
-    if (side[k] != 2) continue;
-    const NSplbfPlyLPnt* q = &probe[i];
+    if (side[k] != 3) continue;
+    const int s0 = sideOf(&probe[i], &probe[i + 1], ground[k].cpntA[2]);
+    const int s1 = sideOf(&probe[i + 2], &probe[i + 3], ground[k + 1].cpntA[2]);
     i += 4;
-    const double h0 = ground[k].cpntA[2], h1 = ground[k + 1].cpntA[2];
-    const int l0 = Against(q[0], h0, level), r0 = Against(q[1], h0, level);
-    const int l1 = Against(q[2], h1, level), r1 = Against(q[3], h1, level);
-    side[k] = l0 == 1 && l1 == 1 && r0 == 0 && r1 == 0   ? 1
-              : r0 == 1 && r1 == 1 && l0 == 0 && l1 == 0 ? -1
-                                                          : 0;
+    side[k] = s0 == s1 ? s0 : 0;
   }
   return 0;
 }
@@ -348,7 +380,9 @@ int FootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const Lo
   auto* side = held.TakeZero<int>(n);
   auto* way = held.Take<FootWay>(2 * static_cast<std::int64_t>(n));
   if (ground == nullptr || side == nullptr || way == nullptr) return -1;
-  if (const int st = FootMoves(&held, e, tar, cal, near, level, ground, side, uid); st != 0) return st;
+  if (const int st = FootMoves(&held, e, tar, cal, near, level, ground, side, uid); st != 0) {
+    return st;
+  }
   const NSplbfPlyLPnt* pts = e->pntsSP;
   // The ends of the runs: the way on along the foot past each.
   int m = 0;
@@ -447,7 +481,8 @@ int VisitCorners(NSplbfEltPPts* e, const BmArray<FootCorner>& corners, std::int3
     k += corners[i].elt == e && corners[i].keep != 0 ? 1 : 0;
   if (k == 0) return 0;
   const int n = e->numPnt;
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + 2 * k, sizeof(NSplbfPlyLPnt)));
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(uid, n + 2 * static_cast<std::int64_t>(k), sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
   int o = 0;
   for (int at = 0; at < n; ++at) {

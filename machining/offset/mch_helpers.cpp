@@ -128,7 +128,9 @@ int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pt
 int DropTouchingTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
                      NSplbfPlyLPnt* thin, double by) {
   if (m <= 0) return 0;
-  if (by > 0.0) std::memcpy(static_cast<void*>(thin), pts, static_cast<std::size_t>(m) * sizeof *pts);
+  if (by > 0.0) {
+    std::memcpy(static_cast<void*>(thin), pts, static_cast<std::size_t>(m) * sizeof *pts);
+  }
   const int st = DropWholeTool(tar, cal, m, pts);
   if (st < 0 || !(by > 0.0)) return st;
   int ts = 0;
