@@ -230,7 +230,7 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
     }
     st = ReachGuideCorners(s, a);
     if (st != 0) {
-      const int r = AreaFails(s, a, "CL Calculate", "ReachLoopCorners", st, -2);
+      const int r = AreaFails(s, a, "CL Calculate", "ReachGuideCorners", st, -2);
       return r != 0 ? r : kNextArea;
     }
   } else {
