@@ -152,7 +152,8 @@ int BoundaryStep(const Stage& s, NSkvnfDivArea& a) {
 }
 
 // The passes of a 3D GUIDE area carried into the convex corners of its
-// outline, the area's assist line. 0 or a failure status.
+// outline, the area's assist line, and into the floor's corners. 0 or a
+// failure status.
 int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
   // The 2D area types bound the tool centre, not its touch, and keep
   // their passes as laid.
@@ -165,7 +166,13 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
   // A corner beyond the last pass lies less than a pitch from it; where
   // the outline closes in at an acute corner, its ends lie farther along.
   const double reach = 4.0 * NSkvnxPthPch + (cal != nullptr ? cal->toolRad : 0.0);
-  const int st = clm::ReachLoopCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt, loop->pntsSP, reach);
+  int st = clm::ReachLoopCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt, loop->pntsSP, reach);
+  // A corner of the floor lies a few pitches at most along a wall's foot
+  // from the run of the pass nearest to it.
+  if (st == 0) {
+    st = clm::ReachFootCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
+                               loop->pntsSP, 4.0 * NSkvnxPthPch);
+  }
   if (st == 0) {
     // The paths' box widened by the points put in; their ends follow.
     NSplbfPthPts* p = a.pthpntSP;
@@ -223,7 +230,7 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
     }
     st = ReachGuideCorners(s, a);
     if (st != 0) {
-      const int r = AreaFails(s, a, "CL Calculate", "ReachLoopCorners", st, -2);
+      const int r = AreaFails(s, a, "CL Calculate", "ReachGuideCorners", st, -2);
       return r != 0 ? r : kNextArea;
     }
   } else {

@@ -1,5 +1,7 @@
-// Pass ends of a GUIDE area carried along the outline into its convex
-// corners.
+// Passes of a GUIDE area carried into the corners no pass reaches: pass
+// ends along the outline into its convex corners, and passes along a
+// face's foot on into the corner where a second face rises.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "base/bm_array.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
@@ -188,6 +191,316 @@ int Carry(std::int32_t uid, const Loop& l, const Walk& w, int c) {
   return 0;
 }
 
+// Whether p lies inside the loop in plan or within tol of it.
+bool InLoop(const Loop& l, const double* p, double tol) {
+  bool in = false;
+  for (int i = 0, j = l.n - 1; i < l.n; j = i++) {
+    const double* a = l.p[i];
+    const double* b = l.p[j];
+    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+        p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]) {
+      in = !in;
+    }
+    if (SegDist(a, b, p) <= tol) return true;
+  }
+  return in;
+}
+
+// The floor's corners. The offset lays its passes for the ball of the
+// tool's radius. Where a pass runs along the foot of a face and turns off
+// it onto the floor, or comes down a face onto the foot of another, the
+// corner the two faces' feet make lies beyond it; the ball cannot reach
+// into it deeper than its own radius and leaves it to the passes round
+// it, but the flat of a flat or bull-nose end reaches into it the whole
+// flat farther, and with no pass at the corner it leaves the floor there
+// uncut. Such a run of a pass along a foot is continued along the foot
+// to the corner and back.
+
+constexpr double kNoFloor = -1.0e9;  // height a probe is dropped from
+constexpr int kFootSteps = 16;       // probes along a foot over the reach
+constexpr int kFootHalvings = 7;     // halvings of the step that holds the corner
+constexpr double kTurnSin = 0.5;     // the second face turns 30 degrees from the first at least
+constexpr double kSameFoot = 0.94;   // least cosine between two moves along one foot
+
+// A probe: the dropped point p moved in plan by (vx, vy), to be dropped
+// from below everything.
+void Probe(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
+  *q = p;
+  q->cpntA[0] = q->xyA[0] = p.cpntA[0] + vx;
+  q->cpntA[1] = q->xyA[1] = p.cpntA[1] + vy;
+  q->cpntA[2] = kNoFloor;
+  q->zchgflg = 0;
+}
+
+// Drops the m probes q as the tool's own point stands: the whole tool,
+// but a tool a hair nearer to a wall's top edge than its radius the
+// thinner tool's drop (mch::DropTouchingTool, thinner by a quarter of
+// TOLERANCE, as the path's points are dropped). 0; -1 memory; -2 the drop
+// failed.
+int DropProbes(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, std::int32_t uid) {
+  if (m <= 0) return 0;
+  BmAreaSet work{uid};
+  auto* thin = work.Take<NSplbfPlyLPnt>(m);
+  if (thin == nullptr) return -1;
+  return mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) < 0 ? -2 : 0;
+}
+
+// How a dropped probe stands against ground at height h: 0 on it (within
+// level), 1 lifted by a face, -1 below it or over nothing.
+int Against(const NSplbfPlyLPnt& q, double h, double level) {
+  if (q.zchgflg != 1) return -1;
+  if (q.cpntA[2] > h + level) return 1;
+  return q.cpntA[2] >= h - level ? 0 : -1;
+}
+
+// One way along a face's foot from a point at the end of a run of a pass
+// along it: the tool rests on the ground up to lo along d and stands
+// lifted by hi.
+struct FootWay {
+  int at;        // the point of the pass it starts from
+  double d[2];   // along the foot, away from the run
+  double w[2];   // towards the face
+  double lo, hi;
+  NSplbfPlyLPnt end;  // the tool dropped at lo
+};
+
+// A corner of the floor found from a pass: the pass's point, how far
+// along the foot the corner lies, and the tool dropped there.
+struct FootCorner {
+  NSplbfEltPPts* elt;
+  int at;
+  double s;
+  NSplbfPlyLPnt pnt;
+  int keep;
+};
+
+// The moves of e along a face's foot: both ends resting on one ground,
+// the tool a little across the move lifted by a face on one side at both
+// ends and on the ground on the other. side[m] is 1 (the face on the left
+// of move m), -1 (right) or 0; ground[i] the drop of point i. 0; -1
+// memory; -2 a drop failed.
+int FootMoves(BmAreaSet* held, NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+              double near, double level, NSplbfPlyLPnt* ground, int* side, std::int32_t uid) {
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  for (int i = 0; i < n; ++i) {
+    ground[i] = pts[i];
+    ground[i].cpntA[2] = kNoFloor;
+    ground[i].zchgflg = 0;
+  }
+  if (const int st = DropProbes(tar, cal, n, ground, uid); st != 0) return st;
+  auto* probe = held->Take<NSplbfPlyLPnt>(4 * static_cast<std::int64_t>(n));
+  if (probe == nullptr) return -1;
+  // Each move across its middle first (the tool beside a foot is lifted on
+  // one side only there too), then across both ends of the moves that
+  // show it.
+  auto across = [&](int k, double* a) {
+    const double tx = pts[k + 1].cpntA[0] - pts[k].cpntA[0];
+    const double ty = pts[k + 1].cpntA[1] - pts[k].cpntA[1];
+    const double len = std::hypot(tx, ty);
+    a[0] = -ty / len * near;
+    a[1] = tx / len * near;
+  };
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    side[k] = 0;
+    const double len = std::hypot(pts[k + 1].cpntA[0] - pts[k].cpntA[0],
+                                  pts[k + 1].cpntA[1] - pts[k].cpntA[1]);
+    if (len <= Tol() || ground[k].zchgflg != 1 || ground[k + 1].zchgflg != 1 ||
+        std::fabs(ground[k].cpntA[2] - ground[k + 1].cpntA[2]) > level) {
+      continue;
+    }
+    side[k] = 2;  // probed
+    double a[2];
+    across(k, a);
+    NSplbfPlyLPnt mid = ground[k];
+    for (int c = 0; c < 2; ++c) mid.cpntA[c] = 0.5 * (ground[k].cpntA[c] + ground[k + 1].cpntA[c]);
+    Probe(mid, a[0], a[1], &probe[m++]);
+    Probe(mid, -a[0], -a[1], &probe[m++]);
+  }
+  if (const int st = DropProbes(tar, cal, m, probe, uid); st != 0) return st;
+  // The side a face rises on: 1 or -1 where the probes on that side lift
+  // and those on the other stay on the ground, else 0.
+  auto sideOf = [&](const NSplbfPlyLPnt* l, const NSplbfPlyLPnt* r, double h) {
+    const int a = Against(*l, h, level), b = Against(*r, h, level);
+    return a == 1 && b == 0 ? 1 : b == 1 && a == 0 ? -1 : 0;
+  };
+  int ends = 0;
+  for (int k = 0, i = 0; k + 1 < n; ++k) {
+    if (side[k] != 2) continue;
+    const double h = 0.5 * (ground[k].cpntA[2] + ground[k + 1].cpntA[2]);
+    side[k] = sideOf(&probe[i], &probe[i + 1], h) != 0 ? 3 : 0;  // 3: its ends to probe
+    i += 2;
+    ends += side[k] == 3 ? 1 : 0;
+  }
+  if (ends == 0) return 0;
+  m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (side[k] != 3) continue;
+    double a[2];
+    across(k, a);
+    for (int j = k; j <= k + 1; ++j) {
+      Probe(ground[j], a[0], a[1], &probe[m++]);
+      Probe(ground[j], -a[0], -a[1], &probe[m++]);
+    }
+  }
+  if (const int st = DropProbes(tar, cal, m, probe, uid); st != 0) return st;
+  for (int k = 0, i = 0; k + 1 < n; ++k) {
+    if (side[k] != 3) continue;
+    const int s0 = sideOf(&probe[i], &probe[i + 1], ground[k].cpntA[2]);
+    const int s1 = sideOf(&probe[i + 2], &probe[i + 3], ground[k + 1].cpntA[2]);
+    i += 4;
+    side[k] = s0 == s1 ? s0 : 0;
+  }
+  return 0;
+}
+
+// Whether moves k and k + 1 of e run along the foot of one face.
+bool OneFoot(const NSplbfPlyLPnt* pts, const int* side, int k) {
+  if (side[k] == 0 || side[k] != side[k + 1]) return false;
+  const double* a = pts[k].cpntA;
+  const double* b = pts[k + 1].cpntA;
+  const double* c = pts[k + 2].cpntA;
+  const double u[2] = {b[0] - a[0], b[1] - a[1]}, v[2] = {c[0] - b[0], c[1] - b[1]};
+  return u[0] * v[0] + u[1] * v[1] >= kSameFoot * std::hypot(u[0], u[1]) * std::hypot(v[0], v[1]);
+}
+
+// The corners of the floor that the runs of e along a face's foot lead to
+// within reach along the foot, inside the loop, appended to out. 0; -1
+// memory; -2 a drop failed.
+int FootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const Loop& l,
+                double reach, std::int32_t uid, BmArray<FootCorner>* out) {
+  const int n = e->numPnt;
+  if (n < 2 || e->pntsSP == nullptr) return 0;
+  const double tol = Tol();
+  const double level = tol / 4.0;  // heights within this lie on one ground
+  const double near = 4.0 * tol;   // how far a probe steps off a point
+  BmAreaSet held{uid};
+  auto* ground = held.Take<NSplbfPlyLPnt>(n);
+  auto* side = held.TakeZero<int>(n);
+  auto* way = held.Take<FootWay>(2 * static_cast<std::int64_t>(n));
+  if (ground == nullptr || side == nullptr || way == nullptr) return -1;
+  if (const int st = FootMoves(&held, e, tar, cal, near, level, ground, side, uid); st != 0) {
+    return st;
+  }
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  // The ends of the runs: the way on along the foot past each.
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (side[k] == 0) continue;
+    const double tx = pts[k + 1].cpntA[0] - pts[k].cpntA[0];
+    const double ty = pts[k + 1].cpntA[1] - pts[k].cpntA[1];
+    const double len = std::hypot(tx, ty);
+    const double t[2] = {tx / len, ty / len};
+    const double w[2] = {-side[k] * t[1], side[k] * t[0]};
+    if (k + 2 >= n || !OneFoot(pts, side, k)) {
+      way[m++] = FootWay{k + 1, {t[0], t[1]}, {w[0], w[1]}, 0.0, 0.0, ground[k + 1]};
+    }
+    if (k == 0 || !OneFoot(pts, side, k - 1)) {
+      way[m++] = FootWay{k, {-t[0], -t[1]}, {w[0], w[1]}, 0.0, 0.0, ground[k]};
+    }
+  }
+  if (m == 0) return 0;
+  // Along each way until the tool first stands off the ground.
+  auto* probe = held.Take<NSplbfPlyLPnt>(static_cast<std::int64_t>(m) * kFootSteps);
+  if (probe == nullptr) return -1;
+  for (int i = 0; i < m; ++i) {
+    for (int j = 1; j <= kFootSteps; ++j) {
+      const double s = reach * j / kFootSteps;
+      Probe(ground[way[i].at], s * way[i].d[0], s * way[i].d[1], &probe[i * kFootSteps + j - 1]);
+    }
+  }
+  if (const int st = DropProbes(tar, cal, m * kFootSteps, probe, uid); st != 0) return st;
+  int live = 0;
+  for (int i = 0; i < m; ++i) {
+    const double h = ground[way[i].at].cpntA[2];
+    way[i].hi = -1.0;  // no face within reach, or the ground falls away
+    for (int j = 0; j < kFootSteps; ++j) {
+      const NSplbfPlyLPnt& q = probe[i * kFootSteps + j];
+      const int a = Against(q, h, level);
+      if (a == 0) {
+        way[i].lo = reach * (j + 1) / kFootSteps;
+        way[i].end = q;
+        continue;
+      }
+      if (a == 1) way[i].hi = reach * (j + 1) / kFootSteps, ++live;
+      break;
+    }
+  }
+  if (live == 0) return 0;
+  // The corner by halving the step that holds it.
+  for (int r = 0; r < kFootHalvings; ++r) {
+    for (int i = 0, j = 0; i < m; ++i) {
+      if (way[i].hi < 0.0) continue;
+      const double s = 0.5 * (way[i].lo + way[i].hi);
+      Probe(ground[way[i].at], s * way[i].d[0], s * way[i].d[1], &probe[j++]);
+    }
+    if (const int st = DropProbes(tar, cal, live, probe, uid); st != 0) return st;
+    for (int i = 0, j = 0; i < m; ++i) {
+      if (way[i].hi < 0.0) continue;
+      const NSplbfPlyLPnt& q = probe[j++];
+      const double s = 0.5 * (way[i].lo + way[i].hi);
+      if (Against(q, ground[way[i].at].cpntA[2], level) == 0) {
+        way[i].lo = s;
+        way[i].end = q;
+      } else {
+        way[i].hi = s;
+      }
+    }
+  }
+  // A corner: the tool there still touches the first face, and the face
+  // that stops it turns from the first by more than kTurnSin (a face
+  // curving away from the straight way stops it too, turned only a
+  // little).
+  const double c = std::sqrt(1.0 - kTurnSin * kTurnSin);
+  for (int i = 0, j = 0; i < m; ++i) {
+    if (way[i].hi < 0.0) continue;
+    const FootWay& f = way[i];
+    Probe(f.end, near * f.w[0], near * f.w[1], &probe[j++]);
+    Probe(f.end, near * (c * f.d[0] - kTurnSin * f.w[0]), near * (c * f.d[1] - kTurnSin * f.w[1]),
+          &probe[j++]);
+  }
+  if (const int st = DropProbes(tar, cal, 2 * live, probe, uid); st != 0) return st;
+  for (int i = 0, j = 0; i < m; ++i) {
+    if (way[i].hi < 0.0) continue;
+    const FootWay& f = way[i];
+    const double h = f.end.cpntA[2];
+    const bool corner = Against(probe[j], h, level) == 1 && Against(probe[j + 1], h, level) == 1;
+    j += 2;
+    if (!corner || f.lo <= tol || !InLoop(l, f.end.cpntA, tol)) continue;
+    if (!out->Push(FootCorner{e, f.at, f.lo, f.end, 0})) return -1;
+  }
+  return 0;
+}
+
+// Every kept corner of e visited from its point: the tool goes along the
+// foot to the corner and back. 0; -1 memory.
+int VisitCorners(NSplbfEltPPts* e, const BmArray<FootCorner>& corners, std::int32_t uid) {
+  int k = 0;
+  for (std::int64_t i = 0; i < corners.size(); ++i)
+    k += corners[i].elt == e && corners[i].keep != 0 ? 1 : 0;
+  if (k == 0) return 0;
+  const int n = e->numPnt;
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(uid, n + 2 * static_cast<std::int64_t>(k), sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  for (int at = 0; at < n; ++at) {
+    out[o++] = e->pntsSP[at];
+    for (std::int64_t i = 0; i < corners.size(); ++i) {
+      const FootCorner& c = corners[i];
+      if (c.elt != e || c.keep == 0 || c.at != at) continue;
+      out[o++] = c.pnt;
+      out[o++] = e->pntsSP[at];
+    }
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  EltEnds(e);
+  return 0;
+}
+
 }  // namespace
 
 int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
@@ -209,6 +522,51 @@ int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
     if (!NearestEnd(l, first, c, near, reach, &w)) continue;
     const int rc = Carry(uid, l, w, c);
     if (rc < 0) return rc;
+  }
+  return 0;
+}
+
+int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
+                     double reach) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NScmnfTarShp* tar = NSkvnxPrmSet.tarShpSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (first == nullptr || loop == nullptr || n < 3 || cal == nullptr || tar == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr || !(reach > 0.0)) {
+    return 0;
+  }
+  // The ball reaches no farther into a corner than its levels; a 5-axis
+  // point stands the tool square to its posture.
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || (slv != nullptr && slv->pthAxis == 5)) {
+    return 0;
+  }
+  BmAreaSet held{uid};
+  Loop l;
+  if (TakeLoop(&held, n, loop, &l) != 0) return -1;
+  if (l.n == 0) return 0;
+  BmArray<FootCorner> corners{uid};
+  for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
+    if (const int st = FootCorners(e, tar, cal, l, reach, uid, &corners); st != 0) return st;
+  }
+  // Each corner that no pass reaches is visited once, from the pass that
+  // lies nearest to it along the foot (of those that lead to one place,
+  // within the probes' step, the first).
+  const double tol = Tol();
+  const double same = 8.0 * tol;
+  for (std::int64_t i = 0; i < corners.size(); ++i) {
+    FootCorner& c = corners[i];
+    if (Reached(first, c.pnt.cpntA, tol)) continue;
+    bool nearest = true;
+    for (std::int64_t j = 0; j < corners.size() && nearest; ++j) {
+      const FootCorner& o = corners[j];
+      if (j == i || D2(o.pnt.cpntA, c.pnt.cpntA) > same) continue;
+      nearest = o.s > c.s || (o.s == c.s && j > i);
+    }
+    c.keep = nearest ? 1 : 0;
+  }
+  for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
+    if (VisitCorners(e, corners, uid) != 0) return -1;
   }
   return 0;
 }

@@ -1,5 +1,6 @@
-// Pass ends carried into the convex corners of a GUIDE area's outline
-// (corner_reach.cpp).
+// Passes carried into the corners no pass of a GUIDE area reaches: the
+// convex corners of its outline and the corners of the floor where the
+// feet of two faces meet (corner_reach.cpp).
 #pragma once
 
 #include <cstdint>
@@ -33,5 +34,23 @@ int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
 // it; memory taken under uid. 0; -1 memory.
 int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double r,
                    double tol, double reach);
+
+// The passes are laid for the ball of the tool's radius, which reaches no
+// farther into a corner of the floor, where the feet of two faces meet,
+// than its passes round it; the flat of a flat or bull-nose end reaches
+// the whole flat farther and leaves the corner uncut. Where a pass runs
+// along the foot of a face (its points resting on the floor, the tool
+// touching the face) and the run ends, the whole tool is slid on along
+// the foot, up to `reach`, until a second face stops it; where that face
+// turns from the first by 30 degrees at least, the place lies inside the
+// loop (the tool centres of the outline, n points) and no CL of the chain
+// from first passes within TOLERANCE of it, it is a corner no pass
+// reaches. Each such corner is visited once, from the run end nearest to
+// it along the foot: the point of the run's end is followed by the tool
+// dropped at the corner and by the run's end again. Upright flat and
+// bull-nose ends only (3-axis paths); memory under uid. 0; -1 memory;
+// -2 a drop failed.
+int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
+                     double reach);
 
 }  // namespace clm

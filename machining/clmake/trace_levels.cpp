@@ -535,28 +535,37 @@ int HalfPitchSteps(TrsRun& r, int level) {
   return 0;
 }
 
-// The far side of a RECT area cut from one side only (the assist line) as
-// the area's last CL, on level `level`. The levels grow from the base line
-// at the pitch and trace what is left at the pitch from the CL before, never
-// along the area's lines: a ball reaches the far side from within the pitch
-// of it, but the flat of a flat or bull-nose end, whose touch the area is
-// laid for, leaves the band between its last level and the far side, and
-// the corners of the area beside it. A part of an MD area is laid as such
-// an area from its guide, its outline beyond the guide as the far side, and
-// gets it alike. On a 5-axis path its points are ball centres as every CL's,
-// and the end stands square to the posture at their touch. Not a 2D area,
-// whose lines bound the tool's centre. 0; -2 memory; -7 or -8 as the CL of
-// the first level.
+// The far side of a RECT area cut from one side only (the assist line), or
+// the outline of a GUIDE area (its assist line, closed), as the area's last
+// CL, on level `level`. The levels grow from the base line or the guide at
+// the pitch and trace what is left at the pitch from the CL before, never
+// along the area's lines: a ball reaches the far side or the outline from
+// within the pitch of it, but the flat of a flat or bull-nose end, whose
+// touch the area is laid for, leaves the band between its last level and
+// the far side, the band between the outline and the passes that meet it
+// at a shallow angle or run beside it, and the corners of the area. A part
+// of an MD area is laid as a RECT from its guide, its outline beyond the
+// guide as the far side, and gets it alike. On a 5-axis path a RECT's
+// points are ball centres as every CL's, and the end stands square to the
+// posture at their touch; a GUIDE area's outline is laid on 3-axis paths
+// only. Not a 2D area, whose lines bound the tool's centre. 0; -2 memory;
+// -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
-  if (areaType() != kRect || NSkvnxAreDim != 2 || NSkvnxOfstSideFlg != 1 ||
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const bool guide = areaType() == kGuide;
+  if ((areaType() != kRect && !guide) || NSkvnxAreDim != 2 ||
+      (!guide && NSkvnxOfstSideFlg != 1) || (guide && (slv == nullptr || slv->pthAxis == 5)) ||
       mch::FlatTipRadius() <= 0.0 || r.oad == nullptr)
     return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
   const NSkvnfPntsLin& lin = ast->linDatSP[0];
-  const int n = lin.numPnt;
-  if (n < 2 || lin.pntsSP == nullptr) return 0;
+  if (lin.numPnt < 2 || lin.pntsSP == nullptr) return 0;
+  // The outline is walked round to its first point again.
+  const bool close = guide && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
+                               lin.pntsSP[0][1] != lin.pntsSP[lin.numPnt - 1][1]);
+  const int n = lin.numPnt + (close ? 1 : 0);
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, n, sizeof(NSplbfPlyLPnt)));
   auto* e = static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, 1, sizeof(NSplbfEltPPts)));
   if (pts == nullptr || e == nullptr) {
@@ -568,7 +577,7 @@ int FarSide(TrsRun& r, int level) {
   }
   // Points as the base line's: flags of a cut point, tool centre and touch
   // the line's tool centre.
-  for (int k = 0; k < n; ++k) mch::PlainCutPoint(lin.pntsSP[k], &pts[k]);
+  for (int k = 0; k < n; ++k) mch::PlainCutPoint(lin.pntsSP[k % lin.numPnt], &pts[k]);
   mch::InitCLPath(e, n, pts);
   e->setNo = 1;
   for (int c = 0; c < 3; ++c) {

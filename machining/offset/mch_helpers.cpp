@@ -2,6 +2,7 @@
 #include "machining/offset/mch_helpers.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/bm.h"
 #include "entity/nsatr.h"
@@ -122,6 +123,26 @@ int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pt
   if (m <= 0) return 0;
   const CalToolScope fine(cal, -1.0);
   return NSprjPlyLPnt(tar, cal, 0, m, pts);
+}
+
+int DropTouchingTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
+                     NSplbfPlyLPnt* thin, double by) {
+  if (m <= 0) return 0;
+  if (by > 0.0) {
+    std::memcpy(static_cast<void*>(thin), pts, static_cast<std::size_t>(m) * sizeof *pts);
+  }
+  const int st = DropWholeTool(tar, cal, m, pts);
+  if (st < 0 || !(by > 0.0)) return st;
+  int ts = 0;
+  {
+    const CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
+    ts = NSprjPlyLPnt(tar, cal, 0, m, thin);
+  }
+  if (ts < 0) return ts;
+  for (int k = 0; k < m; ++k) {
+    if (thin[k].zchgflg == 1 && thin[k].cpntA[2] < pts[k].cpntA[2] - cal->tol) pts[k] = thin[k];
+  }
+  return st;
 }
 
 void PlainCutPoint(const double* p, NSplbfPlyLPnt* q) {

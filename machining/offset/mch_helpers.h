@@ -189,6 +189,15 @@ class CalToolScope {
 // from above everything below it). The drop's status (0 for no points).
 int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
 
+// Drops points pts[0 .. m - 1] as DropWholeTool does, where a flat or
+// bull-nose end stands at its own point: a tool a hair nearer to a wall's
+// top edge than its radius drops onto the edge it only touches, so where
+// the tool thinner by `by` drops lower by more than TOLERANCE, the point
+// takes that drop. thin: m points of work (not used when by is 0). The
+// status of the drops (negative: one failed).
+int DropTouchingTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
+                     NSplbfPlyLPnt* thin, double by);
+
 // q made a plain cutting point at p: no flags but the cutting ones, its
 // tool centre, touch point and plan position all at p.
 void PlainCutPoint(const double* p, NSplbfPlyLPnt* q);

@@ -131,7 +131,21 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     drop[k].cpntA[2] = ball ? pts[k].cpntA[2] : kNoFloor;
     drop[k].zchgflg = 0;
   }
-  const int st = mch::DropWholeTool(tar, cal, n, drop);
+  // A flat or bull-nose end a hair nearer to a wall's top edge than its
+  // radius drops onto the edge, far above where it only touches the wall:
+  // where the tool thinner by `lift` drops lower by more than TOLERANCE,
+  // the point takes that drop.
+  NSplbfPlyLPnt* thin = nullptr;
+  if (!ball && lift > 0) {
+    thin = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+    if (thin == nullptr) {
+      BmFreeArea(drop);
+      return -1;
+    }
+  }
+  const int st = ball ? mch::DropWholeTool(tar, cal, n, drop)
+                      : mch::DropTouchingTool(tar, cal, n, drop, thin, lift);
+  if (thin != nullptr) BmFreeArea(thin);
   if (st >= 0 && ball) {
     int count = 0;
     for (int k = 0; k < n; ++k) {
@@ -152,34 +166,8 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
       if (moved != nullptr) *moved = count;
     }
   } else if (st >= 0) {
-    // A flat or bull-nose end a hair nearer to a wall's top edge than its
-    // radius drops onto the edge, far above where it only touches the
-    // wall: where the tool thinner by `lift` drops lower by more than
-    // TOLERANCE, the point takes that drop.
-    NSplbfPlyLPnt* thin = nullptr;
-    if (lift > 0) {
-      thin = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
-      if (thin == nullptr) {
-        BmFreeArea(drop);
-        return -1;
-      }
-      for (int k = 0; k < n; ++k) {
-        thin[k] = pts[k];
-        thin[k].cpntA[2] = kNoFloor;
-        thin[k].zchgflg = 0;
-      }
-      if (DropThinner(tar, cal, n, thin, lift) < 0) {
-        BmFreeArea(thin);
-        BmFreeArea(drop);
-        return -2;
-      }
-    }
     double lo = pts[0].cpntA[2], hi = lo;
     for (int k = 0; k < n; ++k) {
-      if (thin != nullptr && thin[k].cpntA[2] > kNoFloor &&
-          thin[k].cpntA[2] < drop[k].cpntA[2] - cal->tol) {
-        drop[k] = thin[k];
-      }
       if (drop[k].cpntA[2] > kNoFloor) pts[k].cpntA[2] = drop[k].cpntA[2];
       lo = std::min(lo, pts[k].cpntA[2]);
       hi = std::max(hi, pts[k].cpntA[2]);
@@ -188,7 +176,6 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     e->boxAA[2][1] = hi;
     e->stPntA[2] = pts[0].cpntA[2];
     e->edPntA[2] = pts[n - 1].cpntA[2];
-    if (thin != nullptr) BmFreeArea(thin);
   }
   BmFreeArea(drop);
   return st < 0 ? -2 : 0;

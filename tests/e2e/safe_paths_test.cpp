@@ -102,11 +102,10 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
-//   its passes at the pitch leave on the plane of the face: along the
-//   sides of a GUIDE area between pass ends and in the pocket floor's
-//   corners; under 5-axis postures; and on the half cylinder's MD area
-//   of a flat end with a removal area, where the levels coming down the
-//   cylinder onto the floor touch the face farther apart than the pitch.
+//   its passes at the pitch leave on the plane of the face: on the half
+//   cylinder's MD area of a flat end with a removal area, where the levels
+//   coming down the cylinder onto the floor touch the face farther apart
+//   than the pitch.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -261,13 +260,11 @@ const std::vector<Row>& Rows() {
       {"pocket GUIDE flat end",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "1WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("GUIDE", "1WAY"), "FLAT")},
       {"pocket GUIDE bull nose",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0),
-       awaiting_coverage_fix},
+       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
       {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
        Tool(P("2DRECT", "2WAY"), "FLAT")},
       {"half cylinder MIDRECT flat end",
@@ -287,8 +284,7 @@ const std::vector<Row>& Rows() {
          Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
          p.extra = "OFFSET_OP 1\n";
          return p;
-       }(),
-       awaiting_coverage_fix},
+       }()},
       // The area file gives the inner loop first.
       {"pocket RING inner loop first flat end", Model::kPocket,
        Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},

@@ -4,6 +4,12 @@
 // no pass crosses lies a fraction of the pitch beyond the nearest pass,
 // where the tool never goes. The nearest pass end is carried along the
 // loop to it; a corner some pass crosses keeps its passes as they are.
+//
+// Passes of a flat end carried into a corner of the floor: on a floor with
+// two walls meeting at (10, 10), a pass that runs along the foot of one
+// wall and turns off it short of the corner, where the flat would reach,
+// gets a visit to the corner; a corner another pass reaches, one that lies
+// outside the loop and a ball's passes get none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +22,7 @@
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/pathout/nskvn_out.h"
+#include "projection/nsprj.h"
 #include "tests/machining/clmake/pocket_scene.h"
 #include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/support/tool_drop.h"
@@ -154,6 +161,152 @@ TEST_F(CornerReach, ACornerThatAPassCrossesKeepsItsPasses) {
   for (const NSplbfEltPPts* e : passes_) grown += e->numPnt > 5 ? 1 : 0;
   EXPECT_EQ(grown, 2);
   for (const auto& v : kCorners) EXPECT_LE(CornerGap(v), kTol);
+}
+
+// The floor z = 0 of a pocket whose walls x = 10 and y = 10 rise to z = 3
+// and meet at (10, 10): the flat end of radius 2.5 rests on the floor up to
+// x = 7.5 and y = 7.5, its corner (7.5, 7.5).
+constexpr double kWall = 10.0, kTop = 3.0, kFold = kWall - kRadius;
+
+std::vector<tooldrop::Tri> CornerPocket() {
+  std::vector<tooldrop::Tri> v = tooldrop::PlaneMesh(0, 0, 0, -5, kWall, -5, kWall, 6);
+  for (const auto& t : tooldrop::PlaneMesh(0, 0, kTop, kWall, 15, -5, 15, 4)) v.push_back(t);
+  for (const auto& t : tooldrop::PlaneMesh(0, 0, kTop, -5, kWall, kWall, 15, 4)) v.push_back(t);
+  for (int j = 0; j < 6; ++j) {
+    const double a = -5 + 15.0 * j / 6, b = -5 + 15.0 * (j + 1) / 6;
+    v.push_back({{kWall, a, 0}, {kWall, b, 0}, {kWall, b, kTop}});
+    v.push_back({{kWall, a, 0}, {kWall, b, kTop}, {kWall, a, kTop}});
+    v.push_back({{a, kWall, 0}, {b, kWall, kTop}, {b, kWall, 0}});
+    v.push_back({{a, kWall, 0}, {a, kWall, kTop}, {b, kWall, kTop}});
+  }
+  return v;
+}
+
+using Pass = std::vector<std::array<double, 2>>;
+
+// Along the foot of the wall x = 10 up to 0.7 short of the corner, then
+// off it across the floor.
+const Pass kAlongX = {{kFold, 2}, {kFold, 4}, {kFold, 6.8}, {5, 7.3}, {0, 7.3}};
+// Down the floor to the foot of the wall y = 10, along it towards the
+// corner up to 1.2 short of it, and back across the floor.
+const Pass kAlongY = {{2, 3}, {3, kFold}, {6.3, kFold}, {6, 5}};
+// Through the corner.
+const Pass kThrough = {{4, 4}, {kFold, kFold}, {4, 6}};
+
+struct FootCase {
+  const char* name;
+  std::vector<Pass> passes;
+  double loopSide;  // the loop [-4, loopSide]^2
+  bool flat;
+  int visited;      // the pass that visits the corner, -1 none
+};
+
+const FootCase kFootCases[] = {
+    {"a pass turning off a wall's foot short of the corner", {kAlongX}, 9, true, 0},
+    {"of two runs towards the corner the nearer one", {kAlongY, kAlongX}, 9, true, 1},
+    {"a corner another pass reaches", {kAlongX, kThrough}, 9, true, -1},
+    {"a corner outside the loop", {kAlongX}, 7, true, -1},
+    {"a ball's passes", {kAlongX}, 9, false, -1},
+};
+
+class FootCorners : public mchtest::MeshTarget {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->toolRad = kRadius;
+    AddSurface(1, CornerPocket());
+  }
+  void TearDown() override {
+    Free();
+    MeshTarget::TearDown();
+  }
+  void Free() {
+    pocketscene::FreeCL(pth_ != nullptr ? pth_->eltPPtsSP : nullptr, pth_, nullptr);
+    pth_ = nullptr;
+    passes_.clear();
+  }
+  void Lay(const std::vector<Pass>& passes) {
+    Free();
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+    for (const Pass& pass : passes) {
+      auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(1, sizeof(NSplbfEltPPts)));
+      std::memset(e, 0, sizeof *e);
+      e->numPnt = static_cast<std::int32_t>(pass.size());
+      e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
+      std::memset(e->pntsSP, 0, pass.size() * sizeof(NSplbfPlyLPnt));
+      for (int i = 0; i < e->numPnt; ++i) {
+        double* p = e->pntsSP[i].cpntA;
+        p[0] = e->pntsSP[i].xyA[0] = pass[static_cast<std::size_t>(i)][0];
+        p[1] = e->pntsSP[i].xyA[1] = pass[static_cast<std::size_t>(i)][1];
+        p[2] = kRadius;
+      }
+      clm::EltEnds(e);
+      NSplbfEltPPts* last = pth_->eltPPtsSP;
+      while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+      ASSERT_EQ(NSkvnAddCLLst(&pth_, last, e), 0);
+      passes_.push_back(e);
+    }
+  }
+  int Reach(double side) {
+    const std::vector<std::array<double, 3>> loop = {
+        {-4, -4, 0}, {side, -4, 0}, {side, side, 0}, {-4, side, 0}, {-4, -4, 0}};
+    return clm::ReachFootCorners(1, pth_->eltPPtsSP, static_cast<int>(loop.size()),
+                                 reinterpret_cast<const double(*)[3]>(loop.data()), 4.0);
+  }
+  NSplbfPthPts* pth_ = nullptr;
+  std::vector<NSplbfEltPPts*> passes_;
+};
+
+// The pass that visits the corner runs on from the end of its run along
+// the foot to the corner, where the tool rests on the floor touching both
+// walls, and back; its own points stay in their order. No other pass
+// changes, and no pass reaches the corner where none visits it.
+TEST_F(FootCorners, ARunAlongAWallsFootIsCarriedIntoTheCornerNoPassReaches) {
+  for (const FootCase& c : kFootCases) {
+    SCOPED_TRACE(c.name);
+    Lay(c.passes);
+    ct_.tltyp = c.flat ? NSPRJ_FLAT : NSPRJ_BALL;
+    const bool reachedBefore = c.visited < 0 && c.passes.size() > 1;
+    for (const NSplbfEltPPts* e : passes_)
+      ASSERT_GT(PlanDist(e, kFold, kFold), reachedBefore ? -1.0 : 0.5);  // the fault
+    ASSERT_EQ(Reach(c.loopSide), 0);
+    double gap = 1e300;
+    for (std::size_t k = 0; k < passes_.size(); ++k) {
+      const NSplbfEltPPts* e = passes_[k];
+      const Pass& given = c.passes[k];
+      gap = std::min(gap, PlanDist(e, kFold, kFold));
+      const bool visits = static_cast<int>(k) == c.visited;
+      ASSERT_EQ(e->numPnt, static_cast<int>(given.size()) + (visits ? 2 : 0));
+      int j = 0;
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        if (j < static_cast<int>(given.size()) && p[0] == given[static_cast<std::size_t>(j)][0] &&
+            p[1] == given[static_cast<std::size_t>(j)][1]) {
+          ++j;
+          continue;
+        }
+        // The visit: the corner, then the point it left from again.
+        ASSERT_TRUE(visits) << i;
+        ASSERT_GT(j, 0);
+        ASSERT_LT(i + 1, e->numPnt);
+        EXPECT_NEAR(p[0], kFold, kTol) << i;
+        EXPECT_NEAR(p[1], kFold, kTol) << i;
+        EXPECT_LE(std::max(p[0], p[1]), kFold + kTol / 4) << i;  // not into a wall
+        EXPECT_NEAR(p[2], 0.0, kTol) << i;                      // on the floor
+        ++i;
+        EXPECT_EQ(e->pntsSP[i].cpntA[0], given[static_cast<std::size_t>(j - 1)][0]);
+        EXPECT_EQ(e->pntsSP[i].cpntA[1], given[static_cast<std::size_t>(j - 1)][1]);
+      }
+      EXPECT_EQ(j, static_cast<int>(given.size()));
+      EXPECT_DOUBLE_EQ(e->edPntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]);
+    }
+    if (c.visited >= 0 || reachedBefore) {
+      EXPECT_LE(gap, kTol);
+    } else {
+      EXPECT_GT(gap, 0.5);
+    }
+  }
 }
 
 }  // namespace
