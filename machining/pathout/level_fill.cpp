@@ -128,37 +128,40 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
 }
 
 // The levels between a (points, dropped) and b (dropped): the runs of b's
-// points whose tool stands at another height than the tool at the nearest
-// place on a within reach and touches the part farther from it than the
-// pitch, each grown by a point on either side. 0; -1; -2.
+// points whose tool and the tool at the nearest place on a within reach
+// touch the part farther from each other's end than the pitch, the tool
+// midway standing between their heights, each run grown by a point on
+// either side. 0; -1; -2.
 int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth) {
   const int nb = b->numPnt;
   const NSplbfPlyLPnt* pts = b->pntsSP;
   BmAreaSet held{f->uid};
   auto* at = held.Take<double[2]>(nb);
-  auto* probe = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(nb));
+  auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
   auto* far = held.Take<std::uint8_t>(nb);
   if (at == nullptr || probe == nullptr || far == nullptr) return -1;
   for (int k = 0; k < nb; ++k) {
     NearestOn(a, na, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
-    for (int s = 0; s < 2; ++s) {
-      NSplbfPlyLPnt& q = probe[2 * k + s];
+    for (int s = 0; s < 3; ++s) {
+      NSplbfPlyLPnt& q = probe[3 * k + s];
       q = pts[k];
-      if (s == 0) {
-        q.cpntA[0] = at[k][0];
-        q.cpntA[1] = at[k][1];
-      }
+      for (int c = 0; c < 2; ++c) q.cpntA[c] += 0.5 * (2 - s) * (at[k][c] - pts[k].cpntA[c]);
       q.cpntA[2] = kNoFloor;
     }
   }
-  if (mch::DropWholeTool(f->tar, f->cal, 2 * nb, probe) < 0) return -2;
+  if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
   const double tol = f->cal->tol;
   for (int k = 0; k < nb; ++k) {
-    const NSplbfPlyLPnt& pa = probe[2 * k];
-    const NSplbfPlyLPnt& pb = probe[2 * k + 1];
+    const NSplbfPlyLPnt& pa = probe[3 * k];
+    const double zm = probe[3 * k + 1].cpntA[2];
+    const NSplbfPlyLPnt& pb = probe[3 * k + 2];
     const double d = std::hypot(at[k][0] - pts[k].cpntA[0], at[k][1] - pts[k].cpntA[1]);
-    far[k] = d > tol && d <= kReach * f->pitch && pa.cpntA[2] > kNoFloor &&
-             pb.cpntA[2] > kNoFloor && std::fabs(pa.cpntA[2] - pb.cpntA[2]) > tol &&
+    const double lo = std::fmin(pa.cpntA[2], pb.cpntA[2]);
+    const double hi = std::fmax(pa.cpntA[2], pb.cpntA[2]);
+    // A tool midway that rests as high as one of them, as at a wall's top
+    // edge, would touch nothing the two leave.
+    far[k] = d > tol && d <= kReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
+             zm < hi - tol &&
              std::fmin(FromEnd(*f, pa.tpntA, pb.cpntA), FromEnd(*f, pb.tpntA, pa.cpntA)) >
                  f->pitch + tol;
   }

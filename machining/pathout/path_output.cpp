@@ -384,12 +384,13 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
     return 0;
   }
-  // The levels of a CLOSE or RING area, or of the parts of an MD area,
-  // offset over the faces: the points of the last one dropped are kept to
-  // lay the levels the next one needs between them.
+  // The passes of an MD area's parts, offset over the faces: the points of
+  // the last one dropped are kept to lay the levels the next one needs
+  // between them. (The loops of a CLOSE or RING area are left as laid:
+  // where a loop turns, the nearest place on the loop beside it lies
+  // farther than the pitch and pairs the two wrongly.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool levels = slv != nullptr && slv->areDim == 2 &&
-                      (slv->areTyp == 2 || slv->areTyp == 3 || NSkvnxMDFlg == 1);
+  const bool levels = slv != nullptr && slv->areDim == 2 && NSkvnxMDFlg == 1;
   BmAreaSet held{uid};
   NSplbfPlyLPnt* last = nullptr;
   int numLast = 0;
