@@ -695,6 +695,34 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
   }
 }
 
+// A floor and, from x = 10, a plateau 5 higher (its wall left out, as the
+// flat's drop onto the plateau's edge stands for it): a level whose flat
+// hangs on the edge at x = 8.2 and one on the floor at x = 7.4 touch 5
+// apart, but the tool midway rests on the edge as high as the first and
+// touches nothing the two leave (the wall is the lower tool's flank's):
+// no level comes in.
+TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 5, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  MakePath({{8.2, 2, 0}, {8.2, 10, 0}, {8.2, 18, 0}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 5.0, kTol);
+  const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+  MakePath({{7.4, 2, 0}, {7.4, 10, 0}, {7.4, 18, 0}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 0.0, kTol);
+  NSplbfEltPPts *head = nullptr, *tail = nullptr;
+  int made = -1;
+  ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP, cal_,
+                          kUid, 1.0, &head, &tail, &made),
+            0);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(head, nullptr);
+}
+
 // The same floor and slope, the level dropped again as the path output
 // drops every cutting path: the levels of a CLOSE or RING area and of the
 // parts of an MD area (whose case reads as a RECT) slide into the fold; the
