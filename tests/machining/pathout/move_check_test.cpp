@@ -8,7 +8,9 @@
 // on the floor beside a wall it only touches. The join from one element path to the next
 // is checked alike where the tool runs along it, and so is every join of a
 // written path file. Failed memory requests leave the element path as it
-// was and nothing behind.
+// was and nothing behind. Between two levels of a flat end whose touches
+// on a slope lie farther apart than the pitch a level comes in, and none
+// beside a wall's top edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
