@@ -14,6 +14,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
@@ -289,6 +290,91 @@ int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   return done();
 }
 
+// A copy of element path s, not filed, moved by d (its points fetched for
+// it when they are filed). Null when memory or the fetch fails (*st -1 or
+// the fetch's status).
+NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, int* st) {
+  bool fetched = false;
+  if ((*st = omFetch(s, &fetched)) != 0) return nullptr;
+  auto* c = static_cast<NSplbfEltPPts*>(BmAllocArea(uid, sizeof(NSplbfEltPPts)));
+  NSplbfPlyLPnt* p =
+      c != nullptr ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, s->numPnt, sizeof(NSplbfPlyLPnt)))
+                   : nullptr;
+  if (p == nullptr) {
+    if (c != nullptr) BmFreeArea(c);
+    if (fetched) omDropFiled(s);
+    *st = -1;
+    return nullptr;
+  }
+  *c = *s;
+  c->iofAdr = NSplbfIofAdr{};
+  c->nextSP = nullptr;
+  c->pntsSP = p;
+  for (int k = 0; k < s->numPnt; ++k) {
+    p[k] = s->pntsSP[k];
+    for (int i = 0; i < 3; ++i) {
+      p[k].cpntA[i] += d[i];
+      p[k].tpntA[i] += d[i];
+      if (i < 2) p[k].xyA[i] += d[i];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    c->boxAA[i][0] += d[i];
+    c->boxAA[i][1] += d[i];
+    c->stPntA[i] += d[i];
+    c->edPntA[i] += d[i];
+  }
+  if (fetched) omDropFiled(s);
+  return c;
+}
+
+// Puts the levels made before level e (a chain from head, in memory) into
+// the path after `entry`, the last element path before e's approaches,
+// each with copies of e's approaches and retracts moved with it (by the
+// moves of its first and last point from e's), so that it is entered and
+// left as e is. 0; -1 no memory or -14 a fetch failed (the levels not yet
+// put in then released).
+int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
+                NSplbfEltPPts* head) {
+  NSplbfEltPPts* const next = entry->nextSP;
+  NSplbfEltPPts* retract = e->nextSP != nullptr && e->nextSP->movtyp == 2 ? e->nextSP : nullptr;
+  NSplbfEltPPts* at = entry;
+  auto link = [&](NSplbfEltPPts* x) {
+    at->nextSP = x;
+    at = x;
+    ++pth->numEltPPts;
+  };
+  int st = 0;
+  NSplbfEltPPts* c = head;
+  const NSplbfPlyLPnt* first = &e->pntsSP[0];
+  const NSplbfPlyLPnt* end = &e->pntsSP[e->numPnt - 1];
+  while (c != nullptr && st == 0) {
+    NSplbfEltPPts* const cn = c->nextSP;
+    double d0[3], d1[3];
+    for (int i = 0; i < 3; ++i) {
+      d0[i] = c->pntsSP[0].cpntA[i] - first->cpntA[i];
+      d1[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - end->cpntA[i];
+    }
+    for (NSplbfEltPPts* a = next; a != e && st == 0; a = a->nextSP) {
+      if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) link(m);
+    }
+    if (st != 0) break;
+    link(c);
+    c = cn;
+    for (NSplbfEltPPts* r = retract; r != nullptr && r->movtyp == 2 && st == 0; r = r->nextSP) {
+      if (NSplbfEltPPts* m = omMovedCopy(uid, r, d1, &st); m != nullptr) link(m);
+    }
+  }
+  at->nextSP = next;
+  for (; c != nullptr;) {
+    NSplbfEltPPts* const cn = c->nextSP;
+    BmFreeArea(c->pntsSP);
+    BmFreeArea(c);
+    c = cn;
+  }
+  return st == 0 ? 0 : st == -1 ? -1 : -14;
+}
+
 // The cutting element paths of a 3-axis run stood at the tool's own
 // reference point before the pick feeds, approaches and retracts are made
 // from their ends (the drop runs along the fixed tool axis; a 5-axis path
@@ -298,13 +384,40 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
     return 0;
   }
+  // The passes of an MD area's parts, offset over the faces: the points of
+  // the last one dropped are kept to lay the levels the next one needs
+  // between them. (The loops of a CLOSE or RING area are left as laid:
+  // where a loop turns, the nearest place on the loop beside it lies
+  // farther than the pitch and pairs the two wrongly.)
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const bool levels = slv != nullptr && slv->areDim == 2 && NSkvnxMDFlg == 1;
+  BmAreaSet held{uid};
+  NSplbfPlyLPnt* last = nullptr;
+  int numLast = 0;
+  NSplbfEltPPts* entry = nullptr;  // the last element path that is no approach
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    NSplbfEltPPts* const entryOfE = entry;
+    if (e->movtyp != 1) entry = e;
     if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    const int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid);
+    int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = 0;
+    if (st == 0 && levels && e->movtyp == 3 && numLast > 0 && e->numPnt > 1) {
+      st = kvnFillLevels(last, numLast, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, &head,
+                         &tail, &made);
+      if (st == 0 && made > 0) st = omPutLevels(uid, pth, entryOfE, e, head);
+    }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
+    if (levels && e->movtyp == 3) {
+      held.Free(last);
+      last = held.Take<NSplbfPlyLPnt>(e->numPnt);
+      if (last == nullptr) return omErr("Memory Alloc", 0, -7, true);
+      std::memcpy(last, e->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(e->numPnt));
+      numLast = e->numPnt;
+    }
     if (e->iofAdr.numpnt > 0) {
       if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
         return omErr("in NSplbIofPlPtA()", pst, -15, false);

@@ -57,6 +57,19 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // or no memory; -2 a drop failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid);
+// The levels an upright flat or bull-nose end needs between level a (its
+// na points, dropped) and the next level b (in memory, dropped): where the
+// tool at a point of b and the tool at the nearest place on a (within 1.5
+// pitches in plan) touch the part farther than `pitch` from each other's
+// end, and the tool midway stands between their heights, a level midway in
+// plan over those points (and one more point on either side), dropped as b
+// was, and so on between it and each neighbour, three halvings deep. They
+// come as a chain *head .. *tail in the order they are cut, after a and
+// before b, none filed; *made their number. 0; -1 an argument missing or
+// no memory; -2 a drop failed (then nothing is made).
+int kvnFillLevels(const NSplbfPlyLPnt* a, int na, NSplbfEltPPts* b, NScmnfTarShp* tar,
+                  NSkvnfCalCnd* cal, std::int32_t uid, double pitch, NSplbfEltPPts** head,
+                  NSplbfEltPPts** tail, int* made);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch

@@ -102,10 +102,8 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
-//   its passes at the pitch leave on the plane of the face: on the half
-//   cylinder's MD area of a flat end with a removal area, where the levels
-//   coming down the cylinder onto the floor touch the face farther apart
-//   than the pitch.
+//   its passes at the pitch leave on the plane of the face (no row has it
+//   at present).
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -274,8 +272,7 @@ const std::vector<Row>& Rows() {
         {{{-14, 0}, {-14, 30}}, {{14, 0}, {14, 30}}},
         {Rect(-4, 4, 12, 18)},
         kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT"),
-       awaiting_coverage_fix},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
       // The area laid point by point (OFFSET_OP odd) is narrowed alike.
       {"pocket GUIDE flat end point by point",
        Model::kPocket,

@@ -8,7 +8,9 @@
 // on the floor beside a wall it only touches. The join from one element path to the next
 // is checked alike where the tool runs along it, and so is every join of a
 // written path file. Failed memory requests leave the element path as it
-// was and nothing behind.
+// was and nothing behind. Between two levels of a flat end whose touches
+// on a slope lie farther apart than the pitch a level comes in, and none
+// beside a wall's top edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -626,6 +628,101 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
       EXPECT_NEAR(p[2], c.z, kTol / 4) << i;
     }
   }
+}
+
+// A flat end of radius 2.5 on a floor from which a slope z = 2 (x - 10)
+// rises at x = 10. Two levels along y a pitch of 1 apart in plan, one
+// hanging on the slope by its rim at x = 8.2 (touching at (10.7, 1.4)) and
+// one on the floor at x = 7.4, touch the part 1.4 apart and more: one
+// level comes in midway, at x = 7.8, its rim on the slope at height 0.6
+// (0.8 from the upper touch and 0.72 from the floor's flat). Levels whose
+// touches lie within the pitch, both on the floor, farther apart in plan
+// than their pairing reaches, and a ball's get none.
+struct LevelFill {
+  const char* name;
+  double ax, bx;  // the levels' plan positions: (x, y) for y 2, 10, 18
+  bool ball;
+  int wantMade;
+  double wantX, wantZ;  // the level made
+};
+
+const LevelFill kLevelFills[] = {
+    {"a level on the slope before one on the floor", 8.2, 7.4, false, 1, 7.8, 0.6},
+    {"a level on the floor before one on the slope", 7.4, 8.2, false, 1, 7.8, 0.6},
+    {"touches within the pitch", 7.9, 7.4, false, 0, 0, 0},
+    {"both on the floor", 6.0, 5.2, false, 0, 0, 0},
+    {"farther apart in plan than 1.5 pitches", 9.5, 7.4, false, 0, 0, 0},
+    {"a ball", 8.2, 7.4, true, 0, 0, 0},
+};
+
+TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanThePitch) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  for (const LevelFill& c : kLevelFills) {
+    SCOPED_TRACE(c.name);
+    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+    MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+    MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP,
+                            cal_, kUid, 1.0, &head, &tail, &made),
+              0);
+    EXPECT_EQ(made, c.wantMade);
+    int n = 0;
+    for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
+      EXPECT_EQ(e->movtyp, elt_.movtyp);
+      EXPECT_EQ(e->iofAdr.numpnt, 0);  // not filed
+      ASSERT_EQ(e->numPnt, 3);
+      for (int i = 0; i < 3; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        EXPECT_NEAR(p[0], c.wantX, 1e-9) << i;
+        EXPECT_NEAR(p[1], 2 + 8 * i, 1e-12) << i;
+        EXPECT_NEAR(p[2], c.wantZ, kTol / 4) << i;
+      }
+      if (e->nextSP == nullptr) {
+        EXPECT_EQ(e, tail);
+      }
+      NSplbfEltPPts* next = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = next;
+    }
+    EXPECT_EQ(n, c.wantMade);
+  }
+}
+
+// A floor and, from x = 10, a plateau 5 higher (its wall left out, as the
+// flat's drop onto the plateau's edge stands for it): a level whose flat
+// hangs on the edge at x = 8.2 and one on the floor at x = 7.4 touch 5
+// apart, but the tool midway rests on the edge as high as the first and
+// touches nothing the two leave (the wall is the lower tool's flank's):
+// no level comes in.
+TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 5, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  MakePath({{8.2, 2, 0}, {8.2, 10, 0}, {8.2, 18, 0}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 5.0, kTol);
+  const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+  MakePath({{7.4, 2, 0}, {7.4, 10, 0}, {7.4, 18, 0}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 0.0, kTol);
+  NSplbfEltPPts *head = nullptr, *tail = nullptr;
+  int made = -1;
+  ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP, cal_,
+                          kUid, 1.0, &head, &tail, &made),
+            0);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(head, nullptr);
 }
 
 // The same floor and slope, the level dropped again as the path output

@@ -1,0 +1,217 @@
+// Levels of an upright flat or bull-nose end put between two neighbouring
+// levels whose touch points lie farther apart than the pitch.
+//
+// The offset lays its levels the pitch apart for the ball of the tool's
+// radius. Where a level comes down a convex face onto the ground, the ball
+// rests on the ground while the flat dropped at the same place hangs on the
+// face by its rim, and the flat's touches on the face of two levels that
+// are a pitch apart for the ball can lie nearly twice the pitch apart (on a
+// cylinder of radius 10 with a 6 mm flat, 1.9 at a pitch of 1): the face
+// between them keeps more than two passes at the pitch leave on it. There a
+// level comes in midway in plan between the two, dropped with the whole
+// tool, and again between it and each of its neighbours while they still
+// touch too far apart.
+#include <cmath>
+
+#include "base/bm.h"
+#include "base/bm_area_set.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/pathout/path_output_internal.h"
+#include "projection/nsprj.h"
+
+namespace {
+
+constexpr double kNoFloor = -1.0e9;  // height a probe is dropped from
+constexpr int kMaxDepth = 3;         // halvings of one gap (up to 7 levels in it)
+constexpr double kReach = 1.5;       // a point pairs within this many pitches in plan
+
+struct Fill {
+  NScmnfTarShp* tar;
+  NSkvnfCalCnd* cal;
+  std::int32_t uid;
+  double pitch;
+  double flat;    // radius of the flat end
+  double corner;  // corner radius of a bull nose, 0 for a flat end
+  NSplbfEltPPts* head;  // the levels made, in the order they are cut
+  NSplbfEltPPts* tail;
+  int count;
+};
+
+// Distance of point t from the end of the tool whose tip centre is c (a
+// flat's disc; a bull nose's corner swept round its flat): where a tool
+// rests on level ground its touch may lie anywhere under its flat, so the
+// touches of two tools are compared each with the other tool's end.
+double FromEnd(const Fill& f, const double* t, const double* c) {
+  const double across = std::fmax(0.0, std::hypot(t[0] - c[0], t[1] - c[1]) - f.flat);
+  return std::fmax(0.0, std::hypot(across, t[2] - (c[2] + f.corner)) - f.corner);
+}
+
+// The nearest place in plan to (x, y) on the polyline of a's points.
+void NearestOn(const NSplbfPlyLPnt* a, int na, double x, double y, double* at) {
+  double best = HUGE_VAL;
+  for (int j = 0; j < na; ++j) {
+    const double* p = a[j].cpntA;
+    const double* q = a[j + 1 < na ? j + 1 : j].cpntA;
+    const double dx = q[0] - p[0], dy = q[1] - p[1];
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((x - p[0]) * dx + (y - p[1]) * dy) / len2 : 0.0;
+    t = std::fmin(1.0, std::fmax(0.0, t));
+    const double cx = p[0] + t * dx, cy = p[1] + t * dy;
+    const double d = std::hypot(x - cx, y - cy);
+    if (d < best) {
+      best = d;
+      at[0] = cx;
+      at[1] = cy;
+    }
+  }
+}
+
+// The element path's box and ends from its points.
+void SetBox(NSplbfEltPPts* e) {
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  for (int c = 0; c < 3; ++c) {
+    e->boxAA[c][0] = e->boxAA[c][1] = pts[0].cpntA[c];
+    for (int k = 1; k < e->numPnt; ++k) {
+      e->boxAA[c][0] = std::fmin(e->boxAA[c][0], pts[k].cpntA[c]);
+      e->boxAA[c][1] = std::fmax(e->boxAA[c][1], pts[k].cpntA[c]);
+    }
+    e->stPntA[c] = pts[0].cpntA[c];
+    e->edPntA[c] = pts[e->numPnt - 1].cpntA[c];
+  }
+}
+
+int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth);
+
+// The level over b's points first..last midway in plan towards their
+// nearest places on a (in `at`), dropped as b was, then the gaps on either
+// side of it. 0; -1 no memory; -2 a drop failed.
+int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, const double (*at)[2],
+              int first, int last, int depth) {
+  const int n = last - first + 1;
+  auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(f->uid, sizeof(NSplbfEltPPts)));
+  if (e == nullptr) return -1;
+  *e = *b;
+  e->iofAdr = NSplbfIofAdr{};
+  e->nextSP = nullptr;
+  e->numPnt = n;
+  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(f->uid, n, sizeof(NSplbfPlyLPnt)));
+  if (e->pntsSP == nullptr) {
+    BmFreeArea(e);
+    return -1;
+  }
+  for (int k = 0; k < n; ++k) {
+    NSplbfPlyLPnt& p = e->pntsSP[k];
+    p = b->pntsSP[first + k];
+    for (int c = 0; c < 2; ++c) {
+      const double d = 0.5 * (at[first + k][c] - p.cpntA[c]);
+      if (p.xyA[c] == p.cpntA[c]) p.xyA[c] += d;
+      p.cpntA[c] += d;
+    }
+    p.cpntA[2] = kNoFloor;
+    p.zchgflg = 0;
+  }
+  SetBox(e);
+  int st = kvnDropCL(e, f->tar, f->cal, f->uid);
+  if (st == 0 && depth < kMaxDepth) st = Between(f, a, na, e, depth + 1);
+  if (st != 0) {
+    BmFreeArea(e->pntsSP);
+    BmFreeArea(e);
+    return st;
+  }
+  // Cut between the gap's near side and it, then it, then the far side.
+  e->nextSP = nullptr;
+  if (f->tail != nullptr) f->tail->nextSP = e;
+  else f->head = e;
+  f->tail = e;
+  ++f->count;
+  return depth < kMaxDepth ? Between(f, e->pntsSP, e->numPnt, b, depth + 1) : 0;
+}
+
+// The levels between a (points, dropped) and b (dropped): the runs of b's
+// points whose tool and the tool at the nearest place on a within reach
+// touch the part farther from each other's end than the pitch, the tool
+// midway standing between their heights, each run grown by a point on
+// either side. 0; -1; -2.
+int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth) {
+  const int nb = b->numPnt;
+  const NSplbfPlyLPnt* pts = b->pntsSP;
+  BmAreaSet held{f->uid};
+  auto* at = held.Take<double[2]>(nb);
+  auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
+  auto* far = held.Take<std::uint8_t>(nb);
+  if (at == nullptr || probe == nullptr || far == nullptr) return -1;
+  for (int k = 0; k < nb; ++k) {
+    NearestOn(a, na, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    for (int s = 0; s < 3; ++s) {
+      NSplbfPlyLPnt& q = probe[3 * k + s];
+      q = pts[k];
+      for (int c = 0; c < 2; ++c) q.cpntA[c] += 0.5 * (2 - s) * (at[k][c] - pts[k].cpntA[c]);
+      q.cpntA[2] = kNoFloor;
+    }
+  }
+  if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
+  const double tol = f->cal->tol;
+  for (int k = 0; k < nb; ++k) {
+    const NSplbfPlyLPnt& pa = probe[3 * k];
+    const double zm = probe[3 * k + 1].cpntA[2];
+    const NSplbfPlyLPnt& pb = probe[3 * k + 2];
+    const double d = std::hypot(at[k][0] - pts[k].cpntA[0], at[k][1] - pts[k].cpntA[1]);
+    const double lo = std::fmin(pa.cpntA[2], pb.cpntA[2]);
+    const double hi = std::fmax(pa.cpntA[2], pb.cpntA[2]);
+    // A tool midway that rests as high as one of them, as at a wall's top
+    // edge, would touch nothing the two leave.
+    far[k] = d > tol && d <= kReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
+             zm < hi - tol &&
+             std::fmin(FromEnd(*f, pa.tpntA, pb.cpntA), FromEnd(*f, pb.tpntA, pa.cpntA)) >
+                 f->pitch + tol;
+  }
+  for (int k = 0; k < nb;) {
+    if (far[k] == 0) {
+      ++k;
+      continue;
+    }
+    int last = k;
+    while (last + 1 < nb && far[last + 1] != 0) ++last;
+    const int first = k > 0 ? k - 1 : k;
+    const int end = last + 1 < nb ? last + 1 : last;
+    k = last + 1;
+    if (end == first) continue;
+    if (int st = MakeLevel(f, a, na, b, at, first, end, depth); st != 0) return st;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int kvnFillLevels(const NSplbfPlyLPnt* a, int na, NSplbfEltPPts* b, NScmnfTarShp* tar,
+                  NSkvnfCalCnd* cal, std::int32_t uid, double pitch, NSplbfEltPPts** head,
+                  NSplbfEltPPts** tail, int* made) {
+  *head = *tail = nullptr;
+  *made = 0;
+  if (a == nullptr || b == nullptr || tar == nullptr || cal == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || na < 1 || b->numPnt < 2 ||
+      b->pntsSP == nullptr || !(pitch > 0.0)) {
+    return 0;
+  }
+  const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
+  const double corner = kind == NSPRJ_RADIUS ? tool->r : 0.0;
+  Fill f{tar, cal, uid, pitch, tool->r1 - corner, corner, nullptr, nullptr, 0};
+  const int st = Between(&f, a, na, b, 1);
+  if (st != 0) {
+    for (NSplbfEltPPts* e = f.head; e != nullptr;) {
+      NSplbfEltPPts* n = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = n;
+    }
+    return st;
+  }
+  *head = f.head;
+  *tail = f.tail;
+  *made = f.count;
+  return 0;
+}
