@@ -113,7 +113,7 @@ class SurfaceCheckTest : public korvan_test::SnapCapture<ModelTest> {
 
 // Classes of whole and trimmed surfaces against a dense sampling of their
 // closed-form normals over the trimmed area; the extreme normals at the
-// Part's sample positions.
+// check's own sample positions.
 TEST_F(SurfaceCheckTest, UndercutClassMatchesDenseSampling) {
   const double s30 = std::sin(30.5 * kDeg), s89 = std::sin(89.5 * kDeg);
   auto sphereNormal = [](double lon, double lat) {

@@ -81,7 +81,7 @@ class MoveFans : public prjtest::PrjTest {
   std::vector<NSplbfPlyLPnt*> own_;
 };
 
-// LINE fans: the Part's examples for the approach and their mirror for
+// LINE fans: hand-worked examples for the approach and their mirror for
 // the retract, and the fan's rules for direction and height.
 TEST_F(MoveFans, LineFan) {
   const NSplbfEltPPts e = At({0, 0, 0}, {1, 0, 0});
@@ -157,7 +157,7 @@ TEST_F(MoveFans, LineHeightDirectionAndZeroLength) {
 }
 
 // ARC fans: 25 points on the circle of radius 5 through the base point,
-// the Part's candidate 0 of both sides, and each point within cuttol of
+// the hand-worked candidate 0 of both sides, and each point within cuttol of
 // the arc's chords.
 TEST_F(MoveFans, ArcFan) {
   const NSplbfEltPPts e = At({0, 0, 0}, {1, 0, 0});
@@ -228,7 +228,7 @@ TEST_F(MoveFans, ArcByPoints) {
   }
 }
 
-// The fallback: the Part's ramp examples, the lift of an open path's
+// The fallback: hand-worked ramp examples, the lift of an open path's
 // retract, closed paths ramping over their own end, and a cut point within
 // DISTANCE of the point before it dropped.
 TEST_F(MoveFans, FallbackRampOrLift) {
@@ -270,7 +270,7 @@ TEST_F(MoveFans, FallbackRampOrLift) {
   }
 }
 
-// Contour moves: the quarter arc of the Part's example, the ramp climbing
+// Contour moves: the quarter arc of a hand-worked example, the ramp climbing
 // 5 degrees over ldist, and a contour shorter than ldist.
 TEST_F(MoveFans, ContourArcAndRamp) {
   NSplbfEltPPts e = At({0, 0, 0}, {1, 0, 0});

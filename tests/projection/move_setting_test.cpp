@@ -153,7 +153,7 @@ TEST_F(MoveSetting, ChoiceByTurnCount) {
   }
 }
 
-// z-up heights: the Part's LINE example, a z-up below DISTANCE, z-only
+// z-up heights: a hand-worked LINE example, a z-up below DISTANCE, z-only
 // moves (also when flagged), and the retract's raised last point.
 TEST_F(MoveSetting, ZupAndZonly) {
   struct Case {

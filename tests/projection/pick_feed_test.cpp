@@ -150,7 +150,7 @@ TEST_F(PickFeed, DivisionByTheCuspPitch) {
 }
 
 // Element paths of motions (made by hand: the checks' results given):
-// the Part's HIGH, MEN and raised examples, and the flags of each kind.
+// hand-worked HIGH, MEN and raised examples, and the flags of each kind.
 TEST_F(PickFeed, ElementPathOfAMotion) {
   struct Case {
     const char* name;

@@ -633,7 +633,7 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
 // A flat end of radius 2.5 on a floor from which a slope z = 2 (x - 10)
 // rises at x = 10. Two levels along y a pitch of 1 apart in plan, one
 // hanging on the slope by its rim at x = 8.2 (touching at (10.7, 1.4)) and
-// one on the floor at x = 7.4, touch the part 1.4 apart and more: one
+// one on the floor at x = 7.4, have touches at least 1.4 apart: one
 // level comes in midway, at x = 7.8, its rim on the slope at height 0.6
 // (0.8 from the upper touch and 0.72 from the floor's flat). Levels whose
 // touches lie within the pitch, both on the floor, farther apart in plan
