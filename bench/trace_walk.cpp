@@ -151,36 +151,13 @@ double TimeStarts(NSkvnfUnCutRegion* ucr, int count, Start one) {
   return BenchCpuSeconds() - t0;
 }
 
-void BM_TraceStartSearch(benchmark::State& state) {
-  constexpr int kSearches = 2000;
-  BenchRings scene(static_cast<int>(state.range(0)));
-  double seconds = 0.0;
-  for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = scene.Region();
-    if (ucr == nullptr || (state.range(1) != 0 && NSkvnMakTrsIx(ucr) != 0)) {
-      state.SkipWithError("region or index");
-      NSkvnFreUcr00(ucr);
-      break;
-    }
-    const double s = TimeStarts(ucr, kSearches, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
-      return NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp) == 0;
-    });
-    NSkvnFreUcr00(ucr);
-    if (s < 0.0) {
-      state.SkipWithError("NSkvnGetTrsSP");
-      break;
-    }
-    state.SetIterationTime(s);
-    seconds += s;
-  }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ns_per_search"] = iters > 0 ? 1.0e9 * seconds / iters / kSearches : 0.0;
-}
-
-void BM_WalkStartChecks(benchmark::State& state) {
-  constexpr int kStarts = 2000;
-  BenchRings scene(static_cast<int>(state.range(0)));
-  const bool fitted = state.range(1) != 0;
+// Times `count` operations on a fresh region of `scene` per iteration:
+// `timed` returns their CPU seconds, or less than 0 when one failed (the
+// benchmark then fails with `what`). Sets the counter `per` to the
+// nanoseconds of one operation.
+template <class Timed>
+void TimeOnRegions(benchmark::State& state, BenchRings& scene, int count, const char* what,
+                   const char* per, Timed timed) {
   double seconds = 0.0;
   for (auto _ : state) {
     NSkvnfUnCutRegion* ucr = scene.Region();
@@ -188,54 +165,64 @@ void BM_WalkStartChecks(benchmark::State& state) {
       state.SkipWithError("region");
       break;
     }
-    // As a walk does: the index made or checked, then the start asked.
-    const double s = TimeStarts(ucr, kStarts, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
-      return NSkvnMakTrsIx(ucr) == 0 &&
-             (fitted ? trsix::StartPoint(0.0, 0.0, 0.0, ucr, mesh, sp, true)
-                     : NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp)) == 0;
-    });
+    const double s = timed(ucr);
     NSkvnFreUcr00(ucr);
     if (s < 0.0) {
-      state.SkipWithError("NSkvnMakTrsIx or the start search");
+      state.SkipWithError(what);
       break;
     }
     state.SetIterationTime(s);
     seconds += s;
   }
   const double iters = static_cast<double>(state.iterations());
-  state.counters["ns_per_start"] = iters > 0 ? 1.0e9 * seconds / iters / kStarts : 0.0;
+  state.counters[per] = iters > 0 ? 1.0e9 * seconds / iters / count : 0.0;
 }
 
+void BM_TraceStartSearch(benchmark::State& state) {
+  constexpr int kSearches = 2000;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  const bool indexed = state.range(1) != 0;
+  TimeOnRegions(state, scene, kSearches, "NSkvnMakTrsIx or NSkvnGetTrsSP", "ns_per_search",
+                [&](NSkvnfUnCutRegion* ucr) {
+                  if (indexed && NSkvnMakTrsIx(ucr) != 0) return -1.0;
+                  return TimeStarts(ucr, kSearches, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
+                    return NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp) == 0;
+                  });
+                });
+}
+
+void BM_WalkStartChecks(benchmark::State& state) {
+  constexpr int kStarts = 2000;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  const bool fitted = state.range(1) != 0;
+  // As a walk does: the index made or checked, then the start asked.
+  TimeOnRegions(state, scene, kStarts, "NSkvnMakTrsIx or the start search", "ns_per_start",
+                [&](NSkvnfUnCutRegion* ucr) {
+                  return TimeStarts(ucr, kStarts, [&](NSkvnfSrhMesh* mesh, NSkvnfCLPoint** sp) {
+                    return NSkvnMakTrsIx(ucr) == 0 &&
+                           (fitted ? trsix::StartPoint(0.0, 0.0, 0.0, ucr, mesh, sp, true)
+                                   : NSkvnGetTrsSP(0.0, 0.0, 0.0, ucr, mesh, sp)) == 0;
+                  });
+                });
+}
+
+// The held index checked again and again, with nothing edited between, or
+// with an edit told before each check (the cost of a full check).
 void BM_HeldIndexCheck(benchmark::State& state) {
   constexpr int kChecks = 20000;
   BenchRings scene(static_cast<int>(state.range(0)));
   const bool edited = state.range(1) != 0;
-  double seconds = 0.0;
-  for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = scene.Region();
-    if (ucr == nullptr || NSkvnMakTrsIx(ucr) != 0) {
-      state.SkipWithError("region or index");
-      NSkvnFreUcr00(ucr);
-      break;
-    }
-    const NSkvnfTrsIx* held = ucr->trsIxSP;
-    bool ok = true;
-    const double t0 = BenchCpuSeconds();
-    for (int k = 0; k < kChecks && ok; ++k) {
-      if (edited) trsix::Edited();
-      ok = NSkvnMakTrsIx(ucr) == 0 && ucr->trsIxSP == held;
-    }
-    const double s = BenchCpuSeconds() - t0;
-    NSkvnFreUcr00(ucr);
-    if (!ok) {
-      state.SkipWithError("NSkvnMakTrsIx did not keep the index");
-      break;
-    }
-    state.SetIterationTime(s);
-    seconds += s;
-  }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ns_per_check"] = iters > 0 ? 1.0e9 * seconds / iters / kChecks : 0.0;
+  TimeOnRegions(state, scene, kChecks, "NSkvnMakTrsIx did not make or keep the index",
+                "ns_per_check", [&](NSkvnfUnCutRegion* ucr) {
+                  if (NSkvnMakTrsIx(ucr) != 0) return -1.0;
+                  const NSkvnfTrsIx* held = ucr->trsIxSP;
+                  const double t0 = BenchCpuSeconds();
+                  for (int k = 0; k < kChecks; ++k) {
+                    if (edited) trsix::Edited();
+                    if (NSkvnMakTrsIx(ucr) != 0 || ucr->trsIxSP != held) return -1.0;
+                  }
+                  return BenchCpuSeconds() - t0;
+                });
 }
 
 }  // namespace
