@@ -157,34 +157,37 @@ void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts)
     state.counters["fetches_per_range"] = static_cast<double>(fetches) / ranges;
   }
 }
+// A clip CL point at (x, y) in plan, height 0.
+NSplbfPlyLPnt planPoint(double x, double y) {
+  NSplbfPlyLPnt p;
+  std::memset(&p, 0, sizeof p);
+  p.cpntA[0] = x;
+  p.cpntA[1] = y;
+  return p;
+}
+
+// A closed square clip CL of side 8 centred at (cx, cy).
+std::vector<NSplbfPlyLPnt> square(double cx, double cy) {
+  return {planPoint(cx - 4, cy - 4), planPoint(cx + 4, cy - 4), planPoint(cx + 4, cy + 4),
+          planPoint(cx - 4, cy + 4), planPoint(cx - 4, cy - 4)};
+}
+
 void BM_RangeClipScale(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int rows = n - 1, per = n - 2;
   std::vector<NSplbfPlyLPnt> pts;
   for (int k = 0; k < rows; ++k) {
-    for (int i = 0; i <= per; ++i) {
-      NSplbfPlyLPnt p;
-      std::memset(&p, 0, sizeof p);
-      p.cpntA[0] = 0.5 + (k % 2 == 0 ? i : per - i);
-      p.cpntA[1] = 0.5 + k;
-      pts.push_back(p);
-    }
+    for (int i = 0; i <= per; ++i) pts.push_back(planPoint(0.5 + (k % 2 == 0 ? i : per - i), 0.5 + k));
   }
   clipRegion(state, n, pts);
 }
 
 void BM_RangeBoxesScale(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const double c = 0.5 * n + 0.5;
-  const double xy[5][2] = {{c - 4, c - 4}, {c + 4, c - 4}, {c + 4, c + 4}, {c - 4, c + 4}, {c - 4, c - 4}};
-  std::vector<NSplbfPlyLPnt> pts(5);
-  for (int i = 0; i < 5; ++i) {
-    std::memset(&pts[i], 0, sizeof pts[i]);
-    pts[i].cpntA[0] = xy[i][0];
-    pts[i].cpntA[1] = xy[i][1];
-  }
+  std::vector<NSplbfPlyLPnt> pts = square(0.5 * n + 0.5, 0.5 * n + 0.5);
   clipRegion(state, n, pts);
 }
+
 // A pass of 16 small squares over the region of n lines, timed; through
 // the pass state or NSkvnMakScnBD.
 void clipPass(benchmark::State& state, bool keep) {
@@ -196,15 +199,7 @@ void clipPass(benchmark::State& state, bool keep) {
   std::vector<std::vector<NSplbfPlyLPnt>> cls;
   for (int a = 0; a < kSide; ++a) {
     for (int b = 0; b < kSide; ++b) {
-      const double cx = (a + 0.5) * n / kSide + 0.25, cy = (b + 0.5) * n / kSide + 0.25;
-      const double xy[5][2] = {{cx - 4, cy - 4}, {cx + 4, cy - 4}, {cx + 4, cy + 4}, {cx - 4, cy + 4}, {cx - 4, cy - 4}};
-      std::vector<NSplbfPlyLPnt> pts(5);
-      for (int i = 0; i < 5; ++i) {
-        std::memset(&pts[i], 0, sizeof pts[i]);
-        pts[i].cpntA[0] = xy[i][0];
-        pts[i].cpntA[1] = xy[i][1];
-      }
-      cls.push_back(pts);
+      cls.push_back(square((a + 0.5) * n / kSide + 0.25, (b + 0.5) * n / kSide + 0.25));
     }
   }
   BenchRegion region(n);
