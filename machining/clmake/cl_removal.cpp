@@ -89,24 +89,12 @@ int centreBound(std::int32_t uid, const NSkvnfShpAr* shp, double r, double tol, 
   *pP = nullptr;
   if (shp == nullptr || shp->pntFstSP == nullptr || shp->numpnt < 3) return 1;
   BmAreaSet held{uid};
-  auto* v = held.Take<double[3]>(shp->numpnt);
-  if (v == nullptr) return -2;
-  int m = 0;
-  int k = 0;
-  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
-    if (m > 0 && std::hypot(p->pnt[0] - v[m - 1][0], p->pnt[1] - v[m - 1][1]) < 1e-9) continue;
-    std::memcpy(v[m++], p->pnt, sizeof(double[3]));
-  }
-  while (m > 1 && std::hypot(v[m - 1][0] - v[0][0], v[m - 1][1] - v[0][1]) < 1e-9) --m;
+  double(*v)[3] = nullptr;
+  const int m = clm::LinePoints(&held, shp, &v);
+  if (m < 0) return -2;
   if (m < 3) return 1;
-  double area2 = 0.0;
-  for (int i = 0; i < m; ++i) {
-    const double* a = v[i];
-    const double* b = v[(i + 1) % m];
-    area2 += a[0] * b[1] - b[0] * a[1];
-  }
-  if (area2 == 0.0) return 1;
-  const double turn = area2 > 0.0 ? 1.0 : -1.0;  // counter-clockwise: 1
+  const double turn = clm::PlanTurn(m, v);  // counter-clockwise: 1
+  if (turn == 0.0) return 1;
   // The outward normal of the edge from a to b.
   auto normal = [&](const double* a, const double* b, double* n) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], l = std::hypot(dx, dy);

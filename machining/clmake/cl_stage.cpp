@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
@@ -173,22 +174,8 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
     st = clm::ReachFootCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
                                loop->pntsSP, 4.0 * NSkvnxPthPch);
   }
-  if (st == 0) {
-    // The paths' box widened by the points put in; their ends follow.
-    NSplbfPthPts* p = a.pthpntSP;
-    const NSplbfEltPPts* last = nullptr;
-    for (const NSplbfEltPPts* e = p->eltPPtsSP; e != nullptr; e = e->nextSP) {
-      for (int k = 0; k < 3; ++k) {
-        p->boxAA[k][0] = std::fmin(p->boxAA[k][0], e->boxAA[k][0]);
-        p->boxAA[k][1] = std::fmax(p->boxAA[k][1], e->boxAA[k][1]);
-      }
-      last = e;
-    }
-    if (p->eltPPtsSP != nullptr) {
-      std::memcpy(p->stPntA, p->eltPPtsSP->stPntA, sizeof p->stPntA);
-      std::memcpy(p->edPntA, last->edPntA, sizeof p->edPntA);
-    }
-  }
+  // The paths' box widened by the points put in; their ends follow.
+  if (st == 0) clm::WidenPathBox(a.pthpntSP);
   return st;
 }
 

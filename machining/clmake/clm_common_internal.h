@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
@@ -99,6 +100,51 @@ inline void FreeCutPos(int n, NSkvnfCutPos* cut) {
   if (cut == nullptr) return;
   for (int i = 0; i < n; ++i) FreePntsLin(cut[i].pntsLinSP);
   BmFreeArea(cut);
+}
+
+// The points of a shape's line as read, repeats in plan and the closing
+// copy left out, in *out (taken from held). Their count; -1 memory.
+inline int LinePoints(BmAreaSet* held, const NSkvnfShpAr* shp, double (**out)[3]) {
+  *out = nullptr;
+  if (shp == nullptr || shp->pntFstSP == nullptr || shp->numpnt < 1) return 0;
+  auto* v = held->Take<double[3]>(shp->numpnt);
+  if (v == nullptr) return -1;
+  int m = 0, k = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
+    if (m > 0 && std::hypot(p->pnt[0] - v[m - 1][0], p->pnt[1] - v[m - 1][1]) < 1e-9) continue;
+    std::memcpy(v[m++], p->pnt, sizeof(double[3]));
+  }
+  while (m > 1 && std::hypot(v[m - 1][0] - v[0][0], v[m - 1][1] - v[0][1]) < 1e-9) --m;
+  *out = v;
+  return m;
+}
+
+// The sense in plan of the loop v[0..m-1] (closed implicitly): 1
+// counter-clockwise, -1 clockwise, 0 a loop without area.
+inline double PlanTurn(int m, const double (*v)[3]) {
+  double area2 = 0.0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[i];
+    const double* b = v[(i + 1) % m];
+    area2 += a[0] * b[1] - b[0] * a[1];
+  }
+  return area2 > 0.0 ? 1.0 : area2 < 0.0 ? -1.0 : 0.0;
+}
+
+// A path's box widened to its element paths' boxes, and its ends taken
+// from its first and last element path: after points were put into them.
+inline void WidenPathBox(NSplbfPthPts* p) {
+  const NSplbfEltPPts* last = nullptr;
+  for (const NSplbfEltPPts* e = p->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    for (int k = 0; k < 3; ++k) {
+      p->boxAA[k][0] = std::fmin(p->boxAA[k][0], e->boxAA[k][0]);
+      p->boxAA[k][1] = std::fmax(p->boxAA[k][1], e->boxAA[k][1]);
+    }
+    last = e;
+  }
+  if (last == nullptr) return;
+  std::memcpy(p->stPntA, p->eltPPtsSP->stPntA, sizeof p->stPntA);
+  std::memcpy(p->edPntA, last->edPntA, sizeof p->edPntA);
 }
 
 }  // namespace clm

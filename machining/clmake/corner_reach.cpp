@@ -62,12 +62,7 @@ int TakeLoop(BmAreaSet* held, int n, const double (*pts)[3], Loop* l) {
   l->n = m < 3 ? 0 : m;
   l->p = p;
   if (l->n == 0) return 0;
-  double area2 = 0.0;
-  for (int i = 0; i < m; ++i) {
-    const int j = (i + 1) % m;
-    area2 += p[i][0] * p[j][1] - p[j][0] * p[i][1];
-  }
-  const double turn = area2 >= 0.0 ? 1.0 : -1.0;  // the loop's sense in plan
+  const double turn = PlanTurn(m, p) < 0.0 ? -1.0 : 1.0;  // the loop's sense in plan
   for (int i = 0; i < m; ++i) {
     const double* a = p[l->Prev(i)];
     const double* b = p[i];

@@ -23,23 +23,6 @@ double PlanSegDist(const double* a, const double* b, const double* p, double* t)
   return std::hypot(a[0] + u * ex - p[0], a[1] + u * ey - p[1]);
 }
 
-// The points of a shape's line as read, repeats and the closing copy left
-// out, in *out (taken from held). Their count; -1 memory.
-int LinePoints(BmAreaSet* held, const NSkvnfShpAr* shp, double (**out)[3]) {
-  *out = nullptr;
-  if (shp == nullptr || shp->pntFstSP == nullptr || shp->numpnt < 1) return 0;
-  auto* v = held->Take<double[3]>(shp->numpnt);
-  if (v == nullptr) return -1;
-  int m = 0, k = 0;
-  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
-    if (m > 0 && std::hypot(p->pnt[0] - v[m - 1][0], p->pnt[1] - v[m - 1][1]) < 1e-9) continue;
-    std::memcpy(v[m++], p->pnt, sizeof(double[3]));
-  }
-  while (m > 1 && std::hypot(v[m - 1][0] - v[0][0], v[m - 1][1] - v[0][1]) < 1e-9) --m;
-  *out = v;
-  return m;
-}
-
 // The line's points without those lying on the straight between their
 // neighbours (a line divided for the scan holds many): its vertices. Their
 // count, in place.
@@ -149,14 +132,8 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
   if (m < 0) return -1;
   m = Vertices(m, v);
   if (m < 3) return 0;
-  double area2 = 0.0;
-  for (int i = 0; i < m; ++i) {
-    const double* a = v[i];
-    const double* b = v[(i + 1) % m];
-    area2 += a[0] * b[1] - b[0] * a[1];
-  }
-  if (area2 == 0.0) return 0;
-  const double turn = area2 > 0.0 ? 1.0 : -1.0;  // counter-clockwise: 1
+  const double turn = PlanTurn(m, v);  // counter-clockwise: 1
+  if (turn == 0.0) return 0;
   int put = 0;
   for (int i = 0; i < m; ++i) {
     const double* a = v[(i + m - 1) % m];
@@ -191,19 +168,7 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
     if (PutThrough(at, in) != 0) return -1;
     ++put;
   }
-  if (put > 0) {
-    // The paths' box widened by the points put in; their ends follow.
-    const NSplbfEltPPts* last = nullptr;
-    for (const NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
-      for (int k = 0; k < 3; ++k) {
-        pth->boxAA[k][0] = std::fmin(pth->boxAA[k][0], e->boxAA[k][0]);
-        pth->boxAA[k][1] = std::fmax(pth->boxAA[k][1], e->boxAA[k][1]);
-      }
-      last = e;
-    }
-    std::memcpy(pth->stPntA, pth->eltPPtsSP->stPntA, sizeof pth->stPntA);
-    std::memcpy(pth->edPntA, last->edPntA, sizeof pth->edPntA);
-  }
+  if (put > 0) WidenPathBox(pth);
   return 0;
 }
 
