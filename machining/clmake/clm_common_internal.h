@@ -50,21 +50,7 @@ double ParamLength(int n, PointAt point, double s, double e, double limit) {
   return sum > limit ? sum : sum + fe * seg(j);
 }
 
-// Start point, end point and box of an element path from its tool centres.
-inline void EltEnds(NSplbfEltPPts* e) {
-  const int n = e->numPnt;
-  std::memcpy(e->stPntA, e->pntsSP[0].cpntA, sizeof(double[3]));
-  std::memcpy(e->edPntA, e->pntsSP[n - 1].cpntA, sizeof(double[3]));
-  for (int a = 0; a < 3; ++a) {
-    e->boxAA[a][0] = 1.0e9;
-    e->boxAA[a][1] = -1.0e9;
-  }
-  for (int i = 0; i < n; ++i)
-    for (int a = 0; a < 3; ++a) {
-      e->boxAA[a][0] = std::fmin(e->boxAA[a][0], e->pntsSP[i].cpntA[a]);
-      e->boxAA[a][1] = std::fmax(e->boxAA[a][1], e->pntsSP[i].cpntA[a]);
-    }
-}
+using mch::EltEnds;
 
 using mch::ClearPntsLin;
 using mch::FreePntsLin;

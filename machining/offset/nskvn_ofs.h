@@ -5,6 +5,7 @@
 // dumps of these records.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "common/nscmn.h"
@@ -377,6 +378,22 @@ inline void InitCLPath(NSplbfEltPPts* e, int n, NSplbfPlyLPnt* pts) {
     e->stPntA[k] = pts[0].cpntA[k];
     e->edPntA[k] = pts[n - 1].cpntA[k];
   }
+}
+// Start point, end point and box of an element path from its n >= 1 tool
+// centres.
+inline void EltEnds(NSplbfEltPPts* e) {
+  const int n = e->numPnt;
+  for (int a = 0; a < 3; ++a) {
+    e->stPntA[a] = e->pntsSP[0].cpntA[a];
+    e->edPntA[a] = e->pntsSP[n - 1].cpntA[a];
+    e->boxAA[a][0] = 1.0e9;
+    e->boxAA[a][1] = -1.0e9;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a) {
+      e->boxAA[a][0] = std::fmin(e->boxAA[a][0], e->pntsSP[i].cpntA[a]);
+      e->boxAA[a][1] = std::fmax(e->boxAA[a][1], e->pntsSP[i].cpntA[a]);
+    }
 }
 }  // namespace mch
 

@@ -16,6 +16,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
 
@@ -66,20 +67,6 @@ void NearestOn(const NSplbfPlyLPnt* a, int na, double x, double y, double* at) {
   }
 }
 
-// The element path's box and ends from its points.
-void SetBox(NSplbfEltPPts* e) {
-  const NSplbfPlyLPnt* pts = e->pntsSP;
-  for (int c = 0; c < 3; ++c) {
-    e->boxAA[c][0] = e->boxAA[c][1] = pts[0].cpntA[c];
-    for (int k = 1; k < e->numPnt; ++k) {
-      e->boxAA[c][0] = std::fmin(e->boxAA[c][0], pts[k].cpntA[c]);
-      e->boxAA[c][1] = std::fmax(e->boxAA[c][1], pts[k].cpntA[c]);
-    }
-    e->stPntA[c] = pts[0].cpntA[c];
-    e->edPntA[c] = pts[e->numPnt - 1].cpntA[c];
-  }
-}
-
 int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth);
 
 // The level over b's points first..last midway in plan towards their
@@ -110,7 +97,7 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
     p.cpntA[2] = kNoFloor;
     p.zchgflg = 0;
   }
-  SetBox(e);
+  mch::EltEnds(e);
   int st = kvnDropCL(e, f->tar, f->cal, f->uid);
   if (st == 0 && depth < kMaxDepth) st = Between(f, a, na, e, depth + 1);
   if (st != 0) {
