@@ -25,17 +25,6 @@ constexpr double kMinTurnSin = 0.1;  // sine of the smallest turn that is a corn
 // tool's height, the CL at the scan model's.
 double D2(const double* a, const double* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-// Distance in plan of p from the segment a-b, and the fraction of its foot.
-double SegDist(const double* a, const double* b, const double* p, double* t = nullptr) {
-  double e[2], l2 = 0.0, d = 0.0;
-  for (int k = 0; k < 2; ++k) e[k] = b[k] - a[k], l2 += e[k] * e[k];
-  for (int k = 0; k < 2; ++k) d += (p[k] - a[k]) * e[k];
-  const double u = l2 > 0.0 ? std::fmin(1.0, std::fmax(0.0, d / l2)) : 0.0;
-  if (t != nullptr) *t = u;
-  const double q[2] = {a[0] + u * e[0], a[1] + u * e[1]};
-  return D2(q, p);
-}
-
 // The loop without repeated points: its corners (1 convex), the length
 // along it up to each point, and its whole length.
 struct Loop {
@@ -84,7 +73,7 @@ bool Reached(const NSplbfEltPPts* first, const double* c, double tol) {
     if (e->pntsSP == nullptr || e->numPnt < 1) continue;
     if (D2(e->pntsSP[0].cpntA, c) <= tol) return true;
     for (int i = 0; i + 1 < e->numPnt; ++i)
-      if (SegDist(e->pntsSP[i].cpntA, e->pntsSP[i + 1].cpntA, c) <= tol) return true;
+      if (PlanSegDist(e->pntsSP[i].cpntA, e->pntsSP[i + 1].cpntA, c) <= tol) return true;
   }
   return false;
 }
@@ -127,7 +116,7 @@ bool NearestEnd(const Loop& l, NSplbfEltPPts* first, int c, double near, double 
       double t = 0.0, best = near;
       for (int i = 0; i < l.n; ++i) {
         double u = 0.0;
-        const double d = SegDist(l.p[i], l.p[l.Next(i)], q, &u);
+        const double d = PlanSegDist(l.p[i], l.p[l.Next(i)], q, &u);
         if (d <= best) best = d, seg = i, t = u;
       }
       if (seg < 0) continue;
@@ -189,16 +178,7 @@ int Carry(std::int32_t uid, const Loop& l, const Walk& w, int c) {
 // Whether p lies inside the loop in plan or within tol of it.
 bool InLoop(const Loop& l, const double* p, double tol) {
   bool in = false;
-  for (int i = 0, j = l.n - 1; i < l.n; j = i++) {
-    const double* a = l.p[i];
-    const double* b = l.p[j];
-    if ((a[1] > p[1]) != (b[1] > p[1]) &&
-        p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]) {
-      in = !in;
-    }
-    if (SegDist(a, b, p) <= tol) return true;
-  }
-  return in;
+  return LineDist(p, l.n, l.p, &in) <= tol || in;
 }
 
 // The floor's corners. The offset lays its passes for the ball of the

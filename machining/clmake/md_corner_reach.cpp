@@ -14,15 +14,6 @@ namespace {
 
 constexpr double kMinTurnSin = 0.1;  // sine of the smallest turn that is a corner
 
-// Distance in plan of p from the segment a-b, and the fraction of its foot.
-double PlanSegDist(const double* a, const double* b, const double* p, double* t) {
-  const double ex = b[0] - a[0], ey = b[1] - a[1], l2 = ex * ex + ey * ey;
-  double u = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
-  u = std::fmin(1.0, std::fmax(0.0, u));
-  *t = u;
-  return std::hypot(a[0] + u * ex - p[0], a[1] + u * ey - p[1]);
-}
-
 // The line's points without those lying on the straight between their
 // neighbours (a line divided for the scan holds many): its vertices. Their
 // count, in place.
@@ -45,21 +36,6 @@ int Vertices(int m, double (*v)[3]) {
     m = k;
   }
   return m;
-}
-
-// Distance in plan of p from the closed line v, and whether p lies inside.
-double LineDist(const double* p, int m, const double (*v)[3], bool* inside) {
-  double d = 1.0e300;
-  bool in = false;
-  for (int i = 0, j = m - 1; i < m; j = i++) {
-    double t = 0.0;
-    d = std::fmin(d, PlanSegDist(v[j], v[i], p, &t));
-    if ((v[i][1] > p[1]) != (v[j][1] > p[1]) &&
-        p[0] < v[j][0] + (p[1] - v[j][1]) * (v[i][0] - v[j][0]) / (v[i][1] - v[j][1]))
-      in = !in;
-  }
-  *inside = in;
-  return d;
 }
 
 // The nearest stretch of the CL to c in plan: element path, segment (its
