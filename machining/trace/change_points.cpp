@@ -16,6 +16,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
@@ -870,6 +871,16 @@ int ChangePoints(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, const N
 }  // namespace
 
 int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
+  return trsx::InsBnd01(opMode, bnd, ucr, t, nullptr);
+}
+
+void trsx::FreeHekKeep(HekKeep* keep) {
+  if (keep->ary != nullptr) BmFreeArea(keep->ary);
+  *keep = HekKeep{};
+}
+
+int trsx::InsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t,
+                   HekKeep* keep) {
   BDG_TRACE(BDG_ID_NSkvnInsBnd01, "NSkvnInsBnd01");
   static const char* const me = kInsMe;
   const int dbg = bdg_trc.snapping() ? 1 : 0;
@@ -889,13 +900,19 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 
   int hekNum = 0;
   NSkvnfHekPnt* hek = nullptr;
-  if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
+  if (keep != nullptr && keep->made) {
+    hekNum = keep->num;
+    hek = keep->ary;
+  } else {
+    if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
+    if (keep != nullptr) *keep = HekKeep{hekNum, hek, true};
+  }
   ParIndex idx;
   SegIndex seg;
   auto fail = [&](int st) {
     ParFree(&idx);
     SegFree(&seg);
-    if (hek != nullptr) BmFreeArea(hek);
+    if (hek != nullptr && keep == nullptr) BmFreeArea(hek);
     return st;
   };
   InsCtx c;
@@ -910,6 +927,8 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 
   for (int hi = 0; hi < hekNum; ++hi) {
     NSkvnfHekPnt& h = hek[hi];
+    // A kept end that an earlier line took is no change point any more.
+    if (keep != nullptr && !Cand(*h.endSP)) continue;
     NSkvnfCLPoint* bas = nullptr;
     int insNum = 0;
     int st = SearchStart(c, &idx, h.endSP, &bas, &insNum);

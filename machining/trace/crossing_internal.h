@@ -92,6 +92,23 @@ inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvn
   return 0;
 }
 
+// The change points of one step of the repair, collected by its first call
+// of InsBnd01 and kept for its calls on the other lines: between those
+// calls the step's ends change only by being marked traced, which takes
+// them out of the set, so a later line skips the kept ends no longer
+// candidates instead of collecting them from the whole region again.
+struct HekKeep {
+  int num = 0;
+  NSkvnfHekPnt* ary = nullptr;
+  bool made = false;
+};
+void FreeHekKeep(HekKeep* keep);
+
+// NSkvnInsBnd01 with the change points kept in *keep (collected into it
+// when it holds none yet); keep null: collected for this line alone.
+int InsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t,
+             HekKeep* keep);
+
 // Two points stand on the same range end: the same scan line, range index
 // and end type.
 inline bool SameRangeEnd(const NSkvnfCLPoint* a, const NSkvnfCLPoint* b) {

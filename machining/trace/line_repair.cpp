@@ -203,13 +203,18 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
 
   if (NSkvnxLdmType == 0) {
     bool changed = false;
+    trsx::HekKeep keep;
     NSkvnfCLData* t = *firstP;
     for (int k = 0; k < *numP && t != nullptr; ++k, t = t->nxtSP) {
       const int before = t->numclp;
-      const int rc = NSkvnInsBnd01(1, nullptr, ucr, t);
-      if (rc != 0) return other(-18, rc);
+      const int rc = trsx::InsBnd01(1, nullptr, ucr, t, &keep);
+      if (rc != 0) {
+        trsx::FreeHekKeep(&keep);
+        return other(-18, rc);
+      }
       changed = changed || t->numclp != before;
     }
+    trsx::FreeHekKeep(&keep);
     if (changed) {
       RepLines(dbg, "NSkvnRepTrsLN_SNAP07", "INS", *numP, *firstP);
       st = kvnRTLSub03(0, ucr, *numP, *firstP);
@@ -231,26 +236,39 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
 
   LinkClosed(ucr, *numP, *firstP, false);
 
-  // Each step within one cell is corrected against the scan mesh.
+  // Each step within one cell is corrected against the scan mesh. The
+  // correction leaves the BOND_HOLD list as it is, so its change points are
+  // kept over the lines.
+  trsx::HekKeep keep;
   NSkvnfCLData* t = *firstP;
   for (int k = 0; k < *numP && t != nullptr; ++k, t = t->nxtSP) {
     if (NSkvnxBondHold == 1) {
-      const int rc = NSkvnInsBnd01(0, bnd, ucr, t);
-      if (rc != 0) return other(-28, rc);
+      const int rc = trsx::InsBnd01(0, bnd, ucr, t, &keep);
+      if (rc != 0) {
+        trsx::FreeHekKeep(&keep);
+        return other(-28, rc);
+      }
     }
     for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr;) {
       NSkvnfCLPoint* q = p->nxtSP;
       NSkvnfSrhMesh m{};
       const int cls = NSkvnSetMshSA(0, p, q, ucr, Dist(), &m);
-      if (cls < 0) return on(-29, "NSkvnSetMshSA", cls);
+      if (cls < 0) {
+        trsx::FreeHekKeep(&keep);
+        return on(-29, "NSkvnSetMshSA", cls);
+      }
       if (cls == 0) {
         NSkvnfCLPoint* pp = p;
         const int rc = NSkvnHsiTrsLN(t, 1, &pp, p, q, ucr, m.scnInfA);
-        if (rc == -1) return on(-30, "NSkvnHsiTrsLN", rc);
+        if (rc == -1) {
+          trsx::FreeHekKeep(&keep);
+          return on(-30, "NSkvnHsiTrsLN", rc);
+        }
       }
       p = q;
     }
   }
+  trsx::FreeHekKeep(&keep);
   RepLines(dbg, "NSkvnRepTrsLN_SNAP11", "HSI", *numP, *firstP);
   return 0;
 }
