@@ -1,6 +1,7 @@
 // The CL records of a divided area and their basic operations: the CL info
 // list, the trace line being made, the range array of a scan path, the
 // deletion of CL, and the turning of a trace line into an element path.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -35,33 +36,94 @@ const NSkvnfCLInf* findNo(const NSkvnfCLInfHed* h, std::int32_t no) {
   return nullptr;
 }
 
+// The numbers a parent list holds, by hash, once the list is too long to
+// be searched number by number for every point of a long line: open
+// addressing over a power of two of slots, -1 (never listed) marking a
+// free slot. Without memory for it the list is searched as before.
+struct ParentSet {
+  std::int32_t* slot = nullptr;
+  std::int32_t mask = 0;
+  std::int32_t held = 0;
+};
+constexpr std::int32_t kHashFrom = 16;  // list length from which the set is kept
+
+std::int32_t* parentSlot(const ParentSet& s, std::int32_t no) {
+  std::uint32_t k = (static_cast<std::uint32_t>(no) * 0x9E3779B1u) & static_cast<std::uint32_t>(s.mask);
+  while (s.slot[k] != -1 && s.slot[k] != no) k = (k + 1) & static_cast<std::uint32_t>(s.mask);
+  return &s.slot[k];
+}
+
+// The set made again with room for twice `want` numbers, holding the list
+// l; false without memory (the set is then dropped).
+bool parentRoom(ParentSet* s, const std::int32_t* l, std::int32_t want) {
+  std::int32_t n = 32;
+  while (n < 2 * want) n *= 2;
+  if (s->slot != nullptr) BmFreeArea(s->slot);
+  *s = ParentSet{};
+  auto* a = static_cast<std::int32_t*>(BmAllocAry(BDG_ID_kvnMCISub00, n, 4));
+  if (a == nullptr) return false;
+  for (std::int32_t k = 0; k < n; ++k) a[k] = -1;
+  *s = ParentSet{a, n - 1, 0};
+  for (std::int32_t k = 1; k <= l[0]; ++k) *parentSlot(*s, l[k]) = l[k];
+  s->held = l[0];
+  return true;
+}
+
+// Whether no is in the list l (first number at l[1], count at l[0]).
+bool listed(const ParentSet& s, const std::int32_t* l, std::int32_t no) {
+  if (s.slot != nullptr) return *parentSlot(s, no) == no;
+  for (std::int32_t k = 1; k <= l[0]; ++k) {
+    if (l[k] == no) return true;
+  }
+  return false;
+}
+
 // Gathers the clip-CL numbers of the trace line's points of types 1 to 4
-// into a list (count, then the numbers, each once). 0; -1 no memory.
+// into a list (count, then the numbers, each once, in the order first
+// met). 0; -1 no memory.
 int kvnMCISub00(const NSkvnfCLData* trs, std::int32_t** listP) {
   BDG_TRACE(BDG_ID_kvnMCISub00, "kvnMCISub00");
   std::int32_t cap = 99;
   auto* l = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), cap + 1, 4));
   if (l == nullptr) return -1;
   l[0] = 0;
+  ParentSet set;
+  bool setTried = false;
+  auto done = [&](int st) {
+    if (set.slot != nullptr) BmFreeArea(set.slot);
+    return st;
+  };
+  // The number of the point before, when it was one of the list: a run of
+  // points clipped by one CL asks once.
+  std::int32_t prev = -1;
   for (const NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) {
     const NSkvnfCLPtInf& c = p->clptS;
     if (c.type < 1 || c.type > 4 || c.clipCLNo == -1) continue;
-    bool seen = false;
-    for (std::int32_t k = 1; k <= l[0] && !seen; ++k) seen = l[k] == c.clipCLNo;
-    if (seen) continue;
+    if (c.clipCLNo == prev || listed(set, l, c.clipCLNo)) {
+      prev = c.clipCLNo;
+      continue;
+    }
     if (l[0] == cap) {
       auto* g = static_cast<std::int32_t*>(BmReallocAry(l, cap + kStep + 1, 4));
       if (g == nullptr) {
         BmFreeArea(l);
-        return -1;
+        return done(-1);
       }
       l = g;
       cap += kStep;
     }
     l[++l[0]] = c.clipCLNo;
+    prev = c.clipCLNo;
+    if (set.slot != nullptr && 2 * (set.held + 1) <= set.mask + 1) {
+      *parentSlot(set, c.clipCLNo) = c.clipCLNo;
+      ++set.held;
+    } else if (l[0] >= kHashFrom && (set.slot != nullptr || !setTried)) {
+      setTried = true;
+      (void)parentRoom(&set, l, l[0]);
+    }
   }
   *listP = l;
-  return 0;
+  return done(0);
 }
 
 // The group of the new entry e (its parents already set).
