@@ -12,6 +12,15 @@
 // position (argument 1 of the pair) and by the walk over every segment
 // (argument 0: the line counted one point long, whose segments the search
 // by position does not claim to know, so the walk runs as before).
+//
+// BM_ChangePointsOverLines: the change points of one repair step over many
+// trace lines, as the repair inserts them: n short open lines (the
+// argument: 250, 1,000, 4,000), each by its own x line of an uncut region
+// of n x lines with 4 ranges each and one change point far from every
+// line, so that each line asks and none takes it. Collected for every line
+// (argument 1 of the pair 0, NSkvnInsBnd01 line by line: the region walked
+// n times) or kept over the lines (1). Only the calls are timed, in
+// processor time. Counter "ns_per_line".
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,6 +30,7 @@
 #include "bench/bench_cpu.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "scan/nsscn.h"
 
@@ -126,6 +136,94 @@ void BM_ChangePointSearch(benchmark::State& state) {
 void BM_UnclippedChangePoints(benchmark::State& state) {
   search(state, static_cast<int>(state.range(0)), false, state.range(1) != 0);
 }
+// n x lines of 4 ranges each, none moved by a clipping but one far away.
+NSkvnfUnCutRegion* makeWideRegion(int n) {
+  NSkvnfUnCutRegion* ucr = nullptr;
+  const std::int32_t xs[2] = {0, n - 1}, ys[2] = {-1, -1};
+  if (NSkvnMakUcr00(1, xs, ys, &ucr) != 0) return nullptr;
+  for (int l = 0; l < n; ++l) {
+    NSkvnfUnCutRng& s = ucr->xScnSP[l];
+    s.scnInf = NSkvnfScnInf{l, 1, 0, static_cast<double>(l)};
+    s.rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 4, sizeof(NSkvnfScnRng)));
+    if (s.rngSP == nullptr) return ucr;
+    s.numRng = 4;
+    for (int j = 0; j < 4; ++j) {
+      NSkvnfScnRng& r = s.rngSP[j];
+      std::memset(&r, 0, sizeof r);
+      r.clpStS.type = 1;
+      r.clpStS.clip = 1;
+      r.clpStS.pntS[0] = 10.0 * j;
+      r.clpStS.pntS[1] = l;
+      r.clpEdS = r.clpStS;
+      r.clpEdS.type = 2;
+      r.clpEdS.pntS[0] += 5.0;
+      r.rngStS = r.clpStS;
+      r.rngEdS = r.clpEdS;
+    }
+  }
+  NSkvnfCLPtInf& far = ucr->xScnSP[n - 1].rngSP[3].clpEdS;
+  far.clip = 2;
+  far.clipCLNo = 7;
+  far.clippar = 3.0;
+  far.pntS[0] = 1.0e6;
+  return ucr;
+}
+
+void BM_ChangePointsOverLines(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool kept = state.range(1) != 0;
+  BenchClipRun run;
+  NSscnfCtPnSet grid{{0.0, 0.0}, 1.0, {n, n}};
+  NSscnxCtPnSet = &grid;
+  NSkvnxKoshiTol = 0.015;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = makeWideRegion(n);
+    NSkvnfCLData* first = nullptr;
+    NSkvnfCLData* last = nullptr;
+    bool ok = ucr != nullptr && ucr->xScnSP[n - 1].numRng == 4;
+    for (int i = 0; i < n && ok; ++i) {
+      NSkvnfCLData* t = makeLine(3);
+      ok = t != nullptr && t->numclp == 3;
+      if (t == nullptr) break;
+      for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) p->clptS.pntS[1] = i + 0.5;
+      t->preSP = last;
+      if (last != nullptr) last->nxtSP = t; else first = t;
+      last = t;
+    }
+    int st = ok ? 0 : -100;
+    const double t0 = BenchCpuSeconds();
+    trsx::HekKeep keep;
+    for (NSkvnfCLData* t = first; t != nullptr && st == 0; t = t->nxtSP) {
+      st = kept ? trsx::InsBnd01(1, nullptr, ucr, t, &keep) : NSkvnInsBnd01(1, nullptr, ucr, t);
+    }
+    trsx::FreeHekKeep(&keep);
+    const double t1 = BenchCpuSeconds();
+    state.SetIterationTime(t1 - t0);
+    seconds += t1 - t0;
+    int after = 0;
+    for (NSkvnfCLData* t = first; t != nullptr;) {
+      NSkvnfCLData* nx = t->nxtSP;
+      after += t->numclp;
+      NSkvnFreTrsLn(t);
+      t = nx;
+    }
+    if (ucr != nullptr) NSkvnFreUcr00(ucr);
+    if (st != 0 || after != 3 * n) {
+      state.SkipWithError("the change points were not searched as set up");
+      break;
+    }
+  }
+  NSscnxCtPnSet = nullptr;
+  const double iters = static_cast<double>(state.iterations());
+  if (iters > 0) state.counters["ns_per_line"] = 1.0e9 * seconds / iters / n;
+}
+BENCHMARK(BM_ChangePointsOverLines)
+    ->ArgsProduct({{250, 1000, 4000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 BENCHMARK(BM_ChangePointSearch)
     ->Arg(2000)
     ->Arg(8000)
