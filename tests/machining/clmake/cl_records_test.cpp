@@ -2,6 +2,7 @@
 // the CL path list and the range end of a CL point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -115,6 +116,45 @@ TEST_F(ClRecords, ParentsFromClipNumbers) {
   EXPECT_EQ(Last().grpId, 1);
   EXPECT_EQ(Last().No, 13);
   EXPECT_EQ(Last().Id, 13);
+}
+
+// A long line clipped by many CL, in runs and back and forth, with points
+// of other types and without a clip CL among them: the parent list is
+// every clip number of a point of type 1 to 4 once, in the order first
+// met, as the plain search of the list number by number gives it, past
+// the lengths at which the list grows (100, 200) and its numbers are kept
+// by hash.
+TEST_F(ClRecords, ManyParentsListedOnceInTheOrderFirstMet) {
+  struct Case {
+    const char* name;
+    int distinct;
+  } cases[] = {{"short list", 12}, {"hashed list", 40}, {"grown list", 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<int, int>> pts;
+    unsigned r = 12345;
+    for (int i = 0; i < 20 * c.distinct; ++i) {
+      r = r * 1103515245u + 12345u;
+      const int clip = i % 7 == 0 ? -1 : static_cast<int>((r >> 8) % c.distinct) * 13 + 5;
+      const int type = static_cast<int>((r >> 4) % 6);  // 0 and 5: no parent
+      const int run = 1 + static_cast<int>((r >> 20) % 3);
+      for (int k = 0; k < run; ++k) pts.push_back({type, clip});
+    }
+    std::vector<std::int32_t> want{0};
+    for (auto [type, clip] : pts) {
+      if (type < 1 || type > 4 || clip == -1) continue;
+      bool seen = false;
+      for (std::size_t k = 1; k < want.size(); ++k) seen = seen || want[k] == clip;
+      if (!seen) want.push_back(clip);
+    }
+    want[0] = static_cast<std::int32_t>(want.size() - 1);
+    ASSERT_GT(want[0], c.distinct / 2);
+    ASSERT_EQ(Add(10, 2, 1, &pts), 0);
+    ASSERT_NE(Last().parentP, nullptr);
+    std::vector<std::int32_t> got(Last().parentP, Last().parentP + Last().parentP[0] + 1);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(Last().preId, *std::min_element(want.begin() + 1, want.end()));
+  }
 }
 
 TEST_F(ClRecords, GrowthKeepsTheFirstEntries) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/crossing_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 
 namespace {
@@ -167,6 +168,83 @@ TEST_F(ChangePointTest, BoundaryPointsUnderBondHold) {
   EXPECT_EQ(c.back()->clptS.type, 9);
   EXPECT_DOUBLE_EQ(c.back()->clptS.pntS[0], 2.504);
   NSkvnxBondHold = bondHold;
+}
+
+// The change points kept over the lines of one repair step: the points
+// put into each line, and the range ends they take, are those of collecting
+// them again for every line. Two lines pass the same change point (the
+// first takes it, the second must not), a third passes another, and a far
+// change point is taken by none.
+TEST_F(ChangePointTest, KeptChangePointsGiveWhatCollectingThemPerLineGives) {
+  auto diamond = [](double x0, int clno) {
+    return HeapLine({At(x0 + 0.5, 2.0, 0, 2), At(x0 + 1.0, 2.5, 1, static_cast<int>(x0) + 1),
+                     At(x0 + 0.5, 3.0, 0, 3), At(x0, 2.5, 1, static_cast<int>(x0)),
+                     At(x0 + 0.5, 2.0, 0, 2)},
+                    1, clno);
+  };
+  struct Point {
+    double x, y;
+    int type;
+    bool operator==(const Point&) const = default;
+  };
+  struct End {
+    int trcFlg, lin, line, at;  // the point on it: line index and place, -1 none
+    bool operator==(const End&) const = default;
+  };
+  struct Result {
+    std::vector<std::vector<Point>> lines;
+    std::vector<End> ends;
+  };
+  auto run = [&](bool kept) {
+    ClearRanges();
+    Add(0, 3, 2.8, 3.5, 2, 0);  // by the first and the third line
+    Add(0, 3, 4.8, 4.9, 2, 0);  // by the second
+    Add(0, 6, 6.2, 6.6, 2, 2);  // far from all
+    Add(1, 5, 0.5, 0.7, 1, 0);  // not moved by a clipping
+    NSkvnfCLData lines[3] = {diamond(2.0, 3), diamond(4.0, 4), diamond(2.0, 5)};
+    trsx::HekKeep keep;
+    for (NSkvnfCLData& t : lines) {
+      EXPECT_EQ(kept ? trsx::InsBnd01(1, nullptr, ucr_, &t, &keep)
+                     : NSkvnInsBnd01(1, nullptr, ucr_, &t),
+                0);
+    }
+    trsx::FreeHekKeep(&keep);
+    Result r;
+    for (const NSkvnfCLData& t : lines) {
+      std::vector<Point>& v = r.lines.emplace_back();
+      for (const NSkvnfCLPoint* p = t.clPntSP; p != nullptr; p = p->nxtSP)
+        v.push_back({p->clptS.pntS[0], p->clptS.pntS[1], p->clptS.type});
+    }
+    auto where = [&](const NSkvnfCLPoint* q, int* li, int* at) {
+      *li = *at = -1;
+      for (int k = 0; k < 3; ++k) {
+        int i = 0;
+        for (const NSkvnfCLPoint* p = lines[k].clPntSP; p != nullptr; p = p->nxtSP, ++i) {
+          if (p == q) *li = k, *at = i;
+        }
+      }
+    };
+    for (auto [fam, no] : {std::pair{0, 3}, std::pair{0, 6}, std::pair{1, 5}}) {
+      const NSkvnfUnCutRng* l = Line(fam, no);
+      for (int j = 0; j < l->numRng; ++j) {
+        for (const NSkvnfCLPtInf* e : {&l->rngSP[j].clpStS, &l->rngSP[j].clpEdS}) {
+          End x{e->trcFlg, e->lin, -1, -1};
+          where(e->trsPntSP, &x.line, &x.at);
+          r.ends.push_back(x);
+        }
+      }
+    }
+    for (NSkvnfCLData& t : lines) FreeHeapLine(&t);
+    return r;
+  };
+  const Result plain = run(false);
+  const Result kept = run(true);
+  ASSERT_EQ(plain.lines.size(), 3u);
+  EXPECT_EQ(plain.lines[0].size(), 6u);
+  EXPECT_EQ(plain.lines[1].size(), 6u);
+  EXPECT_EQ(plain.lines[2].size(), 5u);
+  EXPECT_TRUE(kept.lines == plain.lines);
+  EXPECT_TRUE(kept.ends == plain.ends);
 }
 
 // A long open line that winds across the x lines, and change points
