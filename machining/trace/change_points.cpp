@@ -333,15 +333,18 @@ void ParFree(ParIndex* x) {
   *x = ParIndex{};
 }
 
+// Sized by the line's point count, so that the line is walked once; a
+// chain longer than that count leaves the index unusable (the walk over
+// the line then decides).
 void ParMake(ParIndex* x, NSkvnfCLData* t) {
   x->made = true;
-  int n = 0;
-  for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
-  x->room = n + 16;
+  x->room = std::max(t->numclp, 0) + 16;
   x->a = static_cast<ParEntry*>(BmAllocAry(BDG_ID_NSkvnInsBnd01, x->room, sizeof(ParEntry)));
   if (x->a == nullptr) return;
   for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
-    if (!std::isnan(p->clptS.clippar)) x->a[x->n++] = ParEntry{p->clptS.clipCLNo, p->clptS.clippar, p};
+    if (std::isnan(p->clptS.clippar)) continue;
+    if (x->n == x->room) return;
+    x->a[x->n++] = ParEntry{p->clptS.clipCLNo, p->clptS.clippar, p};
   }
   x->usable = mch::StableSort(x->a, x->n, BDG_ID_NSkvnInsBnd01,
                               [](const ParEntry* a, const ParEntry* b) {
