@@ -116,21 +116,25 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
 // centre C at every point of a run (its ends interpolated at their
 // parameters), so that the clip can tell where centre and contact spacing
 // part. None for a guide-line point line, whose points carry no contacts,
-// and when the run does not match its scan polyline. Found as asked from
-// the polyline where its points stay in place, else kept for every point
-// of the run from a polyline fetched for them.
+// and when the run does not match its scan polyline. Kept for every point
+// of a short run, and of a run whose polyline was fetched for them; found
+// as asked from the polyline where the points of a long run stay in place,
+// so that a run costs what the clip reads of it.
+constexpr int kFewContacts = 16;
 struct Contacts {
   int np = 0;
-  Pnt* v = nullptr;                    // kept, or
+  Pnt* v = nullptr;                    // kept (in few, or an area owned), or
   const NSscnfScnPlyL* ply = nullptr;  // the polyline, run point k at s + k
   int s = 0;
   double rad = 0.0, slack = 0.0;
   double par0 = 0.0, par1 = 0.0;
+  bool owned = false;
+  Pnt few[kFewContacts];
 };
 
 void freeContacts(Contacts* c) {
-  if (c->v != nullptr) BmFreeArea(c->v);
-  *c = Contacts{};
+  if (c->owned) BmFreeArea(c->v);
+  c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
 }
 
 bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
@@ -176,7 +180,7 @@ void contactOfRun(const Contacts& c, int k, double* v) {
 
 void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, const double* par,
                   Contacts* out) {
-  *out = Contacts{};
+  freeContacts(out);
   const double rad = ballRadius();
   const NSscnfScnLin* sl = scn->scnLinSP;
   if (rad <= 0.0 || (scn->linDatSP != nullptr && scn->numLinDat > 0) || sl == nullptr ||
@@ -192,18 +196,18 @@ void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, con
       static_cast<int>(par[1]) < ply->NPNT) {
     const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
     const double slack = cal->tol + cal->dist;
-    Contacts c;
+    Contacts& c = *out;
     c.np = np, c.ply = ply, c.s = s, c.rad = rad, c.slack = slack, c.par0 = par[0], c.par1 = par[1];
-    if (!fetched) {
-      *out = c;
-    } else {  // the polyline goes back below: its contacts are kept
-      out->v = static_cast<Pnt*>(BmAllocAry(78155, np, sizeof(Pnt)));
-      if (out->v != nullptr) {
-        out->np = np;
-        out->par0 = par[0];
-        out->par1 = par[1];
-        for (int k = 0; k < np; ++k) contactOfRun(c, k, out->v[k]);
+    // The polyline goes back below, or the run is short: its contacts are kept.
+    if (fetched || np <= kFewContacts) {
+      Pnt* v = np <= kFewContacts ? c.few : static_cast<Pnt*>(BmAllocAry(78155, np, sizeof(Pnt)));
+      if (v != nullptr) {
+        for (int k = 0; k < np; ++k) contactOfRun(c, k, v[k]);
+        c.v = v;
+        c.owned = v != c.few;
       }
+      c.ply = nullptr;
+      if (v == nullptr) c.np = 0;
     }
   }
   if (fetched && ply->PNTP != nullptr) {
