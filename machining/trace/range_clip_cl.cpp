@@ -790,9 +790,13 @@ void boxOfPoints(int np, const Pnt* pts, double* b) {
   }
 }
 
+// Runs of at least so many points take their order from the counts kept
+// with their line's boxes (made for the whole line at the first such run);
+// shorter ones from a loop over their points.
+constexpr int kLongRun = 64;
+
 // The order of a run's points along axis ax, as clp::OrderOf finds it for
-// the same points: the steps between the line's points through the counts
-// its kept boxes hold, else by a loop.
+// the same points.
 clp::RunOrder orderOfRun(const mch::PtRun& run, int ax) {
   if (run.np < 2 || ax < 0 || ax > 2) return clp::RunOrder{};
   bool up = true, down = true;
@@ -805,7 +809,7 @@ clp::RunOrder orderOfRun(const mch::PtRun& run, int ax) {
   } else {
     step(run.first, run.at(1));
     bool u = true, d = true;
-    if (run.boxes != nullptr &&
+    if (run.boxes != nullptr && run.np >= kLongRun &&
         mch::PtBoxesOrder(run.boxes, run.base, run.stride, run.n, ax, run.s + 1, run.s + run.np - 2,
                           &u, &d)) {
       up = up && u;
