@@ -28,6 +28,15 @@
 // CL, "ms_per_later_cl" that of the CL after the first (which clips every
 // line).
 //
+// BM_LongRangeClip: the cost of a clip CL as the ranges it reaches grow
+// longer at a fixed CL: 4 x lines of n points (the argument: 4,096,
+// 32,768, 262,144), one range over each, cut by 17 small CL (zigzags of
+// 8 segments across the 4 lines within 6 along them) one after the other
+// at places spread along the lines, through NSkvnMakScnBD. The first CL,
+// which makes the boxes and orders the region keeps of its lines, is not
+// timed. Counters: "us_per_cl" the time per later CL, "fetches_per_cl"
+// the sides whose points were fetched (copied) per later CL.
+//
 // Only the clipping is timed, in
 // processor time (the region is rebuilt between iterations). Counters:
 // "ns_per_range" the time per range of the region, "fetches_per_range" the
@@ -240,6 +249,92 @@ void clipPass(benchmark::State& state, bool keep) {
 }
 void BM_PassClipScale(benchmark::State& state) { clipPass(state, true); }
 void BM_PassClipPlain(benchmark::State& state) { clipPass(state, false); }
+
+// The 4 long lines of n points, one range over each.
+struct LongLines {
+  std::vector<NSkvnfUnCutRng> x;
+  NSkvnfUnCutRegion ucr{};
+  LongLines() : x(4) {}
+  void Fill(int n) {
+    for (int i = 0; i < 4; ++i) {
+      NSkvnfUnCutRng* s = &x[i];
+      BenchScanLine(s, 1, i, n);
+      for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+      s->numRng = 1;
+      s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
+      NSkvnfScnRng& r = s->rngSP[0];
+      BenchRange(&r, 1, i, 1.5, n - 1.5);
+      r.rngStS.useFlg = r.rngEdS.useFlg = 1;
+      r.clpStS = r.rngStS;
+      r.clpEdS = r.rngEdS;
+      for (int k = 0; k < 3; ++k) {
+        r.boxA[k] = std::fmin(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
+        r.boxA[3 + k] = std::fmax(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
+      }
+    }
+    ucr = NSkvnfUnCutRegion{};
+    ucr.numScnX = 4;
+    ucr.xScnSP = x.data();
+  }
+  void Free() {
+    mch::ClpBoxesFree(&ucr);
+    for (NSkvnfUnCutRng& l : x) freeLine(&l);
+  }
+};
+
+void BM_LongRangeClip(benchmark::State& state) {
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kCLs = 17;
+  std::vector<std::vector<NSplbfPlyLPnt>> cls;
+  for (int c = 0; c < kCLs; ++c) {
+    const double at = 10.0 + (n - 30.0) * c / (kCLs - 1);
+    std::vector<NSplbfPlyLPnt> z;
+    for (int i = 0; i <= 8; ++i) z.push_back(planPoint(at + 0.75 * i, i % 2 == 0 ? -0.5 : 3.5));
+    cls.push_back(z);
+  }
+  LongLines lines;
+  NSkvnfCLInfHed inf{};
+  double seconds = 0.0;
+  long fetches = 0;
+  for (auto _ : state) {
+    lines.Fill(n);
+    NSkvnfUnCutRegion* u = &lines.ucr;
+    int st = 0;
+    double t0 = 0.0;
+    for (int c = 0; c < kCLs && st >= 0; ++c) {
+      NSplbfEltPPts elt{};
+      elt.numPnt = static_cast<std::int32_t>(cls[c].size());
+      elt.pntsSP = cls[c].data();
+      elt.typnum = c + 1;
+      if (c == 1) t0 = BenchCpuSeconds(), gFetches = 0;
+      st = NSkvnMakScnBD(&elt, &u, &inf);
+    }
+    const double t1 = BenchCpuSeconds();
+    fetches += gFetches;
+    state.SetIterationTime(t1 - t0);
+    seconds += t1 - t0;
+    lines.Free();
+    if (st < 0) {
+      state.SkipWithError("clipping failed");
+      break;
+    }
+  }
+  const double later = static_cast<double>(state.iterations()) * (kCLs - 1);
+  if (later > 0) {
+    state.counters["us_per_cl"] = 1.0e6 * seconds / later;
+    state.counters["fetches_per_cl"] = static_cast<double>(fetches) / later;
+  }
+}
+BENCHMARK(BM_LongRangeClip)
+    ->Arg(4096)
+    ->Arg(32768)
+    ->Arg(262144)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 // The boxes of the 32 ranges of a line of n points, again and again.
 void sideBoxes(benchmark::State& state, bool kept) {

@@ -61,8 +61,23 @@ void foldPoints(const char* base, std::int64_t stride, int a, int e, double* b) 
   }
 }
 
-bool make(PtBoxes* x, const char* base, std::int64_t stride, int n) {
+// x made for the n points at base, stride bytes apart.
+bool madeFor(const PtBoxes* x, const char* base, std::int64_t stride, int n) {
+  return x->base == base && x->stride == stride && x->n == n;
+}
+
+// x taken for the n points at base: what it held for other points goes.
+void takeFor(PtBoxes* x, const char* base, std::int64_t stride, int n) {
+  if (madeFor(x, base, stride, n)) return;
   PtBoxesFree(x);
+  x->base = base, x->stride = stride, x->n = n;
+}
+
+bool make(PtBoxes* x, const char* base, std::int64_t stride, int n) {
+  takeFor(x, base, stride, n);
+  if (x->node != nullptr) BmFreeArea(x->node);
+  x->node = nullptr;
+  x->leaves = 0;
   const int runs = (n + kRun - 1) / kRun;
   int leaves = 1;
   while (leaves < runs) leaves *= 2;
@@ -78,7 +93,25 @@ bool make(PtBoxes* x, const char* base, std::int64_t stride, int n) {
     std::memcpy(b, node + 12 * k, 6 * sizeof(double));
     join(b, node + 12 * k + 6);
   }
-  *x = PtBoxes{base, stride, n, leaves, node};
+  x->leaves = leaves;
+  x->node = node;
+  return true;
+}
+
+// The step counts of x along axis ax.
+bool makeSteps(PtBoxes* x, int ax) {
+  if (x->steps != nullptr) BmFreeArea(x->steps);
+  x->steps = static_cast<std::int32_t*>(BmAllocAry(kUid, 2 * static_cast<std::int64_t>(x->n), sizeof(std::int32_t)));
+  if (x->steps == nullptr) return false;
+  x->stepAx = ax;
+  std::int32_t* notUp = x->steps;
+  std::int32_t* notDown = x->steps + x->n;
+  if (x->n > 0) notUp[0] = notDown[0] = 0;
+  for (int i = 1; i < x->n; ++i) {
+    const double p = at(x->base, x->stride, i - 1)[ax], q = at(x->base, x->stride, i)[ax];
+    notUp[i] = notUp[i - 1] + (q >= p ? 0 : 1);
+    notDown[i] = notDown[i - 1] + (q <= p ? 0 : 1);
+  }
   return true;
 }
 
@@ -86,7 +119,20 @@ bool make(PtBoxes* x, const char* base, std::int64_t stride, int n) {
 
 void PtBoxesFree(PtBoxes* x) {
   if (x->node != nullptr) BmFreeArea(x->node);
-  *x = PtBoxes{nullptr, 0, 0, 0, nullptr};
+  if (x->steps != nullptr) BmFreeArea(x->steps);
+  *x = PtBoxes{nullptr, 0, 0, 0, nullptr, 0, nullptr};
+}
+
+bool PtBoxesOrder(PtBoxes* x, const char* base, std::int64_t stride, int n, int ax, int a, int e,
+                  bool* up, bool* down) {
+  if (ax < 0 || ax > 2 || a < 0 || e >= n) return false;
+  *up = *down = true;
+  if (e <= a) return true;
+  takeFor(x, base, stride, n);
+  if ((x->steps == nullptr || x->stepAx != ax) && !makeSteps(x, ax)) return false;
+  *up = x->steps[e] == x->steps[a];
+  *down = x->steps[n + e] == x->steps[n + a];
+  return true;
 }
 
 bool PtBoxesFold(PtBoxes* x, const char* base, std::int64_t stride, int n, int a, int e,

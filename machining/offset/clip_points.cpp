@@ -216,7 +216,7 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
 namespace mch {
 
 bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box,
-              PtBoxes* blocks, int numBlk) {
+              PtBoxes* blocks, int numBlk, PtRun* run) {
   int blk = 0;
   if (!BdgTraceQuiet(BDG_ID_NSkvnGetClpPT) || !argsOk(opMode, scn, areaNo1, areaNo2) ||
       !blockOf(&scn->rngSP[areaNo1], &blk)) {
@@ -251,17 +251,30 @@ bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double*
   // The ends, and the line's points between them through the block's
   // boxes where they are kept.
   fold(t.at(0));
+  const char* base = t.line != nullptr ? reinterpret_cast<const char*>(t.line->pntsSP[0])
+                                       : reinterpret_cast<const char*>(t.ply->PNTP[0].cpntA);
+  const std::int64_t stride = t.line != nullptr ? static_cast<std::int64_t>(sizeof(Pnt))
+                                                : static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
+  const int n = t.line != nullptr ? t.line->numPnt : t.ply->NPNT;
   bool done = false;
   if (blocks != nullptr && blk < numBlk && t.num > 2) {
-    const char* base = t.line != nullptr ? reinterpret_cast<const char*>(t.line->pntsSP[0])
-                                         : reinterpret_cast<const char*>(t.ply->PNTP[0].cpntA);
-    const std::int64_t stride = t.line != nullptr ? static_cast<std::int64_t>(sizeof(Pnt))
-                                                  : static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
-    const int n = t.line != nullptr ? t.line->numPnt : t.ply->NPNT;
     done = PtBoxesFold(&blocks[blk], base, stride, n, t.s + 1, t.s + t.num - 2, box);
   }
   for (int p = 1; !done && p + 1 < t.num; ++p) fold(t.at(p));
   fold(t.at(t.num - 1));
+  if (run != nullptr) {
+    run->np = t.num;
+    run->first = t.st->pntS;
+    run->last = t.ed->pntS;
+    run->base = base;
+    run->stride = stride;
+    run->s = t.s;
+    run->par[0] = t.st->par;
+    run->par[1] = t.ed->par;
+    run->ply = t.ply;
+    run->boxes = blocks != nullptr && blk < numBlk ? &blocks[blk] : nullptr;
+    run->n = n;
+  }
   return true;
 }
 

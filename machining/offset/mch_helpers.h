@@ -54,9 +54,45 @@ struct CaseValues {
 // With blocks (the boxes of the points of the record's line, numBlk of
 // them, from ClpBoxesOf), the points between the stretch's ends are
 // folded in through their boxes, in log time.
+// With run, the points themselves are described in place too, as
+// NSkvnGetClpPT would copy them (see PtRun).
 struct PtBoxes;
+struct PtRun;
 bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box,
-              PtBoxes* blocks = nullptr, int numBlk = 0);
+              PtBoxes* blocks = nullptr, int numBlk = 0, PtRun* run = nullptr);
+
+// The np points of a stretch where they lie, read without a copy: point 0
+// at first, point np - 1 at last, point k between at base + (s + k) *
+// stride. par holds the parameters of the two ends. For a scan polyline
+// ply is its line (null for a point line); boxes are the kept boxes of the
+// n points of the line (null when none were given).
+struct PtRun {
+  int np = 0;
+  const double* first = nullptr;
+  const double* last = nullptr;
+  const char* base = nullptr;
+  std::int64_t stride = 0;
+  int s = 0;
+  double par[2] = {0.0, 0.0};
+  const NSscnfScnPlyL* ply = nullptr;
+  PtBoxes* boxes = nullptr;
+  int n = 0;
+  const double* at(int k) const {
+    if (k == 0) return first;
+    if (k == np - 1) return last;
+    return reinterpret_cast<const double*>(base + stride * (s + k));
+  }
+};
+// A run over the array of np points.
+inline PtRun ArrayRun(int np, const double (*pts)[3], const double* par) {
+  PtRun r;
+  r.np = np;
+  if (pts != nullptr && np > 0) r.first = pts[0], r.last = pts[np - 1];
+  r.base = reinterpret_cast<const char*>(pts);
+  r.stride = static_cast<std::int64_t>(sizeof(double[3]));
+  if (par != nullptr) r.par[0] = par[0], r.par[1] = par[1];
+  return r;
+}
 
 // The boxes of the stretches of one block's points (the tool centres of a
 // scan polyline or the points of a point line), each found in log time:
@@ -64,12 +100,18 @@ bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double*
 // A box is the fold of fmin and fmax over points, which gives the same
 // in any grouping, so a stretch's box is exactly what a loop over its
 // points in order gives. Memory-manager arrays.
+// Kept with them, made when first asked: how the steps from one point to
+// the next go along one axis, counted from the first point, so that
+// whether a stretch runs in order along it is known at once.
 struct PtBoxes {
   const char* base;     // x of the first point indexed (null: not made)
   std::int64_t stride;  // bytes from one point to the next
   std::int32_t n;       // points
   std::int32_t leaves;  // leaves of the tree: the runs, padded to a power of two
   double* node;         // 6 per node (minimum x, y, z, then maximum), root 1
+  std::int32_t stepAx;  // axis of the step counts
+  std::int32_t* steps;  // 2 n: steps before point i that do not go up, then
+                        // those that do not go down (null: not made)
 };
 
 // b (minimum x, y, z, then maximum) folded with points a..e of the n
@@ -78,6 +120,13 @@ struct PtBoxes {
 // unchanged.
 bool PtBoxesFold(PtBoxes* x, const char* base, std::int64_t stride, int n, int a, int e,
                  double* b);
+// Whether the steps between points a..e of the same points go only up
+// (*up: none goes below the point before along axis ax) and only down
+// (*down), compared as a loop over the points compares them (a step with
+// a coordinate that is not a number goes neither way). False without
+// memory or for ax outside 0..2.
+bool PtBoxesOrder(PtBoxes* x, const char* base, std::int64_t stride, int n, int ax, int a, int e,
+                  bool* up, bool* down);
 void PtBoxesFree(PtBoxes* x);
 
 // The block boxes of line li of family fam (0 x, 1 y) of the uncut region,

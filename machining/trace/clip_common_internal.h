@@ -165,5 +165,8 @@ RunOrder OrderOf(int np, const double (*pts)[3], int ax);
 int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
              const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
              NSkvnfScnRng** rngSPP, const RunOrder& order);
+// The same of a run read where its points lie (its parameters in run.par).
+int ClpScnCS(const mch::PtRun& run, int blk, int kind, const NSkvnfCylFig* cyl,
+             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order);
 
 }  // namespace clp

@@ -113,21 +113,31 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
 }
 
 // Where the ball touches: the vector v = C - T from the contact T to the tool
-// centre C at every point of a run fetched by NSkvnGetClpPT (its ends
-// interpolated at their parameters), so that the clip can tell where centre
-// and contact spacing part. Null for a guide-line point line, whose points
-// carry no contacts, and when the run does not match its scan polyline.
+// centre C at every point of a run (its ends interpolated at their
+// parameters), so that the clip can tell where centre and contact spacing
+// part. None for a guide-line point line, whose points carry no contacts,
+// and when the run does not match its scan polyline. Kept for every point
+// of a short run, and of a run whose polyline was fetched for them; found
+// as asked from the polyline where the points of a long run stay in place,
+// so that a run costs what the clip reads of it.
+constexpr int kFewContacts = 16;
 struct Contacts {
   int np = 0;
-  Pnt* v = nullptr;
+  Pnt* v = nullptr;                    // kept (in few, or an area owned), or
+  const NSscnfScnPlyL* ply = nullptr;  // the polyline, run point k at s + k
+  int s = 0;
+  double rad = 0.0, slack = 0.0;
   double par0 = 0.0, par1 = 0.0;
+  bool owned = false;
+  Pnt few[kFewContacts];
 };
 
 void freeContacts(Contacts* c) {
-  if (c->v != nullptr) BmFreeArea(c->v);
-  c->v = nullptr;
-  c->np = 0;
+  if (c->owned) BmFreeArea(c->v);
+  c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
 }
+
+bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
 
 // v of a scan point, or zero when its length is not the ball's offset
 // radius within TOLERANCE + DISTANCE (an unset contact: the centre spacing
@@ -157,9 +167,20 @@ double ballRadius() {
   return kind == 1 || kind == 2 ? cal->toolRad + cal->thick : 0.0;
 }
 
+// v of run point k.
+void contactOfRun(const Contacts& c, int k, double* v) {
+  if (c.v != nullptr) {
+    for (int a = 0; a < 3; ++a) v[a] = c.v[k][a];
+  } else if (k == 0 || k == c.np - 1) {
+    contactAt(*c.ply, k == 0 ? c.par0 : c.par1, c.rad, c.slack, v);
+  } else {
+    contactOf(c.ply->PNTP[c.s + k], c.rad, c.slack, v);
+  }
+}
+
 void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, const double* par,
                   Contacts* out) {
-  *out = Contacts{};
+  freeContacts(out);
   const double rad = ballRadius();
   const NSscnfScnLin* sl = scn->scnLinSP;
   if (rad <= 0.0 || (scn->linDatSP != nullptr && scn->numLinDat > 0) || sl == nullptr ||
@@ -175,14 +196,18 @@ void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, con
       static_cast<int>(par[1]) < ply->NPNT) {
     const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
     const double slack = cal->tol + cal->dist;
-    out->v = static_cast<Pnt*>(BmAllocAry(78155, np, sizeof(Pnt)));
-    if (out->v != nullptr) {
-      out->np = np;
-      out->par0 = par[0];
-      out->par1 = par[1];
-      contactAt(*ply, par[0], rad, slack, out->v[0]);
-      for (int k = 1; k + 1 < np; ++k) contactOf(ply->PNTP[s + k], rad, slack, out->v[k]);
-      contactAt(*ply, par[1], rad, slack, out->v[np - 1]);
+    Contacts& c = *out;
+    c.np = np, c.ply = ply, c.s = s, c.rad = rad, c.slack = slack, c.par0 = par[0], c.par1 = par[1];
+    // The polyline goes back below, or the run is short: its contacts are kept.
+    if (fetched || np <= kFewContacts) {
+      Pnt* v = np <= kFewContacts ? c.few : static_cast<Pnt*>(BmAllocAry(78155, np, sizeof(Pnt)));
+      if (v != nullptr) {
+        for (int k = 0; k < np; ++k) contactOfRun(c, k, v[k]);
+        c.v = v;
+        c.owned = v != c.few;
+      }
+      c.ply = nullptr;
+      if (v == nullptr) c.np = 0;
     }
   }
   if (fetched && ply->PNTP != nullptr) {
@@ -209,13 +234,18 @@ int segmentAt(const Contacts& c, double par) {
 }
 
 // Centre and v of the run at parameter par.
-void runAt(const Contacts& c, const Pnt* pts, double par, double* ctr, double* v) {
+void runAt(const Contacts& c, const mch::PtRun& pts, double par, double* ctr, double* v) {
   const int k = segmentAt(c, par);
   const double p0 = paramOf(c, k), p1 = paramOf(c, k + 1);
   const double t = p1 - p0 > 1.0e-12 ? std::fmin(1.0, std::fmax(0.0, (par - p0) / (p1 - p0))) : 0.0;
+  const double* a0 = pts.at(k);
+  const double* a1 = pts.at(k + 1);
+  double v0[3], v1[3];
+  contactOfRun(c, k, v0);
+  contactOfRun(c, k + 1, v1);
   for (int a = 0; a < 3; ++a) {
-    ctr[a] = pts[k][a] + t * (pts[k + 1][a] - pts[k][a]);
-    v[a] = c.v[k][a] + t * (c.v[k + 1][a] - c.v[k][a]);
+    ctr[a] = a0[a] + t * (a1[a] - a0[a]);
+    v[a] = v0[a] + t * (v1[a] - v0[a]);
   }
 }
 
@@ -261,7 +291,7 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
 }
 
 // One range end moved to parameter par of the run.
-void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const Pnt* pts, double par) {
+void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const mch::PtRun& pts, double par) {
   double v[3];
   e->par = par;
   runAt(c, pts, par, e->pntS, v);
@@ -271,8 +301,8 @@ void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const Pnt* pts, double par) {
 // shape sh) that the contact spacing also counts as covered; a range that
 // holds whole is appended as it is (with probe, only such a range is). A
 // stretch shorter than DISTANCE is left out (it stays uncut).
-void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, const Pnt* pts,
-                 double dist, NSkvnfScnRng* out, int* cnt, bool probe = false) {
+// The run's points strictly inside range r: k0 .. k1 - 1.
+void pointsInside(const NSkvnfScnRng& r, const Contacts& c, int* k0P, int* k1P) {
   const double pa = r.clpStS.par, pb = r.clpEdS.par;
   int k0 = segmentAt(c, pa);
   while (k0 < c.np && paramOf(c, k0) <= pa) ++k0;
@@ -280,13 +310,21 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
   while (k1 > k0 && paramOf(c, k1 - 1) >= pb) --k1;
   while (k1 < c.np && paramOf(c, k1) < pb) ++k1;
   if (k1 < k0) k1 = k0;
+  *k0P = k0, *k1P = k1;
+}
+
+void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, const mch::PtRun& pts,
+                 double dist, NSkvnfScnRng* out, int* cnt, bool probe = false) {
+  const double pa = r.clpStS.par, pb = r.clpEdS.par;
+  int k0 = 0, k1 = 0;
+  pointsInside(r, c, &k0, &k1);
   // Samples: the range's start, the run's points strictly inside, its end.
   const int ns = k1 - k0 + 2;
   auto sample = [&](int i, double* par) {
     double ctr[3], v[3];
     *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
     runAt(c, pts, *par, ctr, v);
-    const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts[k0 + i - 1];
+    const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
     return excess(sh, at, v, dist);
   };
   bool whole = true;
@@ -335,9 +373,9 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
 // The ranges found in shape sh kept where the contact spacing agrees: the
 // m ranges of *found are replaced by their covered stretches (*m may grow
 // or fall to 0). 0, or -1 when no memory is left.
-int narrowByContact(const Shape& sh, const Contacts& c, const Pnt* pts, int* m,
+int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int* m,
                     NSkvnfScnRng** found) {
-  if (c.v == nullptr || *m <= 0) return 0;
+  if (!hasContacts(c) || *m <= 0) return 0;
   const double dist = clp::Dist();
   int one = 0;
   bool whole = true;
@@ -349,7 +387,12 @@ int narrowByContact(const Shape& sh, const Contacts& c, const Pnt* pts, int* m,
   }
   if (whole) return 0;
   // A range splits at most once per run point it holds.
-  const std::int64_t cap = static_cast<std::int64_t>(*m) * (c.np + 1);
+  std::int64_t cap = 0;
+  for (int i = 0; i < *m; ++i) {
+    int k0 = 0, k1 = 0;
+    pointsInside((*found)[i], c, &k0, &k1);
+    cap += k1 - k0 + 2;
+  }
   auto* out = static_cast<NSkvnfScnRng*>(BmAllocAry(78155, cap, sizeof(NSkvnfScnRng)));
   if (out == nullptr) return -1;
   int n = 0;
@@ -665,7 +708,7 @@ void endCall(Call* c) {
 // The three shapes of segment j (S-E) against the np points of range i:
 // the crossing type picks them, and what each finds is appended. 0, or
 // the call's failure status.
-int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, double* par,
+int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& pts,
                   const Contacts& con, const clp::RunOrder& order) {
   static const char me[] = "NSkvnClpRngCL";
   const double* s = c->elt->pntsSP[j].cpntA;
@@ -701,10 +744,10 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
     if (!use[sh]) continue;
     int m = 0;
     NSkvnfScnRng* found = nullptr;
-    const int rc = sh == 0 ? clp::ClpScnCS(np, pts, par, c->blk, NSkvncCylKind, &cyl, nullptr, &m,
-                                           &found, order)
-                           : clp::ClpScnCS(np, pts, par, c->blk, NSkvncSphKind, nullptr,
-                                           &sph[sh - 1], &m, &found, order);
+    const int rc = sh == 0 ? clp::ClpScnCS(pts, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found,
+                                           order)
+                           : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
+                                           &found, order);
     const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
     if (rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
@@ -747,6 +790,38 @@ void boxOfPoints(int np, const Pnt* pts, double* b) {
   }
 }
 
+// Runs of at least so many points take their order from the counts kept
+// with their line's boxes (made for the whole line at the first such run);
+// shorter ones from a loop over their points.
+constexpr int kLongRun = 64;
+
+// The order of a run's points along axis ax, as clp::OrderOf finds it for
+// the same points.
+clp::RunOrder orderOfRun(const mch::PtRun& run, int ax) {
+  if (run.np < 2 || ax < 0 || ax > 2) return clp::RunOrder{};
+  bool up = true, down = true;
+  auto step = [&](const double* p, const double* q) {
+    up = up && q[ax] >= p[ax];
+    down = down && q[ax] <= p[ax];
+  };
+  if (run.np == 2) {
+    step(run.first, run.last);
+  } else {
+    step(run.first, run.at(1));
+    bool u = true, d = true;
+    if (run.boxes != nullptr && run.np >= kLongRun &&
+        mch::PtBoxesOrder(run.boxes, run.base, run.stride, run.n, ax, run.s + 1, run.s + run.np - 2,
+                          &u, &d)) {
+      up = up && u;
+      down = down && d;
+    } else {
+      for (int k = 2; k + 1 < run.np && (up || down); ++k) step(run.at(k - 1), run.at(k));
+    }
+    step(run.at(run.np - 2), run.last);
+  }
+  return up ? clp::RunOrder{ax, 1} : down ? clp::RunOrder{ax, -1} : clp::RunOrder{};
+}
+
 // After a side's box: range i has a new box, and the first range of the
 // side may have had its empty box filled.
 void boxesChanged(Call* c, int i, int first) {
@@ -763,21 +838,30 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   NSkvnfUnCutRng* scn = c->scn;
   // Once the candidates go by position, a side whose box meets none of
   // them needs its box alone, which is found without fetching its points.
+  // Such a side is then clipped with its points read where they lie
+  // (their box is known already); another fetches them.
   double box[6];
-  if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box, c->boxes, c->numBoxes)) {
+  mch::PtRun run;
+  int count = -1;
+  if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box, c->boxes, c->numBoxes, &run)) {
     applyBox(scn, i, box);
     boxesChanged(c, i, first);
-    if (candidatesOf(c, box) == 0) return 0;
+    count = candidatesOf(c, box);
+    if (count == 0) return 0;
   } else if (c->note != nullptr) {
     c->note->boxed = false;
   }
-  int np = 0;
   Pnt* pts = nullptr;
-  double par[2] = {0.0, 0.0};
-  if (NSkvnGetClpPT(mode, scn, first, second, &np, &pts, par) != 0) {
-    if (pts != nullptr) BmFreeArea(pts);
-    return 0;
+  if (count < 0) {
+    int np = 0;
+    double par[2] = {0.0, 0.0};
+    if (NSkvnGetClpPT(mode, scn, first, second, &np, &pts, par) != 0) {
+      if (pts != nullptr) BmFreeArea(pts);
+      return 0;
+    }
+    run = mch::ArrayRun(np, pts, par);
   }
+  const int np = run.np;
   if (c->dbg) BdgSnpLinF("%s %d Ten Get", c->pre, np);
   // The pitch pass spaces by contact, in the 3D offset and in the 2D one
   // alike: a 2D area holds the centres in plan, but where it borders a
@@ -789,16 +873,19 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   // spacing.
   Contacts con;
   if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
-    loadContacts(scn, scn->rngSP[first], np, par, &con);
-  boxOfPoints(np, pts, box);
+    loadContacts(scn, scn->rngSP[first], np, run.par, &con);
   // The points of a side lie in order along the line as a rule; then the
   // shape clip finds the points each shape can reach by position.
   const int ax = checkAxis(scn);
-  const clp::RunOrder order = clp::OrderOf(np, pts, ax == 1 ? 0 : ax == 0 ? 1 : -1);
-  applyBox(scn, i, box);
-  boxesChanged(c, i, first);
-  if (!c->reached) prepareSegs(c);
-  const int count = c->byPos ? candidatesOf(c, box) : c->reach.count;
+  const int along = ax == 1 ? 0 : ax == 0 ? 1 : -1;
+  const clp::RunOrder order = pts != nullptr ? clp::OrderOf(np, pts, along) : orderOfRun(run, along);
+  if (pts != nullptr) {
+    boxOfPoints(np, pts, box);
+    applyBox(scn, i, box);
+    boxesChanged(c, i, first);
+    if (!c->reached) prepareSegs(c);
+    count = c->byPos ? candidatesOf(c, box) : c->reach.count;
+  }
   const int* list = c->byPos ? c->cand : c->reach.segs;
   int st = 0;
   for (int q = 0; q < count && st == 0; ++q) {
@@ -808,10 +895,10 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
       st = -10;
     } else if (crs == 1) {
-      st = clipBySegment(c, i, jR, j, clipVal, np, pts, par, con, order);
+      st = clipBySegment(c, i, jR, j, clipVal, run, con, order);
     }
   }
-  BmFreeArea(pts);
+  if (pts != nullptr) BmFreeArea(pts);
   freeContacts(&con);
   return st;
 }

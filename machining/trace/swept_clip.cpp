@@ -185,7 +185,7 @@ int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng) {
 // The walk over the run.
 struct Walk {
   int numpt;
-  const double (*pts)[3];
+  const mch::PtRun* pts;  // the run's points, read where they lie
   const double* pntParA;
   int blk, kind, clip;
   const NSkvnfCylFig* cyl;
@@ -206,6 +206,7 @@ double par(Walk* w, int i) {
   return w->base + i;
 }
 NSkvnfScnRng* last(Walk* w) { return *w->cnt > 0 ? &(*w->rng)[*w->cnt - 1] : nullptr; }
+const double* pt(const Walk* w, int i) { return w->pts->at(i); }
 
 int fail(int st, const char* fmt, int sub) {
   std::printf(fmt, kMe, sub, NSkvnxCLNo);
@@ -252,8 +253,8 @@ int pathLen2(Walk* w, const double* a, double pa, const double* x, double px, do
                   k1, pa, px);
       return -1;
     }
-    s += zqDist2(3, prev, w->pts[idx]);
-    prev = w->pts[idx];
+    s += zqDist2(3, prev, pt(w, static_cast<int>(idx)));
+    prev = pt(w, static_cast<int>(idx));
   }
   *sum = s + zqDist2(3, prev, x);
   return 0;
@@ -440,8 +441,8 @@ int walkSegment(Walk* w, int i, const double* box) {
   const bool dbg = w->dbg;
   char pre[64] = "";
   if (dbg) trs::DbgPre(pre, kMe);
-  const double* P = w->pts[i];
-  const double* Q = w->pts[i + 1];
+  const double* P = pt(w, i);
+  const double* Q = pt(w, i + 1);
   if (dbg) {
     BdgSnpLinF("%s stedParA[] = %lf,%lf", pre, par(w, i), par(w, i + 1));
     BdgSnpLinF("%s (%3d)th - (%3d)th Point", pre, i, i + 1);
@@ -488,7 +489,7 @@ int walkSegment(Walk* w, int i, const double* box) {
 }
 
 // Coordinate of point i along the run's order (ascending).
-double key(const Walk& w, const clp::RunOrder& o, int i) { return o.dir * w.pts[i][o.ax]; }
+double key(const Walk& w, const clp::RunOrder& o, int i) { return o.dir * pt(&w, i)[o.ax]; }
 
 // The segments of a run ordered along an axis, found by position: only
 // those whose extent along the axis meets the shape box's can cross the
@@ -524,7 +525,7 @@ int walkOrdered(Walk* w, const double* box, const clp::RunOrder& o) {
     if (i > i1 && !w->open) {
       if (*w->cnt == 0) break;
       const double* e = last(w)->clpEdS.pntS;
-      if (o.dir * (w->pts[i + 1][o.ax] - e[o.ax]) > w->tol) break;
+      if (o.dir * (pt(w, i + 1)[o.ax] - e[o.ax]) > w->tol) break;
     }
     if (int st = walkSegment(w, i, box); st != 0) return st;
   }
@@ -533,7 +534,7 @@ int walkOrdered(Walk* w, const double* box, const clp::RunOrder& o) {
 
 // The shape clip; a run ordered along an axis (order.ax >= 0) is walked
 // by position outside debugging.
-int clipRun(BdgTrcGuard& bdg_trc, int numpt, const double (*pntsA)[3], const double* pntParA,
+int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const double* pntParA,
             int blk, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
             NSkvnfScnRng** rngSPP, const clp::RunOrder& order) {
   const bool dbg = trs::DbgOn(bdg_trc);
@@ -594,8 +595,9 @@ int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, in
                   const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78027, "NSkvnClpScnCS");
-  return clipRun(bdg_trc, numpt, pntsA, pntParA, blk, kind, cyl, sph, numRngP, rngSPP,
-                 clp::RunOrder{});
+  const mch::PtRun run = mch::ArrayRun(numpt, pntsA, pntParA);
+  return clipRun(bdg_trc, numpt, pntsA != nullptr ? &run : nullptr, pntParA, blk, kind, cyl, sph,
+                 numRngP, rngSPP, clp::RunOrder{});
 }
 
 namespace clp {
@@ -614,7 +616,15 @@ int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk
              const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
              NSkvnfScnRng** rngSPP, const RunOrder& order) {
   BDG_TRACE(78027, "NSkvnClpScnCS");
-  return clipRun(bdg_trc, numpt, pntsA, pntParA, blk, kind, cyl, sph, numRngP, rngSPP, order);
+  const mch::PtRun run = mch::ArrayRun(numpt, pntsA, pntParA);
+  return clipRun(bdg_trc, numpt, pntsA != nullptr ? &run : nullptr, pntParA, blk, kind, cyl, sph,
+                 numRngP, rngSPP, order);
+}
+
+int ClpScnCS(const mch::PtRun& run, int blk, int kind, const NSkvnfCylFig* cyl,
+             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order) {
+  BDG_TRACE(78027, "NSkvnClpScnCS");
+  return clipRun(bdg_trc, run.np, &run, run.par, blk, kind, cyl, sph, numRngP, rngSPP, order);
 }
 
 }  // namespace clp

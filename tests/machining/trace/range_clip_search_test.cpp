@@ -336,6 +336,130 @@ TEST_F(RangeClipSearch, SideBoxThroughKeptBoxesIsTheBoxOfItsPoints) {
   cliptest::FreeLine(&s);
 }
 
+// Whether a stretch of a line runs in order along an axis, from the step
+// counts kept with the line's boxes, against a loop over its points: steps
+// up, down and flat, points that coincide, coordinates that are not
+// numbers; for every axis, for points apart by a whole record, and made
+// again for other points.
+TEST_F(RangeClipSearch, KeptOrderIsThatOfALoopOverThePoints) {
+  std::mt19937 rng(5);
+  for (int n : {1, 2, 3, 40, 333}) {
+    std::vector<NSplbfPlyLPnt> ply(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      std::memset(&ply[i], 0, sizeof ply[i]);
+      for (int k = 0; k < 3; ++k) {
+        const int kind = static_cast<int>(rng() % 12);
+        const double prev = i > 0 ? ply[i - 1].cpntA[k] : 0.0;
+        ply[i].cpntA[k] = kind == 0 ? std::nan("") : kind == 1 ? prev : kind < 4 ? prev - 0.5 : prev + 0.25 * (rng() % 4);
+      }
+    }
+    const char* base = reinterpret_cast<const char*>(ply[0].cpntA);
+    mch::PtBoxes x{};
+    for (int q = 0; q < 300; ++q) {
+      const int ax = static_cast<int>(rng() % 3);
+      int a = static_cast<int>(rng() % n), e = static_cast<int>(rng() % n);
+      if (a > e) std::swap(a, e);
+      bool up = true, down = true;
+      for (int i = a + 1; i <= e; ++i) {
+        up = up && ply[i].cpntA[ax] >= ply[i - 1].cpntA[ax];
+        down = down && ply[i].cpntA[ax] <= ply[i - 1].cpntA[ax];
+      }
+      bool gotUp = false, gotDown = false;
+      ASSERT_TRUE(mch::PtBoxesOrder(&x, base, sizeof(NSplbfPlyLPnt), n, ax, a, e, &gotUp, &gotDown));
+      EXPECT_EQ(gotUp, up) << "n " << n << " axis " << ax << " stretch " << a << ".." << e;
+      EXPECT_EQ(gotDown, down) << "n " << n << " axis " << ax << " stretch " << a << ".." << e;
+      // The boxes of the same points share the record with the counts.
+      double b[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+      ASSERT_TRUE(mch::PtBoxesFold(&x, base, sizeof(NSplbfPlyLPnt), n, a, e, b));
+    }
+    // Other points (the same array taken as fewer) are counted anew.
+    if (n > 3) {
+      for (NSplbfPlyLPnt& p : ply) p.cpntA[0] = 0.0;
+      bool up = false, down = false;
+      ASSERT_TRUE(mch::PtBoxesOrder(&x, base, sizeof(NSplbfPlyLPnt), n - 1, 0, 0, n - 2, &up, &down));
+      EXPECT_TRUE(up && down);
+    }
+    bool up = false, down = false;
+    EXPECT_FALSE(mch::PtBoxesOrder(&x, base, sizeof(NSplbfPlyLPnt), n, 3, 0, n - 1, &up, &down));
+    EXPECT_FALSE(mch::PtBoxesOrder(&x, base, sizeof(NSplbfPlyLPnt), n, 0, 0, n, &up, &down));
+    mch::PtBoxesFree(&x);
+  }
+}
+
+// Long ranges on a long line that runs back along itself here and there
+// (so that some stretches are out of order) and up and down in z, clipped
+// through the bands and the kept boxes of the line, where every side is
+// clipped with its points read in place: the clip ranges and boxes are
+// those of fetching every side's points and trying every segment on them.
+TEST_F(RangeClipSearch, ClipOfLongRangesInPlaceIsTheClipOfTheirFetchedPoints) {
+  constexpr int kLine = 2400;
+  std::vector<NSkvnfScnRng> rs;
+  const double ends[][2] = {{1.5, 3.0},      {4.0, 9.75},      {12.0, 400.5},  {401.0, 402.0},
+                            {410.25, 1500.0}, {1510.0, 1530.5}, {1600.0, 2390.0}};
+  for (const auto& e : ends) {
+    NSkvnfScnRng g = cliptest::Range(1, 2.0, e[0], e[1]);
+    g.clip = e[0] > 1000.0 ? 1 : 0;
+    rs.push_back(g);
+  }
+  // Bursts of zigzags across the line at a few places, joined by long
+  // runs beside it and along it.
+  std::vector<P2> xy;
+  for (double at : {30.0, 395.0, 1200.0, 2000.0}) {
+    for (int i = 0; i <= 8; ++i) xy.push_back({at + 0.7 * i, i % 2 == 0 ? 0.4 : 3.6});
+    xy.push_back({at + 150.0, 2.7});
+  }
+  xy.push_back({2300.0, 1.3});
+  xy.push_back({2399.0, 1.0});
+  cliptest::ClipCL cl(xy, 23);
+  struct Status {
+    int status;
+    double r;
+  } statuses[] = {{-10, 1.0}, {-40, 0.5}};
+  for (const Status& st : statuses) {
+    NSkvnxClipStatus = st.status;
+    NSkvnfUnCutRng ref{}, fast{};
+    cliptest::FillLine(&ref, 1, 2.0, kLine, rs);
+    cliptest::FillLine(&fast, 1, 2.0, kLine, rs);
+    for (NSkvnfUnCutRng* s : {&ref, &fast}) {
+      for (int p = 0; p < kLine; ++p) {
+        double* q = s->linDatSP->pntsSP[p];
+        if (p % 97 == 50) q[0] -= 30.5;  // a step far back and one forward again
+        q[2] = 0.3 * std::sin(0.05 * p);
+      }
+    }
+    const std::vector<Found> want = everySegment(cl.elt, &ref, st.r);
+    clp::SegBands bands;
+    mch::PtBoxes kept{};
+    int n = -1;
+    NSkvnfScnRng* c = nullptr;
+    ASSERT_EQ(clp::ClpRngCL(&bands, &kept, 1, &cl.elt, &fast, 0, &n, &c), 0);
+    ASSERT_EQ(n, static_cast<int>(want.size())) << "status " << st.status;
+    EXPECT_GT(n, 10);
+    for (int q = 0; q < n; ++q) {
+      const Found& w = want[q];
+      EXPECT_EQ(c[q].type, w.type) << "#" << q;
+      const NSkvnfCLPtInf* e2[2] = {&c[q].clpStS, &c[q].clpEdS};
+      for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(e2[e]->no, w.no) << "#" << q;
+        EXPECT_EQ(e2[e]->par, w.par[e]) << "#" << q;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(e2[e]->pntS[k], w.pnt[e][k]) << "#" << q;
+        EXPECT_GE(e2[e]->clippar, w.seg) << "#" << q;
+        EXPECT_LE(e2[e]->clippar, w.seg + 1) << "#" << q;
+      }
+    }
+    if (c != nullptr) BmFreeArea(c);
+    for (int i = 0; i < ref.numRng; ++i) {
+      EXPECT_EQ(std::memcmp(fast.rngSP[i].boxA, ref.rngSP[i].boxA, sizeof ref.rngSP[i].boxA), 0) << i;
+    }
+    EXPECT_EQ(std::memcmp(fast.boxA, ref.boxA, sizeof ref.boxA), 0);
+    EXPECT_NE(kept.steps, nullptr);  // the long sides took their order from it
+    mch::PtBoxesFree(&kept);
+    clp::FreeBands(&bands);
+    cliptest::FreeLine(&ref);
+    cliptest::FreeLine(&fast);
+  }
+}
+
 // Runs of scan points in order along x (steps of 0 to 1, points that
 // coincide, z up and down) clipped by cylinders and spheres of every size
 // and place: the shape clip by position finds exactly the ranges of the
