@@ -57,19 +57,60 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // or no memory; -2 a drop failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid);
-// The levels an upright flat or bull-nose end needs between level a (its
-// na points, dropped) and the next level b (in memory, dropped): where the
-// tool at a point of b and the tool at the nearest place on a (within 1.5
-// pitches in plan) touch the part farther than `pitch` from each other's
-// end, and the tool midway stands between their heights, a level midway in
-// plan over those points (and one more point on either side), dropped as b
-// was, and so on between it and each neighbour, three halvings deep. They
-// come as a chain *head .. *tail in the order they are cut, after a and
-// before b, none filed; *made their number. 0; -1 an argument missing or
-// no memory; -2 a drop failed (then nothing is made).
-int kvnFillLevels(const NSplbfPlyLPnt* a, int na, NSplbfEltPPts* b, NScmnfTarShp* tar,
-                  NSkvnfCalCnd* cal, std::int32_t uid, double pitch, NSplbfEltPPts** head,
-                  NSplbfEltPPts** tail, int* made);
+// A plan index of the levels laid so far: their segments filed in the
+// cells of a grid, so that the place square across from a point of the
+// next level is found among the segments near it alone.
+struct KvnLvlIdx {
+  std::int32_t uid;
+  double x0, y0;  // corner of the grid
+  double cell;    // side of a cell
+  double reach;   // how far from a point its pairing looks
+  int nx, ny;
+  std::int32_t* head;     // first entry of each cell, -1 none
+  std::int32_t* entNext;  // next entry of the same cell
+  std::int32_t* entSeg;   // segment of an entry
+  int numEnt, capEnt;
+  double (*seg)[4];     // segments: x, y of both ends
+  std::int32_t* seen;   // the query that last met a segment
+  int numSeg, capSeg;
+  std::int32_t query;
+};
+// An empty index over the plan box box[0..3] (x min, x max, y min, y max;
+// segments beyond it go to the border cells) whose pairings look `reach`
+// far; segHint: about how many segments it will hold. 0; -1 a bad box or
+// reach, or no memory.
+int kvnLvlIdxInit(KvnLvlIdx* x, std::int32_t uid, const double* box, double reach,
+                  std::int64_t segHint);
+// Files the n - 1 segments of the polyline pts in the index. 0; -1 no
+// memory (the segments filed before stay) or no index.
+int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n);
+// The place square across from point k of the polyline pts (n points) on
+// the filed segments: where the plan normal of each segment of pts at k
+// (the one before, the one after; both at a vertex) meets one, the nearest
+// within the index's reach and farther than `skip` (a level passing
+// through the point itself is no neighbour of it) into at[0..1]. false
+// when none does.
+bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at);
+// An index of level e alone (its points in memory), over their box. 0; -1
+// no memory or a bad reach.
+int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach);
+void kvnLvlIdxFree(KvnLvlIdx* x);
+// How far, in pitches, a point of a level looks for its neighbour level.
+constexpr double kvnFillReach = 1.5;
+// The levels an upright flat or bull-nose end needs between the levels of
+// index a (dropped, its reach 1.5 pitches) and the next level b (in memory,
+// dropped): where the tool at a point of b and the tool at the place square
+// across from it on a touch the part farther than `pitch` from each
+// other's end, and the tool midway stands between their heights, a level
+// midway in plan over those points (and one more point on either side),
+// dropped as b was, and so on between it and each neighbour, three halvings
+// deep. They come as a chain *head .. *tail in the order they are cut, after
+// a and before b, none filed, each open unless it is the whole of a closed
+// b; *made their number. Neither b nor they are filed in a. 0; -1 an
+// argument missing or no memory; -2 a drop failed (then nothing is made).
+int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+                  std::int32_t uid, double pitch, NSplbfEltPPts** head, NSplbfEltPPts** tail,
+                  int* made);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch

@@ -630,6 +630,17 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
   }
 }
 
+// The plan index of one level for the fill, its reach 1.5 pitches of 1.
+struct LevelIndex {
+  explicit LevelIndex(const std::vector<NSplbfPlyLPnt>& a) {
+    const double box[4] = {0, 20, 0, 20};
+    EXPECT_EQ(kvnLvlIdxInit(&x, kUid, box, kvnFillReach, 16), 0);
+    EXPECT_EQ(kvnLvlIdxAdd(&x, a.data(), static_cast<int>(a.size())), 0);
+  }
+  ~LevelIndex() { kvnLvlIdxFree(&x); }
+  KvnLvlIdx x{};
+};
+
 // A flat end of radius 2.5 on a floor from which a slope z = 2 (x - 10)
 // rises at x = 10. Two levels along y a pitch of 1 apart in plan, one
 // hanging on the slope by its rim at x = 8.2 (touching at (10.7, 1.4)) and
@@ -670,8 +681,9 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
     ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = -1;
-    ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP,
-                            cal_, kUid, 1.0, &head, &tail, &made),
+    LevelIndex idx(a);
+    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &head, &tail,
+                            &made),
               0);
     EXPECT_EQ(made, c.wantMade);
     int n = 0;
@@ -718,8 +730,9 @@ TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
   ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 0.0, kTol);
   NSplbfEltPPts *head = nullptr, *tail = nullptr;
   int made = -1;
-  ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP, cal_,
-                          kUid, 1.0, &head, &tail, &made),
+  LevelIndex idx(a);
+  ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &head, &tail,
+                          &made),
             0);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(head, nullptr);

@@ -1,0 +1,189 @@
+// A plan index of the cutting levels laid so far, and the pairing of a
+// point of the next level with the place square across from it on them.
+//
+// The segments of the levels are filed in the square cells of a grid over
+// the levels' box (a segment in every cell its box covers, points beyond
+// the box in the border cells), so that a pairing looks only at the cells
+// its short normal crosses: a level of n points is paired in about O(n).
+#include <cmath>
+#include <cstdint>
+
+#include "base/bm.h"
+#include "machining/pathout/path_output_internal.h"
+
+namespace {
+
+constexpr std::int64_t kMinCells = 1024;
+constexpr double kParallel = 1.0e-12;  // sine below which a segment runs along the normal
+
+int CellOf(double v, double origin, double cell, int n) {
+  const double c = std::floor((v - origin) / cell);
+  if (!(c > 0.0)) return 0;
+  return c >= n - 1 ? n - 1 : static_cast<int>(c);
+}
+
+// Grows an array of items of elsz bytes to hold at least need of them
+// (doubling). false when memory fails (the array is then unchanged).
+bool Room(std::int32_t uid, void** a, int* cap, int need, std::int64_t elsz) {
+  if (need <= *cap) return true;
+  std::int64_t c = *cap < 64 ? 64 : 2 * static_cast<std::int64_t>(*cap);
+  while (c < need) c *= 2;
+  if (c > INT32_MAX) return false;
+  void* b = *a == nullptr ? BmAllocAry(uid, c, elsz) : BmReallocAry(*a, c, elsz);
+  if (b == nullptr) return false;
+  *a = b;
+  *cap = static_cast<int>(c);
+  return true;
+}
+
+// Files segment s (its ends in seg[s]) in the cells its box covers.
+bool FileSeg(KvnLvlIdx* x, int s) {
+  const double* g = x->seg[s];
+  const int i0 = CellOf(std::fmin(g[0], g[2]), x->x0, x->cell, x->nx);
+  const int i1 = CellOf(std::fmax(g[0], g[2]), x->x0, x->cell, x->nx);
+  const int j0 = CellOf(std::fmin(g[1], g[3]), x->y0, x->cell, x->ny);
+  const int j1 = CellOf(std::fmax(g[1], g[3]), x->y0, x->cell, x->ny);
+  const int need = x->numEnt + (i1 - i0 + 1) * (j1 - j0 + 1);
+  void* nx = x->entNext;
+  void* sg = x->entSeg;
+  int capN = x->capEnt, capS = x->capEnt;
+  if (!Room(x->uid, &nx, &capN, need, sizeof(std::int32_t))) return false;
+  x->entNext = static_cast<std::int32_t*>(nx);
+  if (!Room(x->uid, &sg, &capS, need, sizeof(std::int32_t))) return false;
+  x->entSeg = static_cast<std::int32_t*>(sg);
+  x->capEnt = capN < capS ? capN : capS;
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      const std::int64_t c = static_cast<std::int64_t>(j) * x->nx + i;
+      x->entSeg[x->numEnt] = s;
+      x->entNext[x->numEnt] = x->head[c];
+      x->head[c] = x->numEnt++;
+    }
+  }
+  return true;
+}
+
+// The nearest hit within reach (|t| above `skip`) of the line through p
+// along the unit normal n on the filed segments; *best holds the distance
+// of the hit found so far and is lowered by a nearer one.
+void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* best, double* at) {
+  const double r = x->reach;
+  const int i0 = CellOf(p[0] - r * std::fabs(n[0]), x->x0, x->cell, x->nx);
+  const int i1 = CellOf(p[0] + r * std::fabs(n[0]), x->x0, x->cell, x->nx);
+  const int j0 = CellOf(p[1] - r * std::fabs(n[1]), x->y0, x->cell, x->ny);
+  const int j1 = CellOf(p[1] + r * std::fabs(n[1]), x->y0, x->cell, x->ny);
+  ++x->query;
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      for (std::int32_t k = x->head[static_cast<std::int64_t>(j) * x->nx + i]; k >= 0;
+           k = x->entNext[k]) {
+        const int s = x->entSeg[k];
+        if (x->seen[s] == x->query) continue;
+        x->seen[s] = x->query;
+        const double* g = x->seg[s];
+        const double d[2] = {g[2] - g[0], g[3] - g[1]};
+        const double w[2] = {g[0] - p[0], g[1] - p[1]};
+        const double den = n[0] * d[1] - n[1] * d[0];
+        if (std::fabs(den) <= kParallel * std::hypot(d[0], d[1])) continue;
+        const double t = (w[0] * d[1] - w[1] * d[0]) / den;
+        const double u = (w[0] * n[1] - w[1] * n[0]) / den;
+        if (u < 0.0 || u > 1.0 || std::fabs(t) <= skip || std::fabs(t) >= *best) continue;
+        *best = std::fabs(t);
+        at[0] = p[0] + t * n[0];
+        at[1] = p[1] + t * n[1];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int kvnLvlIdxInit(KvnLvlIdx* x, std::int32_t uid, const double* box, double reach,
+                  std::int64_t segHint) {
+  *x = KvnLvlIdx{};
+  x->uid = uid;
+  if (!(reach > 0.0) || !(box[1] >= box[0]) || !(box[3] >= box[2])) return -1;
+  const double w = box[1] - box[0], h = box[3] - box[2];
+  // Cells no smaller than the reach, and not many more than the segments.
+  const double most = static_cast<double>(segHint > kMinCells ? 2 * segHint : kMinCells);
+  double cell = std::fmax(reach, std::sqrt(w * h / most));
+  while ((std::floor(w / cell) + 1.0) * (std::floor(h / cell) + 1.0) > most) cell *= 1.5;
+  x->x0 = box[0];
+  x->y0 = box[2];
+  x->cell = cell;
+  x->reach = reach;
+  x->nx = static_cast<int>(std::floor(w / cell)) + 1;
+  x->ny = static_cast<int>(std::floor(h / cell)) + 1;
+  const std::int64_t cells = static_cast<std::int64_t>(x->nx) * x->ny;
+  x->head = static_cast<std::int32_t*>(BmAllocAry(uid, cells, sizeof(std::int32_t)));
+  if (x->head == nullptr) return -1;
+  for (std::int64_t c = 0; c < cells; ++c) x->head[c] = -1;
+  return 0;
+}
+
+int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n) {
+  if (x->head == nullptr || pts == nullptr) return -1;
+  if (n < 2) return 0;
+  const int need = x->numSeg + n - 1;
+  void* sg = x->seg;
+  void* sn = x->seen;
+  int capG = x->capSeg, capS = x->capSeg;
+  if (!Room(x->uid, &sg, &capG, need, sizeof(double[4]))) return -1;
+  x->seg = static_cast<double(*)[4]>(sg);
+  if (!Room(x->uid, &sn, &capS, need, sizeof(std::int32_t))) return -1;
+  x->seen = static_cast<std::int32_t*>(sn);
+  x->capSeg = capG < capS ? capG : capS;
+  for (int k = 0; k + 1 < n; ++k) {
+    double* g = x->seg[x->numSeg];
+    g[0] = pts[k].cpntA[0];
+    g[1] = pts[k].cpntA[1];
+    g[2] = pts[k + 1].cpntA[0];
+    g[3] = pts[k + 1].cpntA[1];
+    x->seen[x->numSeg] = x->query;
+    if (!FileSeg(x, x->numSeg)) return -1;
+    ++x->numSeg;
+  }
+  return 0;
+}
+
+bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at) {
+  if (x->head == nullptr || x->numSeg < 1 || k < 0 || k >= n) return false;
+  const double* p = pts[k].cpntA;
+  double best = x->reach;
+  for (int side = 0; side < 2; ++side) {
+    const int o = side == 0 ? k - 1 : k + 1;
+    if (o < 0 || o >= n) continue;
+    const double* q = pts[o].cpntA;
+    const double len = std::hypot(q[0] - p[0], q[1] - p[1]);
+    if (!(len > 0.0)) continue;
+    const double nrm[2] = {(p[1] - q[1]) / len, (q[0] - p[0]) / len};
+    Hit(x, p, nrm, skip, &best, at);
+  }
+  return best < x->reach;
+}
+
+int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach) {
+  double box[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int k = 0; e->pntsSP != nullptr && k < e->numPnt; ++k) {
+    for (int c = 0; c < 2; ++c) {
+      const double v = e->pntsSP[k].cpntA[c];
+      box[2 * c] = k == 0 ? v : std::fmin(box[2 * c], v);
+      box[2 * c + 1] = k == 0 ? v : std::fmax(box[2 * c + 1], v);
+    }
+  }
+  if (kvnLvlIdxInit(x, uid, box, reach, e->numPnt) != 0) return -1;
+  if (kvnLvlIdxAdd(x, e->pntsSP, e->numPnt) == 0) return 0;
+  kvnLvlIdxFree(x);
+  return -1;
+}
+
+void kvnLvlIdxFree(KvnLvlIdx* x) {
+  if (x->head != nullptr) BmFreeArea(x->head);
+  if (x->seg != nullptr) BmFreeArea(x->seg);
+  if (x->seen != nullptr) BmFreeArea(x->seen);
+  if (x->entNext != nullptr) BmFreeArea(x->entNext);
+  if (x->entSeg != nullptr) BmFreeArea(x->entSeg);
+  const std::int32_t uid = x->uid;
+  *x = KvnLvlIdx{};
+  x->uid = uid;
+}
