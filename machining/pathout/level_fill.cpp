@@ -11,6 +11,13 @@
 // level comes in midway in plan between the two, dropped with the whole
 // tool, and again between it and each of its neighbours while they still
 // touch too far apart.
+//
+// Each point of a level is paired with the place square across from it on
+// the levels cut before (where the level's plan normal there meets one),
+// not with the nearest place: where a loop turns, the nearest place can lie
+// on a side that runs the other way, whose tool touches elsewhere. The
+// level's moves are cut a pitch long at most for the pairing, so that a
+// long straight move is looked at along its length.
 #include <cmath>
 #include <cstdint>
 

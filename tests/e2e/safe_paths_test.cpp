@@ -236,10 +236,11 @@ const std::vector<Row>& Rows() {
        Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
-      // The loops come down the cylinder onto the floor: between two of
-      // them the flat's touches on its foot lie farther apart than the pitch.
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"), 0, 0, kFineCover},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
+      // The loops come down the cylinder onto the floor: between two of
+      // them the corners' touches on its foot lie farther apart than the
+      // pitch, over strips narrower than the checker's samples lie apart.
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0), 0, 0, kFineCover},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
