@@ -41,6 +41,7 @@ struct Fill {
   double pitch;
   double flat;    // radius of the flat end
   double corner;  // corner radius of a bull nose, 0 for a flat end
+  bool square;    // pairing square across (loops), else at the nearest place
   NSplbfEltPPts* head;  // the levels made, in the order they are cut
   NSplbfEltPPts* tail;
   int count;
@@ -81,6 +82,7 @@ NSplbfPlyLPnt* Dense(const Fill* f, BmAreaSet* held, const NSplbfEltPPts* b, int
   const NSplbfPlyLPnt* p = b->pntsSP;
   // How many moves each move of b is cut into.
   auto parts = [&](int k) {
+    if (!f->square) return 1.0;
     const double len =
         std::hypot(p[k + 1].cpntA[0] - p[k].cpntA[0], p[k + 1].cpntA[1] - p[k].cpntA[1]);
     return std::fmax(1.0, std::ceil(len / f->pitch - 1.0e-9));
@@ -175,7 +177,9 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
   auto* far = held.Take<std::uint8_t>(nb);
   if (at == nullptr || probe == nullptr || far == nullptr) return -1;
   for (int k = 0; k < nb; ++k) {
-    if (!kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])) {
+    const bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
+                                  : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    if (!paired) {
       at[k][0] = pts[k].cpntA[0];
       at[k][1] = pts[k].cpntA[1];
     }
@@ -220,8 +224,8 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
 }  // namespace
 
 int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
-                  std::int32_t uid, double pitch, NSplbfEltPPts** head, NSplbfEltPPts** tail,
-                  int* made) {
+                  std::int32_t uid, double pitch, bool square, NSplbfEltPPts** head,
+                  NSplbfEltPPts** tail, int* made) {
   *head = *tail = nullptr;
   *made = 0;
   if (a == nullptr || a->head == nullptr || b == nullptr || tar == nullptr || cal == nullptr ||
@@ -235,7 +239,7 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
   }
   const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
   const double corner = kind == NSPRJ_RADIUS ? tool->r : 0.0;
-  Fill f{tar, cal, uid, pitch, tool->r1 - corner, corner, nullptr, nullptr, 0};
+  Fill f{tar, cal, uid, pitch, tool->r1 - corner, corner, square, nullptr, nullptr, 0};
   const int st = Between(&f, a, b, 1);
   if (st != 0) {
     for (NSplbfEltPPts* e = f.head; e != nullptr;) {

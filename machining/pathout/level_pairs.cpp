@@ -177,6 +177,41 @@ int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double r
   return -1;
 }
 
+bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at) {
+  if (x->head == nullptr || x->numSeg < 1) return false;
+  const double r = x->reach;
+  const int i0 = CellOf(px - r, x->x0, x->cell, x->nx), i1 = CellOf(px + r, x->x0, x->cell, x->nx);
+  const int j0 = CellOf(py - r, x->y0, x->cell, x->ny), j1 = CellOf(py + r, x->y0, x->cell, x->ny);
+  ++x->query;
+  double best = r;
+  int bestSeg = -1;
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      for (std::int32_t k = x->head[static_cast<std::int64_t>(j) * x->nx + i]; k >= 0;
+           k = x->entNext[k]) {
+        const int s = x->entSeg[k];
+        if (x->seen[s] == x->query) continue;
+        x->seen[s] = x->query;
+        const double* g = x->seg[s];
+        const double dx = g[2] - g[0], dy = g[3] - g[1];
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0.0 ? ((px - g[0]) * dx + (py - g[1]) * dy) / len2 : 0.0;
+        t = std::fmin(1.0, std::fmax(0.0, t));
+        const double cx = g[0] + t * dx, cy = g[1] + t * dy;
+        const double d = std::hypot(px - cx, py - cy);
+        // Of equally near places, the one on the segment filed first.
+        if (d < best || (d == best && bestSeg >= 0 && s < bestSeg)) {
+          best = d;
+          bestSeg = s;
+          at[0] = cx;
+          at[1] = cy;
+        }
+      }
+    }
+  }
+  return bestSeg >= 0;
+}
+
 void kvnLvlIdxFree(KvnLvlIdx* x) {
   if (x->head != nullptr) BmFreeArea(x->head);
   if (x->seg != nullptr) BmFreeArea(x->seg);

@@ -460,8 +460,8 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     int made = 0;
     const bool level = (md || loops) && e->movtyp == 3;
     if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {
-      st = kvnFillLevels(&idx, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, &head, &tail,
-                         &made);
+      st = kvnFillLevels(&idx, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, loops, &head,
+                         &tail, &made);
     }
     if (st == 0 && made > 0) st = omPutLevels(uid, pth, entryOfE, e, head);
     if (st == 0 && level) {

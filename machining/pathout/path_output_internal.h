@@ -91,6 +91,10 @@ int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n);
 // through the point itself is no neighbour of it) into at[0..1]. false
 // when none does.
 bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at);
+// The nearest place in plan to (px, py) on the filed segments within the
+// index's reach into at[0..1] (of equally near ones, that on the segment
+// filed first). false when none lies within reach.
+bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at);
 // An index of level e alone (its points in memory), over their box. 0; -1
 // no memory or a bad reach.
 int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach);
@@ -99,18 +103,22 @@ void kvnLvlIdxFree(KvnLvlIdx* x);
 constexpr double kvnFillReach = 1.5;
 // The levels an upright flat or bull-nose end needs between the levels of
 // index a (dropped, its reach 1.5 pitches) and the next level b (in memory,
-// dropped): where the tool at a point of b and the tool at the place square
-// across from it on a touch the part farther than `pitch` from each
-// other's end, and the tool midway stands between their heights, a level
-// midway in plan over those points (and one more point on either side),
-// dropped as b was, and so on between it and each neighbour, three halvings
-// deep. They come as a chain *head .. *tail in the order they are cut, after
-// a and before b, none filed, each open unless it is the whole of a closed
-// b; *made their number. Neither b nor they are filed in a. 0; -1 an
-// argument missing or no memory; -2 a drop failed (then nothing is made).
+// dropped): where the tool at a point of b and the tool at its place on a
+// touch the part farther than `pitch` apart (each touch from the other
+// tool's end; both bull-nose corners' touches from each other), and the
+// tool midway stands between their heights, a level midway in plan over
+// those points (and one more point on either side), dropped as b was, and
+// so on between it and each neighbour, three halvings deep. With `square`
+// (the loops of a CLOSE or RING area) a point's place is the one square
+// across from it on a (kvnLvlPair), b's moves cut a pitch long at most for
+// it; else (the passes of an MD area's parts) the nearest place on a. They
+// come as a chain *head .. *tail in the order they are cut, after a and
+// before b, none filed, each open unless it is the whole of a closed b;
+// *made their number. Neither b nor they are filed in a. 0; -1 an argument
+// missing or no memory; -2 a drop failed (then nothing is made).
 int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
-                  std::int32_t uid, double pitch, NSplbfEltPPts** head, NSplbfEltPPts** tail,
-                  int* made);
+                  std::int32_t uid, double pitch, bool square, NSplbfEltPPts** head,
+                  NSplbfEltPPts** tail, int* made);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch

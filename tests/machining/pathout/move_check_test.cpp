@@ -671,42 +671,48 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
   const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 20, 0, 20, 8);
   mesh.insert(mesh.end(), slope.begin(), slope.end());
   AddSurface(2, mesh);
-  for (const LevelFill& c : kLevelFills) {
-    SCOPED_TRACE(c.name);
-    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
-    MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
-    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
-    const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
-    MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
-    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
-    NSplbfEltPPts *head = nullptr, *tail = nullptr;
-    int made = -1;
-    LevelIndex idx(a);
-    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &head, &tail,
-                            &made),
-              0);
-    EXPECT_EQ(made, c.wantMade);
-    int n = 0;
-    for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
-      EXPECT_EQ(e->movtyp, elt_.movtyp);
-      EXPECT_EQ(e->iofAdr.numpnt, 0);  // not filed
-      // The level's points a pitch apart along it.
-      EXPECT_EQ(e->numPnt, 17);
-      for (int i = 0; i < e->numPnt; ++i) {
-        const double* p = e->pntsSP[i].cpntA;
-        EXPECT_NEAR(p[0], c.wantX, 1e-9) << i;
-        EXPECT_NEAR(p[1], 2 + i, 1e-12) << i;
-        EXPECT_NEAR(p[2], c.wantZ, kTol / 4) << i;
+  // Paired at the nearest place (an MD area's passes), the level takes the
+  // points of the one after it; paired square across (the loops of a CLOSE
+  // or RING area), it has them a pitch apart.
+  for (const bool square : {false, true}) {
+    for (const LevelFill& c : kLevelFills) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(square ? "square across" : "nearest place");
+      ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+      MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+      MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      NSplbfEltPPts *head = nullptr, *tail = nullptr;
+      int made = -1;
+      LevelIndex idx(a);
+      ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square,
+                              &head, &tail, &made),
+                0);
+      EXPECT_EQ(made, c.wantMade);
+      const int want = square ? 17 : 3;
+      int n = 0;
+      for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
+        EXPECT_EQ(e->movtyp, elt_.movtyp);
+        EXPECT_EQ(e->iofAdr.numpnt, 0);  // not filed
+        EXPECT_EQ(e->numPnt, want);
+        for (int i = 0; i < e->numPnt && i < want; ++i) {
+          const double* p = e->pntsSP[i].cpntA;
+          EXPECT_NEAR(p[0], c.wantX, 1e-9) << i;
+          EXPECT_NEAR(p[1], 2 + i * 16.0 / (want - 1), 1e-12) << i;
+          EXPECT_NEAR(p[2], c.wantZ, kTol / 4) << i;
+        }
+        if (e->nextSP == nullptr) {
+          EXPECT_EQ(e, tail);
+        }
+        NSplbfEltPPts* next = e->nextSP;
+        BmFreeArea(e->pntsSP);
+        BmFreeArea(e);
+        e = next;
       }
-      if (e->nextSP == nullptr) {
-        EXPECT_EQ(e, tail);
-      }
-      NSplbfEltPPts* next = e->nextSP;
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = next;
+      EXPECT_EQ(n, c.wantMade);
     }
-    EXPECT_EQ(n, c.wantMade);
   }
 }
 
@@ -732,8 +738,8 @@ TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
   NSplbfEltPPts *head = nullptr, *tail = nullptr;
   int made = -1;
   LevelIndex idx(a);
-  ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &head, &tail,
-                          &made),
+  ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true, &head,
+                          &tail, &made),
             0);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(head, nullptr);
@@ -786,8 +792,8 @@ TEST_F(MoveCheck, TheLoopsOfAFlatEndArePairedSquareAcrossNotAtTheNearestPlace) {
     LevelIndex idx(a);
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = -1;
-    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &head, &tail,
-                            &made),
+    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true, &head,
+                            &tail, &made),
               0);
     EXPECT_EQ(made > 0, c.wantAlong > 0) << made;
     // Midway along the right side, a pitch apart; the rest only where the
