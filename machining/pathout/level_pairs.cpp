@@ -5,6 +5,7 @@
 // the levels' box (a segment in every cell its box covers, points beyond
 // the box in the border cells), so that a pairing looks only at the cells
 // its short normal crosses: a level of n points is paired in about O(n).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr std::int64_t kMinCells = 1024;
+constexpr std::int64_t kMaxCells = std::int64_t{1} << 20;
 constexpr double kParallel = 1.0e-12;  // sine below which a segment runs along the normal
 
 int CellOf(double v, double origin, double cell, int n) {
@@ -22,41 +24,60 @@ int CellOf(double v, double origin, double cell, int n) {
   return c >= n - 1 ? n - 1 : static_cast<int>(c);
 }
 
-// Grows an array of items of elsz bytes to hold at least need of them
-// (doubling). false when memory fails (the array is then unchanged).
-bool Room(std::int32_t uid, void** a, int* cap, int need, std::int64_t elsz) {
-  if (need <= *cap) return true;
-  std::int64_t c = *cap < 64 ? 64 : 2 * static_cast<std::int64_t>(*cap);
-  while (c < need) c *= 2;
-  if (c > INT32_MAX) return false;
-  void* b = *a == nullptr ? BmAllocAry(uid, c, elsz) : BmReallocAry(*a, c, elsz);
-  if (b == nullptr) return false;
-  *a = b;
-  *cap = static_cast<int>(c);
+double* Seg(const KvnLvlIdx* x, int s) { return x->segs[s / kvnLvlChunk]->xy[s % kvnLvlChunk]; }
+std::int32_t& Seen(const KvnLvlIdx* x, int s) {
+  return x->segs[s / kvnLvlChunk]->seen[s % kvnLvlChunk];
+}
+std::int32_t& EntNext(const KvnLvlIdx* x, int k) {
+  return x->ents[k / kvnLvlChunk]->next[k % kvnLvlChunk];
+}
+std::int32_t& EntSeg(const KvnLvlIdx* x, int k) {
+  return x->ents[k / kvnLvlChunk]->seg[k % kvnLvlChunk];
+}
+
+// Makes room for items 0 .. need - 1 in a table of chunks of T (*tab
+// entries, *have of them taken up to count items): new chunks are added and
+// the table doubled as needed. false when memory fails (what was there stays).
+template <typename T>
+bool Room(std::int32_t uid, T*** tab, int* room, int have, int need) {
+  if (need > INT32_MAX - kvnLvlChunk) return false;
+  const int chunks = (need + kvnLvlChunk - 1) / kvnLvlChunk;
+  const int held = (have + kvnLvlChunk - 1) / kvnLvlChunk;
+  if (chunks <= held) return true;
+  if (chunks > *room) {
+    int r = *room < 16 ? 16 : 2 * *room;
+    while (r < chunks) r *= 2;
+    void* b = *tab == nullptr ? BmCAllocAry(uid, r, sizeof(T*)) : BmReallocAry(*tab, r, sizeof(T*));
+    if (b == nullptr) return false;
+    *tab = static_cast<T**>(b);
+    for (int i = *room; i < r; ++i) (*tab)[i] = nullptr;
+    *room = r;
+  }
+  for (int i = held; i < chunks; ++i) {
+    if ((*tab)[i] != nullptr) continue;
+    (*tab)[i] = static_cast<T*>(BmAllocArea(uid, sizeof(T)));
+    if ((*tab)[i] == nullptr) return false;
+  }
   return true;
 }
 
-// Files segment s (its ends in seg[s]) in the cells its box covers.
+// Files segment s in the cells its box covers.
 bool FileSeg(KvnLvlIdx* x, int s) {
-  const double* g = x->seg[s];
+  const double* g = Seg(x, s);
   const int i0 = CellOf(std::fmin(g[0], g[2]), x->x0, x->cell, x->nx);
   const int i1 = CellOf(std::fmax(g[0], g[2]), x->x0, x->cell, x->nx);
   const int j0 = CellOf(std::fmin(g[1], g[3]), x->y0, x->cell, x->ny);
   const int j1 = CellOf(std::fmax(g[1], g[3]), x->y0, x->cell, x->ny);
-  const int need = x->numEnt + (i1 - i0 + 1) * (j1 - j0 + 1);
-  void* nx = x->entNext;
-  void* sg = x->entSeg;
-  int capN = x->capEnt, capS = x->capEnt;
-  if (!Room(x->uid, &nx, &capN, need, sizeof(std::int32_t))) return false;
-  x->entNext = static_cast<std::int32_t*>(nx);
-  if (!Room(x->uid, &sg, &capS, need, sizeof(std::int32_t))) return false;
-  x->entSeg = static_cast<std::int32_t*>(sg);
-  x->capEnt = capN < capS ? capN : capS;
+  const std::int64_t need = x->numEnt + static_cast<std::int64_t>(i1 - i0 + 1) * (j1 - j0 + 1);
+  if (need > INT32_MAX / 2 ||
+      !Room(x->uid, &x->ents, &x->entTab, x->numEnt, static_cast<int>(need))) {
+    return false;
+  }
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
       const std::int64_t c = static_cast<std::int64_t>(j) * x->nx + i;
-      x->entSeg[x->numEnt] = s;
-      x->entNext[x->numEnt] = x->head[c];
+      EntSeg(x, x->numEnt) = s;
+      EntNext(x, x->numEnt) = x->head[c];
       x->head[c] = x->numEnt++;
     }
   }
@@ -76,11 +97,11 @@ void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* be
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
       for (std::int32_t k = x->head[static_cast<std::int64_t>(j) * x->nx + i]; k >= 0;
-           k = x->entNext[k]) {
-        const int s = x->entSeg[k];
-        if (x->seen[s] == x->query) continue;
-        x->seen[s] = x->query;
-        const double* g = x->seg[s];
+           k = EntNext(x, k)) {
+        const int s = EntSeg(x, k);
+        if (Seen(x, s) == x->query) continue;
+        Seen(x, s) = x->query;
+        const double* g = Seg(x, s);
         const double d[2] = {g[2] - g[0], g[3] - g[1]};
         const double w[2] = {g[0] - p[0], g[1] - p[1]};
         const double den = n[0] * d[1] - n[1] * d[0];
@@ -105,7 +126,8 @@ int kvnLvlIdxInit(KvnLvlIdx* x, std::int32_t uid, const double* box, double reac
   if (!(reach > 0.0) || !(box[1] >= box[0]) || !(box[3] >= box[2])) return -1;
   const double w = box[1] - box[0], h = box[3] - box[2];
   // Cells no smaller than the reach, and not many more than the segments.
-  const double most = static_cast<double>(segHint > kMinCells ? 2 * segHint : kMinCells);
+  const double most =
+      static_cast<double>(segHint > kMinCells ? std::min(2 * segHint, kMaxCells) : kMinCells);
   double cell = std::fmax(reach, std::sqrt(w * h / most));
   while ((std::floor(w / cell) + 1.0) * (std::floor(h / cell) + 1.0) > most) cell *= 1.5;
   x->x0 = box[0];
@@ -124,22 +146,17 @@ int kvnLvlIdxInit(KvnLvlIdx* x, std::int32_t uid, const double* box, double reac
 int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n) {
   if (x->head == nullptr || pts == nullptr) return -1;
   if (n < 2) return 0;
-  const int need = x->numSeg + n - 1;
-  void* sg = x->seg;
-  void* sn = x->seen;
-  int capG = x->capSeg, capS = x->capSeg;
-  if (!Room(x->uid, &sg, &capG, need, sizeof(double[4]))) return -1;
-  x->seg = static_cast<double(*)[4]>(sg);
-  if (!Room(x->uid, &sn, &capS, need, sizeof(std::int32_t))) return -1;
-  x->seen = static_cast<std::int32_t*>(sn);
-  x->capSeg = capG < capS ? capG : capS;
+  if (n > INT32_MAX / 2 - x->numSeg ||
+      !Room(x->uid, &x->segs, &x->segTab, x->numSeg, x->numSeg + n - 1)) {
+    return -1;
+  }
   for (int k = 0; k + 1 < n; ++k) {
-    double* g = x->seg[x->numSeg];
+    double* g = Seg(x, x->numSeg);
     g[0] = pts[k].cpntA[0];
     g[1] = pts[k].cpntA[1];
     g[2] = pts[k + 1].cpntA[0];
     g[3] = pts[k + 1].cpntA[1];
-    x->seen[x->numSeg] = x->query;
+    Seen(x, x->numSeg) = x->query;
     if (!FileSeg(x, x->numSeg)) return -1;
     ++x->numSeg;
   }
@@ -188,11 +205,11 @@ bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at) {
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
       for (std::int32_t k = x->head[static_cast<std::int64_t>(j) * x->nx + i]; k >= 0;
-           k = x->entNext[k]) {
-        const int s = x->entSeg[k];
-        if (x->seen[s] == x->query) continue;
-        x->seen[s] = x->query;
-        const double* g = x->seg[s];
+           k = EntNext(x, k)) {
+        const int s = EntSeg(x, k);
+        if (Seen(x, s) == x->query) continue;
+        Seen(x, s) = x->query;
+        const double* g = Seg(x, s);
         const double dx = g[2] - g[0], dy = g[3] - g[1];
         const double len2 = dx * dx + dy * dy;
         double t = len2 > 0.0 ? ((px - g[0]) * dx + (py - g[1]) * dy) / len2 : 0.0;
@@ -214,10 +231,14 @@ bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at) {
 
 void kvnLvlIdxFree(KvnLvlIdx* x) {
   if (x->head != nullptr) BmFreeArea(x->head);
-  if (x->seg != nullptr) BmFreeArea(x->seg);
-  if (x->seen != nullptr) BmFreeArea(x->seen);
-  if (x->entNext != nullptr) BmFreeArea(x->entNext);
-  if (x->entSeg != nullptr) BmFreeArea(x->entSeg);
+  for (int i = 0; x->segs != nullptr && i < x->segTab; ++i) {
+    if (x->segs[i] != nullptr) BmFreeArea(x->segs[i]);
+  }
+  for (int i = 0; x->ents != nullptr && i < x->entTab; ++i) {
+    if (x->ents[i] != nullptr) BmFreeArea(x->ents[i]);
+  }
+  if (x->segs != nullptr) BmFreeArea(x->segs);
+  if (x->ents != nullptr) BmFreeArea(x->ents);
   const std::int32_t uid = x->uid;
   *x = KvnLvlIdx{};
   x->uid = uid;

@@ -408,9 +408,8 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
     return kvnLvlIdxOf(idx, uid, e, kvnFillReach * pitch);
   }
   for (const NSplbfEltPPts* c = from; c != nullptr; c = c->nextSP) {
-    if (c->movtyp != 1 && c->movtyp != 2 && kvnLvlIdxAdd(idx, c->pntsSP, c->numPnt) != 0) {
-      return -1;
-    }
+    const bool cut = c->movtyp != 1 && c->movtyp != 2 && c->pntsSP != nullptr;
+    if (cut && kvnLvlIdxAdd(idx, c->pntsSP, c->numPnt) != 0) return -1;
     if (c == e) break;
   }
   return 0;
@@ -430,10 +429,11 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   // with the pass before it, and the loops of a CLOSE or RING area, each
   // paired with every loop cut before it (a loop may come in pieces, and
   // the element path before may be a piece of the same loop).
+  // (Without a pitch, as PITCH_TYPE NUM gives, there is nothing to keep.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool md = slv != nullptr && slv->areDim == 2 && NSkvnxMDFlg == 1;
-  const bool loops =
-      slv != nullptr && slv->areDim == 2 && !md && (slv->areTyp == 2 || slv->areTyp == 3);
+  const bool offset = slv != nullptr && slv->areDim == 2 && slv->pthPit > 0.0;
+  const bool md = offset && NSkvnxMDFlg == 1;
+  const bool loops = offset && !md && (slv->areTyp == 2 || slv->areTyp == 3);
   KvnLvlIdx idx{};
   idx.uid = uid;
   struct IdxGuard {

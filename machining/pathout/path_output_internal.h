@@ -59,20 +59,29 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
                  double pitch, int* slid);
 // A plan index of the levels laid so far: their segments filed in the
 // cells of a grid, so that the place square across from a point of the
-// next level is found among the segments near it alone.
+// next level is found among the segments near it alone. Segments and cell
+// entries are kept in chunks of kvnLvlChunk, so that no one area grows
+// with the levels.
+constexpr int kvnLvlChunk = 4096;
+struct KvnLvlSegs {
+  double xy[kvnLvlChunk][4];         // x, y of both ends
+  std::int32_t seen[kvnLvlChunk];    // the query that last met a segment
+};
+struct KvnLvlEnts {
+  std::int32_t next[kvnLvlChunk];  // next entry of the same cell, -1 none
+  std::int32_t seg[kvnLvlChunk];   // segment of an entry
+};
 struct KvnLvlIdx {
   std::int32_t uid;
   double x0, y0;  // corner of the grid
   double cell;    // side of a cell
   double reach;   // how far from a point its pairing looks
   int nx, ny;
-  std::int32_t* head;     // first entry of each cell, -1 none
-  std::int32_t* entNext;  // next entry of the same cell
-  std::int32_t* entSeg;   // segment of an entry
-  int numEnt, capEnt;
-  double (*seg)[4];     // segments: x, y of both ends
-  std::int32_t* seen;   // the query that last met a segment
-  int numSeg, capSeg;
+  std::int32_t* head;  // first entry of each cell, -1 none
+  KvnLvlSegs** segs;   // chunks of segments
+  KvnLvlEnts** ents;   // chunks of cell entries
+  int numSeg, numEnt;
+  int segTab, entTab;  // room in the chunk tables
   std::int32_t query;
 };
 // An empty index over the plan box box[0..3] (x min, x max, y min, y max;
