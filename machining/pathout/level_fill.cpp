@@ -12,12 +12,13 @@
 // tool, and again between it and each of its neighbours while they still
 // touch too far apart.
 //
-// Each point of a level is paired with the place square across from it on
-// the levels cut before (where the level's plan normal there meets one),
-// not with the nearest place: where a loop turns, the nearest place can lie
-// on a side that runs the other way, whose tool touches elsewhere. The
-// level's moves are cut a pitch long at most for the pairing, so that a
-// long straight move is looked at along its length.
+// Each point of a loop of a CLOSE or RING area is paired with the place
+// square across from it on the loops cut before (where the loop's plan
+// normal there meets one), not with the nearest place: where a loop turns,
+// the nearest place can lie on a side that runs the other way, whose tool
+// touches elsewhere. The loop's moves are cut a pitch long at most for the
+// pairing, so that a long straight move is looked at along its length. The
+// passes of an MD area's parts pair at the nearest place on the pass before.
 #include <cmath>
 #include <cstdint>
 
