@@ -11,10 +11,20 @@
 // level comes in midway in plan between the two, dropped with the whole
 // tool, and again between it and each of its neighbours while they still
 // touch too far apart.
+//
+// Each point of a loop of a CLOSE or RING area is paired with the place
+// square across from it on the loops cut before (where the loop's plan
+// normal there meets one), not with the nearest place: where a loop turns,
+// the nearest place can lie on a side that runs the other way, whose tool
+// touches elsewhere. The loop's moves are cut a pitch long at most for the
+// pairing, so that a long straight move is looked at along its length. The
+// passes of an MD area's parts pair at the nearest place on the pass before.
 #include <cmath>
+#include <cstdint>
 
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
@@ -24,7 +34,6 @@ namespace {
 
 constexpr double kNoFloor = -1.0e9;  // height a probe is dropped from
 constexpr int kMaxDepth = 3;         // halvings of one gap (up to 7 levels in it)
-constexpr double kReach = 1.5;       // a point pairs within this many pitches in plan
 
 struct Fill {
   NScmnfTarShp* tar;
@@ -33,47 +42,79 @@ struct Fill {
   double pitch;
   double flat;    // radius of the flat end
   double corner;  // corner radius of a bull nose, 0 for a flat end
+  bool square;    // pairing square across (loops), else at the nearest place
   NSplbfEltPPts* head;  // the levels made, in the order they are cut
   NSplbfEltPPts* tail;
   int count;
 };
 
-// Distance of point t from the end of the tool whose tip centre is c (a
-// flat's disc; a bull nose's corner swept round its flat): where a tool
-// rests on level ground its touch may lie anywhere under its flat, so the
-// touches of two tools are compared each with the other tool's end.
+// Distance of point t from the end of the tool whose reference point is c
+// (a flat's disc at its tip; a bull nose's corner swept round its flat, the
+// corner's centres at the reference point's height): where a tool rests on
+// level ground its touch may lie anywhere under its flat, so the touches of
+// two tools are compared each with the other tool's end.
 double FromEnd(const Fill& f, const double* t, const double* c) {
   const double across = std::fmax(0.0, std::hypot(t[0] - c[0], t[1] - c[1]) - f.flat);
-  return std::fmax(0.0, std::hypot(across, t[2] - (c[2] + f.corner)) - f.corner);
+  return std::fmax(0.0, std::hypot(across, t[2] - c[2]) - f.corner);
 }
 
-// The nearest place in plan to (x, y) on the polyline of a's points.
-void NearestOn(const NSplbfPlyLPnt* a, int na, double x, double y, double* at) {
-  double best = HUGE_VAL;
-  for (int j = 0; j < na; ++j) {
-    const double* p = a[j].cpntA;
-    const double* q = a[j + 1 < na ? j + 1 : j].cpntA;
-    const double dx = q[0] - p[0], dy = q[1] - p[1];
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((x - p[0]) * dx + (y - p[1]) * dy) / len2 : 0.0;
-    t = std::fmin(1.0, std::fmax(0.0, t));
-    const double cx = p[0] + t * dx, cy = p[1] + t * dy;
-    const double d = std::hypot(x - cx, y - cy);
-    if (d < best) {
-      best = d;
-      at[0] = cx;
-      at[1] = cy;
+// How far apart the touches of the tools at a and b (dropped) lie: each
+// touch's distance from the other tool's end, the less of the two; but
+// where both touch by a bull nose's corner (above the tip), the distance
+// between the touches, which lie on a face that the corners only meet at
+// those points.
+double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b) {
+  const double ends = std::fmin(FromEnd(f, a.tpntA, b.cpntA), FromEnd(f, b.tpntA, a.cpntA));
+  const double tol = f.cal->tol;
+  const double lift = tol - f.corner;  // above the tip by more than TOLERANCE
+  if (f.corner > 0.0 && a.tpntA[2] > a.cpntA[2] + lift && b.tpntA[2] > b.cpntA[2] + lift) {
+    return std::fmax(ends, zqDist3(a.tpntA, b.tpntA));
+  }
+  return ends;
+}
+
+int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth);
+
+// The points of b with points put in along its moves so that none is
+// longer than the pitch (the new ones take the attributes of the move's
+// start), so that a long straight move is paired along its length and not
+// at its ends alone; *n their number. Null when memory fails.
+NSplbfPlyLPnt* Dense(const Fill* f, BmAreaSet* held, const NSplbfEltPPts* b, int* n) {
+  const NSplbfPlyLPnt* p = b->pntsSP;
+  // How many moves each move of b is cut into.
+  auto parts = [&](int k) {
+    if (!f->square) return 1.0;
+    const double len =
+        std::hypot(p[k + 1].cpntA[0] - p[k].cpntA[0], p[k + 1].cpntA[1] - p[k].cpntA[1]);
+    return std::fmax(1.0, std::ceil(len / f->pitch - 1.0e-9));
+  };
+  double m = b->numPnt;
+  for (int k = 0; k + 1 < b->numPnt; ++k) m += parts(k) - 1.0;
+  if (m > INT32_MAX / 4) return nullptr;
+  auto* d = held->Take<NSplbfPlyLPnt>(static_cast<std::int64_t>(m));
+  if (d == nullptr) return nullptr;
+  int j = 0;
+  for (int k = 0; k < b->numPnt; ++k) {
+    d[j++] = p[k];
+    if (k + 1 == b->numPnt) break;
+    const int cut = static_cast<int>(parts(k));
+    for (int i = 1; i < cut; ++i) {
+      const double t = static_cast<double>(i) / cut;
+      NSplbfPlyLPnt q = p[k];
+      for (int c = 0; c < 3; ++c) q.cpntA[c] += t * (p[k + 1].cpntA[c] - p[k].cpntA[c]);
+      for (int c = 0; c < 2; ++c) q.xyA[c] += t * (p[k + 1].xyA[c] - p[k].xyA[c]);
+      d[j++] = q;
     }
   }
+  *n = j;
+  return d;
 }
 
-int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth);
-
-// The level over b's points first..last midway in plan towards their
-// nearest places on a (in `at`), dropped as b was, then the gaps on either
-// side of it. 0; -1 no memory; -2 a drop failed.
-int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, const double (*at)[2],
-              int first, int last, int depth) {
+// The level over points first..last of b's points pts midway in plan
+// towards their places across on a (in `at`), dropped as b was, then the
+// gaps on either side of it. 0; -1 no memory; -2 a drop failed.
+int MakeLevel(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, const NSplbfPlyLPnt* pts, int nb,
+              const double (*at)[2], int first, int last, int depth) {
   const int n = last - first + 1;
   auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(f->uid, sizeof(NSplbfEltPPts)));
   if (e == nullptr) return -1;
@@ -81,6 +122,8 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
   e->iofAdr = NSplbfIofAdr{};
   e->nextSP = nullptr;
   e->numPnt = n;
+  // A run out of a closed level is an open path of its own.
+  if (n < nb) e->opnflg = 0;
   e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(f->uid, n, sizeof(NSplbfPlyLPnt)));
   if (e->pntsSP == nullptr) {
     BmFreeArea(e);
@@ -88,7 +131,7 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
   }
   for (int k = 0; k < n; ++k) {
     NSplbfPlyLPnt& p = e->pntsSP[k];
-    p = b->pntsSP[first + k];
+    p = pts[first + k];
     for (int c = 0; c < 2; ++c) {
       const double d = 0.5 * (at[first + k][c] - p.cpntA[c]);
       if (p.xyA[c] == p.cpntA[c]) p.xyA[c] += d;
@@ -99,7 +142,11 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
   }
   mch::EltEnds(e);
   int st = kvnDropCL(e, f->tar, f->cal, f->uid);
-  if (st == 0 && depth < kMaxDepth) st = Between(f, a, na, e, depth + 1);
+  if (st == 0 && depth < kMaxDepth) st = Between(f, a, e, depth + 1);
+  KvnLvlIdx own{};
+  if (st == 0 && depth < kMaxDepth) {
+    st = kvnLvlIdxOf(&own, f->uid, e, kvnFillReach * f->pitch);
+  }
   if (st != 0) {
     BmFreeArea(e->pntsSP);
     BmFreeArea(e);
@@ -111,24 +158,32 @@ int MakeLevel(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, c
   else f->head = e;
   f->tail = e;
   ++f->count;
-  return depth < kMaxDepth ? Between(f, e->pntsSP, e->numPnt, b, depth + 1) : 0;
+  if (depth < kMaxDepth) st = Between(f, &own, b, depth + 1);
+  kvnLvlIdxFree(&own);
+  return st;
 }
 
-// The levels between a (points, dropped) and b (dropped): the runs of b's
-// points whose tool and the tool at the nearest place on a within reach
+// The levels between a (dropped) and b (dropped): the runs of b's points
+// whose tool and the tool at the place square across on a within reach
 // touch the part farther from each other's end than the pitch, the tool
 // midway standing between their heights, each run grown by a point on
-// either side. 0; -1; -2.
-int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int depth) {
-  const int nb = b->numPnt;
-  const NSplbfPlyLPnt* pts = b->pntsSP;
+// either side (b's points a pitch apart at most). 0; -1; -2.
+int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
   BmAreaSet held{f->uid};
+  int nb = 0;
+  const NSplbfPlyLPnt* pts = Dense(f, &held, b, &nb);
+  if (pts == nullptr) return -1;
   auto* at = held.Take<double[2]>(nb);
   auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
   auto* far = held.Take<std::uint8_t>(nb);
   if (at == nullptr || probe == nullptr || far == nullptr) return -1;
   for (int k = 0; k < nb; ++k) {
-    NearestOn(a, na, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    const bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
+                                  : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    if (!paired) {
+      at[k][0] = pts[k].cpntA[0];
+      at[k][1] = pts[k].cpntA[1];
+    }
     for (int s = 0; s < 3; ++s) {
       NSplbfPlyLPnt& q = probe[3 * k + s];
       q = pts[k];
@@ -147,10 +202,9 @@ int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int
     const double hi = std::fmax(pa.cpntA[2], pb.cpntA[2]);
     // A tool midway that rests as high as one of them, as at a wall's top
     // edge, would touch nothing the two leave.
-    far[k] = d > tol && d <= kReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
+    far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
              zm < hi - tol &&
-             std::fmin(FromEnd(*f, pa.tpntA, pb.cpntA), FromEnd(*f, pb.tpntA, pa.cpntA)) >
-                 f->pitch + tol;
+             Apart(*f, pa, pb) > f->pitch + tol;
   }
   for (int k = 0; k < nb;) {
     if (far[k] == 0) {
@@ -163,31 +217,31 @@ int Between(Fill* f, const NSplbfPlyLPnt* a, int na, const NSplbfEltPPts* b, int
     const int end = last + 1 < nb ? last + 1 : last;
     k = last + 1;
     if (end == first) continue;
-    if (int st = MakeLevel(f, a, na, b, at, first, end, depth); st != 0) return st;
+    if (int st = MakeLevel(f, a, b, pts, nb, at, first, end, depth); st != 0) return st;
   }
   return 0;
 }
 
 }  // namespace
 
-int kvnFillLevels(const NSplbfPlyLPnt* a, int na, NSplbfEltPPts* b, NScmnfTarShp* tar,
-                  NSkvnfCalCnd* cal, std::int32_t uid, double pitch, NSplbfEltPPts** head,
+int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+                  std::int32_t uid, double pitch, bool square, NSplbfEltPPts** head,
                   NSplbfEltPPts** tail, int* made) {
   *head = *tail = nullptr;
   *made = 0;
-  if (a == nullptr || b == nullptr || tar == nullptr || cal == nullptr ||
+  if (a == nullptr || a->head == nullptr || b == nullptr || tar == nullptr || cal == nullptr ||
       cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr) {
     return -1;
   }
   const std::uint8_t kind = cal->ctTlSetSP->tltyp;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || na < 1 || b->numPnt < 2 ||
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || a->numSeg < 1 || b->numPnt < 2 ||
       b->pntsSP == nullptr || !(pitch > 0.0)) {
     return 0;
   }
   const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
   const double corner = kind == NSPRJ_RADIUS ? tool->r : 0.0;
-  Fill f{tar, cal, uid, pitch, tool->r1 - corner, corner, nullptr, nullptr, 0};
-  const int st = Between(&f, a, na, b, 1);
+  Fill f{tar, cal, uid, pitch, tool->r1 - corner, corner, square, nullptr, nullptr, 0};
+  const int st = Between(&f, a, b, 1);
   if (st != 0) {
     for (NSplbfEltPPts* e = f.head; e != nullptr;) {
       NSplbfEltPPts* n = e->nextSP;

@@ -375,6 +375,46 @@ int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplb
   return st == 0 ? 0 : st == -1 ? -1 : -14;
 }
 
+// The plan box (x min, x max, y min, y max) of the cutting element paths
+// of the chain from e on, and how many points they hold.
+void omCutBox(const NSplbfEltPPts* e, double* box, std::int64_t* pts) {
+  constexpr double kBig = std::numeric_limits<double>::max();
+  box[0] = box[2] = kBig;
+  box[1] = box[3] = -kBig;
+  *pts = 0;
+  for (; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
+    *pts += e->numPnt;
+    for (int c = 0; c < 2; ++c) {
+      double lo = e->boxAA[c][0], hi = e->boxAA[c][1];
+      for (int k = 0; e->pntsSP != nullptr && k < e->numPnt; ++k) {
+        lo = k == 0 ? e->pntsSP[k].cpntA[c] : std::fmin(lo, e->pntsSP[k].cpntA[c]);
+        hi = k == 0 ? e->pntsSP[k].cpntA[c] : std::fmax(hi, e->pntsSP[k].cpntA[c]);
+      }
+      box[2 * c] = std::fmin(box[2 * c], lo);
+      box[2 * c + 1] = std::fmax(box[2 * c + 1], hi);
+    }
+  }
+  if (*pts == 0) box[0] = box[1] = box[2] = box[3] = 0.0;
+}
+
+// Files the cutting element paths from `from` to level e (the levels
+// made before e among them) in the plan index of the levels cut; for an MD
+// pass the index holds that pass alone. 0; -1 no memory.
+int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
+                 const NSplbfEltPPts* e, bool onlyE, double pitch) {
+  if (onlyE) {
+    kvnLvlIdxFree(idx);
+    return kvnLvlIdxOf(idx, uid, e, kvnFillReach * pitch);
+  }
+  for (const NSplbfEltPPts* c = from; c != nullptr; c = c->nextSP) {
+    const bool cut = c->movtyp != 1 && c->movtyp != 2 && c->pntsSP != nullptr;
+    if (cut && kvnLvlIdxAdd(idx, c->pntsSP, c->numPnt) != 0) return -1;
+    if (c == e) break;
+  }
+  return 0;
+}
+
 // The cutting element paths of a 3-axis run stood at the tool's own
 // reference point before the pick feeds, approaches and retracts are made
 // from their ends (the drop runs along the fixed tool axis; a 5-axis path
@@ -384,16 +424,30 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
     return 0;
   }
-  // The passes of an MD area's parts, offset over the faces: the points of
-  // the last one dropped are kept to lay the levels the next one needs
-  // between them. (The loops of a CLOSE or RING area are left as laid:
-  // where a loop turns, the nearest place on the loop beside it lies
-  // farther than the pitch and pairs the two wrongly.)
+  // The levels offset over the faces get the levels a flat or bull-nose
+  // end needs between them: the passes of an MD area's parts, each paired
+  // with the pass before it, and the loops of a CLOSE or RING area, each
+  // paired with every loop cut before it (a loop may come in pieces, and
+  // the element path before may be a piece of the same loop).
+  // (Without a pitch, as PITCH_TYPE NUM gives, there is nothing to keep.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool levels = slv != nullptr && slv->areDim == 2 && NSkvnxMDFlg == 1;
-  BmAreaSet held{uid};
-  NSplbfPlyLPnt* last = nullptr;
-  int numLast = 0;
+  const bool offset = slv != nullptr && slv->areDim == 2 && slv->pthPit > 0.0;
+  const bool md = offset && NSkvnxMDFlg == 1;
+  const bool loops = offset && !md && (slv->areTyp == 2 || slv->areTyp == 3);
+  KvnLvlIdx idx{};
+  idx.uid = uid;
+  struct IdxGuard {
+    KvnLvlIdx* x;
+    ~IdxGuard() { kvnLvlIdxFree(x); }
+  } guard{&idx};
+  if (loops) {
+    double box[4];
+    std::int64_t pts = 0;
+    omCutBox(pth->eltPPtsSP, box, &pts);
+    if (kvnLvlIdxInit(&idx, uid, box, kvnFillReach * slv->pthPit, pts) != 0) {
+      return omErr("Memory Alloc", 0, -7, true);
+    }
+  }
   NSplbfEltPPts* entry = nullptr;  // the last element path that is no approach
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     NSplbfEltPPts* const entryOfE = entry;
@@ -404,20 +458,18 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid);
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = 0;
-    if (st == 0 && levels && e->movtyp == 3 && numLast > 0 && e->numPnt > 1) {
-      st = kvnFillLevels(last, numLast, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, &head,
+    const bool level = (md || loops) && e->movtyp == 3;
+    if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {
+      st = kvnFillLevels(&idx, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, loops, &head,
                          &tail, &made);
-      if (st == 0 && made > 0) st = omPutLevels(uid, pth, entryOfE, e, head);
+    }
+    if (st == 0 && made > 0) st = omPutLevels(uid, pth, entryOfE, e, head);
+    if (st == 0 && level) {
+      const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
+      st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
-    if (levels && e->movtyp == 3) {
-      held.Free(last);
-      last = held.Take<NSplbfPlyLPnt>(e->numPnt);
-      if (last == nullptr) return omErr("Memory Alloc", 0, -7, true);
-      std::memcpy(last, e->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(e->numPnt));
-      numLast = e->numPnt;
-    }
     if (e->iofAdr.numpnt > 0) {
       if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
         return omErr("in NSplbIofPlPtA()", pst, -15, false);

@@ -57,18 +57,76 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // or no memory; -2 a drop failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid);
-// The levels an upright flat or bull-nose end needs between level a (its
-// na points, dropped) and the next level b (in memory, dropped): where the
-// tool at a point of b and the tool at the nearest place on a (within 1.5
-// pitches in plan) touch the part farther than `pitch` from each other's
-// end, and the tool midway stands between their heights, a level midway in
-// plan over those points (and one more point on either side), dropped as b
-// was, and so on between it and each neighbour, three halvings deep. They
+// A plan index of the levels laid so far: their segments filed in the
+// cells of a grid, so that the place square across from a point of the
+// next level is found among the segments near it alone. Segments and cell
+// entries are kept in chunks of kvnLvlChunk, so that no one area grows
+// with the levels.
+constexpr int kvnLvlChunk = 4096;
+struct KvnLvlSegs {
+  double xy[kvnLvlChunk][4];         // x, y of both ends
+  std::int32_t seen[kvnLvlChunk];    // the query that last met a segment
+};
+struct KvnLvlEnts {
+  std::int32_t next[kvnLvlChunk];  // next entry of the same cell, -1 none
+  std::int32_t seg[kvnLvlChunk];   // segment of an entry
+};
+struct KvnLvlIdx {
+  std::int32_t uid;
+  double x0, y0;  // corner of the grid
+  double cell;    // side of a cell
+  double reach;   // how far from a point its pairing looks
+  int nx, ny;
+  std::int32_t* head;  // first entry of each cell, -1 none
+  KvnLvlSegs** segs;   // chunks of segments
+  KvnLvlEnts** ents;   // chunks of cell entries
+  int numSeg, numEnt;
+  int segTab, entTab;  // room in the chunk tables
+  std::int32_t query;
+};
+// An empty index over the plan box box[0..3] (x min, x max, y min, y max;
+// segments beyond it go to the border cells) whose pairings look `reach`
+// far; segHint: about how many segments it will hold. 0; -1 a bad box or
+// reach, or no memory.
+int kvnLvlIdxInit(KvnLvlIdx* x, std::int32_t uid, const double* box, double reach,
+                  std::int64_t segHint);
+// Files the n - 1 segments of the polyline pts in the index. 0; -1 no
+// memory (the segments filed before stay) or no index.
+int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n);
+// The place square across from point k of the polyline pts (n points) on
+// the filed segments: where the plan normal of each segment of pts at k
+// (the one before, the one after; both at a vertex) meets one, the nearest
+// within the index's reach and farther than `skip` (a level passing
+// through the point itself is no neighbour of it) into at[0..1]. false
+// when none does.
+bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at);
+// The nearest place in plan to (px, py) on the filed segments within the
+// index's reach into at[0..1] (of equally near ones, that on the segment
+// filed first). false when none lies within reach.
+bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at);
+// An index of level e alone (its points in memory), over their box. 0; -1
+// no memory or a bad reach.
+int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach);
+void kvnLvlIdxFree(KvnLvlIdx* x);
+// How far, in pitches, a point of a level looks for its neighbour level.
+constexpr double kvnFillReach = 1.5;
+// The levels an upright flat or bull-nose end needs between the levels of
+// index a (dropped, its reach 1.5 pitches) and the next level b (in memory,
+// dropped): where the tool at a point of b and the tool at its place on a
+// touch the part farther than `pitch` apart (each touch from the other
+// tool's end; both bull-nose corners' touches from each other), and the
+// tool midway stands between their heights, a level midway in plan over
+// those points (and one more point on either side), dropped as b was, and
+// so on between it and each neighbour, three halvings deep. With `square`
+// (the loops of a CLOSE or RING area) a point's place is the one square
+// across from it on a (kvnLvlPair), b's moves cut a pitch long at most for
+// it; else (the passes of an MD area's parts) the nearest place on a. They
 // come as a chain *head .. *tail in the order they are cut, after a and
-// before b, none filed; *made their number. 0; -1 an argument missing or
-// no memory; -2 a drop failed (then nothing is made).
-int kvnFillLevels(const NSplbfPlyLPnt* a, int na, NSplbfEltPPts* b, NScmnfTarShp* tar,
-                  NSkvnfCalCnd* cal, std::int32_t uid, double pitch, NSplbfEltPPts** head,
+// before b, none filed, each open unless it is the whole of a closed b;
+// *made their number. Neither b nor they are filed in a. 0; -1 an argument
+// missing or no memory; -2 a drop failed (then nothing is made).
+int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+                  std::int32_t uid, double pitch, bool square, NSplbfEltPPts** head,
                   NSplbfEltPPts** tail, int* made);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre

@@ -113,7 +113,12 @@ struct Row {
   Params prm;
   int awaiting = 0;       // the checks that report only
   double coverPitch = 0;  // the pitch of a PITCH_TYPE NUM case
+  double coverStep = 0;   // the coverage samples' grid in plan (0: the checker's)
 };
+
+// A finer grid of coverage samples than the checker's, for rows whose gaps
+// are narrower than its samples lie apart.
+constexpr double kFineCover = 0.1;
 
 Params P(const std::string& type, const std::string& way,
          const std::string& pitch = "PITCH DIST 1.0", const std::string& pick = "LINE 5.0",
@@ -233,8 +238,11 @@ const std::vector<Row>& Rows() {
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        Tool(P("CLOSE", "2WAY"), "FLAT")},
+      // The loops come down the cylinder onto the floor: between two of
+      // them the corners' touches on its foot lie farther apart than the
+      // pitch, over strips narrower than the checker's samples lie apart.
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0), 0, 0, kFineCover},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
        Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
       {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
@@ -399,6 +407,7 @@ Measured RunRow(const Row& row) {
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
   o.pitchInPlan = o.centresInArea;
   o.pitch = row.coverPitch;
+  if (row.coverStep > 0) o.coverStep = row.coverStep;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {
     o.pitch = std::stod(pt.substr(11));

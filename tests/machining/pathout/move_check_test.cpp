@@ -630,6 +630,17 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
   }
 }
 
+// The plan index of one level for the fill, its reach 1.5 pitches of 1.
+struct LevelIndex {
+  explicit LevelIndex(const std::vector<NSplbfPlyLPnt>& a) {
+    const double box[4] = {0, 20, 0, 20};
+    EXPECT_EQ(kvnLvlIdxInit(&x, kUid, box, kvnFillReach, 16), 0);
+    EXPECT_EQ(kvnLvlIdxAdd(&x, a.data(), static_cast<int>(a.size())), 0);
+  }
+  ~LevelIndex() { kvnLvlIdxFree(&x); }
+  KvnLvlIdx x{};
+};
+
 // A flat end of radius 2.5 on a floor from which a slope z = 2 (x - 10)
 // rises at x = 10. Two levels along y a pitch of 1 apart in plan, one
 // hanging on the slope by its rim at x = 8.2 (touching at (10.7, 1.4)) and
@@ -660,40 +671,48 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
   const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 20, 0, 20, 8);
   mesh.insert(mesh.end(), slope.begin(), slope.end());
   AddSurface(2, mesh);
-  for (const LevelFill& c : kLevelFills) {
-    SCOPED_TRACE(c.name);
-    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
-    MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
-    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
-    const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
-    MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
-    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
-    NSplbfEltPPts *head = nullptr, *tail = nullptr;
-    int made = -1;
-    ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP,
-                            cal_, kUid, 1.0, &head, &tail, &made),
-              0);
-    EXPECT_EQ(made, c.wantMade);
-    int n = 0;
-    for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
-      EXPECT_EQ(e->movtyp, elt_.movtyp);
-      EXPECT_EQ(e->iofAdr.numpnt, 0);  // not filed
-      ASSERT_EQ(e->numPnt, 3);
-      for (int i = 0; i < 3; ++i) {
-        const double* p = e->pntsSP[i].cpntA;
-        EXPECT_NEAR(p[0], c.wantX, 1e-9) << i;
-        EXPECT_NEAR(p[1], 2 + 8 * i, 1e-12) << i;
-        EXPECT_NEAR(p[2], c.wantZ, kTol / 4) << i;
+  // Paired at the nearest place (an MD area's passes), the level takes the
+  // points of the one after it; paired square across (the loops of a CLOSE
+  // or RING area), it has them a pitch apart.
+  for (const bool square : {false, true}) {
+    for (const LevelFill& c : kLevelFills) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(square ? "square across" : "nearest place");
+      ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+      MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+      MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      NSplbfEltPPts *head = nullptr, *tail = nullptr;
+      int made = -1;
+      LevelIndex idx(a);
+      ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square,
+                              &head, &tail, &made),
+                0);
+      EXPECT_EQ(made, c.wantMade);
+      const int want = square ? 17 : 3;
+      int n = 0;
+      for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
+        EXPECT_EQ(e->movtyp, elt_.movtyp);
+        EXPECT_EQ(e->iofAdr.numpnt, 0);  // not filed
+        EXPECT_EQ(e->numPnt, want);
+        for (int i = 0; i < e->numPnt && i < want; ++i) {
+          const double* p = e->pntsSP[i].cpntA;
+          EXPECT_NEAR(p[0], c.wantX, 1e-9) << i;
+          EXPECT_NEAR(p[1], 2 + i * 16.0 / (want - 1), 1e-12) << i;
+          EXPECT_NEAR(p[2], c.wantZ, kTol / 4) << i;
+        }
+        if (e->nextSP == nullptr) {
+          EXPECT_EQ(e, tail);
+        }
+        NSplbfEltPPts* next = e->nextSP;
+        BmFreeArea(e->pntsSP);
+        BmFreeArea(e);
+        e = next;
       }
-      if (e->nextSP == nullptr) {
-        EXPECT_EQ(e, tail);
-      }
-      NSplbfEltPPts* next = e->nextSP;
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = next;
+      EXPECT_EQ(n, c.wantMade);
     }
-    EXPECT_EQ(n, c.wantMade);
   }
 }
 
@@ -718,11 +737,88 @@ TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
   ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 0.0, kTol);
   NSplbfEltPPts *head = nullptr, *tail = nullptr;
   int made = -1;
-  ASSERT_EQ(kvnFillLevels(a.data(), static_cast<int>(a.size()), &elt_, NSkvnxPrmSet.tarShpSP, cal_,
-                          kUid, 1.0, &head, &tail, &made),
+  LevelIndex idx(a);
+  ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true, &head,
+                          &tail, &made),
             0);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(head, nullptr);
+}
+
+// Two square loops on the floor and slope above, the outer one (cut first)
+// hanging on the slope by its rim along its right side at x = 8.2, its top
+// and bottom sides 1.45 from the inner one's. Near the inner loop's turns
+// the nearest place on the outer loop lies on its right side, not on the
+// side beside them: the tool at (6.9, 18) on the floor and the one at
+// (8.2, 18) on the slope touch more than the pitch apart, a gap that is
+// none, as the outer loop's top side runs beside the inner one's within
+// reach. Paired square across, the inner loop gets a level only where its
+// right side runs along the outer one's farther than the pitch from it
+// (at x = 7.4, one level at x = 7.8), and none where it lies within the
+// pitch (x = 7.9).
+struct LoopFill {
+  const char* name;
+  double innerX;  // the inner loop's right side
+  int wantAlong;  // points of levels made midway along the right side
+};
+
+const LoopFill kLoopFills[] = {
+    {"a gap along the right side", 7.4, 17},
+    {"no gap, only turns", 7.9, 0},
+};
+
+TEST_F(MoveCheck, TheLoopsOfAFlatEndArePairedSquareAcrossNotAtTheNearestPlace) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  const Pts outer = {{0.55, 0.55, 0}, {8.2, 0.55, 0},  {8.2, 19.45, 0},
+                     {0.55, 19.45, 0}, {0.55, 0.55, 0}};
+  MakePath(outer);
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+  // The fixture's point: the nearest place on the outer loop to the inner
+  // loop's point (6.9, 18) lies on its right side.
+  const double toRight = 8.2 - 6.9, toTop = 19.45 - 18;
+  ASSERT_LT(toRight, toTop);
+  for (const LoopFill& c : kLoopFills) {
+    SCOPED_TRACE(c.name);
+    const double x = c.innerX;
+    MakePath({{2, 2, 0}, {6.9, 2, 0}, {x, 2, 0}, {x, 10, 0}, {x, 18, 0}, {6.9, 18, 0},
+              {2, 18, 0}, {2, 2, 0}});
+    elt_.opnflg = 1;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    LevelIndex idx(a);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true, &head,
+                            &tail, &made),
+              0);
+    EXPECT_EQ(made > 0, c.wantAlong > 0) << made;
+    // Midway along the right side, a pitch apart; the rest only where the
+    // loops turn at the corners (the ends run one point on towards the
+    // sides beside), never out along the top and bottom sides.
+    int along = 0, n = 0;
+    for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
+      EXPECT_EQ(e->opnflg, 0);  // a run out of the closed loop
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        EXPECT_GE(p[0], 6.9 - 1e-9) << i;
+        if (std::fabs(p[0] - 7.8) < 1e-9 && p[1] > 2 - 1e-9 && p[1] < 18 + 1e-9) {
+          ++along;
+          EXPECT_NEAR(p[1], std::round(p[1]), 1e-9) << i;
+          EXPECT_NEAR(p[2], 0.6, kTol / 4) << i;
+        }
+      }
+      NSplbfEltPPts* next = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = next;
+    }
+    EXPECT_EQ(n, made);
+    EXPECT_EQ(along, c.wantAlong);
+  }
 }
 
 // The same floor and slope, the level dropped again as the path output
