@@ -540,18 +540,20 @@ int HalfPitchSteps(TrsRun& r, int level) {
 // closed), or the outline of a GUIDE area (its assist line, closed), as the
 // area's last CL, on level `level`. The levels grow from the base line or
 // the guide at the pitch and trace what is left at the pitch from the CL
-// before, never along the area's lines: a ball reaches the far side or the
-// outline from within the pitch of it (a RING's last level may lie half a
-// pitch off its inner loop), but the flat of a flat or bull-nose end, whose
-// touch the area is laid for, leaves the band between its last level and
-// the far side, the band between the outline and the passes that meet it
-// at a shallow angle or run beside it, and the corners of the area. A part
-// of an MD area is laid as a RECT from its guide, its outline beyond the
-// guide as the far side, and gets it alike. On a 5-axis path a RECT's
-// points are ball centres as every CL's, and the end stands square to the
-// posture at their touch; a GUIDE or RING area's loop is laid on 3-axis
-// paths only. Not a 2D area, whose lines bound the tool's centre. 0; -2
-// memory; -7 or -8 as the CL of the first level.
+// before, never along the area's lines. A ball reaches a RECT's far side
+// or a RING's inner loop from within the pitch of it (a RING's last level
+// may lie half a pitch off the loop), but the flat of a flat or bull-nose
+// end, whose touch the area is laid for, leaves the band between its last
+// level and the far side, and the band between the outline and the passes
+// that run beside it. Passes that meet a GUIDE area's outline at a shallow
+// angle end up to the pitch over the angle's sine apart along it and leave
+// wedges beside it, and the outline's corners, for every tool: the ball
+// gets its outline too. A part of an MD area is laid as a RECT from its
+// guide, its outline beyond the guide as the far side, and gets it alike.
+// On a 5-axis path a RECT's points are ball centres as every CL's, and the
+// end stands square to the posture at their touch; a GUIDE or RING area's
+// loop is laid on 3-axis paths only. Not a 2D area, whose lines bound the
+// tool's centre. 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
@@ -560,7 +562,7 @@ int FarSide(TrsRun& r, int level) {
   if ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
       (!guide && NSkvnxOfstSideFlg != 1) ||
       ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
-      mch::FlatTipRadius() <= 0.0 || r.oad == nullptr)
+      (!guide && mch::FlatTipRadius() <= 0.0) || r.oad == nullptr)
     return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
