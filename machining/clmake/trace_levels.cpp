@@ -535,35 +535,41 @@ int HalfPitchSteps(TrsRun& r, int level) {
   return 0;
 }
 
-// The far side of a RECT area cut from one side only (the assist line), or
-// the outline of a GUIDE area (its assist line, closed), as the area's last
-// CL, on level `level`. The levels grow from the base line or the guide at
-// the pitch and trace what is left at the pitch from the CL before, never
-// along the area's lines: a ball reaches the far side or the outline from
-// within the pitch of it, but the flat of a flat or bull-nose end, whose
-// touch the area is laid for, leaves the band between its last level and
-// the far side, the band between the outline and the passes that meet it
-// at a shallow angle or run beside it, and the corners of the area. A part
-// of an MD area is laid as a RECT from its guide, its outline beyond the
-// guide as the far side, and gets it alike. On a 5-axis path a RECT's
-// points are ball centres as every CL's, and the end stands square to the
-// posture at their touch; a GUIDE area's outline is laid on 3-axis paths
-// only. Not a 2D area, whose lines bound the tool's centre. 0; -2 memory;
-// -7 or -8 as the CL of the first level.
+// The far side of a RECT area cut from one side only (the assist line), the
+// inner loop of a RING area offset from its outline only (the assist line,
+// closed), or the outline of a GUIDE area (its assist line, closed), as the
+// area's last CL, on level `level`. The levels grow from the base line or
+// the guide at the pitch and trace what is left at the pitch from the CL
+// before, never along the area's lines. A ball reaches a RECT's far side
+// or a RING's inner loop from within the pitch of it (a RING's last level
+// may lie half a pitch off the loop), but the flat of a flat or bull-nose
+// end, whose touch the area is laid for, leaves the band between its last
+// level and the far side, and the band between the outline and the passes
+// that run beside it. Passes that meet a GUIDE area's outline at a shallow
+// angle end up to the pitch over the angle's sine apart along it and leave
+// wedges beside it, and the outline's corners, for every tool: the ball
+// gets its outline too. A part of an MD area is laid as a RECT from its
+// guide, its outline beyond the guide as the far side, and gets it alike.
+// On a 5-axis path a RECT's points are ball centres as every CL's, and the
+// end stands square to the posture at their touch; a GUIDE or RING area's
+// loop is laid on 3-axis paths only. Not a 2D area, whose lines bound the
+// tool's centre. 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool guide = areaType() == kGuide;
-  if ((areaType() != kRect && !guide) || NSkvnxAreDim != 2 ||
-      (!guide && NSkvnxOfstSideFlg != 1) || (guide && (slv == nullptr || slv->pthAxis == 5)) ||
-      mch::FlatTipRadius() <= 0.0 || r.oad == nullptr)
+  const bool ring = areaType() == kRing;
+  if ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
+      (!guide && NSkvnxOfstSideFlg != 1) ||
+      ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
+      (!guide && mch::FlatTipRadius() <= 0.0) || r.oad == nullptr)
     return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
   const NSkvnfPntsLin& lin = ast->linDatSP[0];
   if (lin.numPnt < 2 || lin.pntsSP == nullptr) return 0;
   // The outline is walked round to its first point again.
-  const bool close = guide && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
+  const bool close = (guide || ring) && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
                                lin.pntsSP[0][1] != lin.pntsSP[lin.numPnt - 1][1]);
   const int n = lin.numPnt + (close ? 1 : 0);
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, n, sizeof(NSplbfPlyLPnt)));

@@ -416,6 +416,58 @@ TEST(PathCheck, MeasuresTheMaterialAFlatOrBullNoseEndLeaves) {
   }
 }
 
+// A strip narrower than the coverage grid along the area's outline,
+// between it and the last pass, on the plate inside [0, 20]^2 (grid nodes
+// at every 0.5): passes along x across the whole area, at every y from
+// `first` to 19 (the flat's whole end inside the area: y 3 .. 16), then
+// one at `last`.
+// - A flat end (radius 3) whose last pass lies at 16.6 leaves the band
+//   19.6 .. 20 beside the outline: at y the material left is y - 19.6 (the
+//   point's distance from the rim, on the plane of the tool's end), 0.3 at
+//   y 19.9. The grid's nodes at 19.5 (cut) and 20 (on the outline) miss it.
+// - A ball (radius 3) whose last centre line lies at 19.3 leaves at y the
+//   distance from that line less the radius: 0.059 at y 19.9, over the
+//   0.041 that a pitch of 1 leaves; the grid's nodes see 0.041 at most
+//   (midway between the lines one apart).
+// The samples fineStep apart along the grid lines of the cells beside the
+// outline find both.
+struct OutlineStripCase {
+  const char* name;
+  double corner, first, last, fineStep;
+  double left;  // the worst material left, in closed form
+};
+
+const OutlineStripCase kOutlineStrips[] = {
+    {"flat end, grid alone", 0, 3, 16.6, 0, 0},
+    {"flat end, fine samples", 0, 3, 16.6, 0.1, 19.9 - 19.6},
+    {"ball, grid alone", 3, 0, 19.3, 0, std::sqrt(9 + 0.25) - 3},
+    {"ball, fine samples", 3, 0, 19.3, 0.1, std::sqrt(9 + 0.36) - 3},
+};
+
+TEST(PathCheck, FindsAStripNarrowerThanTheGridAlongTheOutline) {
+  for (const OutlineStripCase& c : kOutlineStrips) {
+    SCOPED_TRACE(c.name);
+    const double inset = 3 - c.corner;  // how far the tool's centre keeps off the outline
+    std::vector<Elt> elts;
+    std::vector<double> ys;
+    for (double y = c.first; y <= 19 - inset; y += 1) ys.push_back(y);
+    ys.push_back(c.last);
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+      const double xa = k % 2 == 0 ? -3 : 23;
+      elts.push_back({1, {{xa, ys[k], c.corner}, {20 - xa, ys[k], c.corner}}, {}});
+    }
+    pathcheck::Options o;
+    o.tool = {3, c.corner};
+    o.pitch = 1;
+    o.fineStep = c.fineStep;
+    o.area.outlines = {anacase::Rect(0, 20, 0, 20)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), Make(Shape::kPlate), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_NEAR(r.worstScallop, c.left, 1e-6) << r.Summary();
+    EXPECT_EQ(r.gapsOver > 0, c.left > r.pitchScallop + o.tolerance) << r.Summary();
+  }
+}
+
 // What two neighbouring passes of an upright flat end (radius 3) or bull
 // nose (corner 1) leave on a plane sloping at th, worked out by hand in
 // the cross-section across the passes (x uphill, z up), with the passes w

@@ -381,8 +381,21 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
   return std::min({f1, f2, at(0), at(1)});
 }
 
-// Calls visit(s, n) for each point s of a plan grid of step coverStep over
-// the area's inside that lies on the part, n the upward normal of its face.
+// Calls visit(s, n) for each coverage sample s, a point of the area's
+// inside on the part, n the upward normal of its face; visit says whether
+// the tool can reach s. The samples:
+//  - the nodes of a plan grid of step coverStep over the area's box;
+//  - where a strip can hide, points fineStep or less apart along the grid
+//    lines: in every grid cell whose corners differ in what they lie on
+//    (outside the area or on no material, unreachable, or which face),
+//    and in the cells round it. Such a cell holds a fold or a boundary of
+//    a face, the area's outline, or the edge of the tool's reach: the
+//    places where passes end, turn or step over, and a strip narrower
+//    than the grid runs along them.
+// A strip left at least fineStep wide and coverStep long, lying in the
+// cells so refined, crosses a grid line there with a chord no shorter
+// than its width, and so holds a sample; elsewhere the grid finds every
+// patch that holds a disc of diameter coverStep * sqrt(2).
 template <class Visit>
 void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
   const anacase::Part& part = faces.part();
@@ -391,18 +404,60 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
     for (const P2& q : l)
       x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
       y1 = std::max(y1, q[1]);
-  for (double x = x0; x <= x1; x += o.coverStep) {
-    for (double y = y0; y <= y1; y += o.coverStep) {
-      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
-      const double z = part.height(x, y);
-      if (!std::isfinite(z)) continue;
-      const V3 s{x, y, z};
-      V3 foot{};
-      int face = 0;
-      faces.SignedDistance(s, &foot, &face);
-      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
-      if (n[2] < 0) n = Mul(n, -1);
-      visit(s, n);
+  if (!(x0 <= x1 && y0 <= y1)) return;
+  const double g = o.coverStep;
+  // What a sample lies on: outside the area or on no material, out of the
+  // tool's reach, or the index of its face.
+  constexpr int kOut = -2, kUnreached = -1;
+  auto sample = [&](double x, double y) {
+    if (OutsideArea(o.area, x, y) > -o.tolerance) return kOut;
+    const double z = part.height(x, y);
+    if (!std::isfinite(z)) return kOut;
+    const V3 s{x, y, z};
+    V3 foot{};
+    int face = 0;
+    faces.SignedDistance(s, &foot, &face);
+    V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
+    if (n[2] < 0) n = Mul(n, -1);
+    return visit(s, n) ? face : kUnreached;
+  };
+  const long nx = static_cast<long>(std::floor((x1 - x0) / g + 1e-9)) + 1;
+  const long ny = static_cast<long>(std::floor((y1 - y0) / g + 1e-9)) + 1;
+  auto at = [nx](long i, long j) { return static_cast<std::size_t>(j * nx + i); };
+  std::vector<int> key(static_cast<std::size_t>(nx * ny));
+  for (long i = 0; i < nx; ++i)
+    for (long j = 0; j < ny; ++j) key[at(i, j)] = sample(x0 + i * g, y0 + j * g);
+  if (!(o.fineStep > 0 && o.fineStep < g) || nx < 2 || ny < 2) return;
+  // The cells whose corners differ, and those round them (cell (i, j) has
+  // its lower left corner at node (i, j)).
+  std::vector<char> mixed(static_cast<std::size_t>(nx * ny), 0);
+  for (long i = 0; i + 1 < nx; ++i) {
+    for (long j = 0; j + 1 < ny; ++j) {
+      const int k = key[at(i, j)];
+      if (key[at(i + 1, j)] == k && key[at(i, j + 1)] == k && key[at(i + 1, j + 1)] == k)
+        continue;
+      for (long a = std::max(0L, i - 1); a <= std::min(nx - 2, i + 1); ++a)
+        for (long b = std::max(0L, j - 1); b <= std::min(ny - 2, j + 1); ++b) mixed[at(a, b)] = 1;
+    }
+  }
+  // Each refined cell's sides, each side once: along x from node (i, j)
+  // and along y from it.
+  std::vector<char> alongX(mixed.size(), 0), alongY(mixed.size(), 0);
+  for (long i = 0; i + 1 < nx; ++i) {
+    for (long j = 0; j + 1 < ny; ++j) {
+      if (mixed[at(i, j)] == 0) continue;
+      alongX[at(i, j)] = alongX[at(i, j + 1)] = 1;
+      alongY[at(i, j)] = alongY[at(i + 1, j)] = 1;
+    }
+  }
+  const int m = static_cast<int>(std::ceil(g / o.fineStep - 1e-9));
+  for (long i = 0; i < nx; ++i) {
+    for (long j = 0; j < ny; ++j) {
+      for (int k = 1; k < m; ++k) {
+        const double f = g * k / m;
+        if (alongX[at(i, j)] != 0) sample(x0 + i * g + f, y0 + j * g);
+        if (alongY[at(i, j)] != 0) sample(x0 + i * g, y0 + j * g + f);
+      }
     }
   }
 }
@@ -502,7 +557,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   std::vector<std::size_t> ids;
   std::vector<std::pair<double, std::size_t>> order;
   ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
-    if (!Reachable(faces, o, s, n, fiveAxis)) return;
+    if (!Reachable(faces, o, s, n, fiveAxis)) return false;
     ++r->coverSamples;
     if (o.pitch > 0) {
       const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
@@ -616,6 +671,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
       }
     }
     TallyScallop(o, s, h, allowed, r);
+    return true;
   });
 }
 
@@ -808,7 +864,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     const double plan = std::hypot(n[0], n[1]);
     const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
     const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
-    if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return;
+    if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return false;
     ++r.coverSamples;
     if (o.pitch > 0) {
       const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
@@ -816,6 +872,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     }
     TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball,
                  r.pitchScallop, &r);
+    return true;
   });
   return r;
 }

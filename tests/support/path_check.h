@@ -25,6 +25,17 @@
 // of the contact lines, is what a pitch promises: on a concave face the
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
+//
+// Where coverage is sampled: the nodes of a plan grid of step coverStep,
+// and points fineStep apart along the grid lines of every cell whose
+// corners lie on different faces, on either side of the area's outline or
+// of the edge of the tool's reach, and of the cells round it: along folds,
+// face boundaries, the outline and the reach's edge, where passes end,
+// turn and step over. There every strip left at least fineStep wide and
+// coverStep long holds a sample (it crosses a grid line with a chord no
+// shorter than its width); elsewhere every patch that holds a disc of
+// diameter coverStep * sqrt(2). A sliver thinner than fineStep, as in the
+// very line of a fold, can pass between the samples.
 #pragma once
 
 #include <array>
@@ -60,6 +71,7 @@ struct Options {
                                // along the face (the offset's levels)
   double cusp = 0.0;           // > 0: material left within it
   double coverStep = 0.5;      // grid of the coverage samples in plan
+  double fineStep = 0.1;       // along the grid lines where strips hide (0: the grid alone)
 };
 
 struct Report {
