@@ -143,11 +143,9 @@ void dropCheckRegion(NSkvnfUnCutRegion* u, NSkvnfOffAreaDat* o, NSkvnfBndLine* b
   if (b != nullptr) NSkvnDelBndRG(b);
 }
 
-// Clips the uncut ranges (and the area and boundary lines that go with
-// them) by every CL that clips this pass. 0, or the failure status of
-// NSkvnOffSetCL: -8, -4, -5, -11.
 // The CL of one pass clip the region one after the other; the pass keeps
-// which lines a CL can pass by (released on every way out).
+// which lines a CL can pass by and which it changed (released on every way
+// out).
 struct ClipPassScope {
   trs::ClipPass* pass = nullptr;
   ClipPassScope() = default;
@@ -156,6 +154,9 @@ struct ClipPassScope {
   ~ClipPassScope() { trs::ClipPassFree(&pass); }
 };
 
+// Clips the uncut ranges (and the area and boundary lines that go with
+// them) by every CL that clips this pass. 0, or the failure status of
+// NSkvnOffSetCL: -8, -4, -5, -11.
 int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
   static const char me[] = "NSkvnOffSetCL";
   NSkvnfCLInfHed* inf = arg->clInfSP;
@@ -166,7 +167,9 @@ int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
     const NSkvnfCLInf& c = inf->clInfA[k];
     if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
     NSplbfEltPPts* elt = c.clPtrSP;
-    if (int st = NSkvnChkUcr01(arg); st != 0) {
+    // Between two CLs only the clip changes the lines: the clean takes
+    // those it changed.
+    if (int st = trs::ChkUcr01(arg, &scope.pass); st != 0) {
       std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
       return -8;
     }
