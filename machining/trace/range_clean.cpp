@@ -1,6 +1,7 @@
 // Cleaning of the clipped ranges of an uncut region: every line's ranges
 // sorted within runs of one scan block, empty, duplicate and reversed ranges
-// removed, then renumbered with their end types and divided marks set.
+// removed, then renumbered with their end types and divided marks set;
+// within a pass of clip CLs, only the lines the pass holds due.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

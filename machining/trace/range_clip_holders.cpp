@@ -1,7 +1,8 @@
 // Clipping of the three holders of uncut ranges by one clip CL: the uncut
 // region, the area lines of the offset area data and the boundary lines;
 // and what a pass of clip CLs keeps of the region's lines from one CL to
-// the next, so that a CL clips only the lines and ranges it can reach.
+// the next, so that a CL clips only the lines and ranges it can reach and
+// the clean before the next CL only the lines it changed.
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
