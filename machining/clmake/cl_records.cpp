@@ -391,16 +391,20 @@ int deleteInTurn(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) {
   return 0;
 }
 
-// The element paths of the marked entries, in address order: their count,
-// or -1 without memory, or when one is named twice or is not in the chain
-// (then *eltsP is null).
-int pathsOf(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8_t* gone,
-            NSplbfEltPPts*** eltsP) {
-  *eltsP = nullptr;
+// Where the element paths of the marked entries leave the chain, found in
+// one walk of it: m pairs, in chain order, of a path and the last path
+// before it that stays (null: the chain's head), at (*blockP) + m; the
+// block (paths in address order, then the pairs) is the caller's to free.
+// The count m, or -1 without memory, or when a path is named twice or is
+// not in the chain (then *blockP is null).
+int cutsOf(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8_t* gone,
+           NSplbfEltPPts*** blockP) {
+  *blockP = nullptr;
   int m = 0;
   for (std::int32_t i = 0; i < inf->numCL; ++i) m += gone[i] != 0 && inf->clInfA[i].clPtrSP != nullptr ? 1 : 0;
   if (m == 0) return 0;
-  auto** e = static_cast<NSplbfEltPPts**>(BmAllocAry(BDG_ID_NSkvnDelCLLst, m, sizeof(NSplbfEltPPts*)));
+  auto** e = static_cast<NSplbfEltPPts**>(
+      BmAllocAry(BDG_ID_NSkvnDelCLLst, 3 * static_cast<std::int64_t>(m), sizeof(NSplbfEltPPts*)));
   if (e == nullptr) return -1;
   for (std::int32_t i = 0, k = 0; i < inf->numCL; ++i) {
     if (gone[i] != 0 && inf->clInfA[i].clPtrSP != nullptr) e[k++] = inf->clInfA[i].clPtrSP;
@@ -411,15 +415,23 @@ int pathsOf(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8
   };
   bool ok = mch::StableSort(e, m, BDG_ID_NSkvnDelCLLst, byAddress) == 0;
   for (int k = 1; ok && k < m; ++k) ok = e[k] != e[k - 1];
+  NSplbfEltPPts** cut = e + m;
   int found = 0;
-  for (const NSplbfEltPPts* c = pth->eltPPtsSP; ok && c != nullptr; c = c->nextSP) {
-    found += std::binary_search(e, e + m, c, std::less<const NSplbfEltPPts*>()) ? 1 : 0;
+  NSplbfEltPPts* kept = nullptr;
+  for (NSplbfEltPPts* c = pth->eltPPtsSP; ok && c != nullptr && found < m; c = c->nextSP) {
+    if (!std::binary_search(e, e + m, c, std::less<const NSplbfEltPPts*>())) {
+      kept = c;
+      continue;
+    }
+    cut[2 * found] = c;
+    cut[2 * found + 1] = kept;
+    ++found;
   }
   if (!ok || found != m) {
     BmFreeArea(e);
     return -1;
   }
-  *eltsP = e;
+  *blockP = e;
   return m;
 }
 
@@ -504,24 +516,22 @@ int deleteEntries(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) 
       BmAllocAry(BDG_ID_NSkvnDelCLLst, inf->numCL > 0 ? inf->numCL : 1, 1));
   if (gone == nullptr) return deleteInTurn(pth, inf, level, work);
   for (std::int32_t i = 0; i < inf->numCL; ++i) gone[i] = goes(inf->clInfA[i], level, work) ? 1 : 0;
-  NSplbfEltPPts** elts = nullptr;
-  const int m = pathsOf(pth, inf, gone, &elts);
+  NSplbfEltPPts** block = nullptr;
+  const int m = cutsOf(pth, inf, gone, &block);
   if (m < 0 || (work && relinkAll(inf, gone) != 0)) {
-    if (elts != nullptr) BmFreeArea(elts);
+    if (block != nullptr) BmFreeArea(block);
     BmFreeArea(gone);
     return deleteInTurn(pth, inf, level, work);
   }
-  for (NSplbfEltPPts *pre = nullptr, *e = pth->eltPPtsSP; m > 0 && e != nullptr;) {
-    NSplbfEltPPts* next = e->nextSP;
-    if (std::binary_search(elts, elts + m, e, std::less<const NSplbfEltPPts*>())) {
-      (pre == nullptr ? pth->eltPPtsSP : pre->nextSP) = next;
-      pth->numEltPPts -= 1;
-    } else {
-      pre = e;
-    }
-    e = next;
+  // In chain order a path's nearest kept path before it links past it
+  // (a run of paths that go is passed one by one).
+  for (int k = 0; k < m; ++k) {
+    NSplbfEltPPts* e = block[m + 2 * k];
+    NSplbfEltPPts* kept = block[m + 2 * k + 1];
+    (kept == nullptr ? pth->eltPPtsSP : kept->nextSP) = e->nextSP;
+    pth->numEltPPts -= 1;
   }
-  if (elts != nullptr) BmFreeArea(elts);
+  if (block != nullptr) BmFreeArea(block);
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
     NSkvnfCLInf& e = inf->clInfA[i];
