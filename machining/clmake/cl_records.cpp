@@ -1,9 +1,11 @@
 // The CL records of a divided area and their basic operations: the CL info
 // list, the trace line being made, the range array of a scan path, the
 // deletion of CL, and the turning of a trace line into an element path.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "base/bdg.h"
@@ -382,24 +384,27 @@ int NSkvnGetMemRG(NSkvnfUnCutRng* scn) {
 
 namespace {
 
-// Takes the element path out of the CL paths' chain and releases it with its
-// points. 0; -1 not in the chain.
-int kvnDCLSub02(NSplbfPthPts* pth, NSplbfEltPPts* elt) {
+// Takes the element path out of the CL paths' chain (unless the caller
+// took it out already, `out`) and releases it with its points. 0; -1 not
+// in the chain.
+int kvnDCLSub02(NSplbfPthPts* pth, NSplbfEltPPts* elt, bool out = false) {
   BDG_TRACE(BDG_ID_kvnDCLSub02, "kvnDCLSub02");
   if (elt == nullptr) return 0;
-  NSplbfEltPPts* pre = nullptr;
-  NSplbfEltPPts* e = pth->eltPPtsSP;
-  while (e != nullptr && e != elt) {
-    pre = e;
-    e = e->nextSP;
+  if (!out) {
+    NSplbfEltPPts* pre = nullptr;
+    NSplbfEltPPts* e = pth->eltPPtsSP;
+    while (e != nullptr && e != elt) {
+      pre = e;
+      e = e->nextSP;
+    }
+    if (e == nullptr) return -1;
+    if (pre == nullptr) {
+      pth->eltPPtsSP = elt->nextSP;
+    } else {
+      pre->nextSP = elt->nextSP;
+    }
+    pth->numEltPPts -= 1;
   }
-  if (e == nullptr) return -1;
-  if (pre == nullptr) {
-    pth->eltPPtsSP = elt->nextSP;
-  } else {
-    pre->nextSP = elt->nextSP;
-  }
-  pth->numEltPPts -= 1;
   if (elt->pntsSP != nullptr) BmFreeArea(elt->pntsSP);
   BmFreeArea(elt);
   return 0;
@@ -416,16 +421,24 @@ int delEntry(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, std::int32_t i) {
   return 0;
 }
 
-// Deletes the work CL (type 7) of a level, relinking their children.
-int kvnDCLSub00(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
-  BDG_TRACE(BDG_ID_kvnDCLSub00, "kvnDCLSub00");
+// Whether entry c goes: mode 7 (work) the work CL of the level, mode 1
+// those of other levels.
+bool goes(const NSkvnfCLInf& c, int level, bool work) {
+  return work ? c.Lvl == level && c.clType == NSkvncCLWork : c.Lvl != level;
+}
+
+// Deletes the entries that go one after the other, each deleted work CL
+// naming its parent instead of itself in the entries after it (work);
+// the entries before a failing one stay deleted. 0; -1 an element path not
+// in the chain.
+int deleteInTurn(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) {
   for (std::int32_t i = 0; i < inf->numCL;) {
     const NSkvnfCLInf d = inf->clInfA[i];
-    if (d.Lvl != level || d.clType != NSkvncCLWork) {
+    if (!goes(d, level, work)) {
       ++i;
       continue;
     }
-    for (std::int32_t j = i + 1; j < inf->numCL; ++j) {
+    for (std::int32_t j = i + 1; work && j < inf->numCL; ++j) {
       NSkvnfCLInf& c = inf->clInfA[j];
       if (c.preId == d.No) c.preId = d.preId;
       for (std::int32_t k = 1; c.parentP != nullptr && k <= c.parentP[0]; ++k) {
@@ -440,16 +453,173 @@ int kvnDCLSub00(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
   return 0;
 }
 
+// Where the element paths of the marked entries leave the chain, found in
+// one walk of it: m pairs, in chain order, of a path and the last path
+// before it that stays (null: the chain's head), at (*blockP) + m; the
+// block (paths in address order, then the pairs) is the caller's to free.
+// The count m, or -1 without memory, or when a path is named twice or is
+// not in the chain (then *blockP is null).
+int cutsOf(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8_t* gone,
+           NSplbfEltPPts*** blockP) {
+  *blockP = nullptr;
+  int m = 0;
+  for (std::int32_t i = 0; i < inf->numCL; ++i) m += gone[i] != 0 && inf->clInfA[i].clPtrSP != nullptr ? 1 : 0;
+  if (m == 0) return 0;
+  auto** e = static_cast<NSplbfEltPPts**>(
+      BmAllocAry(BDG_ID_NSkvnDelCLLst, 3 * static_cast<std::int64_t>(m), sizeof(NSplbfEltPPts*)));
+  if (e == nullptr) return -1;
+  for (std::int32_t i = 0, k = 0; i < inf->numCL; ++i) {
+    if (gone[i] != 0 && inf->clInfA[i].clPtrSP != nullptr) e[k++] = inf->clInfA[i].clPtrSP;
+  }
+  auto byAddress = [](NSplbfEltPPts* const* a, NSplbfEltPPts* const* b) {
+    const std::less<const NSplbfEltPPts*> lt;
+    return lt(*a, *b) ? -1 : (lt(*b, *a) ? 1 : 0);
+  };
+  bool ok = mch::StableSort(e, m, BDG_ID_NSkvnDelCLLst, byAddress) == 0;
+  for (int k = 1; ok && k < m; ++k) ok = e[k] != e[k - 1];
+  NSplbfEltPPts** cut = e + m;
+  int found = 0;
+  NSplbfEltPPts* kept = nullptr;
+  for (NSplbfEltPPts* c = pth->eltPPtsSP; ok && c != nullptr && found < m; c = c->nextSP) {
+    if (!std::binary_search(e, e + m, c, std::less<const NSplbfEltPPts*>())) {
+      kept = c;
+      continue;
+    }
+    cut[2 * found] = c;
+    cut[2 * found + 1] = kept;
+    ++found;
+  }
+  if (!ok || found != m) {
+    BmFreeArea(e);
+    return -1;
+  }
+  *blockP = e;
+  return m;
+}
+
+// The deleted entries by CL number and then place, for the relinking.
+struct Gone {
+  std::int32_t no;
+  std::int32_t at;
+};
+
+// The place of the first deleted entry after place `after` and before
+// place `before` whose number is no; -1 when there is none.
+std::int32_t nextGone(const Gone* g, int m, std::int32_t no, std::int32_t after,
+                      std::int32_t before) {
+  int lo = 0, hi = m;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (g[mid].no < no || (g[mid].no == no && g[mid].at <= after)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo < m && g[lo].no == no && g[lo].at < before ? g[lo].at : -1;
+}
+
+// The relinking of deleting the marked work CL one after the other, each
+// naming its parent instead of itself in the entries after it, done in one
+// pass over the entries: the parent an entry ends with follows its chain
+// through the deleted entries before it, each taken at most once and in
+// their order. pre[] gets, per deleted entry, the parent it had when its
+// turn came. 0; -1 without memory (nothing changed).
+int relinkAll(NSkvnfCLInfHed* inf, const std::uint8_t* gone) {
+  const std::int32_t n = inf->numCL;
+  int m = 0;
+  for (std::int32_t i = 0; i < n; ++i) m += gone[i] != 0 ? 1 : 0;
+  auto* g = static_cast<Gone*>(BmAllocAry(BDG_ID_NSkvnDelCLLst, m > 0 ? m : 1, sizeof(Gone)));
+  auto* pre = static_cast<std::int32_t*>(BmAllocAry(BDG_ID_NSkvnDelCLLst, n > 0 ? n : 1, sizeof(std::int32_t)));
+  auto done = [&](int st) {
+    if (g != nullptr) BmFreeArea(g);
+    if (pre != nullptr) BmFreeArea(pre);
+    return st;
+  };
+  if (g == nullptr || pre == nullptr) return done(-1);
+  for (std::int32_t i = 0, k = 0; i < n; ++i) {
+    if (gone[i] != 0) g[k++] = Gone{inf->clInfA[i].No, i};
+  }
+  auto byNo = [](const Gone* a, const Gone* b) { return a->no < b->no ? -1 : (b->no < a->no ? 1 : 0); };
+  if (mch::StableSort(g, m, BDG_ID_NSkvnDelCLLst, byNo) != 0) return done(-1);
+  for (std::int32_t i = 0; i < n; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    std::int32_t v = c.preId;
+    for (std::int32_t at = -1, q; (q = nextGone(g, m, v, at, i)) >= 0; at = q) v = pre[q];
+    c.preId = pre[i] = v;
+    for (std::int32_t at = -1; c.parentP != nullptr;) {
+      std::int32_t q = -1;
+      for (std::int32_t k = 1; k <= c.parentP[0]; ++k) {
+        const std::int32_t t = nextGone(g, m, c.parentP[k], at, i);
+        if (t >= 0 && (q < 0 || t < q)) q = t;
+      }
+      if (q < 0) break;
+      for (std::int32_t k = 1; k <= c.parentP[0]; ++k) {
+        if (c.parentP[k] == inf->clInfA[q].No) {
+          c.parentP[k] = pre[q];
+          break;
+        }
+      }
+      at = q;
+    }
+  }
+  return done(0);
+}
+
+// Deletes the entries that go (as goes() says): their element paths
+// leave the chain in one walk, each entry's path and parent list are
+// released in the entries' order, and the kept entries close up. With
+// work, the deleted work CL's children are relinked first as deleting them
+// one after the other would. When the paths cannot be had that way (a path
+// not in the chain or named twice, or no memory) the entries are deleted
+// one after the other. 0; -1 an element path not in the chain.
+int deleteEntries(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) {
+  auto* gone = static_cast<std::uint8_t*>(
+      BmAllocAry(BDG_ID_NSkvnDelCLLst, inf->numCL > 0 ? inf->numCL : 1, 1));
+  if (gone == nullptr) return deleteInTurn(pth, inf, level, work);
+  for (std::int32_t i = 0; i < inf->numCL; ++i) gone[i] = goes(inf->clInfA[i], level, work) ? 1 : 0;
+  NSplbfEltPPts** block = nullptr;
+  const int m = cutsOf(pth, inf, gone, &block);
+  if (m < 0 || (work && relinkAll(inf, gone) != 0)) {
+    if (block != nullptr) BmFreeArea(block);
+    BmFreeArea(gone);
+    return deleteInTurn(pth, inf, level, work);
+  }
+  // In chain order a path's nearest kept path before it links past it
+  // (a run of paths that go is passed one by one).
+  for (int k = 0; k < m; ++k) {
+    NSplbfEltPPts* e = block[m + 2 * k];
+    NSplbfEltPPts* kept = block[m + 2 * k + 1];
+    (kept == nullptr ? pth->eltPPtsSP : kept->nextSP) = e->nextSP;
+    pth->numEltPPts -= 1;
+  }
+  if (block != nullptr) BmFreeArea(block);
+  std::int32_t kept = 0;
+  for (std::int32_t i = 0; i < inf->numCL; ++i) {
+    NSkvnfCLInf& e = inf->clInfA[i];
+    if (gone[i] == 0) {
+      if (kept != i) inf->clInfA[kept] = e;
+      ++kept;
+      continue;
+    }
+    kvnDCLSub02(pth, e.clPtrSP, true);
+    if (e.parentP != nullptr) BmFreeArea(e.parentP);
+  }
+  inf->numCL = kept;
+  BmFreeArea(gone);
+  return 0;
+}
+
+// Deletes the work CL (type 7) of a level, relinking their children.
+int kvnDCLSub00(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
+  BDG_TRACE(BDG_ID_kvnDCLSub00, "kvnDCLSub00");
+  return deleteEntries(pth, inf, level, true);
+}
+
 // Keeps only the CL of the level, as level 1 without parents.
 int kvnDCLSub01(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
   BDG_TRACE(BDG_ID_kvnDCLSub01, "kvnDCLSub01");
-  for (std::int32_t i = 0; i < inf->numCL;) {
-    if (inf->clInfA[i].Lvl == level) {
-      ++i;
-    } else if (delEntry(pth, inf, i) != 0) {
-      return -1;
-    }
-  }
+  if (deleteEntries(pth, inf, level, false) != 0) return -1;
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
     NSkvnfCLInf& c = inf->clInfA[i];
     c.Lvl = 1;

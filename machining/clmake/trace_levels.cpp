@@ -143,11 +143,9 @@ void dropCheckRegion(NSkvnfUnCutRegion* u, NSkvnfOffAreaDat* o, NSkvnfBndLine* b
   if (b != nullptr) NSkvnDelBndRG(b);
 }
 
-// Clips the uncut ranges (and the area and boundary lines that go with
-// them) by every CL that clips this pass. 0, or the failure status of
-// NSkvnOffSetCL: -8, -4, -5, -11.
 // The CL of one pass clip the region one after the other; the pass keeps
-// which lines a CL can pass by (released on every way out).
+// which lines a CL can pass by and which the CLs changed since the last
+// clean, up to the clean after the pass (released on every way out).
 struct ClipPassScope {
   trs::ClipPass* pass = nullptr;
   ClipPassScope() = default;
@@ -156,17 +154,21 @@ struct ClipPassScope {
   ~ClipPassScope() { trs::ClipPassFree(&pass); }
 };
 
-int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
+// Clips the uncut ranges (and the area and boundary lines that go with
+// them) by every CL that clips this pass. 0, or the failure status of
+// NSkvnOffSetCL: -8, -4, -5, -11.
+int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType, ClipPassScope& scope) {
   static const char me[] = "NSkvnOffSetCL";
   NSkvnfCLInfHed* inf = arg->clInfSP;
   const std::int32_t at = areaType();
   const bool areaLines = arg->oadSP != nullptr && (at == kRect || at == kRing || at == kGuide);
-  ClipPassScope scope;
   for (int k = 0; inf != nullptr && k < inf->numCL; ++k) {
     const NSkvnfCLInf& c = inf->clInfA[k];
     if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
     NSplbfEltPPts* elt = c.clPtrSP;
-    if (int st = NSkvnChkUcr01(arg); st != 0) {
+    // Between two CLs only the clip changes the lines: the clean takes
+    // those it changed.
+    if (int st = trs::ChkUcr01(arg, &scope.pass); st != 0) {
       std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
       return -8;
     }
@@ -204,7 +206,8 @@ int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
   }
   NSkvnfCLInfHed* inf = *clInfP;
   NSkvnfOfsClpArg arg{ucr, pth, oad, bnd, inf, level, clType};
-  if (int st = clipByPass(&arg, level, clType); st != 0) return BdgFail(st);
+  ClipPassScope scope;
+  if (int st = clipByPass(&arg, level, clType, scope); st != 0) return BdgFail(st);
   // The second corner pass gives back by CORNER about the work CL what the
   // first took; across a fold, where the first pass stopped at the contact
   // spacing, that reaches back into what the previous level covers at the
@@ -214,7 +217,7 @@ int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
   // over is taken).
   if (NSkvnxClipStatus == -30 && NSkvnxAreDim == 2) {
     NSkvnxClipStatus = -10;
-    const int st = clipByPass(&arg, level, NSkvncCLSmooth);
+    const int st = clipByPass(&arg, level, NSkvncCLSmooth, scope);
     NSkvnxClipStatus = -30;
     if (st != 0) return BdgFail(st);
   }
@@ -225,9 +228,12 @@ int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
   static constexpr Check kChecks[] = {{"NSkvnChkUcr01", -8}, {"NSkvnChkUcr00", -7},
                                       {"NSkvnChkUcr02", -9}, {"NSkvnChkUcr03", -10},
                                       {"NSkvnChkUcr01", -8}};
+  // The first clean follows the clip pass: it takes the lines the pass's
+  // last CL changed. The other checks may change any line.
   for (int i = 0; i < 5; ++i) {
     int st = 0;
     switch (i) {
+      case 0: st = trs::ChkUcr01(&arg, &scope.pass); break;
       case 1: st = NSkvnChkUcr00(&arg); break;
       case 2: st = NSkvnChkUcr02(&arg, inf); break;
       case 3: st = NSkvnChkUcr03(&arg); break;

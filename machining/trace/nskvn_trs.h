@@ -233,7 +233,8 @@ struct ClipPass;
 // nothing but the clip and the tidying of NSkvnChkUcr01 changes between
 // them. *passP (null before the first CL) keeps which scan lines hold the
 // boxes the clip gives their ranges and have not changed since: a CL that
-// reaches no point of such a line passes it by, with the same results.
+// reaches no point of such a line passes it by, with the same results. It
+// also keeps which lines the CL changed, for trs::ChkUcr01.
 // ClipPassFree releases it after the pass.
 int MakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf,
              ClipPass** passP);
@@ -452,6 +453,14 @@ int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnR
 // Deleted ranges (type 5) stay. 0; -1 no record or region; -2 a removal or
 // the renumbering failed (lines already cleaned stay cleaned).
 int NSkvnChkUcr01(NSkvnfOfsClpArg* arg);
+namespace trs {
+// NSkvnChkUcr01 before a CL of a pass (*passP as in trs::MakScnBD, made
+// here when null), with the same result: a clean line stays as it is when
+// cleaned again, so only the lines that the pass's CLs changed since the
+// last clean, and those a clean may still reorder, are cleaned; every line
+// when the pass knows of none (its first CL, or a clip it did not follow).
+int ChkUcr01(NSkvnfOfsClpArg* arg, ClipPass** passP);
+}  // namespace trs
 // Joins again the neighbouring ranges of a line whose facing ends (both made
 // by a clip CL, one scan block) lie within one mesh cell of the scan grid,
 // close in the plane and without a wall or pit between; deletes a short

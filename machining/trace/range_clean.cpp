@@ -1,7 +1,9 @@
 // Cleaning of the clipped ranges of an uncut region: every line's ranges
 // sorted within runs of one scan block, empty, duplicate and reversed ranges
-// removed, then renumbered with their end types and divided marks set.
+// removed, then renumbered with their end types and divided marks set;
+// within a pass of clip CLs, only the lines the pass holds due.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -11,6 +13,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
+#include "machining/trace/clip_pass_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_index_internal.h"
@@ -235,40 +238,175 @@ int cleanLine(NSkvnfUnCutRng* scn, const char** who) {
   return 0;
 }
 
-}  // namespace
-
-int NSkvnChkUcr01(NSkvnfOfsClpArg* arg) {
-  BDG_TRACE(BDG_ID_NSkvnChkUcr01, "NSkvnChkUcr01");
-  static const char me[] = "NSkvnChkUcr01";
-  if (arg == nullptr || arg->ucrSP == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
-    if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -1);
-    return -1;
+// Whether cleaning the line again would leave it as it is. The steps that
+// remove ranges find nothing more on a line they cleaned, and the numbering
+// follows from the ranges; only the sort may move ranges again, when two
+// starts of one run lie within its tolerance the wrong way round or the
+// removals joined two runs of one block.
+bool cleanAgainKeeps(const NSkvnfUnCutRng* scn) {
+  const Rng* r = scn->rngSP;
+  const int n = r != nullptr ? scn->numRng : 0;
+  for (int a = 0; a < n;) {
+    int b = a + 1;
+    while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
+    if (b - a >= 2 && !inOrder(r, a, b)) return false;
+    a = b;
   }
-  NSkvnfUnCutRegion* ucr = arg->ucrSP;
-  const int dbg = trs::DbgOn(bdg_trc) ? 1 : 0;
+  return true;
+}
+
+constexpr char kMe[] = "NSkvnChkUcr01";
+
+// The failure line of a step of the clean; -2.
+int failed(const BdgTrcGuard& g, const char* who, int st) {
+  std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", kMe, who, st, NSkvnxCLNo);
+  if (g.snapping()) BdgSnpLinF("%s  Return Status: %d", kMe, -2);
+  return -2;
+}
+
+// The lines of one family that a clean takes: all of them (at null), or
+// the lines listed in at.
+struct Family {
+  NSkvnfUnCutRng* lines;
+  int num;
+  const std::int32_t* at;
+  int numAt;
+  int line(int k) const { return at != nullptr ? at[k] : k; }
+  int count() const { return at != nullptr ? numAt : num; }
+};
+
+// Cleans the lines of f, then renumbers them. 0, or -2 (the lines before
+// the failing one stay cleaned).
+int cleanFamily(const BdgTrcGuard& g, const Family& f, int dbg) {
+  for (int k = 0; k < f.count(); ++k) {
+    NSkvnfUnCutRng* scn = &f.lines[f.line(k)];
+    if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
+    const char* who = nullptr;
+    if (const int st = cleanLine(scn, &who); st != 0) return failed(g, who, st);
+  }
+  for (int k = 0; k < f.count(); ++k) {
+    NSkvnfUnCutRng* scn = &f.lines[f.line(k)];
+    if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
+    if (const int st = kvnCU1Sub00(dbg, scn); st != 0) return failed(g, "kvnCU1Sub00", st);
+  }
+  return 0;
+}
+
+// Whether a clean's steps write trace lines: the pass then cleans every
+// line, so that the trace is the same.
+bool stepsTraced() {
+  return !BdgTraceQuiet(BDG_ID_kvnCU1Sub00) || !BdgTraceQuiet(BDG_ID_kvnCU1Sub02) ||
+         !BdgTraceQuiet(BDG_ID_kvnDelScnRng);
+}
+
+#ifndef NDEBUG
+// The debug build checks that every line the pass does not hold due is one
+// the clean would leave as it is, on a copy, and stops the program on a
+// line changed untold.
+void checkUntold(const trs::ClipPass* p) {
+  for (int d = 0; d < 2; ++d) {
+    for (int li = 0; li < p->num[d]; ++li) {
+      const NSkvnfUnCutRng* scn = &p->lines[d][li];
+      if (p->due[d][li] != 0 || scn->numRng <= 0 || scn->rngSP == nullptr) continue;
+      NSkvnfUnCutRng copy = *scn;
+      copy.rngSP = static_cast<Rng*>(BmAllocAry(BDG_ID_NSkvnChkUcr01, scn->numRng, sizeof(Rng)));
+      if (copy.rngSP == nullptr) continue;
+      std::memcpy(static_cast<void*>(copy.rngSP), scn->rngSP,
+                  static_cast<std::size_t>(scn->numRng) * sizeof(Rng));
+      const char* who = nullptr;
+      const bool cleaned = cleanLine(&copy, &who) == 0 && kvnCU1Sub00(0, &copy) == 0;
+      const bool same = copy.numRng == scn->numRng && copy.rngSP != nullptr &&
+                        std::memcmp(copy.rngSP, scn->rngSP,
+                                    static_cast<std::size_t>(scn->numRng) * sizeof(Rng)) == 0;
+      if (copy.rngSP != nullptr) BmFreeArea(copy.rngSP);
+      if (cleaned && !same) {
+        std::fprintf(stderr, "\n### NSkvnChkUcr01: a line's ranges changed untold\n");
+        std::abort();
+      }
+    }
+  }
+}
+#endif
+
+// The clean of the pass's due lines, each left due again when a second
+// clean might still reorder it. 0 or -2.
+int cleanDue(const BdgTrcGuard& g, trs::ClipPass* p, int dbg) {
+  for (int d = 0; d < 2; ++d) {
+    if (p->numDue[d] <= 0) continue;
+    std::int32_t* at = p->dueAt[d];
+    auto up = [](const std::int32_t* a, const std::int32_t* b) { return *a < *b ? -1 : (*b < *a ? 1 : 0); };
+    // Without memory for the order the lines go in the order they became due.
+    (void)trs::StableSort(at, p->numDue[d], BDG_ID_NSkvnChkUcr01, up);
+    if (const int st = cleanFamily(g, Family{p->lines[d], p->num[d], at, p->numDue[d]}, dbg); st != 0)
+      return st;
+    int kept = 0;
+    for (int k = 0; k < p->numDue[d]; ++k) {
+      const int li = at[k];
+      if (cleanAgainKeeps(&p->lines[d][li])) {
+        p->due[d][li] = 0;
+      } else {
+        at[kept++] = li;
+      }
+    }
+    p->numDue[d] = kept;
+  }
+  return 0;
+}
+
+// The clean of every line; with a pass, the lines a second clean might
+// still reorder become its due lines. 0 or -2.
+int cleanAll(const BdgTrcGuard& g, NSkvnfUnCutRegion* ucr, trs::ClipPass* p, int dbg) {
   for (int fam = 0; fam < 2; ++fam) {
     NSkvnfUnCutRng* lines = fam == 0 ? ucr->xScnSP : ucr->yScnSP;
     const int num = lines == nullptr ? 0 : fam == 0 ? ucr->numScnX : ucr->numScnY;
-    for (int j = 0; j < num; ++j) {
-      NSkvnfUnCutRng* scn = &lines[j];
-      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      const char* who = nullptr;
-      if (const int st = cleanLine(scn, &who); st != 0) {
-        std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, who, st, NSkvnxCLNo);
-        if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -2);
-        return -2;
-      }
-    }
-    for (int j = 0; j < num; ++j) {
-      NSkvnfUnCutRng* scn = &lines[j];
-      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      if (const int st = kvnCU1Sub00(dbg, scn); st != 0) {
-        std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, "kvnCU1Sub00", st, NSkvnxCLNo);
-        if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -2);
-        return -2;
-      }
+    if (const int st = cleanFamily(g, Family{lines, num, nullptr, 0}, dbg); st != 0) return st;
+    if (p == nullptr || p->num[fam] != num) continue;
+    p->numDue[fam] = 0;
+    for (int li = 0; li < num; ++li) {
+      p->due[fam][li] = 0;
+      if (!cleanAgainKeeps(&lines[li])) trs::PassDue(p, fam, li);
     }
   }
   return 0;
 }
+
+int chkUcr01(const BdgTrcGuard& g, NSkvnfOfsClpArg* arg, trs::ClipPass** passP) {
+  if (arg == nullptr || arg->ucrSP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+    if (g.snapping()) BdgSnpLinF("%s  Return Status: %d", kMe, -1);
+    return -1;
+  }
+  NSkvnfUnCutRegion* ucr = arg->ucrSP;
+  const int dbg = trs::DbgOn(g) ? 1 : 0;
+  trs::ClipPass* p = nullptr;
+  if (passP != nullptr && stepsTraced()) {
+    if (*passP != nullptr) (*passP)->dueOk = 0;
+  } else if (passP != nullptr) {
+    p = trs::PassForClean(passP, ucr);
+  }
+  const bool some = p != nullptr && p->dueOk != 0;
+  if (p != nullptr) p->dueOk = 0;
+  const int st = some ? cleanDue(g, p, dbg) : cleanAll(g, ucr, p, dbg);
+  if (st != 0 || p == nullptr) return st;
+  p->dueOk = 1;
+#ifndef NDEBUG
+  checkUntold(p);
+#endif
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnChkUcr01(NSkvnfOfsClpArg* arg) {
+  BDG_TRACE(BDG_ID_NSkvnChkUcr01, "NSkvnChkUcr01");
+  return chkUcr01(bdg_trc, arg, nullptr);
+}
+
+namespace trs {
+
+int ChkUcr01(NSkvnfOfsClpArg* arg, ClipPass** passP) {
+  BDG_TRACE(BDG_ID_NSkvnChkUcr01, "NSkvnChkUcr01");
+  return chkUcr01(bdg_trc, arg, passP);
+}
+
+}  // namespace trs

@@ -1,9 +1,11 @@
 // Clipping of the three holders of uncut ranges by one clip CL: the uncut
 // region, the area lines of the offset area data and the boundary lines;
 // and what a pass of clip CLs keeps of the region's lines from one CL to
-// the next, so that a CL clips only the lines and ranges it can reach.
+// the next, so that a CL clips only the lines and ranges it can reach and
+// the clean before the next CL only the lines it changed.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -11,6 +13,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/clip_common_internal.h"
+#include "machining/trace/clip_pass_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 
@@ -118,30 +121,57 @@ struct NSkvnfClpMark {
   double root[6];
 };
 
-namespace trs {
-
-// What a pass keeps: the region, clip status and line arrays it was made
-// for, and a mark per line of either family.
-struct ClipPass {
-  NSkvnfUnCutRegion* ucr;
-  std::int32_t status;
-  std::int32_t serial;  // CLs clipped so far
-  NSkvnfUnCutRng* lines[2];
-  std::int32_t num[2];
-  NSkvnfClpMark* mark[2];
-};
-
-}  // namespace trs
-
 namespace {
 
 void freeMarks(trs::ClipPass* p) {
   for (int d = 0; d < 2; ++d) {
-    if (p->mark[d] != nullptr) BmFreeArea(p->mark[d]);
+    for (void* a : {static_cast<void*>(p->mark[d]), static_cast<void*>(p->due[d]),
+                    static_cast<void*>(p->dueAt[d])}) {
+      if (a != nullptr) BmFreeArea(a);
+    }
     p->mark[d] = nullptr;
+    p->due[d] = nullptr;
+    p->dueAt[d] = nullptr;
+    p->numDue[d] = 0;
     p->num[d] = 0;
     p->lines[d] = nullptr;
   }
+  p->dueOk = 0;
+}
+
+// Binds the pass to ucr's lines under the clip status in force. A pass
+// bound to other lines or another status starts afresh: no line settled,
+// none known due. False without memory (the pass is then bound to nothing).
+bool bindPass(trs::ClipPass* p, NSkvnfUnCutRegion* ucr) {
+  NSkvnfUnCutRng* lines[2] = {ucr->xScnSP, ucr->yScnSP};
+  const int num[2] = {lines[0] != nullptr ? ucr->numScnX : 0, lines[1] != nullptr ? ucr->numScnY : 0};
+  if (p->ucr == ucr && p->status == NSkvnxClipStatus && p->lines[0] == lines[0] &&
+      p->lines[1] == lines[1] && p->num[0] == num[0] && p->num[1] == num[1])
+    return true;
+  freeMarks(p);
+  p->ucr = ucr;
+  p->status = NSkvnxClipStatus;
+  for (int d = 0; d < 2; ++d) {
+    if (num[d] <= 0) continue;
+    p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(NSkvnfClpMark)));
+    p->due[d] = static_cast<std::uint8_t*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], 1));
+    p->dueAt[d] = static_cast<std::int32_t*>(BmAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(std::int32_t)));
+    if (p->mark[d] == nullptr || p->due[d] == nullptr || p->dueAt[d] == nullptr) {
+      freeMarks(p);
+      p->ucr = nullptr;
+      return false;
+    }
+    p->lines[d] = lines[d];
+    p->num[d] = num[d];
+  }
+  return true;
+}
+
+// The pass in *passP, made when there is none yet; null without memory.
+trs::ClipPass* passMade(trs::ClipPass** passP) {
+  if (*passP == nullptr)
+    *passP = static_cast<trs::ClipPass*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, 1, sizeof(trs::ClipPass)));
+  return *passP;
 }
 
 // The pass state for a CL that clips ucr: made at the first CL, and its
@@ -156,30 +186,8 @@ trs::ClipPass* passFor(trs::ClipPass** passP, NSkvnfUnCutRegion* ucr, bool dbg) 
     if (*passP != nullptr) freeMarks(*passP), (*passP)->ucr = nullptr;
     return nullptr;
   }
-  if (*passP == nullptr) {
-    *passP = static_cast<trs::ClipPass*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, 1, sizeof(trs::ClipPass)));
-    if (*passP == nullptr) return nullptr;
-  }
-  trs::ClipPass* p = *passP;
-  NSkvnfUnCutRng* lines[2] = {ucr->xScnSP, ucr->yScnSP};
-  const int num[2] = {lines[0] != nullptr ? ucr->numScnX : 0, lines[1] != nullptr ? ucr->numScnY : 0};
-  if (p->ucr != ucr || p->status != NSkvnxClipStatus || p->lines[0] != lines[0] ||
-      p->lines[1] != lines[1] || p->num[0] != num[0] || p->num[1] != num[1]) {
-    freeMarks(p);
-    p->ucr = ucr;
-    p->status = NSkvnxClipStatus;
-    for (int d = 0; d < 2; ++d) {
-      if (num[d] <= 0) continue;
-      p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(NSkvnfClpMark)));
-      if (p->mark[d] == nullptr) {
-        freeMarks(p);
-        p->ucr = nullptr;
-        return nullptr;
-      }
-      p->lines[d] = lines[d];
-      p->num[d] = num[d];
-    }
-  }
+  trs::ClipPass* p = passMade(passP);
+  if (p == nullptr || !bindPass(p, ucr)) return nullptr;
   ++p->serial;
   return p;
 }
@@ -263,6 +271,7 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
         }
         if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
       }
+      if (pass != nullptr && changed) trs::PassDue(pass, d, r);
       // A line the CL left as it was, every range boxed from the kept
       // boxes of its points, is settled until its ranges change (one that
       // was settled keeps its boxes, and its work flags stay cleared).
@@ -308,6 +317,19 @@ int MakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf
              ClipPass** passP) {
   BDG_TRACE(BDG_ID_NSkvnMakScnBD, "NSkvnMakScnBD");
   return scanClip(bdg_trc, elt, ucrP, clInf, passP);
+}
+
+ClipPass* PassForClean(ClipPass** passP, NSkvnfUnCutRegion* ucr) {
+  if (passP == nullptr || ucr == nullptr) return nullptr;
+  ClipPass* p = passMade(passP);
+  return p != nullptr && bindPass(p, ucr) ? p : nullptr;
+}
+
+void PassDue(ClipPass* p, int d, int li) {
+  if (p == nullptr || p->due[d] == nullptr || li < 0 || li >= p->num[d] || p->due[d][li] != 0)
+    return;
+  p->due[d][li] = 1;
+  p->dueAt[d][p->numDue[d]++] = li;
 }
 
 void ClipPassFree(ClipPass** passP) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
@@ -473,6 +475,109 @@ TEST_F(ClDelete, KeepOneLevel) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\n[NSkvnDelCLLst ERROR] Input Parameter\n"
             "\n[NSkvnDelCLLst ERROR] on kvnDCLSub01(): -1\n");
+}
+
+// The deletion written out as defined: entry after entry that goes, each
+// deleted work CL first naming its parent instead of itself in every entry
+// after it (the preId, and the first parent of that number), the deletion
+// stopping at an entry whose element path is not in the chain.
+struct PlainEntry {
+  int no, lvl, type, pre;
+  std::vector<int> par;
+  bool stray;
+};
+int plainDelete(std::vector<PlainEntry>* es, int mode, int level) {
+  for (std::size_t i = 0; i < es->size();) {
+    const PlainEntry d = (*es)[i];
+    const bool goes = mode == 7 ? d.lvl == level && d.type == NSkvncCLWork : d.lvl != level;
+    if (!goes) {
+      ++i;
+      continue;
+    }
+    for (std::size_t j = i + 1; mode == 7 && j < es->size(); ++j) {
+      PlainEntry& c = (*es)[j];
+      if (c.pre == d.no) c.pre = d.pre;
+      for (int& p : c.par) {
+        if (p == d.no) {
+          p = d.pre;
+          break;
+        }
+      }
+    }
+    if (d.stray) return mode == 7 ? -4 : -5;
+    es->erase(es->begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (mode == 1) {
+    for (PlainEntry& c : *es) c.lvl = 1, c.pre = 0, c.par.clear();
+  }
+  return 0;
+}
+
+// Lists of many CL whose numbers repeat, whose work CL name each other as
+// parents in chains and whose parent lists repeat numbers, deleted in
+// either mode: the same entries, parents, chain of element paths and
+// status as the deletion as defined, also when a path is not in the chain.
+TEST_F(ClDelete, SameAsDeletingOneByOne) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int n = 20 + pick(60);
+    const int mode = seed % 3 == 0 ? 1 : 7;
+    std::vector<PlainEntry> want;
+    for (int i = 0; i < n; ++i) {
+      PlainEntry e{1 + pick(n), 1 + pick(3), pick(2) == 0 ? NSkvncCLWork : 3, pick(n + 1), {}, false};
+      for (int k = pick(5); k > 0; --k) e.par.push_back(1 + pick(n));
+      want.push_back(e);
+    }
+    if (seed % 4 == 0) want[static_cast<std::size_t>(pick(n))].stray = true;
+    std::vector<std::tuple<int, int, int, int, std::vector<int>>> ents;
+    for (const PlainEntry& e : want) ents.emplace_back(e.no, e.lvl, e.type, e.pre, e.par);
+    Build(ents);
+    // A stray entry's path leaves the chain (and is freed by the test).
+    std::vector<NSplbfEltPPts*> strays;
+    for (int i = 0; i < n; ++i) {
+      if (!want[static_cast<std::size_t>(i)].stray) continue;
+      NSplbfEltPPts* e = list_->clInfA[i].clPtrSP;
+      NSplbfEltPPts** at = &pth_.eltPPtsSP;
+      while (*at != e) at = &(*at)->nextSP;
+      *at = e->nextSP;
+      e->nextSP = nullptr;
+      pth_.numEltPPts -= 1;
+      strays.push_back(e);
+    }
+    std::vector<int> chainWant;
+    const int wantSt = plainDelete(&want, mode, 2);
+    for (const PlainEntry& e : want) {
+      if (!e.stray) chainWant.push_back(e.no);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NSkvnDelCLLst(mode, &pth_, list_, 2), wantSt);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list_->numCL, static_cast<int>(want.size()));
+    for (int i = 0; i < list_->numCL; ++i) {
+      const NSkvnfCLInf& c = list_->clInfA[i];
+      const PlainEntry& w = want[static_cast<std::size_t>(i)];
+      EXPECT_EQ(c.No, w.no) << i;
+      EXPECT_EQ(c.Lvl, w.lvl) << i;
+      EXPECT_EQ(c.preId, w.pre) << i;
+      std::vector<int> par;
+      for (int k = 1; c.parentP != nullptr && k <= c.parentP[0]; ++k) par.push_back(c.parentP[k]);
+      EXPECT_EQ(par, w.par) << i;
+    }
+    std::vector<int> chain = Chain();
+    EXPECT_EQ(chain, chainWant);
+    EXPECT_EQ(pth_.numEltPPts, static_cast<int>(chainWant.size()));
+    // What is left goes for the next seed.
+    for (NSplbfEltPPts* e : strays) {
+      for (int i = 0; i < list_->numCL; ++i) {
+        if (list_->clInfA[i].clPtrSP == e) list_->clInfA[i].clPtrSP = nullptr;
+      }
+      FreeElt(e);
+    }
+    ASSERT_EQ(NSkvnDelCLLst(1, &pth_, list_, -99), 0);
+    ASSERT_EQ(list_->numCL, 0);
+  }
 }
 
 // --- CL path list ---

@@ -6,10 +6,12 @@
 // the ranges are tidied as the offset pass does, which sorts, drops and
 // renumbers them.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "machining/offset/mch_helpers.h"
+#include "machining/trace/clip_pass_internal.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
 namespace {
@@ -178,6 +180,81 @@ TEST_F(ClipPass, PassingLinesByGivesTheClipAsDefined) {
     }
     trs::ClipPassFree(&state);
     EXPECT_EQ(state, nullptr);
+  }
+}
+
+// What the clean reads of each line (its ranges less the boxes and work
+// flags, which the clip sets on lines it leaves as they are), line by line.
+std::vector<std::vector<NSkvnfScnRng>> cleanedParts(const Region& g) {
+  std::vector<std::vector<NSkvnfScnRng>> r;
+  for (const auto* lines : {&g.x, &g.y}) {
+    for (const NSkvnfUnCutRng& s : *lines) {
+      std::vector<NSkvnfScnRng> v(s.rngSP, s.rngSP + (s.rngSP != nullptr ? s.numRng : 0));
+      for (NSkvnfScnRng& q : v) {
+        for (double& b : q.boxA) b = 0.0;
+        q.wrkFlg = 0;
+      }
+      r.push_back(std::move(v));
+    }
+  }
+  return r;
+}
+
+bool sameParts(const std::vector<NSkvnfScnRng>& a, const std::vector<NSkvnfScnRng>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(NSkvnfScnRng)) == 0);
+}
+
+// The clean before each CL of a pass takes only the lines the CLs since the
+// last clean changed (and those a clean may still reorder): after every
+// clean and every clip the region is the one that cleaning every line
+// before the clip as defined gives, whatever the order of the CLs.
+TEST_F(ClipPass, CleaningTheLinesTheClipChangedGivesTheFullClean) {
+  const std::vector<std::vector<P2>> all = passCLs();
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // indexes into passCLs()
+  } cases[] = {
+      {"in turn", {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"backwards", {7, 6, 5, 4, 3, 2, 1, 0}},
+      {"the wave first, then a CL again and again", {6, 0, 0, 5, 5, 1}},
+      {"a CL that reaches nothing between others", {3, 4, 3, 3, 1, 3}},
+  };
+  for (int status : {-10, -40}) {
+    for (const Case& c : cases) {
+      NSkvnxClipStatus = status;
+      Region plain, pass;
+      NSkvnfCLInfHed inf{};
+      NSkvnfOfsClpArg argA{&plain.ucr, nullptr, nullptr, nullptr, &inf, 1, 0};
+      NSkvnfOfsClpArg argB{&pass.ucr, nullptr, nullptr, nullptr, &inf, 1, 0};
+      trs::ClipPass* state = nullptr;
+      for (std::size_t k = 0; k < c.order.size(); ++k) {
+        const std::string where = std::string(c.name) + " status " + std::to_string(status) +
+                                  " step " + std::to_string(k);
+        cliptest::ClipCL cl(all[static_cast<std::size_t>(c.order[k])], static_cast<int>(k) + 1);
+        ASSERT_EQ(NSkvnChkUcr01(&argA), 0) << where;
+        ASSERT_EQ(trs::ChkUcr01(&argB, &state), 0) << where;
+        expectSameRegion(plain, pass, where + " cleaned");
+        const int want = clipAsDefined(&cl.elt, &plain.ucr);
+        NSkvnfUnCutRegion* u = &pass.ucr;
+        const auto before = cleanedParts(pass);
+        EXPECT_EQ(trs::MakScnBD(&cl.elt, &u, &inf, &state), want) << where;
+        expectSameRegion(plain, pass, where + " clipped");
+        // Every line the clip changed is due for the next clean.
+        const auto after = cleanedParts(pass);
+        ASSERT_NE(state, nullptr);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+          const int d = static_cast<int>(i) / kLines, r = static_cast<int>(i) % kLines;
+          if (!sameParts(before[i], after[i])) {
+            EXPECT_EQ(state->due[d][r], 1) << where << " line " << i;
+          }
+        }
+      }
+      ASSERT_EQ(NSkvnChkUcr01(&argA), 0);
+      ASSERT_EQ(trs::ChkUcr01(&argB, &state), 0);
+      expectSameRegion(plain, pass, std::string(c.name) + " last clean");
+      trs::ClipPassFree(&state);
+    }
   }
 }
 

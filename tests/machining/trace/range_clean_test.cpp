@@ -64,6 +64,52 @@ TEST_F(RangeCleanTest, RemovalSteps) {
   }
 }
 
+// The bytes of the ranges of x line 0.
+std::vector<unsigned char> bytesOf(const NSkvnfUnCutRng& s) {
+  const auto* b = reinterpret_cast<const unsigned char*>(s.rngSP);
+  return std::vector<unsigned char>(b, b + static_cast<std::size_t>(s.numRng) * sizeof(NSkvnfScnRng));
+}
+
+// A clean line cleaned again stays as it is, byte for byte, but for two
+// cases that a second clean sorts again: starts of one run within the
+// sort's tolerance of each other the wrong way round (the sort takes them
+// as equal pairwise, not as a whole), and two runs of one block that the
+// removal of the ranges between them joined. Cleaning in a pass keeps such a line due,
+// and gives what cleaning every line gives, clean after clean.
+TEST_F(RangeCleanTest, CleaningAgainKeepsACleanLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> in;  // start, end, block
+    bool movesAgain;
+  } cases[] = {
+      {"runs sorted, pieces dropped", {{5, 6, 2}, {1, 2, 2}, {3, 4, 1}, {2, 2, 1}, {7, 6.9, 1}}, false},
+      {"runs of one block joined by a dropped range", {{5, 6, 1}, {3, 3, 2}, {1, 2, 1}, {8, 9, 2}}, true},
+      {"duplicates and a last reversed range", {{1, 4, 0}, {1.005, 4.005, 0}, {6, 5.5, 0}}, false},
+      {"starts tied within the tolerance",
+       {{1.00012, 3, 0}, {1.00016, 4, 0}, {1.00004, 5, 0}, {1.0, 6, 0}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_->Set(0, 0, Line0(c.in));
+    ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+    const std::vector<unsigned char> once = bytesOf(g_->scn[0][0]);
+    ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+    const std::vector<unsigned char> twice = bytesOf(g_->scn[0][0]);
+    EXPECT_EQ(once != twice, c.movesAgain);
+    ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+    const std::vector<unsigned char> thrice = bytesOf(g_->scn[0][0]);
+
+    g_->Set(0, 0, Line0(c.in));
+    trs::ClipPass* pass = nullptr;
+    for (const auto* want : {&once, &twice, &thrice}) {
+      ASSERT_EQ(trs::ChkUcr01(&arg_, &pass), 0);
+      EXPECT_EQ(bytesOf(g_->scn[0][0]), *want);
+    }
+    trs::ClipPassFree(&pass);
+  }
+}
+
 TEST_F(RangeCleanTest, LineWhoseOnlyRangeIsEmptyLosesItsArray) {
   g_->Set(1, 3, {g_->R(1, 3, 2, 2)});
   ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
