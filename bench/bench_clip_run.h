@@ -1,12 +1,17 @@
 // Run set-up of the clipping benchmarks: the memory manager, DISTANCE and
-// TOLERANCE 0.01 and a scan pitch of 1, undone at the end.
+// TOLERANCE 0.01 and a scan pitch of 1, undone at the end; and the scan
+// lines, ranges, regions and clip CL they clip.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/mch_helpers.h"
 
 struct BenchClipRun {
   NSkvnfCalCnd cal{};
@@ -62,4 +67,82 @@ inline void BenchRange(NSkvnfScnRng* r, int dir, double pos, double lo, double h
   }
   r->clpStS = r->rngStS;
   r->clpEdS = r->rngEdS;
+}
+
+// A range as the clip finds it: BenchRange's, both ends in use, its box that
+// of its ends.
+inline void BenchClipRange(NSkvnfScnRng* r, int dir, double pos, double lo, double hi) {
+  BenchRange(r, dir, pos, lo, hi);
+  r->rngStS.useFlg = r->rngEdS.useFlg = 1;
+  for (int k = 0; k < 3; ++k) {
+    r->boxA[k] = std::fmin(r->rngStS.pntS[k], r->rngEdS.pntS[k]);
+    r->boxA[3 + k] = std::fmax(r->rngStS.pntS[k], r->rngEdS.pntS[k]);
+  }
+}
+
+// BenchScanLine's line of n points with no box yet and a clip range
+// starting every 16 points and covering 12 of them.
+inline void BenchRangedLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
+  constexpr int kEvery = 16;
+  constexpr int kLong = 12;
+  BenchScanLine(s, dir, pos, n);
+  for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+  s->numRng = (n - 2) / kEvery;
+  s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
+  for (int i = 0; i < s->numRng; ++i)
+    BenchClipRange(&s->rngSP[i], dir, pos, 1.0 + kEvery * i, 1.0 + kEvery * i + kLong);
+}
+
+// Frees a line's ranges (a clean may have removed them all) and points.
+inline void BenchFreeLine(NSkvnfUnCutRng* s) {
+  if (s->rngSP != nullptr) BmFreeArea(s->rngSP);
+  BmFreeArea(s->linDatSP->pntsSP);
+  BmFreeArea(s->linDatSP);
+}
+
+// A region of n x and n y lines of BenchRangedLine at the whole positions
+// 0 .. n - 1, filled anew for each iteration and freed after it.
+struct BenchRegion {
+  std::vector<NSkvnfUnCutRng> x, y;
+  NSkvnfUnCutRegion ucr{};
+  explicit BenchRegion(int n) : x(n), y(n) {}
+  // Fills every line; the number of ranges.
+  double Fill() {
+    const int n = static_cast<int>(x.size());
+    double ranges = 0.0;
+    for (int i = 0; i < n; ++i) {
+      BenchRangedLine(&x[i], 1, i, n);
+      BenchRangedLine(&y[i], 3, i, n);
+      ranges += x[i].numRng + y[i].numRng;
+    }
+    ucr = NSkvnfUnCutRegion{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    return ranges;
+  }
+  // Frees the boxes the region keeps and every line.
+  void Free() {
+    mch::ClpBoxesFree(&ucr);
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
+    }
+  }
+};
+
+// A clip CL point at (x, y) in plan, height 0.
+inline NSplbfPlyLPnt BenchPlanPoint(double x, double y) {
+  NSplbfPlyLPnt p;
+  std::memset(&p, 0, sizeof p);
+  p.cpntA[0] = x;
+  p.cpntA[1] = y;
+  return p;
+}
+
+// A closed square clip CL centred at (cx, cy), its sides `half` from the
+// centre.
+inline std::vector<NSplbfPlyLPnt> BenchSquare(double cx, double cy, double half) {
+  return {BenchPlanPoint(cx - half, cy - half), BenchPlanPoint(cx + half, cy - half),
+          BenchPlanPoint(cx + half, cy + half), BenchPlanPoint(cx - half, cy + half),
+          BenchPlanPoint(cx - half, cy - half)};
 }

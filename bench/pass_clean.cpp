@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/bm.h"
@@ -33,63 +32,7 @@
 
 namespace {
 
-constexpr int kLines = 400;
-constexpr int kEvery = 16;  // a range starts every 16 points
-constexpr int kLong = 12;   // and covers 12 of them
-
-void fillLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
-  BenchScanLine(s, dir, pos, n);
-  for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
-  s->numRng = (n - 2) / kEvery;
-  s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
-  for (int i = 0; i < s->numRng; ++i) {
-    NSkvnfScnRng& r = s->rngSP[i];
-    BenchRange(&r, dir, pos, 1.0 + kEvery * i, 1.0 + kEvery * i + kLong);
-    r.rngStS.useFlg = r.rngEdS.useFlg = 1;
-    r.clpStS = r.rngStS;
-    r.clpEdS = r.rngEdS;
-    for (int k = 0; k < 3; ++k) {
-      r.boxA[k] = std::fmin(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-      r.boxA[3 + k] = std::fmax(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-    }
-  }
-}
-
-void freeLine(NSkvnfUnCutRng* s) {
-  if (s->rngSP != nullptr) BmFreeArea(s->rngSP);
-  BmFreeArea(s->linDatSP->pntsSP);
-  BmFreeArea(s->linDatSP);
-}
-
-// The region, filled anew for each iteration and freed after it.
-struct Region {
-  std::vector<NSkvnfUnCutRng> x{kLines}, y{kLines};
-  NSkvnfUnCutRegion ucr{};
-  void Fill() {
-    for (int i = 0; i < kLines; ++i) {
-      fillLine(&x[i], 1, i, kLines);
-      fillLine(&y[i], 3, i, kLines);
-    }
-    ucr = NSkvnfUnCutRegion{};
-    ucr.numScnX = ucr.numScnY = kLines;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
-  }
-  void Free() {
-    mch::ClpBoxesFree(&ucr);
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
-    }
-  }
-};
-
-NSplbfPlyLPnt planPoint(double x, double y) {
-  NSplbfPlyLPnt p;
-  std::memset(&p, 0, sizeof p);
-  p.cpntA[0] = x;
-  p.cpntA[1] = y;
-  return p;
-}
+constexpr int kLines = 400;  // the region's x and y lines
 
 void passClean(benchmark::State& state, bool pass) {
   BenchClipRun run;
@@ -101,11 +44,10 @@ void passClean(benchmark::State& state, bool pass) {
   for (int a = 0; a < side; ++a) {
     for (int b = 0; b < side; ++b) {
       const double cx = (a + 0.5) * kLines / side + 0.25, cy = (b + 0.5) * kLines / side + 0.25;
-      cls.push_back({planPoint(cx - 2, cy - 2), planPoint(cx + 2, cy - 2), planPoint(cx + 2, cy + 2),
-                     planPoint(cx - 2, cy + 2), planPoint(cx - 2, cy - 2)});
+      cls.push_back(BenchSquare(cx, cy, 2));
     }
   }
-  Region region;
+  BenchRegion region(kLines);
   NSkvnfCLInfHed inf{};
   double seconds = 0.0;
   for (auto _ : state) {

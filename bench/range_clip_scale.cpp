@@ -44,8 +44,6 @@
 // the program counts by wrapping it.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/bm.h"
@@ -72,63 +70,6 @@ int WrapGetClpPT(int m, NSkvnfUnCutRng* s, int a, int b, int* n, double (**p)[3]
 }
 
 namespace {
-
-constexpr int kEvery = 16;  // a range starts every 16 points
-constexpr int kLong = 12;   // and covers 12 of them
-
-void fillLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
-  BenchScanLine(s, dir, pos, n);
-  for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
-  s->numRng = (n - 2) / kEvery;
-  s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
-  for (int i = 0; i < s->numRng; ++i) {
-    NSkvnfScnRng& r = s->rngSP[i];
-    BenchRange(&r, dir, pos, 1.0 + kEvery * i, 1.0 + kEvery * i + kLong);
-    r.rngStS.useFlg = r.rngEdS.useFlg = 1;
-    r.clpStS = r.rngStS;
-    r.clpEdS = r.rngEdS;
-    for (int k = 0; k < 3; ++k) {
-      r.boxA[k] = std::fmin(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-      r.boxA[3 + k] = std::fmax(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-    }
-  }
-}
-
-void freeLine(NSkvnfUnCutRng* s) {
-  BmFreeArea(s->rngSP);
-  BmFreeArea(s->linDatSP->pntsSP);
-  BmFreeArea(s->linDatSP);
-}
-
-// A region of n x and n y lines at the whole positions 0 .. n - 1, filled
-// anew for each iteration and freed after it.
-struct BenchRegion {
-  std::vector<NSkvnfUnCutRng> x, y;
-  NSkvnfUnCutRegion ucr{};
-  explicit BenchRegion(int n) : x(n), y(n) {}
-  // Fills every line; the number of ranges.
-  double Fill() {
-    const int n = static_cast<int>(x.size());
-    double ranges = 0.0;
-    for (int i = 0; i < n; ++i) {
-      fillLine(&x[i], 1, i, n);
-      fillLine(&y[i], 3, i, n);
-      ranges += x[i].numRng + y[i].numRng;
-    }
-    ucr = NSkvnfUnCutRegion{};
-    ucr.numScnX = ucr.numScnY = n;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
-    return ranges;
-  }
-  // Frees the boxes the region keeps and every line.
-  void Free() {
-    mch::ClpBoxesFree(&ucr);
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
-    }
-  }
-};
 
 // The clip of the region by the CL of points pts, timed.
 void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts) {
@@ -166,34 +107,19 @@ void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts)
     state.counters["fetches_per_range"] = static_cast<double>(fetches) / ranges;
   }
 }
-// A clip CL point at (x, y) in plan, height 0.
-NSplbfPlyLPnt planPoint(double x, double y) {
-  NSplbfPlyLPnt p;
-  std::memset(&p, 0, sizeof p);
-  p.cpntA[0] = x;
-  p.cpntA[1] = y;
-  return p;
-}
-
-// A closed square clip CL of side 8 centred at (cx, cy).
-std::vector<NSplbfPlyLPnt> square(double cx, double cy) {
-  return {planPoint(cx - 4, cy - 4), planPoint(cx + 4, cy - 4), planPoint(cx + 4, cy + 4),
-          planPoint(cx - 4, cy + 4), planPoint(cx - 4, cy - 4)};
-}
-
 void BM_RangeClipScale(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int rows = n - 1, per = n - 2;
   std::vector<NSplbfPlyLPnt> pts;
   for (int k = 0; k < rows; ++k) {
-    for (int i = 0; i <= per; ++i) pts.push_back(planPoint(0.5 + (k % 2 == 0 ? i : per - i), 0.5 + k));
+    for (int i = 0; i <= per; ++i) pts.push_back(BenchPlanPoint(0.5 + (k % 2 == 0 ? i : per - i), 0.5 + k));
   }
   clipRegion(state, n, pts);
 }
 
 void BM_RangeBoxesScale(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  std::vector<NSplbfPlyLPnt> pts = square(0.5 * n + 0.5, 0.5 * n + 0.5);
+  std::vector<NSplbfPlyLPnt> pts = BenchSquare(0.5 * n + 0.5, 0.5 * n + 0.5, 4);
   clipRegion(state, n, pts);
 }
 
@@ -208,7 +134,7 @@ void clipPass(benchmark::State& state, bool keep) {
   std::vector<std::vector<NSplbfPlyLPnt>> cls;
   for (int a = 0; a < kSide; ++a) {
     for (int b = 0; b < kSide; ++b) {
-      cls.push_back(square((a + 0.5) * n / kSide + 0.25, (b + 0.5) * n / kSide + 0.25));
+      cls.push_back(BenchSquare((a + 0.5) * n / kSide + 0.25, (b + 0.5) * n / kSide + 0.25, 4));
     }
   }
   BenchRegion region(n);
@@ -262,15 +188,7 @@ struct LongLines {
       for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
       s->numRng = 1;
       s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
-      NSkvnfScnRng& r = s->rngSP[0];
-      BenchRange(&r, 1, i, 1.5, n - 1.5);
-      r.rngStS.useFlg = r.rngEdS.useFlg = 1;
-      r.clpStS = r.rngStS;
-      r.clpEdS = r.rngEdS;
-      for (int k = 0; k < 3; ++k) {
-        r.boxA[k] = std::fmin(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-        r.boxA[3 + k] = std::fmax(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
-      }
+      BenchClipRange(&s->rngSP[0], 1, i, 1.5, n - 1.5);
     }
     ucr = NSkvnfUnCutRegion{};
     ucr.numScnX = 4;
@@ -278,7 +196,7 @@ struct LongLines {
   }
   void Free() {
     mch::ClpBoxesFree(&ucr);
-    for (NSkvnfUnCutRng& l : x) freeLine(&l);
+    for (NSkvnfUnCutRng& l : x) BenchFreeLine(&l);
   }
 };
 
@@ -292,7 +210,7 @@ void BM_LongRangeClip(benchmark::State& state) {
   for (int c = 0; c < kCLs; ++c) {
     const double at = 10.0 + (n - 30.0) * c / (kCLs - 1);
     std::vector<NSplbfPlyLPnt> z;
-    for (int i = 0; i <= 8; ++i) z.push_back(planPoint(at + 0.75 * i, i % 2 == 0 ? -0.5 : 3.5));
+    for (int i = 0; i <= 8; ++i) z.push_back(BenchPlanPoint(at + 0.75 * i, i % 2 == 0 ? -0.5 : 3.5));
     cls.push_back(z);
   }
   LongLines lines;

@@ -31,12 +31,6 @@ void fillLine(NSkvnfUnCutRng* s, int dir, double pos) {
   BenchRange(&s->rngSP[0], dir, pos, 2.0, kLines - 3.0);
 }
 
-void freeLine(NSkvnfUnCutRng* s) {
-  BmFreeArea(s->rngSP);
-  BmFreeArea(s->linDatSP->pntsSP);
-  BmFreeArea(s->linDatSP);
-}
-
 void BM_ClipRegion(benchmark::State& state) {
   BenchClipRun run;
   NSkvnxSwpRadA[0] = 1.0;
@@ -75,7 +69,7 @@ void BM_ClipRegion(benchmark::State& state) {
             break;
           }
         }
-        freeLine(&s);
+        BenchFreeLine(&s);
       }
     }
   }
