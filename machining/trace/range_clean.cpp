@@ -98,13 +98,20 @@ bool inOrder(const Rng* r, int a, int b) {
   return true;
 }
 
+// The end of the run of ranges from a whose clipped starts share a scan
+// block.
+int runEnd(const Rng* r, int n, int a) {
+  int b = a + 1;
+  while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
+  return b;
+}
+
 // Sorts every run of ranges whose clipped starts share a scan block.
 int sortRuns(NSkvnfUnCutRng* scn) {
   Rng* r = scn->rngSP;
   const int n = scn->numRng;
   for (int a = 0; a < n;) {
-    int b = a + 1;
-    while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
+    const int b = runEnd(r, n, a);
     if (b - a >= 2 && !inOrder(r, a, b) &&
         trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
       return -1;
@@ -247,8 +254,7 @@ bool cleanAgainKeeps(const NSkvnfUnCutRng* scn) {
   const Rng* r = scn->rngSP;
   const int n = r != nullptr ? scn->numRng : 0;
   for (int a = 0; a < n;) {
-    int b = a + 1;
-    while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
+    const int b = runEnd(r, n, a);
     if (b - a >= 2 && !inOrder(r, a, b)) return false;
     a = b;
   }
@@ -334,11 +340,13 @@ int cleanDue(const BdgTrcGuard& g, trs::ClipPass* p, int dbg) {
   for (int d = 0; d < 2; ++d) {
     if (p->numDue[d] <= 0) continue;
     std::int32_t* at = p->dueAt[d];
-    auto up = [](const std::int32_t* a, const std::int32_t* b) { return *a < *b ? -1 : (*b < *a ? 1 : 0); };
+    auto up = [](const std::int32_t* a, const std::int32_t* b) {
+      return *a < *b ? -1 : (*b < *a ? 1 : 0);
+    };
     // Without memory for the order the lines go in the order they became due.
     (void)trs::StableSort(at, p->numDue[d], BDG_ID_NSkvnChkUcr01, up);
-    if (const int st = cleanFamily(g, Family{p->lines[d], p->num[d], at, p->numDue[d]}, dbg); st != 0)
-      return st;
+    const Family due{p->lines[d], p->num[d], at, p->numDue[d]};
+    if (const int st = cleanFamily(g, due, dbg); st != 0) return st;
     int kept = 0;
     for (int k = 0; k < p->numDue[d]; ++k) {
       const int li = at[k];
