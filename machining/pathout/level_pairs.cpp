@@ -179,15 +179,21 @@ bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double ski
   return best < x->reach;
 }
 
-int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach) {
-  double box[4] = {0.0, 0.0, 0.0, 0.0};
-  for (int k = 0; e->pntsSP != nullptr && k < e->numPnt; ++k) {
+bool kvnPlanBox(const NSplbfPlyLPnt* pts, int n, double* box) {
+  if (pts == nullptr || n < 1) return false;
+  for (int k = 0; k < n; ++k) {
     for (int c = 0; c < 2; ++c) {
-      const double v = e->pntsSP[k].cpntA[c];
+      const double v = pts[k].cpntA[c];
       box[2 * c] = k == 0 ? v : std::fmin(box[2 * c], v);
       box[2 * c + 1] = k == 0 ? v : std::fmax(box[2 * c + 1], v);
     }
   }
+  return true;
+}
+
+int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach) {
+  double box[4] = {0.0, 0.0, 0.0, 0.0};
+  kvnPlanBox(e->pntsSP, e->numPnt, box);
   if (kvnLvlIdxInit(x, uid, box, reach, e->numPnt) != 0) return -1;
   if (kvnLvlIdxAdd(x, e->pntsSP, e->numPnt) == 0) return 0;
   kvnLvlIdxFree(x);

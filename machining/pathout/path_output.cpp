@@ -385,14 +385,12 @@ void omCutBox(const NSplbfEltPPts* e, double* box, std::int64_t* pts) {
   for (; e != nullptr; e = e->nextSP) {
     if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     *pts += e->numPnt;
+    // A path filed in the store has its box without its points.
+    double b[4] = {e->boxAA[0][0], e->boxAA[0][1], e->boxAA[1][0], e->boxAA[1][1]};
+    kvnPlanBox(e->pntsSP, e->numPnt, b);
     for (int c = 0; c < 2; ++c) {
-      double lo = e->boxAA[c][0], hi = e->boxAA[c][1];
-      for (int k = 0; e->pntsSP != nullptr && k < e->numPnt; ++k) {
-        lo = k == 0 ? e->pntsSP[k].cpntA[c] : std::fmin(lo, e->pntsSP[k].cpntA[c]);
-        hi = k == 0 ? e->pntsSP[k].cpntA[c] : std::fmax(hi, e->pntsSP[k].cpntA[c]);
-      }
-      box[2 * c] = std::fmin(box[2 * c], lo);
-      box[2 * c + 1] = std::fmax(box[2 * c + 1], hi);
+      box[2 * c] = std::fmin(box[2 * c], b[2 * c]);
+      box[2 * c + 1] = std::fmax(box[2 * c + 1], b[2 * c + 1]);
     }
   }
   if (*pts == 0) box[0] = box[1] = box[2] = box[3] = 0.0;

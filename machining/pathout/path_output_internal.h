@@ -104,6 +104,9 @@ bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double ski
 // index's reach into at[0..1] (of equally near ones, that on the segment
 // filed first). false when none lies within reach.
 bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at);
+// The plan box box[0..3] (x min, x max, y min, y max) of the n points pts;
+// false (box untouched) when there are none.
+bool kvnPlanBox(const NSplbfPlyLPnt* pts, int n, double* box);
 // An index of level e alone (its points in memory), over their box. 0; -1
 // no memory or a bad reach.
 int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double reach);
