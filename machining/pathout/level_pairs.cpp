@@ -84,15 +84,13 @@ bool FileSeg(KvnLvlIdx* x, int s) {
   return true;
 }
 
-// The nearest hit within reach (|t| above `skip`) of the line through p
-// along the unit normal n on the filed segments; *best holds the distance
-// of the hit found so far and is lowered by a nearer one.
-void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* best, double* at) {
-  const double r = x->reach;
-  const int i0 = CellOf(p[0] - r * std::fabs(n[0]), x->x0, x->cell, x->nx);
-  const int i1 = CellOf(p[0] + r * std::fabs(n[0]), x->x0, x->cell, x->nx);
-  const int j0 = CellOf(p[1] - r * std::fabs(n[1]), x->y0, x->cell, x->ny);
-  const int j1 = CellOf(p[1] + r * std::fabs(n[1]), x->y0, x->cell, x->ny);
+// Calls visit(s, g) once for each segment s (ends g) filed in the cells of
+// the plan box x0..x1, y0..y1: a new query, so that a segment filed in
+// several of them is met once.
+template <typename Visit>
+void EachSegNear(KvnLvlIdx* x, double x0, double x1, double y0, double y1, Visit visit) {
+  const int i0 = CellOf(x0, x->x0, x->cell, x->nx), i1 = CellOf(x1, x->x0, x->cell, x->nx);
+  const int j0 = CellOf(y0, x->y0, x->cell, x->ny), j1 = CellOf(y1, x->y0, x->cell, x->ny);
   ++x->query;
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
@@ -101,20 +99,29 @@ void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* be
         const int s = EntSeg(x, k);
         if (Seen(x, s) == x->query) continue;
         Seen(x, s) = x->query;
-        const double* g = Seg(x, s);
-        const double d[2] = {g[2] - g[0], g[3] - g[1]};
-        const double w[2] = {g[0] - p[0], g[1] - p[1]};
-        const double den = n[0] * d[1] - n[1] * d[0];
-        if (std::fabs(den) <= kParallel * std::hypot(d[0], d[1])) continue;
-        const double t = (w[0] * d[1] - w[1] * d[0]) / den;
-        const double u = (w[0] * n[1] - w[1] * n[0]) / den;
-        if (u < 0.0 || u > 1.0 || std::fabs(t) <= skip || std::fabs(t) >= *best) continue;
-        *best = std::fabs(t);
-        at[0] = p[0] + t * n[0];
-        at[1] = p[1] + t * n[1];
+        visit(s, Seg(x, s));
       }
     }
   }
+}
+
+// The nearest hit within reach (|t| above `skip`) of the line through p
+// along the unit normal n on the filed segments; *best holds the distance
+// of the hit found so far and is lowered by a nearer one.
+void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* best, double* at) {
+  const double rx = x->reach * std::fabs(n[0]), ry = x->reach * std::fabs(n[1]);
+  EachSegNear(x, p[0] - rx, p[0] + rx, p[1] - ry, p[1] + ry, [&](int, const double* g) {
+    const double d[2] = {g[2] - g[0], g[3] - g[1]};
+    const double w[2] = {g[0] - p[0], g[1] - p[1]};
+    const double den = n[0] * d[1] - n[1] * d[0];
+    if (std::fabs(den) <= kParallel * std::hypot(d[0], d[1])) return;
+    const double t = (w[0] * d[1] - w[1] * d[0]) / den;
+    const double u = (w[0] * n[1] - w[1] * n[0]) / den;
+    if (u < 0.0 || u > 1.0 || std::fabs(t) <= skip || std::fabs(t) >= *best) return;
+    *best = std::fabs(t);
+    at[0] = p[0] + t * n[0];
+    at[1] = p[1] + t * n[1];
+  });
 }
 
 }  // namespace
@@ -203,35 +210,23 @@ int kvnLvlIdxOf(KvnLvlIdx* x, std::int32_t uid, const NSplbfEltPPts* e, double r
 bool kvnLvlNear(KvnLvlIdx* x, double px, double py, double* at) {
   if (x->head == nullptr || x->numSeg < 1) return false;
   const double r = x->reach;
-  const int i0 = CellOf(px - r, x->x0, x->cell, x->nx), i1 = CellOf(px + r, x->x0, x->cell, x->nx);
-  const int j0 = CellOf(py - r, x->y0, x->cell, x->ny), j1 = CellOf(py + r, x->y0, x->cell, x->ny);
-  ++x->query;
   double best = r;
   int bestSeg = -1;
-  for (int j = j0; j <= j1; ++j) {
-    for (int i = i0; i <= i1; ++i) {
-      for (std::int32_t k = x->head[static_cast<std::int64_t>(j) * x->nx + i]; k >= 0;
-           k = EntNext(x, k)) {
-        const int s = EntSeg(x, k);
-        if (Seen(x, s) == x->query) continue;
-        Seen(x, s) = x->query;
-        const double* g = Seg(x, s);
-        const double dx = g[2] - g[0], dy = g[3] - g[1];
-        const double len2 = dx * dx + dy * dy;
-        double t = len2 > 0.0 ? ((px - g[0]) * dx + (py - g[1]) * dy) / len2 : 0.0;
-        t = std::fmin(1.0, std::fmax(0.0, t));
-        const double cx = g[0] + t * dx, cy = g[1] + t * dy;
-        const double d = std::hypot(px - cx, py - cy);
-        // Of equally near places, the one on the segment filed first.
-        if (d < best || (d == best && bestSeg >= 0 && s < bestSeg)) {
-          best = d;
-          bestSeg = s;
-          at[0] = cx;
-          at[1] = cy;
-        }
-      }
+  EachSegNear(x, px - r, px + r, py - r, py + r, [&](int s, const double* g) {
+    const double dx = g[2] - g[0], dy = g[3] - g[1];
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((px - g[0]) * dx + (py - g[1]) * dy) / len2 : 0.0;
+    t = std::fmin(1.0, std::fmax(0.0, t));
+    const double cx = g[0] + t * dx, cy = g[1] + t * dy;
+    const double d = std::hypot(px - cx, py - cy);
+    // Of equally near places, the one on the segment filed first.
+    if (d < best || (d == best && bestSeg >= 0 && s < bestSeg)) {
+      best = d;
+      bestSeg = s;
+      at[0] = cx;
+      at[1] = cy;
     }
-  }
+  });
   return bestSeg >= 0;
 }
 
