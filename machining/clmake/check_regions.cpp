@@ -1,6 +1,7 @@
 // Check regions: the parts of the ranges that the clipping of an offset
 // level cut away, gathered into an uncut region, offset area data and
 // boundary lines of their own; the half-pitch and additional CL made in them.
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -284,20 +285,6 @@ void resetClipMarks(NSplbfPthPts* pth, bool onlyHalf) {
   }
 }
 
-// Whether a later entry than k names CL number no as its parent.
-bool namedLater(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
-  for (int j = k + 1; j < h->numCL; ++j) {
-    const NSkvnfCLInf& c = h->clInfA[j];
-    if (c.parentP != nullptr && c.parentP[0] > 0) {
-      for (int p = 1; p <= c.parentP[0]; ++p) {
-        if (c.parentP[p] == no) return true;
-      }
-    } else if (c.preId == no) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // Drops the ranges of scn shorter than len: what is left of them lies
 // within the pitch allowance of the CL already made.
@@ -325,10 +312,11 @@ void dropSlivers(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, double len) {
 // CL that later CL name as parent, or an open CL of a RECT or RING area.
 bool partlyCovered(const NSkvnfCLInfHed* h, int firstNew, const std::uint8_t* cand) {
   const std::int32_t at = areaType();
+  const clm::ParentNamers named(h);
   for (int k = 0; k < firstNew && k < h->numCL; ++k) {
     const NSkvnfCLInf& c = h->clInfA[k];
     if (cand[k] == 0 || c.clType == NSkvncCLHalfP || c.clPtrSP == nullptr) continue;
-    if (namedLater(h, k, c.No)) return true;
+    if (named.NamedAfter(k, c.No)) return true;
     if ((at == kRect || at == kRing) && c.clPtrSP->opnflg != 1) return true;
   }
   return false;
@@ -448,6 +436,7 @@ int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf) {
   }
   resetClipMarks(pth, false);
   const std::int32_t at = areaType();
+  const clm::ParentNamers named(clInf);
   bool chosen = false;
   for (int k = 0; k < clInf->numCL; ++k) {
     NSkvnfCLInf& c = clInf->clInfA[k];
@@ -459,7 +448,7 @@ int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf) {
     if (c.Lvl == level && (c.clType == NSkvncCLPitch || c.clType == NSkvncCLSmooth)) continue;
     c.mark = 1;
     if ((at == kRect || at == kRing) && c.clPtrSP != nullptr && c.clPtrSP->opnflg != 1) continue;
-    if (!namedLater(clInf, k, c.No) && c.clPtrSP != nullptr) {
+    if (!named.NamedAfter(k, c.No) && c.clPtrSP != nullptr) {
       c.clPtrSP->setNo = -40;
       chosen = true;
     }
@@ -649,3 +638,59 @@ int NSkvnDelBndRG(NSkvnfBndLine* bnd) {
   BmFreeArea(bnd);
   return 0;
 }
+
+namespace clm {
+
+bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
+  for (int j = k + 1; j < h->numCL; ++j) {
+    const NSkvnfCLInf& c = h->clInfA[j];
+    if (c.parentP != nullptr && c.parentP[0] > 0) {
+      for (int p = 1; p <= c.parentP[0]; ++p) {
+        if (c.parentP[p] == no) return true;
+      }
+    } else if (c.preId == no) {
+      return true;
+    }
+  }
+  return false;
+}
+
+ParentNamers::ParentNamers(const NSkvnfCLInfHed* h) : h_(h) {
+  std::int64_t count = 0;
+  for (int j = 0; j < h->numCL; ++j) {
+    const NSkvnfCLInf& c = h->clInfA[j];
+    count += c.parentP != nullptr && c.parentP[0] > 0 ? c.parentP[0] : 1;
+  }
+  if (count < 1 || count > INT32_MAX / 2) return;
+  a_ = static_cast<Name*>(BmAllocAry(BDG_ID_NSkvnSrhHfpCL, count, sizeof(Name)));
+  if (a_ == nullptr) return;
+  for (int j = 0; j < h->numCL; ++j) {
+    const NSkvnfCLInf& c = h->clInfA[j];
+    if (c.parentP != nullptr && c.parentP[0] > 0) {
+      for (int p = 1; p <= c.parentP[0]; ++p) a_[n_++] = Name{c.parentP[p], j};
+    } else {
+      a_[n_++] = Name{c.preId, j};
+    }
+  }
+  // By number, the last naming entry first; then one entry per number.
+  std::sort(a_, a_ + n_, [](const Name& x, const Name& y) {
+    return x.no < y.no || (x.no == y.no && x.last > y.last);
+  });
+  int kept = 0;
+  for (int i = 0; i < n_; ++i) {
+    if (kept == 0 || a_[kept - 1].no != a_[i].no) a_[kept++] = a_[i];
+  }
+  n_ = kept;
+}
+
+ParentNamers::~ParentNamers() {
+  if (a_ != nullptr) BmFreeArea(a_);
+}
+
+bool ParentNamers::NamedAfter(int k, std::int32_t no) const {
+  if (a_ == nullptr) return NamedAfterPlain(h_, k, no);
+  const Name* e = std::lower_bound(a_, a_ + n_, no, [](const Name& x, std::int32_t v) { return x.no < v; });
+  return e != a_ + n_ && e->no == no && e->last > k;
+}
+
+}  // namespace clm

@@ -158,4 +158,33 @@ inline void WidenPathBox(NSplbfPthPts* p) {
   std::memcpy(p->edPntA, last->edPntA, sizeof p->edPntA);
 }
 
+// Which entries of a CL info header name each CL number as a parent (by
+// their parent list when it holds any number, else by their parent
+// number): for every number the last entry that names it, sorted by
+// number, so that whether an entry after k names a number is one binary
+// search instead of a walk over the later entries. Made once for a header
+// whose parents do not change while it is asked; without memory it walks
+// the entries as NamedAfterPlain does.
+class ParentNamers {
+ public:
+  explicit ParentNamers(const NSkvnfCLInfHed* h);
+  ParentNamers(const ParentNamers&) = delete;
+  ParentNamers& operator=(const ParentNamers&) = delete;
+  ~ParentNamers();
+  // Whether an entry after entry k names CL number no as a parent.
+  bool NamedAfter(int k, std::int32_t no) const;
+
+ private:
+  struct Name {
+    std::int32_t no;
+    int last;  // the last entry naming it
+  };
+  const NSkvnfCLInfHed* h_;
+  Name* a_ = nullptr;
+  int n_ = 0;
+};
+
+// The walk over the entries after k for a parent number no.
+bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no);
+
 }  // namespace clm

@@ -1,10 +1,12 @@
 // Clip types of clipped ranges, the check regions made from them, the choice
 // of CL for a half-pitch clip, the give-back pass and the tidying of a
 // clipped record, on records built in the test.
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
@@ -311,6 +313,54 @@ TEST_F(CheckRegion, HalfPitchClipChoosesOnlyChildlessCL) {
   }
   NSplbfPthPts pth{};
   EXPECT_EQ(NSkvnSrhHfpCL(-1, &pth, nullptr), -1);
+}
+
+// Whether a later entry names a CL as parent, by the index of the last
+// naming entry of every number, against the walk over the later entries:
+// parents by number only, by lists (empty ones fall back to the number),
+// numbers named many times or never, and numbers 0 and below.
+TEST_F(CheckRegion, ParentNamersAgreeWithTheWalkOverLaterEntries) {
+  struct Shape {
+    const char* name;
+    int entries;
+    int maxNo;       // parent numbers drawn from [minNo, maxNo]
+    int minNo;
+    int listShare;   // of 4: entries with a parent list
+    int maxList;     // list lengths 0 .. maxList
+  };
+  const Shape shapes[] = {
+      {"parent numbers only", 60, 40, 1, 0, 0},
+      {"parent lists only", 60, 40, 1, 4, 5},
+      {"mixed, few numbers named often", 200, 6, 1, 2, 3},
+      {"mixed, numbers 0 and below", 80, 5, -3, 2, 2},
+      {"one entry", 1, 2, 0, 2, 2},
+      {"empty header", 0, 2, 0, 2, 2},
+  };
+  std::mt19937 rng(977);
+  for (const Shape& sh : shapes) {
+    std::vector<NSkvnfCLInf> inf(static_cast<std::size_t>(sh.entries));
+    std::vector<std::vector<std::int32_t>> lists(inf.size());
+    std::uniform_int_distribution<int> no(sh.minNo, sh.maxNo), share(0, 3), len(0, sh.maxList);
+    for (std::size_t j = 0; j < inf.size(); ++j) {
+      inf[j] = NSkvnfCLInf{};
+      inf[j].No = static_cast<std::int32_t>(j + 1);
+      inf[j].preId = no(rng);
+      if (share(rng) < sh.listShare) {
+        const int n = len(rng);
+        lists[j].push_back(n);
+        for (int p = 0; p < n; ++p) lists[j].push_back(no(rng));
+        inf[j].parentP = lists[j].data();
+      }
+    }
+    const NSkvnfCLInfHed hed{0, sh.entries, sh.entries, inf.empty() ? nullptr : inf.data()};
+    const clm::ParentNamers named(&hed);
+    for (int k = -1; k <= sh.entries; ++k) {
+      for (int n = sh.minNo - 1; n <= sh.maxNo + 1; ++n) {
+        ASSERT_EQ(named.NamedAfter(k, n), clm::NamedAfterPlain(&hed, k, n))
+            << sh.name << " entry " << k << " number " << n;
+      }
+    }
+  }
 }
 
 // The step after the half-pitch clip runs only where a CL examined at the
