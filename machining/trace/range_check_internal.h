@@ -40,6 +40,37 @@ inline bool Deleted(const NSkvnfScnRng& r) { return r.type == NSkvncRngDel; }
 // An end made by a clip CL (clip code other than 0 and 1).
 inline bool ByClip(const NSkvnfCLPtInf& e) { return e.clip != 0 && e.clip != 1; }
 
+// Whether the num lines l lie in order of position, none before the one
+// before it (then PairsNear may search them).
+inline bool Ordered(const NSkvnfUnCutRng* l, int num) {
+  for (int j = 0; j + 1 < num; ++j) {
+    if (!(l[j].scnInf.pthPos <= l[j + 1].scnInf.pthPos)) return false;
+  }
+  return true;
+}
+
+// Of the num lines l in order of position, the pairs of neighbours (o,
+// o + 1) that can bear on coordinate c: one of the two nearer to c than
+// dist (above 0), or c between them. They are the o in [*lo, *hi), found by
+// binary search: below *lo both lie at c - dist or before, from *hi on
+// both at c + dist or after.
+inline void PairsNear(const NSkvnfUnCutRng* l, int num, double c, double dist, int* lo, int* hi) {
+  int a = 0, b = num - 1;  // the first o whose upper line lies past c - dist
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (l[m + 1].scnInf.pthPos <= c - dist) a = m + 1;
+    else b = m;
+  }
+  *lo = a;
+  b = num - 1;  // the first o whose lower line lies at c + dist or past it
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (l[m].scnInf.pthPos < c + dist) a = m + 1;
+    else b = m;
+  }
+  *hi = a;
+}
+
 // The position of crossing line 0 for the lines of family f: from the first
 // crossing line with ranges, its first range's clipped start along the
 // line less its index times the pitch. *okP false when no crossing line has

@@ -86,12 +86,13 @@ struct Bracket {
   bool onLine = false;
 };
 
-// Whether ends A and B of a line lie in one mesh cell (*flgP 1). 0; -1 no
-// region or scan points; -2/-3 the distance to a crossing line's scan
-// points failed for A/B; -4 B's parameter beyond the row; -5/-6 reading or
+// Whether ends A and B of a line lie in one mesh cell (*flgP 1); ordered[f]:
+// the lines of family f lie in order of position, so that only the
+// crossing lines near each end are looked at. 0; -1 no region or scan
+// points; -2/-3 the distance to a crossing line's scan points failed for A/B; -4 B's parameter beyond the row; -5/-6 reading or
 // freeing the row's points failed; -7 the length along the row failed.
 int kvnChkEqvMS(int dbg, int runMode, NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf,
-                NSscnfScnLin* lin, Inf A, Inf B, int* flgP) {
+                NSscnfScnLin* lin, Inf A, Inf B, const bool* ordered, int* flgP) {
   BDG_TRACE(BDG_ID_kvnChkEqvMS, "kvnChkEqvMS");
   (void)dbg;
   if (flgP != nullptr) *flgP = 0;
@@ -128,7 +129,14 @@ int kvnChkEqvMS(int dbg, int runMode, NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf,
     }
     int o = e == 0 ? 0 : br[0].no[0] - first;
     if (o < 0) o = 0;
-    for (; o < num - 1; ++o) {
+    // Only the pairs of crossing lines near c can set the bracket.
+    int to = num - 1;
+    if (ordered[cf] && dist > 0.0) {
+      int lo = 0;
+      rck::PairsNear(cl, num, c, dist, &lo, &to);
+      if (lo > o) o = lo;
+    }
+    for (; o < to; ++o) {
       bool computed = false;
       for (int side = 1; side >= 0; --side) {
         if (side == 0 && computed) break;
@@ -192,7 +200,8 @@ int kvnChkEqvMS(int dbg, int runMode, NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf,
 // Deletes range a (1 .. count - 2) when it is a short range between two of
 // its block whose two ends one CL segment cut on a slope steeper than 45
 // degrees on both sides. 0; -2 the mesh test failed.
-int kvnCU0Sub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam, int a) {
+int kvnCU0Sub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam, int a,
+                const bool* ordered) {
   BDG_TRACE(BDG_ID_kvnCU0Sub01, "kvnCU0Sub01");
   if (a < 1 || a > scn->numRng - 2) return 0;
   Rng* r = scn->rngSP;
@@ -202,7 +211,7 @@ int kvnCU0Sub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam, i
   const double dx = A.pntS[0] - B.pntS[0], dy = A.pntS[1] - B.pntS[1];
   if (dx * dx + dy * dy > NSkvnxScnPth2) return 0;
   int flg = 0;
-  if (kvnChkEqvMS(dbg, 0, ucr, scn->scnInf, scn->scnLinSP, A, B, &flg) != 0) return -2;
+  if (kvnChkEqvMS(dbg, 0, ucr, scn->scnInf, scn->scnLinSP, A, B, ordered, &flg) != 0) return -2;
   if (flg != 1 || std::floor(A.clippar) != std::floor(B.clippar)) return 0;
   rck::Pts pts;
   if (pts.Get(scn->scnLinSP, rck::Along(fam, A.pntS), rck::Along(fam, B.pntS)) != 0 ||
@@ -242,9 +251,11 @@ int fail(const char* callee, int st, int ret) {
   return ret;
 }
 
-// Joins the ranges of one line whose gap lies within one mesh cell. 0 or
-// the check's failure status.
-int mergeLine(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam) {
+// Joins the ranges of one line whose gap lies within one mesh cell
+// (ordered[f]: the lines of family f lie in order of position). 0 or the
+// check's failure status.
+int mergeLine(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam,
+              const bool* ordered) {
   const double dist = clp::Dist();
   for (int k = 0; k < scn->numRng - 1;) {
     if (rck::Deleted(scn->rngSP[k]) || rck::Deleted(scn->rngSP[k + 1])) {
@@ -252,7 +263,7 @@ int mergeLine(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam) {
       continue;
     }
     const int before = scn->numRng;
-    if (const int st = kvnCU0Sub01(dbg, ucr, scn, fam, k + 1); st != 0)
+    if (const int st = kvnCU0Sub01(dbg, ucr, scn, fam, k + 1, ordered); st != 0)
       return fail("kvnCU0Sub01", st, -5);
     if (scn->numRng != before) continue;  // range k + 1 went: look at its successor
     const Inf A = scn->rngSP[k].clpEdS;
@@ -263,7 +274,8 @@ int mergeLine(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam) {
       const double dz = A.pntS[2] - B.pntS[2];
       if (dx * dx + dy * dy <= NSkvnxScnPth2) {
         int flg = 0;
-        if (const int st = kvnChkEqvMS(dbg, 1, ucr, scn->scnInf, scn->scnLinSP, A, B, &flg);
+        if (const int st =
+                kvnChkEqvMS(dbg, 1, ucr, scn->scnInf, scn->scnLinSP, A, B, ordered, &flg);
             st != 0)
           return fail("kvnChkEqvMS", st, -2);
         rck::Pts pts;
@@ -299,11 +311,13 @@ int NSkvnChkUcr00(NSkvnfOfsClpArg* arg) {
     rck::StepLine("NSkvnChkUcr00", "Given Clipped Range");
     (void)kvnCU0Sub08(0, ucr, "Hsi00");
   }
+  const bool ordered[2] = {rck::Ordered(rck::Lines(ucr, 0), rck::Count(ucr, 0)),
+                           rck::Ordered(rck::Lines(ucr, 1), rck::Count(ucr, 1))};
   for (int fam = 0; fam < 2; ++fam) {
     NSkvnfUnCutRng* lines = rck::Lines(ucr, fam);
     for (int j = 0; j < rck::Count(ucr, fam); ++j) {
       if (lines[j].numRng < 2 || lines[j].rngSP == nullptr) continue;
-      if (const int st = mergeLine(dbg ? 1 : 0, ucr, &lines[j], fam); st != 0) return st;
+      if (const int st = mergeLine(dbg ? 1 : 0, ucr, &lines[j], fam, ordered); st != 0) return st;
     }
   }
   if (dbg) {

@@ -2,14 +2,17 @@
 // ranges, on an x line of small grids at pitch 1 with the heights given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/range_check_internal.h"
 #include "tests/machining/support/range_check_fixture.h"
 
 namespace {
@@ -150,6 +153,56 @@ TEST_F(RangeGapMeshTest, MissingRegionIsRefused) {
   EXPECT_EQ(NSkvnChkUcr00(nullptr), -1);
   NSkvnfOfsClpArg empty{};
   EXPECT_EQ(NSkvnChkUcr00(&empty), -1);
+}
+
+// The mesh test looks only at the pairs of crossing lines the binary search
+// finds near an end's coordinate: every pair it leaves out is one the walk
+// over all pairs passes by (neither line nearer than the distance, the
+// coordinate not between them), on evenly spaced lines, uneven ones and
+// lines at one position, with coordinates before, among and after them.
+TEST(RangeGapPairs, PairsNearLeaveOutOnlyPairsTheWalkPassesBy) {
+  std::mt19937 rng(31);
+  struct Layout {
+    const char* name;
+    int num;
+    double gapMin, gapMax;  // between neighbours
+  };
+  const Layout layouts[] = {{"even", 40, 1.0, 1.0},
+                            {"uneven", 40, 0.05, 3.0},
+                            {"ties", 30, 0.0, 0.5},
+                            {"two lines", 2, 0.2, 0.2},
+                            {"one line", 1, 1.0, 1.0}};
+  for (const Layout& lay : layouts) {
+    std::vector<NSkvnfUnCutRng> l(static_cast<std::size_t>(lay.num));
+    std::uniform_real_distribution<double> gap(lay.gapMin, lay.gapMax);
+    double pos = -5.0;
+    for (NSkvnfUnCutRng& r : l) {
+      r = NSkvnfUnCutRng{};
+      r.scnInf.pthPos = pos;
+      pos += gap(rng);
+    }
+    ASSERT_TRUE(rck::Ordered(l.data(), lay.num)) << lay.name;
+    std::uniform_real_distribution<double> at(-8.0, pos + 3.0), reach(0.01, 2.0);
+    for (int trial = 0; trial < 400; ++trial) {
+      const double c = at(rng), dist = reach(rng);
+      int lo = -1, hi = -1;
+      rck::PairsNear(l.data(), lay.num, c, dist, &lo, &hi);
+      ASSERT_LE(0, lo) << lay.name;
+      ASSERT_LE(lo, hi) << lay.name;
+      ASSERT_LE(hi, std::max(lay.num - 1, 0)) << lay.name;
+      for (int o = 0; o + 1 < lay.num; ++o) {
+        const double a = l[static_cast<std::size_t>(o)].scnInf.pthPos;
+        const double b = l[static_cast<std::size_t>(o) + 1].scnInf.pthPos;
+        const bool bears = std::fabs(a - c) < dist || std::fabs(b - c) < dist || (a < c && c < b);
+        if (bears) {
+          EXPECT_TRUE(lo <= o && o < hi) << lay.name << " pair " << o << " at " << c;
+        }
+      }
+    }
+  }
+  NSkvnfUnCutRng back[2]{};
+  back[0].scnInf.pthPos = 1.0;
+  EXPECT_FALSE(rck::Ordered(back, 2));
 }
 
 }  // namespace
