@@ -13,6 +13,12 @@
 // (argument 0: the line counted one point long, whose segments the search
 // by position does not claim to know, so the walk runs as before).
 //
+// BM_ChangePointsNearClosedStart: the same on a closed line (its last point
+// back on the first), with every change point's parameter nearest one of
+// the line's second to fourth points, so that each search starts a few
+// points before the first: the walk back wraps to the line's last point,
+// which one call finds once. Counter "ns_per_change_point".
+//
 // BM_ChangePointsOverLines: the change points of one repair step over many
 // trace lines, as the repair inserts them: n short open lines (the
 // argument: 250, 1,000, 4,000), each by its own x line of an uncut region
@@ -38,7 +44,7 @@ namespace {
 
 constexpr int kLines = 64;  // x lines holding the change points
 
-NSkvnfCLData* makeLine(int n) {
+NSkvnfCLData* makeLine(int n, bool closed = false) {
   auto* t = static_cast<NSkvnfCLData*>(BmAllocArea(1, sizeof(NSkvnfCLData)));
   if (t == nullptr) return nullptr;
   std::memset(t, 0, sizeof *t);
@@ -62,11 +68,19 @@ NSkvnfCLData* makeLine(int n) {
     prev = p;
     ++t->numclp;
   }
+  if (closed && prev != nullptr && prev != t->clPntSP) {
+    t->clsflg = 1;
+    prev->clptS = t->clPntSP->clptS;
+  }
   return t;
 }
 
-// n / 8 change points, one range a line in turn, at y = 1000 + line.
-NSkvnfUnCutRegion* makeRegion(int n, bool clipped = true) {
+enum class Pars { kSpread, kUnclipped, kNearStart };
+
+// n / 8 change points, one range a line in turn, at y = 1000 + line; their
+// parameters spread over the line, unset, or all between its second and
+// fifth point.
+NSkvnfUnCutRegion* makeRegion(int n, Pars pars) {
   NSkvnfUnCutRegion* ucr = nullptr;
   const std::int32_t xs[2] = {0, kLines - 1}, ys[2] = {-1, -1};
   if (NSkvnMakUcr00(1, xs, ys, &ucr) != 0) return nullptr;
@@ -85,7 +99,9 @@ NSkvnfUnCutRegion* makeRegion(int n, bool clipped = true) {
       r.clpStS.type = 1;
       r.clpStS.clip = 2;
       r.clpStS.clipCLNo = 7;
-      r.clpStS.clippar = clipped ? (c + 0.37) * 8.0 : 1.0e9;
+      r.clpStS.clippar = pars == Pars::kSpread      ? (c + 0.37) * 8.0
+                         : pars == Pars::kUnclipped ? 1.0e9
+                                                    : 1.37 + c % 3;
       r.clpStS.pntS[0] = 0.25 * c * 8.0;
       r.clpStS.pntS[1] = 1000.0 + l;
       r.clpEdS = r.clpStS;
@@ -97,15 +113,15 @@ NSkvnfUnCutRegion* makeRegion(int n, bool clipped = true) {
   return ucr;
 }
 
-void search(benchmark::State& state, int n, bool clipped, bool byPosition) {
+void search(benchmark::State& state, int n, Pars pars, bool byPosition) {
   BenchClipRun run;
   NSscnfCtPnSet grid{{0.0, 0.0}, 1.0, {kLines, kLines}};
   NSscnxCtPnSet = &grid;
   NSkvnxKoshiTol = 0.015;
   double seconds = 0.0;
   for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = makeRegion(n, clipped);
-    NSkvnfCLData* t = makeLine(n);
+    NSkvnfUnCutRegion* ucr = makeRegion(n, pars);
+    NSkvnfCLData* t = makeLine(n, pars == Pars::kNearStart);
     if (ucr == nullptr || t == nullptr || t->numclp != n) {
       state.SkipWithError("set-up");
       break;
@@ -131,10 +147,13 @@ void search(benchmark::State& state, int n, bool clipped, bool byPosition) {
 }
 
 void BM_ChangePointSearch(benchmark::State& state) {
-  search(state, static_cast<int>(state.range(0)), true, true);
+  search(state, static_cast<int>(state.range(0)), Pars::kSpread, true);
 }
 void BM_UnclippedChangePoints(benchmark::State& state) {
-  search(state, static_cast<int>(state.range(0)), false, state.range(1) != 0);
+  search(state, static_cast<int>(state.range(0)), Pars::kUnclipped, state.range(1) != 0);
+}
+void BM_ChangePointsNearClosedStart(benchmark::State& state) {
+  search(state, static_cast<int>(state.range(0)), Pars::kNearStart, true);
 }
 // n x lines of 4 ranges each, none moved by a clipping but one far away.
 NSkvnfUnCutRegion* makeWideRegion(int n) {
@@ -225,6 +244,14 @@ BENCHMARK(BM_ChangePointsOverLines)
     ->Iterations(2);
 
 BENCHMARK(BM_ChangePointSearch)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_ChangePointsNearClosedStart)
     ->Arg(2000)
     ->Arg(8000)
     ->Arg(32000)

@@ -58,6 +58,16 @@ NSkvnfCLPoint* LastOf(NSkvnfCLData* t) {
   return p;
 }
 
+// The last point of t, kept in *known between the steps of one call: while
+// the change points go in no point leaves the line, so the walk goes on
+// from the point kept (past any put in after it) instead of from the first.
+NSkvnfCLPoint* KnownLast(NSkvnfCLData* t, NSkvnfCLPoint** known) {
+  NSkvnfCLPoint* p = *known != nullptr ? *known : t->clPntSP;
+  while (p != nullptr && p->nxtSP != nullptr) p = p->nxtSP;
+  *known = p;
+  return p;
+}
+
 // An empty CL point: scan infos and mesh unset.
 void EmptyPoint(NSkvnfCLPoint* p) {
   std::memset(p, 0, sizeof *p);
@@ -130,8 +140,10 @@ int kvnIB1Sub03(int numclp, NSkvnfUnCutRegion* ucr, int* num, NSkvnfHekPnt** ary
 }
 
 // The points before (pre) and after (nxt) the base point on the same
-// boundary segment give the width of the search around it.
-int kvnIB1Sub00(int dbg, NSkvnfCLData* t, NSkvnfCLPoint* bas, int* insNum, int* moveNum) {
+// boundary segment give the width of the search around it (*known: the
+// line's last point as KnownLast keeps it).
+int kvnIB1Sub00(int dbg, NSkvnfCLData* t, NSkvnfCLPoint* bas, NSkvnfCLPoint** known,
+                int* insNum, int* moveNum) {
   if (t == nullptr || bas == nullptr || insNum == nullptr || moveNum == nullptr) return -1;
   *insNum = *moveNum = 5;
   const bool closed = t->clsflg == 1;
@@ -144,7 +156,7 @@ int kvnIB1Sub00(int dbg, NSkvnfCLData* t, NSkvnfCLPoint* bas, int* insNum, int* 
   int pre = 0, nxt = 0;
   const NSkvnfCLPoint* p = bas;
   for (int n = 0; n < t->numclp; ++n) {
-    if (p->preSP == nullptr && closed && last == nullptr) last = LastOf(t);
+    if (p->preSP == nullptr && closed && last == nullptr) last = KnownLast(t, known);
     p = p->preSP != nullptr ? p->preSP : (closed ? last : nullptr);
     if (p == nullptr || p == bas || !same(p)) break;
     ++pre;
@@ -302,6 +314,7 @@ struct InsCtx {
   double lineMin = 0.0;
   NSkvnfUnCutRegion* ucr = nullptr;
   NSkvnfCLData* t = nullptr;
+  mutable NSkvnfCLPoint* last = nullptr;  // t's last point once asked (KnownLast)
 };
 
 // A point of the line by the clipping line (clip sub-number) and the
@@ -611,7 +624,7 @@ int SearchStart(const InsCtx& c, ParIndex* idx, const NSkvnfCLPtInf* e, NSkvnfCL
       bas = t->clPntSP;
     } else {
       int moveNum = 0;
-      if (kvnIB1Sub00(c.dbg, t, bas, &insNum, &moveNum) != 0) {
+      if (kvnIB1Sub00(c.dbg, t, bas, &c.last, &insNum, &moveNum) != 0) {
         std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -6, "kvnIB1Sub00", -1);
         return -6;
       }
@@ -621,7 +634,7 @@ int SearchStart(const InsCtx& c, ParIndex* idx, const NSkvnfCLPtInf* e, NSkvnfCL
         if (prev == nullptr) {
           if (!c.closed) break;
           // The last point repeats the first: go on at the one before it.
-          if (last == nullptr) last = LastOf(t);
+          if (last == nullptr) last = KnownLast(t, &c.last);
           prev = last != nullptr ? last->preSP : nullptr;
           if (prev == nullptr) break;
         }
@@ -645,7 +658,7 @@ void FarNeighbours(const InsCtx& c, const NSkvnfCLPoint* S, const NSkvnfCLPoint*
   for (int k = 0; k < t->numclp; ++k) {
     if (p == nullptr) {
       if (!c.closed) break;
-      p = LastOf(t);  // the walk wraps, at most once
+      p = KnownLast(t, &c.last);  // the walk wraps, at most once
     }
     if (p == nullptr) break;
     if (D2(p->clptS.pntS, S->clptS.pntS) > c.near2) {
