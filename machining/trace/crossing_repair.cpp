@@ -436,8 +436,9 @@ int kvnCCCSub01(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, int* repP) {
 }
 
 // Numbers the points of a line and their range ends 1, 2, ... in chain
-// order. true when the whole line is range ends (then it is examined).
-bool NumberLine(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
+// order. true when the whole line is range ends (then it is examined), with
+// its last point in *lastP.
+bool NumberLine(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, NSkvnfCLPoint** lastP) {
   int i = 1;
   for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP, ++i) {
     if (p->clptS.type != 1 && p->clptS.type != 2) return false;
@@ -447,6 +448,7 @@ bool NumberLine(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
       if (i == t->numclp && p->nxtSP == nullptr) {
         p->clptS.trcIdx = i;
         e->trcIdx = i;
+        *lastP = p;
         return true;
       }
       return false;
@@ -494,9 +496,8 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
   for (int k = 0; k < numLin; ++k, t = t->nxtSP) {
     if (t == nullptr) return input();
     if (t->clsflg != 1 || t->clPntSP == nullptr || t->numclp < 3) continue;
-    if (!NumberLine(ucr, t)) continue;
-    NSkvnfCLPoint* last = t->clPntSP;
-    while (last->nxtSP != nullptr) last = last->nxtSP;
+    NSkvnfCLPoint* last = nullptr;
+    if (!NumberLine(ucr, t, &last)) continue;
     const NSkvnfCLPoint* f = t->clPntSP;
     Walk w{snap ? 1 : 0, ucr, t, last, 0, traced ? 1 : 0};
     w.sameEnd = trsx::SameRangeEnd(f, last) ? 1 : 0;
