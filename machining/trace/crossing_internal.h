@@ -77,16 +77,21 @@ inline void PutMesh(NSkvnfCLPoint* p, const NSkvnfSrhMesh& m) {
 
 // Every point but the first of the num lines from first (only the closed
 // ones when closedOnly) takes the mesh of its incoming segment with the
-// traced ends on its sides. 0, or the negative status of NSkvnSetMshSA.
-inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
+// traced ends on its sides; with fold every point's side flags are then
+// folded (FoldSideFlags) in the same walk, the first point's as they
+// stand. 0, or the negative status of NSkvnSetMshSA.
+inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first,
+                         bool fold = false) {
   NSkvnfCLData* t = first;
   for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
     if (closedOnly && t->clsflg != 1) continue;
+    if (fold && t->clPntSP != nullptr) FoldSideFlags(t->clPntSP);
     for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
       NSkvnfSrhMesh m{};
       const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, trs::GridTol(), &m);
       if (st < 0) return st;
       PutMesh(p->nxtSP, m);
+      if (fold) FoldSideFlags(p->nxtSP);
     }
   }
   return 0;

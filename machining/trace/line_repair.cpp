@@ -22,23 +22,15 @@ namespace {
 using namespace trsg;
 
 // Every point but the first of every line (mode 0) or closed line (mode 1)
-// gets the mesh of the segment that ends at it.
+// gets the mesh of the segment that ends at it, and the four side flags of
+// every point of those lines are folded into the first side's flag, in one
+// walk over the points.
 int kvnRTLSub03(int mode, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
-  const int st = trsx::SetLineMeshes(mode == 1, ucr, num, first);
+  const int st = trsx::SetLineMeshes(mode == 1, ucr, num, first, true);
   if (st < 0) {
     std::printf("%s ERROR(%d)(%d)\n", "kvnRTLSub03", st, -1);
     std::fflush(stdout);
     return -1;
-  }
-  return 0;
-}
-
-// The four side flags of each point folded into the first side's flag.
-int kvnRTLSub02(int mode, int num, NSkvnfCLData* first) {
-  NSkvnfCLData* t = first;
-  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
-    if (mode == 1 && t->clsflg != 1) continue;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) trsx::FoldSideFlags(p);
   }
   return 0;
 }
@@ -167,7 +159,6 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
   LinkClosed(ucr, *numP, *firstP, true);
   int st = kvnRTLSub03(0, ucr, *numP, *firstP);
   if (st != 0) return other(-10, st);
-  kvnRTLSub02(0, *numP, *firstP);
 
   st = NSkvnChkCrsCL(ucr, *numP, *firstP);
   if (st != 0) return on(-12, "NSkvnChkCrsCL", st);
@@ -219,7 +210,6 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
       RepLines(dbg, "NSkvnRepTrsLN_SNAP07", "INS", *numP, *firstP);
       st = kvnRTLSub03(0, ucr, *numP, *firstP);
       if (st != 0) return other(-20, st);
-      kvnRTLSub02(0, *numP, *firstP);
     }
   }
 
