@@ -177,6 +177,7 @@ struct ClpCtx {
   std::uint8_t clsFlg = 0;
   double tol = 0.0, minLen = 0.0, jdgTol = 0.0;
   int areKind = 0, loopFlg = 0, rngFlg = 0;
+  int alongIn = 1;  // 0: a part lying along the polyline is kept
   NSkvnfUnCutRegion* ucr = nullptr;
   bool trc = false;
   int nc = 0;  // crossings with the area, one per parameter
@@ -218,6 +219,14 @@ int JudgeSub(const ClpCtx& x, int i, Sub* sb) {
     return -6;
   }
   if (x.loopFlg == 0 && io != 2) io = 1 - io;
+  if (io == 2 && x.alongIn == 0) {
+    st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
+    if (st < 0) {
+      std::printf("\n[%s ERROR(%d)] on kvnCAPSub03(%d)\n", kClpMe, -14, st);
+      return -14;
+    }
+    if (st == 1) io = 0;
+  }
   if (io == 2 && x.areKind == 1) io = 1;
   if (io == 2) {
     st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
@@ -315,7 +324,7 @@ int ClipRange(const ClpCtx& x, double s, double e, Sub* sub, double* out, int* n
 int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
                   std::uint8_t clsFlg, const double* tolA, double minLen, int crsMode, int areKind,
                   int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr, int* numpathP,
-                  double** pathPrmAP) {
+                  double** pathPrmAP, int alongIn) {
   BDG_TRACE(BDG_ID_NSkvnClpArePL, "NSkvnClpArePL");
   static const char* const me = kClpMe;
   if (pnts == nullptr || arePnts == nullptr || tolA == nullptr || numpathP == nullptr ||
@@ -340,6 +349,7 @@ int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double 
   x.areKind = areKind;
   x.loopFlg = loopFlg;
   x.rngFlg = rngFlg;
+  x.alongIn = alongIn;
   x.ucr = ucr;
   x.trc = bdg_trc.snapping();
   const double tol = x.tol;
