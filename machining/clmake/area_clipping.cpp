@@ -3,6 +3,7 @@
 // outside (in XY, and on the uncut regions where it runs along the
 // polyline), and the part of an element path between two parameters.
 // A parameter t lies on segment floor(t) at the fraction t - floor(t).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +185,29 @@ struct ClpCtx {
   const NSkvnfCrsPnt* crs = nullptr;
 };
 
+// Whether the line from parameter a to b runs along the area polyline in
+// plan: its ends, its own points between them and the middles of the
+// pieces between those all lie within 5 x TOLERANCE of it (the nearness
+// kvnCAPSub03 asks).
+bool RunsAlong(const ClpCtx& x, double a, double b) {
+  const double limit = 5.0 * clm::Tol();
+  auto near = [&](const double* q) {
+    for (int j = 0; j + 1 < x.numAre; ++j)
+      if (clm::PlanSegDist(x.arePnts[j], x.arePnts[j + 1], q) <= limit) return true;
+    return false;
+  };
+  double prev = a;
+  for (double t = a;; t = std::min(b, std::floor(t) + 1.0)) {
+    double q[3];
+    if (kvnCAPSub00(x.numPnt, x.pnts, t, q) != 0 || !near(q)) return false;
+    if (t > prev) {
+      if (kvnCAPSub00(x.numPnt, x.pnts, 0.5 * (prev + t), q) != 0 || !near(q)) return false;
+    }
+    prev = t;
+    if (t >= b) return true;
+  }
+}
+
 // Judges sub-range sb: its flag set to 1 when it lies outside the area
 // (inside for loopFlg 0; on the polyline as the uncut regions say); a
 // sub-range too short to judge keeps flag 0. 0 or the failed step's status.
@@ -219,14 +243,7 @@ int JudgeSub(const ClpCtx& x, int i, Sub* sb) {
     return -6;
   }
   if (x.loopFlg == 0 && io != 2) io = 1 - io;
-  if (io == 2 && x.alongIn == 0) {
-    st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
-    if (st < 0) {
-      std::printf("\n[%s ERROR(%d)] on kvnCAPSub03(%d)\n", kClpMe, -14, st);
-      return -14;
-    }
-    if (st == 1) io = 0;
-  }
+  if (io == 2 && x.alongIn == 0 && RunsAlong(x, a, b)) io = 0;
   if (io == 2 && x.areKind == 1) io = 1;
   if (io == 2) {
     st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
