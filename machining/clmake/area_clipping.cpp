@@ -3,6 +3,7 @@
 // outside (in XY, and on the uncut regions where it runs along the
 // polyline), and the part of an element path between two parameters.
 // A parameter t lies on segment floor(t) at the fraction t - floor(t).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,11 +178,35 @@ struct ClpCtx {
   std::uint8_t clsFlg = 0;
   double tol = 0.0, minLen = 0.0, jdgTol = 0.0;
   int areKind = 0, loopFlg = 0, rngFlg = 0;
+  int alongIn = 1;  // 0: a part lying along the polyline is kept
   NSkvnfUnCutRegion* ucr = nullptr;
   bool trc = false;
   int nc = 0;  // crossings with the area, one per parameter
   const NSkvnfCrsPnt* crs = nullptr;
 };
+
+// Whether the line from parameter a to b runs along the area polyline in
+// plan: its ends, its own points between them and the middles of the
+// pieces between those all lie within 5 x TOLERANCE of it (the nearness
+// kvnCAPSub03 asks).
+bool RunsAlong(const ClpCtx& x, double a, double b) {
+  const double limit = 5.0 * clm::Tol();
+  auto near = [&](const double* q) {
+    for (int j = 0; j + 1 < x.numAre; ++j)
+      if (clm::PlanSegDist(x.arePnts[j], x.arePnts[j + 1], q) <= limit) return true;
+    return false;
+  };
+  double prev = a;
+  for (double t = a;; t = std::min(b, std::floor(t) + 1.0)) {
+    double q[3];
+    if (kvnCAPSub00(x.numPnt, x.pnts, t, q) != 0 || !near(q)) return false;
+    if (t > prev) {
+      if (kvnCAPSub00(x.numPnt, x.pnts, 0.5 * (prev + t), q) != 0 || !near(q)) return false;
+    }
+    prev = t;
+    if (t >= b) return true;
+  }
+}
 
 // Judges sub-range sb: its flag set to 1 when it lies outside the area
 // (inside for loopFlg 0; on the polyline as the uncut regions say); a
@@ -218,6 +243,7 @@ int JudgeSub(const ClpCtx& x, int i, Sub* sb) {
     return -6;
   }
   if (x.loopFlg == 0 && io != 2) io = 1 - io;
+  if (io == 2 && x.alongIn == 0 && RunsAlong(x, a, b)) io = 0;
   if (io == 2 && x.areKind == 1) io = 1;
   if (io == 2) {
     st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
@@ -315,7 +341,7 @@ int ClipRange(const ClpCtx& x, double s, double e, Sub* sub, double* out, int* n
 int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
                   std::uint8_t clsFlg, const double* tolA, double minLen, int crsMode, int areKind,
                   int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr, int* numpathP,
-                  double** pathPrmAP) {
+                  double** pathPrmAP, int alongIn) {
   BDG_TRACE(BDG_ID_NSkvnClpArePL, "NSkvnClpArePL");
   static const char* const me = kClpMe;
   if (pnts == nullptr || arePnts == nullptr || tolA == nullptr || numpathP == nullptr ||
@@ -340,6 +366,7 @@ int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double 
   x.areKind = areKind;
   x.loopFlg = loopFlg;
   x.rngFlg = rngFlg;
+  x.alongIn = alongIn;
   x.ucr = ucr;
   x.trc = bdg_trc.snapping();
   const double tol = x.tol;

@@ -291,7 +291,7 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
       const double minLen = narrowed && e->opnflg != 1 ? 0.0 : rmvMax;
       st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, minLen, inPlan ? 2 : 4,
                          inPlan ? 1 : 2, 1, 1, inPlan ? nullptr : r->ucrSP, &c.numpath,
-                         &c.pathPrmAP);
+                         &c.pathPrmAP, 0);
       BmFreeArea(pts);
       if (st != 0) {
         rc = -4;

@@ -116,12 +116,15 @@ int NSkvnClrOffRG(NSkvnfOffAreaDat* oad);
 // Narrows the kept parameter ranges (numpath pairs in *pathPrmAP) of a point
 // line against one closed area polyline: parts inside are dropped (loopFlg
 // and rngFlg 0 invert the XY and the uncut-region judgement), kept
-// neighbours joined, short parts dropped. tolA: distance, angle.
+// neighbours joined, short parts dropped. tolA: distance, angle. A part
+// lying along the polyline counts as inside, unless alongIn is 0: then it
+// is kept (a CL running along a removal area's edge touches the area's
+// faces beside it, not the removal area).
 // 0; negative on failure (ranges left consistent).
 int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
                   std::uint8_t clsFlg, const double* tolA, double minLen, int crsMode,
                   int areKind, int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr,
-                  int* numpathP, double** pathPrmAP);
+                  int* numpathP, double** pathPrmAP, int alongIn = 1);
 // The part of an element path between parameters s and e: type 1 a new
 // element path (*newEltP), type 4 a new array of positions (*pntsP,
 // *numP). The caller frees what it gets. 0; -1 input; -2 no range; -3

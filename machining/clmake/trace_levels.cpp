@@ -558,18 +558,28 @@ int HalfPitchSteps(TrsRun& r, int level) {
 // guide, its outline beyond the guide as the far side, and gets it alike.
 // On a 5-axis path a RECT's points are ball centres as every CL's, and the
 // end stands square to the posture at their touch; a GUIDE or RING area's
-// loop is laid on 3-axis paths only. Not a 2D area, whose lines bound the
-// tool's centre. 0; -2 memory; -7 or -8 as the CL of the first level.
+// loop is laid on 3-axis paths only. The lines of a 2D area bound the
+// tool's centre, and a one-sided 2D RECT's far side is the last place its
+// centre may stand: there the levels, spaced in plan round what stands in
+// their way, can lag behind the far side until the level that would reach
+// it falls past it but for a stub, up to a pitch short of it, and an end
+// whose flat reaches less than the pitch beside its centre (a ball) would
+// leave the band; such an end runs the far side itself as the last CL.
+// 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool guide = areaType() == kGuide;
   const bool ring = areaType() == kRing;
-  if ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
-      (!guide && NSkvnxOfstSideFlg != 1) ||
-      ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
-      (!guide && mch::FlatTipRadius() <= 0.0) || r.oad == nullptr)
+  const double flatR = mch::FlatTipRadius();
+  const bool rect2d = NSkvnxAreDim == 1 && areaType() == kRect && NSkvnxOfstSideFlg == 1 &&
+                      flatR < NSkvnxPthPch;
+  if (!rect2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
+                  (!guide && NSkvnxOfstSideFlg != 1) ||
+                  ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
+                  (!guide && flatR <= 0.0)))
     return 0;
+  if (r.oad == nullptr) return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
   const NSkvnfPntsLin& lin = ast->linDatSP[0];

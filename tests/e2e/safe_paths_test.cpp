@@ -189,7 +189,7 @@ const std::vector<Row>& Rows() {
         {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
         {Rect(15, 20, 10, 15)},
         kOnPart},
-       P("MIDRECT", "1WAY"), awaiting_strip_fix},
+       P("MIDRECT", "1WAY")},
       {"half cylinder CLOSE 2WAY", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        P("CLOSE", "2WAY"), awaiting_strip_fix},
       {"half cylinder RECT 1WAY", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
@@ -229,7 +229,7 @@ const std::vector<Row>& Rows() {
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
        P("CLOSE", "2WAY")},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       P("2DRECT", "2WAY"), awaiting_strip_fix},
+       P("2DRECT", "2WAY")},
       {"plate with a hole 2DGUIDE flat end",
        Model::kPlateWithHole,
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
@@ -326,6 +326,17 @@ const std::vector<Row>& Rows() {
        Model::kPlate,
        {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
        P("MIDRECT", "1WAY")},
+      // The removal area's sides lie 0.3 past a level: the level inside its
+      // right-hand side is cut away, and nothing runs along that side; the
+      // strip between it and the next level is 0.7 wide.
+      {"plate MD removal area between levels",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+        {Rect(15.3, 20.3, 10, 15)},
+        kOnPart},
+       P("MIDRECT", "1WAY"), awaiting_strip_fix},
   };
   return rows;
 }

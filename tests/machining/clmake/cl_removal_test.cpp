@@ -312,6 +312,14 @@ const RmvCase kRmvCases[] = {
       {9, 2, Line(-3, 3, 2.1), false}},
      {Box(10, 10, 11, 11)},
      0.1, 1, 3},
+    // Levels that run along the removal area's lower and upper edges touch
+    // beside it, not in it, and stay whole; the one between is cut.
+    {"LevelsAlongTheEdgesKept",
+     {{1, 0, Line(-3, 3, 0), false}, {2, 1, Line(-3, 3, 1), false},
+      {3, 2, Line(-3, 3, 2), false}, {4, 3, Line(-3, 3, 3), false},
+      {5, 4, Line(-3, 3, 4), false}},
+     {Box(-1, 1, 1, 3)},
+     0.1, 1, 6},
     {"FirstCLOfRootSideTwoDropped",
      {{1, 0, Line(-3, 3, 0), false}, {2, 1, Line(-3, 3, 1.05), false}},
      {Box(10, 10, 11, 11)},

@@ -692,20 +692,27 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
 // made before, on the level after. The parts of an MD area are laid as
 // RECT areas with the part's outline beyond its levels as the assist line,
 // and get it alike; a ball, whose levels reach the far side from within the
-// pitch, does not.
+// pitch, does not. A 2D RECT bounds the tool's centre, and its levels can
+// end up to a pitch short of the far side: a ball runs the far side, a flat
+// end whose flat reaches past the pitch beside its centre does not.
 TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
   struct FarCase {
     const char* name;
     std::uint8_t tltyp;  // 1 BALL, 3 FLAT
     std::int32_t md;
+    std::int32_t dim;  // 2 the 3D offset, 1 the 2D offset
     bool far;
   };
   const FarCase cases[] = {
-      {"RECT flat end", 3, 0, true},
-      {"MD part flat end", 3, 1, true},
-      {"MD part ball", 1, 1, false},
+      {"RECT flat end", 3, 0, 2, true},
+      {"MD part flat end", 3, 1, 2, true},
+      {"MD part ball", 1, 1, 2, false},
+      {"RECT ball", 1, 0, 2, false},
+      {"2D RECT ball", 1, 0, 1, true},
+      {"2D RECT flat end", 3, 0, 1, false},
   };
   const std::int32_t aredim = NSkvnxAreDim, side = NSkvnxOfstSideFlg, md = NSkvnxMDFlag;
+  const double pitch = NSkvnxPthPit;
   const std::vector<std::array<double, 3>> farSide = {{1, 10, 0}, {5, 10, 0}, {10, 10, 0}};
   for (const FarCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -719,9 +726,10 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     cal_.toolSetSP = &set;
     slv_.areTyp = 1;  // RECT, as an MD case reads
     slv_.pthAxis = 3;
-    NSkvnxAreDim = 2;
+    NSkvnxAreDim = c.dim;
     NSkvnxOfstSideFlg = 1;
     NSkvnxMDFlag = c.md;
+    NSkvnxPthPit = 1.0;
     std::vector<std::array<double, 3>> pts = farSide;
     NSkvnfPntsLin lin{};
     lin.numPnt = static_cast<std::int32_t>(pts.size());
@@ -754,6 +762,7 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
   NSkvnxAreDim = aredim;
   NSkvnxOfstSideFlg = side;
   NSkvnxMDFlag = md;
+  NSkvnxPthPit = pitch;
 }
 
 }  // namespace
