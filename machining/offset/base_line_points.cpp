@@ -350,8 +350,10 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
 // passing over at most kCornerGap points made between them by the smoothing,
 // which lie on the chord or, after several of its passes, round the corner),
 // the point where the tool touches the vertex takes the place of those
-// between. The line is replaced when a corner was put in. 0; -1 memory;
-// below -1 the drop failed.
+// between. A loop (its last cut point its first) that starts among such
+// points has the corner across its start put back too: it then starts and
+// ends on that corner. The line is replaced when a corner was put in. 0; -1
+// memory; below -1 the drop failed.
 constexpr int kCornerGap = 8;
 
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
@@ -380,26 +382,27 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   for (int k = 0; k < n; ++k) {
     seg[k] = KnownTouch(src[k], cal) ? NearSeg(o, src[k]->pnt, near) : -1;
   }
-  int m = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    if (seg[k] < 0) continue;
-    int k2 = k + 1;
-    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
-    if (k2 >= n || seg[k2] < 0) continue;
-    if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) continue;
+  // The points of a loop are counted round it, its last one being its first.
+  const bool loop = n > 3 && src[0] == src[n - 1];
+  const int round = loop ? n - 1 : n;
+  // The corner between cut points k and k2 (k2 after k, or across the start
+  // of a loop), as candidate m.
+  auto corner = [&](int k, int k2, int m) {
+    if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) return false;
     // A convex corner only (the chord inside the area); the touch is aimed
     // tol / 2 inside it, so that it stays in the area on the true faces.
     const double mid[2] = {0.5 * (src[k]->pnt[0] + src[k2]->pnt[0]),
                            0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
     const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
-    if (bl <= 0.0 || !InsideOutline(o, mid)) continue;
+    if (bl <= 0.0 || !InsideOutline(o, mid)) return false;
     // The points between stand in the corner the chord cuts off: no
     // farther from the chord than the corner is.
     const double reach = std::sqrt(SegGap2(src[k]->pnt, src[k2]->pnt, v[m])) + near;
-    bool inCorner = true;
-    for (int j = k + 1; j < k2 && inCorner; ++j)
-      inCorner = SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) <= reach * reach;
-    if (!inCorner) continue;
+    const int between = k2 > k ? k2 - k - 1 : round - 1 - k + k2;
+    for (int t = 1; t <= between; ++t) {
+      const int j = (k + t) % round;
+      if (SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) > reach * reach) return false;
+    }
     for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
     MakePoint(src[k], &q[m]);
     for (int c = 0; c < 2; ++c) {
@@ -413,8 +416,28 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
                    ? 0.5 * (src[k]->pnt[2] + src[k2]->pnt[2])
                    : std::nan("");
     at[m] = k;
-    to[m++] = k2;
+    to[m] = k2;
+    return true;
+  };
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (seg[k] < 0) continue;
+    int k2 = k + 1;
+    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
+    if (k2 >= n || seg[k2] < 0) continue;
+    if (!corner(k, k2, m)) continue;
+    ++m;
     k = k2 - 1;
+  }
+  // Across the start of a loop whose first point has no known touch: from
+  // its last cut point that has one to its first.
+  int wrap = -1;
+  if (loop && seg[0] < 0) {
+    int first = 0, last = round - 1;
+    while (first < round && seg[first] < 0) ++first;
+    while (last > first && seg[last] < 0) --last;
+    if (first < last && round - 1 - last + first <= kCornerGap && corner(last, first, m))
+      wrap = m++;
   }
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
@@ -424,21 +447,33 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add, sizeof(NSplbfPlyLPnt)));
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add + 1, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
-  int w = 0, k = 0;
-  for (int i = 0; i <= m; ++i) {
-    for (const int last = i < m ? at[i] : n - 1; k <= last; ++k) out[w++] = (*lineP)[k];
-    if (i == m || ok[i] == 0) continue;
-    // Flags as a cut point's; tool centre and touch as dropped.
-    MakePoint(src[at[i]], &out[w]);
-    std::memcpy(out[w].cpntA, q[i].cpntA, sizeof q[i].cpntA);
-    std::memcpy(out[w].tpntA, q[i].tpntA, sizeof q[i].tpntA);
-    out[w].xyA[0] = q[i].cpntA[0];
-    out[w].xyA[1] = q[i].cpntA[1];
-    ++w;
+  // Flags as a cut point's; tool centre and touch as dropped.
+  auto put = [&](int i, NSplbfPlyLPnt* p) {
+    MakePoint(src[at[i]], p);
+    std::memcpy(p->cpntA, q[i].cpntA, sizeof q[i].cpntA);
+    std::memcpy(p->tpntA, q[i].tpntA, sizeof q[i].tpntA);
+    p->xyA[0] = q[i].cpntA[0];
+    p->xyA[1] = q[i].cpntA[1];
+  };
+  const bool wrapped = wrap >= 0 && ok[wrap] != 0;
+  int w = 0, k = 0, end = n - 1;
+  if (wrapped) {
+    // The loop starts and ends on the corner across its start, the points
+    // round it giving way.
+    put(wrap, &out[w++]);
+    k = to[wrap];
+    end = at[wrap];
+  }
+  const int inner = wrap >= 0 ? wrap : m;
+  for (int i = 0; i <= inner; ++i) {
+    for (const int last = i < inner ? at[i] : end; k <= last; ++k) out[w++] = (*lineP)[k];
+    if (i == inner || ok[i] == 0) continue;
+    put(i, &out[w++]);
     k = to[i];  // the points on the chord give way to the corner
   }
+  if (wrapped) put(wrap, &out[w++]);
   BmFreeArea(*lineP);
   *lineP = out;
   *nP = w;
