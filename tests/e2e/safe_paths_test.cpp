@@ -270,7 +270,7 @@ const std::vector<Row>& Rows() {
       {"pocket GUIDE bull nose",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0), awaiting_strip_fix},
+       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
       {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
        Tool(P("2DRECT", "2WAY"), "FLAT")},
       {"half cylinder MIDRECT flat end",
@@ -289,7 +289,7 @@ const std::vector<Row>& Rows() {
          Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
          p.extra = "OFFSET_OP 1\n";
          return p;
-       }(), awaiting_strip_fix},
+       }()},
       // The area file gives the inner loop first.
       {"pocket RING inner loop first flat end", Model::kPocket,
        Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
