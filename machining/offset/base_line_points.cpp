@@ -235,31 +235,38 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
 // flat or bull-nose end's tip on that ball's touch point, square to the
 // posture the scan model gives there. Its corners are put back for a flat
 // or bull-nose end only, where the ball rests below the end's tip
-// (RestingBalls).
+// (BallCentres).
 bool Posed() {
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   return slv != nullptr && slv->pthAxis == 5;
 }
 
 // The corner or vertex points q[i] with ok[i] set, which the whole tool's
-// drop put (reference point and touch), as ball centres for a 5-axis path:
-// where the ball of the tool's radius with its lowest point at the end's
-// tip rests there (it clears the part, and lowered by more than TOLERANCE
-// / 4 it would not), its centre takes the point's place. Upright, that
-// ball stands above the end (its flat and rounded corner) everywhere but
-// at the tip's centre, and the end clears the part: a ball that rests
-// touches at its lowest point, so its posture is upright and the posture
-// stage stands the end where the drop put it. Where the end rests on its
-// rim or corner (on a slope, at an edge) the ball would float, and the end
-// square to the posture at its touch would neither reach the corner nor
-// keep inside the area: ok[i] is cleared. 0; -1 no memory; -2 the work
-// meshes failed.
-int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol) {
+// drop put (reference point and touch), given the height of the ball the
+// scan model is built on, whose centres the rest of the line's points are:
+// the levels after the line are traced at the pitch from it over that
+// model, and a point left at the end's own height, below the model, would
+// leave them unclipped round it. On a 3-axis path of a flat or bull-nose
+// end the point keeps its place in plan and takes the height of the centre
+// of the ball of the tool's radius resting there upright (the drop again
+// stands the end at its own point). On a 5-axis path a ball centre takes
+// the point's place where the ball with its lowest point at the end's tip
+// rests there (it clears the part, and lowered by more than TOLERANCE / 4
+// it would not). Upright, that ball stands above the end (its flat and
+// rounded corner) everywhere but at the tip's centre, and the end clears
+// the part: a ball that rests touches at its lowest point, so its posture
+// is upright and the posture stage stands the end where the drop put it.
+// Where the end rests on its rim or corner (on a slope, at an edge) the
+// ball would float, and the end square to the posture at its touch would
+// neither reach the corner nor keep inside the area: ok[i] is cleared. A
+// ball end's drop is the ball's centre already (a 5-axis ball gets no
+// such point). 0; -1 no memory; -2 the work meshes failed.
+int BallCentres(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol, bool posed) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const NSprjfCalTool* t =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
   if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || mch::FlatTipRadius() <= 0.0) {
-    for (int i = 0; i < m; ++i) ok[i] = 0;
+    for (int i = 0; i < m && posed; ++i) ok[i] = 0;
     return 0;
   }
   const double R = t->r1;
@@ -269,9 +276,9 @@ int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol)
   auto* axis = held.Take<double[3]>(m);
   auto* lift = held.Take<double>(m);
   if (low == nullptr || axis == nullptr || lift == nullptr) return -1;
-  // Each ball tried a radius below its place (the reference lies the
-  // corner radius above the tip), so that the lift tells how far it stands
-  // clear as well.
+  // Each ball, its lowest point given, tried a radius below its place
+  // (the reference lies the corner radius above the tip), so that the lift
+  // tells how far it stands clear as well.
   for (int i = 0; i < m; ++i) {
     low[i][0] = q[i].cpntA[0];
     low[i][1] = q[i].cpntA[1];
@@ -286,6 +293,10 @@ int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol)
   }
   for (int i = 0; i < m; ++i) {
     if (ok[i] == 0) continue;
+    if (!posed) {
+      if (q[i].zchgflg == 1 && lift[i] > 0.0) q[i].cpntA[2] = low[i][2] + lift[i] + R;
+      continue;
+    }
     if (q[i].zchgflg != 1 || !(std::fabs(lift[i] - R) <= 0.25 * tol)) {
       ok[i] = 0;
       continue;
@@ -441,9 +452,7 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   }
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
-  if (posed) {
-    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
-  }
+  if (const int rc = BallCentres(uid, m, q, ok, tol, posed); rc != 0) return rc == -1 ? -1 : -2;
   int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;
@@ -587,9 +596,7 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
   }
   if (m == 0) return 0;
   if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
-  if (posed) {
-    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
-  }
+  if (const int rc = BallCentres(uid, m, q, ok, tol, posed); rc != 0) return rc == -1 ? -1 : -2;
   const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
   const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
   if (!put0 && !put1) return 0;

@@ -20,16 +20,21 @@ using floorcase::kLift;
 using floorcase::P2;
 
 // The tools a base line is laid for: the fixture's ball on a 3-axis path,
-// or a flat or bull-nose end of the same radius under 5-axis postures,
-// whose base-line points are centres of that ball as well.
+// or a flat or bull-nose end of the same radius on a 3-axis path or under
+// 5-axis postures, whose base-line points are centres of that ball as well
+// (the levels after the line are traced at the pitch from them over the
+// ball's scan model).
 struct End {
   const char* name;
   std::uint8_t tltyp;  // NSPRJ_BALL, NSPRJ_FLAT or NSPRJ_RADIUS
   double corner;       // a bull nose's corner radius
+  int axis;            // 3 or 5
 };
-const End kEnds[] = {{"ball, 3-axis", NSPRJ_BALL, 0.0},
-                     {"flat end, 5-axis", NSPRJ_FLAT, 0.0},
-                     {"bull nose, 5-axis", NSPRJ_RADIUS, 1.0}};
+const End kEnds[] = {{"ball, 3-axis", NSPRJ_BALL, 0.0, 3},
+                     {"flat end, 3-axis", NSPRJ_FLAT, 0.0, 3},
+                     {"bull nose, 3-axis", NSPRJ_RADIUS, 1.0, 3},
+                     {"flat end, 5-axis", NSPRJ_FLAT, 0.0, 5},
+                     {"bull nose, 5-axis", NSPRJ_RADIUS, 1.0, 5}};
 
 class BaseLinePoints : public floorcase::FloorShapes {
  protected:
@@ -50,7 +55,7 @@ class BaseLinePoints : public floorcase::FloorShapes {
     atr_.toprad = e.corner;
     set_.toolSP = &atr_;
     cal_->toolSetSP = &set_;
-    NSkvnxPrmSet.slvPrmSP->pthAxis = e.tltyp == NSPRJ_BALL ? 3 : 5;
+    NSkvnxPrmSet.slvPrmSP->pthAxis = static_cast<std::uint8_t>(e.axis);
   }
   // An input shape k as the line from a to b.
   void Input(int k, P2 a, P2 b) {
@@ -344,8 +349,9 @@ TEST_F(BaseLinePoints, LoopStartingRoundACornerPassesItToo) {
 // On a slope the flat of a flat or bull-nose end rests on its rim, and the
 // ball with its lowest point at the end's tip would stand clear of the
 // face, its centre off the scan model: under 5-axis postures no such
-// corner is put in, and every point of the loop stays the centre of the
-// ball resting on the part (as the ball's own corners on a 3-axis path).
+// corner is put in; on a 3-axis path the corner takes the height of the
+// ball resting there. Every point of the loop is the centre of the ball
+// resting on the part (as the ball's own corners are).
 TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
   AddSurface(2, tooldrop::PlaneMesh(0.5, 0, 0, 5, 40, -20, 40, 8));
   const double up = std::sqrt(1.25);  // the plane z = x / 2 over its normal's z
@@ -391,7 +397,8 @@ TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
 // the corners carry points whose touch is unknown. Given the rectangle's
 // side, each line runs from the tool touching its start vertex to the tool
 // touching its end vertex, every point on the side (for a flat or bull-nose
-// end under 5-axis postures, the ball's centre below its tip); without it,
+// end, the centre of the ball resting there, below its tip under 5-axis
+// postures); without it,
 // a line starts or ends on the neighbouring side or on the chord.
 TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
   const double x0 = 2, x1 = 12, y0 = 2, y1 = 8, sp = 0.7;
