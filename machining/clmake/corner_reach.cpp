@@ -247,6 +247,7 @@ struct FootCorner {
   double s;
   NSplbfPlyLPnt pnt;
   int keep;
+  double d[2];  // the way along the foot
 };
 
 // The moves of e along a face's foot: both ends resting on one ground,
@@ -443,7 +444,7 @@ int FootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const Lo
     const bool corner = Against(probe[j], h, level) == 1 && Against(probe[j + 1], h, level) == 1;
     j += 2;
     if (!corner || f.lo <= tol || !InLoop(l, f.end.cpntA, tol)) continue;
-    if (!out->Push(FootCorner{e, f.at, f.lo, f.end, 0})) return -1;
+    if (!out->Push(FootCorner{e, f.at, f.lo, f.end, 0, {f.d[0], f.d[1]}})) return -1;
   }
   return 0;
 }
@@ -524,22 +525,35 @@ int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
   for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
     if (const int st = FootCorners(e, tar, cal, l, reach, uid, &corners); st != 0) return st;
   }
-  // Each corner that no pass reaches is visited once, from the pass that
-  // lies nearest to it along the foot (of those that lead to one place,
-  // within the probes' step, the first).
+  // Each corner that no pass reaches, or whose way along the foot from a
+  // run's end no pass reaches midway (a pass that comes to the corner
+  // along the other face's foot, or down a face onto it, leaves the foot
+  // between uncut), is visited once along that foot, from the pass that
+  // lies nearest to it along it (of those that lead to one place, within
+  // the probes' step, from one side, the first).
   const double tol = Tol();
   const double same = 8.0 * tol;
   for (std::int64_t i = 0; i < corners.size(); ++i) {
     FootCorner& c = corners[i];
-    if (Reached(first, c.pnt.cpntA, tol)) continue;
+    const double* from = c.elt->pntsSP[c.at].cpntA;
+    const double mid[2] = {from[0] + 0.5 * c.s * c.d[0], from[1] + 0.5 * c.s * c.d[1]};
+    c.keep = Reached(first, c.pnt.cpntA, tol) && Reached(first, mid, tol) ? 0 : 1;
+  }
+  for (std::int64_t i = 0; i < corners.size(); ++i) {
+    FootCorner& c = corners[i];
+    if (c.keep == 0) continue;
     bool nearest = true;
     for (std::int64_t j = 0; j < corners.size() && nearest; ++j) {
       const FootCorner& o = corners[j];
-      if (j == i || D2(o.pnt.cpntA, c.pnt.cpntA) > same) continue;
+      if (j == i || o.keep == 0 || D2(o.pnt.cpntA, c.pnt.cpntA) > same ||
+          o.d[0] * c.d[0] + o.d[1] * c.d[1] < kSameFoot) {
+        continue;
+      }
       nearest = o.s > c.s || (o.s == c.s && j > i);
     }
-    c.keep = nearest ? 1 : 0;
+    if (!nearest) c.keep = 2;  // another visits it
   }
+  for (std::int64_t i = 0; i < corners.size(); ++i) corners[i].keep = corners[i].keep == 1 ? 1 : 0;
   for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
     if (VisitCorners(e, corners, uid) != 0) return -1;
   }

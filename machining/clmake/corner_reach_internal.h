@@ -44,12 +44,14 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
 // the foot, up to `reach`, until a second face stops it; where that face
 // turns from the first by 30 degrees at least, the place lies inside the
 // loop (the tool centres of the outline, n points) and no CL of the chain
-// from first passes within TOLERANCE of it, it is a corner no pass
-// reaches. Each such corner is visited once, from the run end nearest to
-// it along the foot: the point of the run's end is followed by the tool
-// dropped at the corner and by the run's end again. Upright flat and
-// bull-nose ends only (3-axis paths); memory under uid. 0; -1 memory;
-// -2 a drop failed.
+// from first passes within TOLERANCE of it or of the foot midway between
+// the run's end and it (a pass reaching the corner along the other foot,
+// or across the floor, leaves that foot uncut), it is a corner the foot
+// leads to unreached. Each such corner is visited once along each foot,
+// from the run end nearest to it along that foot: the point of the run's
+// end is followed by the tool dropped at the corner and by the run's end
+// again. Upright flat and bull-nose ends only (3-axis paths); memory under
+// uid. 0; -1 memory; -2 a drop failed.
 int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                      double reach);
 

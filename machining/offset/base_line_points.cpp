@@ -235,31 +235,38 @@ bool OutlineCorner(const Outline& o, int sa, int sb, const double* ta, const dou
 // flat or bull-nose end's tip on that ball's touch point, square to the
 // posture the scan model gives there. Its corners are put back for a flat
 // or bull-nose end only, where the ball rests below the end's tip
-// (RestingBalls).
+// (BallCentres).
 bool Posed() {
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   return slv != nullptr && slv->pthAxis == 5;
 }
 
 // The corner or vertex points q[i] with ok[i] set, which the whole tool's
-// drop put (reference point and touch), as ball centres for a 5-axis path:
-// where the ball of the tool's radius with its lowest point at the end's
-// tip rests there (it clears the part, and lowered by more than TOLERANCE
-// / 4 it would not), its centre takes the point's place. Upright, that
-// ball stands above the end (its flat and rounded corner) everywhere but
-// at the tip's centre, and the end clears the part: a ball that rests
-// touches at its lowest point, so its posture is upright and the posture
-// stage stands the end where the drop put it. Where the end rests on its
-// rim or corner (on a slope, at an edge) the ball would float, and the end
-// square to the posture at its touch would neither reach the corner nor
-// keep inside the area: ok[i] is cleared. 0; -1 no memory; -2 the work
-// meshes failed.
-int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol) {
+// drop put (reference point and touch), given the height of the ball the
+// scan model is built on, whose centres the rest of the line's points are:
+// the levels after the line are traced at the pitch from it over that
+// model, and a point left at the end's own height, below the model, would
+// leave them unclipped round it. On a 3-axis path of a flat or bull-nose
+// end the point keeps its place in plan and takes the height of the centre
+// of the ball of the tool's radius resting there upright (the drop again
+// stands the end at its own point). On a 5-axis path a ball centre takes
+// the point's place where the ball with its lowest point at the end's tip
+// rests there (it clears the part, and lowered by more than TOLERANCE / 4
+// it would not). Upright, that ball stands above the end (its flat and
+// rounded corner) everywhere but at the tip's centre, and the end clears
+// the part: a ball that rests touches at its lowest point, so its posture
+// is upright and the posture stage stands the end where the drop put it.
+// Where the end rests on its rim or corner (on a slope, at an edge) the
+// ball would float, and the end square to the posture at its touch would
+// neither reach the corner nor keep inside the area: ok[i] is cleared. A
+// ball end's drop is the ball's centre already (a 5-axis ball gets no
+// such point). 0; -1 no memory; -2 the work meshes failed.
+int BallCentres(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol, bool posed) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const NSprjfCalTool* t =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
   if (t == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || mch::FlatTipRadius() <= 0.0) {
-    for (int i = 0; i < m; ++i) ok[i] = 0;
+    for (int i = 0; i < m && posed; ++i) ok[i] = 0;
     return 0;
   }
   const double R = t->r1;
@@ -269,9 +276,9 @@ int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol)
   auto* axis = held.Take<double[3]>(m);
   auto* lift = held.Take<double>(m);
   if (low == nullptr || axis == nullptr || lift == nullptr) return -1;
-  // Each ball tried a radius below its place (the reference lies the
-  // corner radius above the tip), so that the lift tells how far it stands
-  // clear as well.
+  // Each ball, its lowest point given, tried a radius below its place
+  // (the reference lies the corner radius above the tip), so that the lift
+  // tells how far it stands clear as well.
   for (int i = 0; i < m; ++i) {
     low[i][0] = q[i].cpntA[0];
     low[i][1] = q[i].cpntA[1];
@@ -286,6 +293,10 @@ int RestingBalls(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol)
   }
   for (int i = 0; i < m; ++i) {
     if (ok[i] == 0) continue;
+    if (!posed) {
+      if (q[i].zchgflg == 1 && lift[i] > 0.0) q[i].cpntA[2] = low[i][2] + lift[i] + R;
+      continue;
+    }
     if (q[i].zchgflg != 1 || !(std::fabs(lift[i] - R) <= 0.25 * tol)) {
       ok[i] = 0;
       continue;
@@ -350,8 +361,10 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
 // passing over at most kCornerGap points made between them by the smoothing,
 // which lie on the chord or, after several of its passes, round the corner),
 // the point where the tool touches the vertex takes the place of those
-// between. The line is replaced when a corner was put in. 0; -1 memory;
-// below -1 the drop failed.
+// between. A loop (its last cut point its first) that starts among such
+// points has the corner across its start put back too: it then starts and
+// ends on that corner. The line is replaced when a corner was put in. 0; -1
+// memory; below -1 the drop failed.
 constexpr int kCornerGap = 8;
 
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
@@ -380,26 +393,27 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   for (int k = 0; k < n; ++k) {
     seg[k] = KnownTouch(src[k], cal) ? NearSeg(o, src[k]->pnt, near) : -1;
   }
-  int m = 0;
-  for (int k = 0; k + 1 < n; ++k) {
-    if (seg[k] < 0) continue;
-    int k2 = k + 1;
-    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
-    if (k2 >= n || seg[k2] < 0) continue;
-    if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) continue;
+  // The points of a loop are counted round it, its last one being its first.
+  const bool loop = n > 3 && src[0] == src[n - 1];
+  const int round = loop ? n - 1 : n;
+  // The corner between cut points k and k2 (k2 after k, or across the start
+  // of a loop), as candidate m.
+  auto corner = [&](int k, int k2, int m) {
+    if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) return false;
     // A convex corner only (the chord inside the area); the touch is aimed
     // tol / 2 inside it, so that it stays in the area on the true faces.
     const double mid[2] = {0.5 * (src[k]->pnt[0] + src[k2]->pnt[0]),
                            0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
     const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
-    if (bl <= 0.0 || !InsideOutline(o, mid)) continue;
+    if (bl <= 0.0 || !InsideOutline(o, mid)) return false;
     // The points between stand in the corner the chord cuts off: no
     // farther from the chord than the corner is.
     const double reach = std::sqrt(SegGap2(src[k]->pnt, src[k2]->pnt, v[m])) + near;
-    bool inCorner = true;
-    for (int j = k + 1; j < k2 && inCorner; ++j)
-      inCorner = SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) <= reach * reach;
-    if (!inCorner) continue;
+    const int between = k2 > k ? k2 - k - 1 : round - 1 - k + k2;
+    for (int t = 1; t <= between; ++t) {
+      const int j = (k + t) % round;
+      if (SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) > reach * reach) return false;
+    }
     for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
     MakePoint(src[k], &q[m]);
     for (int c = 0; c < 2; ++c) {
@@ -413,32 +427,62 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
                    ? 0.5 * (src[k]->pnt[2] + src[k2]->pnt[2])
                    : std::nan("");
     at[m] = k;
-    to[m++] = k2;
+    to[m] = k2;
+    return true;
+  };
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (seg[k] < 0) continue;
+    int k2 = k + 1;
+    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
+    if (k2 >= n || seg[k2] < 0) continue;
+    if (!corner(k, k2, m)) continue;
+    ++m;
     k = k2 - 1;
+  }
+  // Across the start of a loop whose first point has no known touch: from
+  // its last cut point that has one to its first.
+  int wrap = -1;
+  if (loop && seg[0] < 0) {
+    int first = 0, last = round - 1;
+    while (first < round && seg[first] < 0) ++first;
+    while (last > first && seg[last] < 0) --last;
+    if (first < last && round - 1 - last + first <= kCornerGap && corner(last, first, m))
+      wrap = m++;
   }
   if (m == 0) return 0;
   if (const int rc = DropCorners(m, q, v, level, tol, ok); rc != 0) return rc < -1 ? rc : -2;
-  if (posed) {
-    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
-  }
+  if (const int rc = BallCentres(uid, m, q, ok, tol, posed); rc != 0) return rc == -1 ? -1 : -2;
   int add = 0;
   for (int i = 0; i < m; ++i) add += ok[i];
   if (add == 0) return 0;
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add, sizeof(NSplbfPlyLPnt)));
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + add + 1, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
-  int w = 0, k = 0;
-  for (int i = 0; i <= m; ++i) {
-    for (const int last = i < m ? at[i] : n - 1; k <= last; ++k) out[w++] = (*lineP)[k];
-    if (i == m || ok[i] == 0) continue;
-    // Flags as a cut point's; tool centre and touch as dropped.
-    MakePoint(src[at[i]], &out[w]);
-    std::memcpy(out[w].cpntA, q[i].cpntA, sizeof q[i].cpntA);
-    std::memcpy(out[w].tpntA, q[i].tpntA, sizeof q[i].tpntA);
-    out[w].xyA[0] = q[i].cpntA[0];
-    out[w].xyA[1] = q[i].cpntA[1];
-    ++w;
+  // Flags as a cut point's; tool centre and touch as dropped.
+  auto put = [&](int i, NSplbfPlyLPnt* p) {
+    MakePoint(src[at[i]], p);
+    std::memcpy(p->cpntA, q[i].cpntA, sizeof q[i].cpntA);
+    std::memcpy(p->tpntA, q[i].tpntA, sizeof q[i].tpntA);
+    p->xyA[0] = q[i].cpntA[0];
+    p->xyA[1] = q[i].cpntA[1];
+  };
+  const bool wrapped = wrap >= 0 && ok[wrap] != 0;
+  int w = 0, k = 0, end = n - 1;
+  if (wrapped) {
+    // The loop starts and ends on the corner across its start, the points
+    // round it giving way.
+    put(wrap, &out[w++]);
+    k = to[wrap];
+    end = at[wrap];
+  }
+  const int inner = wrap >= 0 ? wrap : m;
+  for (int i = 0; i <= inner; ++i) {
+    for (const int last = i < inner ? at[i] : end; k <= last; ++k) out[w++] = (*lineP)[k];
+    if (i == inner || ok[i] == 0) continue;
+    put(i, &out[w++]);
     k = to[i];  // the points on the chord give way to the corner
   }
+  if (wrapped) put(wrap, &out[w++]);
   BmFreeArea(*lineP);
   *lineP = out;
   *nP = w;
@@ -552,9 +596,7 @@ int AddSideEnds(std::int32_t uid, const double (*quad)[2], NSkvnfArePnt* const* 
   }
   if (m == 0) return 0;
   if (const int rc = DropOnVertices(m, q, v, tol, ok); rc != 0) return rc < -1 ? rc : -2;
-  if (posed) {
-    if (const int rc = RestingBalls(uid, m, q, ok, tol); rc != 0) return rc == -1 ? -1 : -2;
-  }
+  if (const int rc = BallCentres(uid, m, q, ok, tol, posed); rc != 0) return rc == -1 ? -1 : -2;
   const bool put0 = which[0] >= 0 && ok[which[0]] != 0;
   const bool put1 = which[1] >= 0 && ok[which[1]] != 0;
   if (!put0 && !put1) return 0;

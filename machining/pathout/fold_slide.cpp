@@ -126,6 +126,84 @@ int HalveFolds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, dou
   return 0;
 }
 
+constexpr int kChord = 8;           // points at most on a turn's cut
+constexpr double kCornerSin = 0.5;  // the runs turn 30 degrees from each other at least
+constexpr double kOffChord = 0.1;   // sine of the least turn off a cut at its end
+
+double Cross(const double* u, const double* v) { return u[0] * v[1] - u[1] * v[0]; }
+double PlanGap(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+
+// Plan distance of p from the segment a-b.
+double SegGap(const double* a, const double* b, const double* p) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1];
+  const double l2 = ex * ex + ey * ey;
+  double t = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+  t = std::fmin(1.0, std::fmax(0.0, t));
+  return std::hypot(a[0] + t * ex - p[0], a[1] + t * ey - p[1]);
+}
+
+// A turn cut between points a and b (the points between on the cut), its
+// corner v in plan and the end g that rests on the ground.
+struct Turn {
+  int a, b, g;
+  double v[2];
+  bool keep;
+};
+
+// The turn whose cut starts at point i: the run into i, the cut from i to
+// b with up to kChord points on it, the run out of b (a closed path's runs
+// go on across its ends, its last point its first), the runs at least
+// kCornerSin apart and the cut turning off both the same way, their lines
+// meeting at v within the cut's length of both ends, which is no longer
+// than the pitch. False when there is none.
+bool CutTurn(const NSplbfPlyLPnt* pts, int n, bool closed, int i, double tol, double pitch,
+             Turn* t) {
+  // The run's direction from the points a little apart: a move shorter
+  // than TOLERANCE tells none.
+  auto prev = [&](int k) { return k > 0 ? k - 1 : closed ? n - 2 : -1; };
+  auto next = [&](int k) { return k + 1 < n ? k + 1 : closed ? 1 : -1; };
+  const double* a = pts[i].cpntA;
+  int pi = prev(i);
+  for (int s = 0; s < kChord && pi >= 0 && PlanGap(pts[pi].cpntA, a) <= tol; ++s) pi = prev(pi);
+  if (pi < 0) return false;
+  const double* p = pts[pi].cpntA;
+  const double u1[2] = {a[0] - p[0], a[1] - p[1]};
+  const double l1 = std::hypot(u1[0], u1[1]);
+  if (l1 <= tol) return false;
+  for (int j = i + 1; j < n && j - i <= kChord + 1; ++j) {
+    if (j + 1 == n && !closed) return false;
+    const double* b = pts[j].cpntA;
+    for (int k = i + 1; k < j; ++k)
+      if (SegGap(a, b, pts[k].cpntA) > tol) return false;
+    const double c[2] = {b[0] - a[0], b[1] - a[1]};
+    const double len = std::hypot(c[0], c[1]);
+    if (len > pitch) return false;
+    int fi = next(j);
+    for (int s = 0; s < kChord && fi >= 0 && PlanGap(pts[fi].cpntA, b) <= tol; ++s) fi = next(fi);
+    if (fi < 0) return false;
+    const double* f = pts[fi].cpntA;
+    const double u2[2] = {f[0] - b[0], f[1] - b[1]};
+    const double l2 = std::hypot(u2[0], u2[1]);
+    if (len <= tol || l2 <= tol || std::fabs(Cross(c, u2)) < kOffChord * len * l2) continue;
+    const double turn = Cross(u1, u2);
+    if (std::fabs(turn) < kCornerSin * l1 * l2 || Cross(u1, c) * turn <= 0.0 ||
+        Cross(c, u2) * turn <= 0.0) {
+      return false;
+    }
+    const double along = Cross(c, u2) / turn;  // v = a + along u1 = b + back u2
+    const double back = Cross(c, u1) / turn;
+    if (along * l1 <= tol || -back * l2 <= tol || along * l1 > len || -back * l2 > len) {
+      return false;
+    }
+    t->a = i;
+    t->b = j;
+    t->v[0] = a[0] + along * u1[0];
+    t->v[1] = a[1] + along * u1[1];
+    return true;
+  }
+  return false;
+}
+
 // The element path's box grown by its points, and its ends.
 void GrowBox(NSplbfEltPPts* e) {
   const NSplbfPlyLPnt* pts = e->pntsSP;
@@ -205,5 +283,86 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   }
   if (count > 0) GrowBox(e);
   if (slid != nullptr) *slid = count;
+  return 0;
+}
+
+int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                   double pitch, int* put) {
+  if (put != nullptr) *put = 0;
+  if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || n < 4 || pts == nullptr || !(pitch > 0.0)) {
+    return 0;
+  }
+  const double tol = cal->tol;
+  const double level = tol / 4.0;  // heights within this lie on one ground
+  BmAreaSet held{uid};
+  auto* turns = held.Take<Turn>(n);
+  auto* at = held.Take<NSplbfPlyLPnt>(n);
+  if (turns == nullptr || at == nullptr) return -1;
+  // The cuts with one end on level ground (the run on its side level too)
+  // and the other lifted off it by a face.
+  const bool closed = std::hypot(pts[0].cpntA[0] - pts[n - 1].cpntA[0],
+                                 pts[0].cpntA[1] - pts[n - 1].cpntA[1]) <= tol &&
+                      std::fabs(pts[0].cpntA[2] - pts[n - 1].cpntA[2]) <= level;
+  int m = 0;
+  for (int i = closed ? 0 : 1; i + 2 < n; ++i) {
+    Turn t;
+    if (!CutTurn(pts, n, closed, i, tol, pitch, &t)) continue;
+    const double za = pts[t.a].cpntA[2], zb = pts[t.b].cpntA[2];
+    const bool aLow = za < zb;
+    t.g = aLow ? t.a : t.b;
+    // The run's other end on the ground's side.
+    const int run = aLow ? (t.a > 0 ? t.a - 1 : n - 2) : (t.b + 1 < n ? t.b + 1 : 1);
+    if (std::fabs(pts[run].cpntA[2] - pts[t.g].cpntA[2]) > level ||
+        std::fabs(za - zb) <= level) {
+      continue;
+    }
+    at[m] = pts[t.g];
+    at[m].cpntA[0] = t.v[0];
+    at[m].cpntA[1] = t.v[1];
+    at[m].cpntA[2] = kNoFloor;
+    at[m].zchgflg = 0;
+    turns[m++] = t;
+    i = t.b - 1;
+  }
+  if (m == 0) return 0;
+  // Dropped as the points are: a tool that only touches a face's top edge
+  // with its rim takes the thinner tool's drop.
+  auto* thin = held.Take<NSplbfPlyLPnt>(m);
+  if (thin == nullptr) return -1;
+  if (mch::DropTouchingTool(tar, cal, m, at, thin, tol / 4.0) < 0) return -2;
+  // The corners the tool rests at on the cut's ground.
+  int keep = 0;
+  for (int k = 0; k < m; ++k) {
+    turns[k].keep = at[k].zchgflg == 1 &&
+                    std::fabs(at[k].cpntA[2] - pts[turns[k].g].cpntA[2]) <= level;
+    keep += turns[k].keep ? 1 : 0;
+  }
+  if (keep == 0) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + keep, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0, i = 0;
+  for (int k = 0; k < m; ++k) {
+    if (!turns[k].keep) continue;
+    for (; i <= turns[k].a; ++i) out[o++] = pts[i];
+    // The corner in the cut's place: its points give way.
+    NSplbfPlyLPnt& c = out[o++];
+    c = at[k];
+    const NSplbfPlyLPnt& g = pts[turns[k].g];
+    for (int x = 0; x < 2; ++x) c.xyA[x] = g.xyA[x] == g.cpntA[x] ? c.cpntA[x] : g.xyA[x];
+    i = turns[k].b;
+  }
+  for (; i < n; ++i) out[o++] = pts[i];
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  GrowBox(e);
+  if (put != nullptr) *put = keep;
   return 0;
 }

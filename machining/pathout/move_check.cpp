@@ -212,6 +212,7 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   // offset over the faces.
   if (e->movtyp == 3 && slv != nullptr && slv->areDim == 2 &&
       (slv->areTyp == 2 || slv->areTyp == 3 || NSkvnxMDFlg == 1) && slv->pthAxis != 5) {
+    if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
     if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
   }
   return FillUnder(e, tar, cal, uid);

@@ -57,6 +57,17 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // or no memory; -2 a drop failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid);
+// The turns of the same levels that run off level ground onto a face (or
+// off a face onto level ground) cut straight between two scan lines, no
+// longer than `pitch`: the corner where the runs on both sides of the cut
+// meet takes the place of the cut's points between its ends where the
+// tool there rests on the same ground (the level laid for the ball turns
+// there, and the flat of an end cutting the corner leaves the foot of the
+// face beside it, which the level slid into the fold would reach). *put
+// (when not null): how many corners came in. 0; -1 an argument missing or
+// no memory; -2 a drop failed (e then unchanged).
+int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                   double pitch, int* put);
 // A plan index of the levels laid so far: their segments filed in the
 // cells of a grid, so that the place square across from a point of the
 // next level is found among the segments near it alone. Segments and cell

@@ -239,7 +239,7 @@ const std::vector<Row>& Rows() {
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"), awaiting_strip_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
@@ -258,7 +258,7 @@ const std::vector<Row>& Rows() {
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
       {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "1WAY"), "FLAT"), awaiting_strip_fix},
+       Tool(P("RECT", "1WAY"), "FLAT")},
       {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
        Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
@@ -270,7 +270,7 @@ const std::vector<Row>& Rows() {
       {"pocket GUIDE bull nose",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0), awaiting_strip_fix},
+       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
       {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
        Tool(P("2DRECT", "2WAY"), "FLAT")},
       {"half cylinder MIDRECT flat end",
@@ -289,7 +289,7 @@ const std::vector<Row>& Rows() {
          Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
          p.extra = "OFFSET_OP 1\n";
          return p;
-       }(), awaiting_strip_fix},
+       }()},
       // The area file gives the inner loop first.
       {"pocket RING inner loop first flat end", Model::kPocket,
        Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},

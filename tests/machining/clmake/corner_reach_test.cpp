@@ -190,23 +190,31 @@ const Pass kAlongX = {{kFold, 2}, {kFold, 4}, {kFold, 6.8}, {5, 7.3}, {0, 7.3}};
 // Down the floor to the foot of the wall y = 10, along it towards the
 // corner up to 1.2 short of it, and back across the floor.
 const Pass kAlongY = {{2, 3}, {3, kFold}, {6.3, kFold}, {6, 5}};
+// Along the same foot, turning off it 2 short of the corner.
+const Pass kAlongXShort = {{kFold, 0}, {kFold, 5.5}, {5, 6}, {0, 6}};
 // Through the corner.
 const Pass kThrough = {{4, 4}, {kFold, kFold}, {4, 6}};
+// Along the foot of the wall x = 10 into the corner and on along the foot
+// of the wall y = 10.
+const Pass kRound = {{kFold, 6.5}, {kFold, kFold}, {4, kFold}};
 
 struct FootCase {
   const char* name;
   std::vector<Pass> passes;
   double loopSide;  // the loop [-4, loopSide]^2
   bool flat;
-  int visited;      // the pass that visits the corner, -1 none
+  int visits;       // the passes that visit the corner (bit k: pass k)
 };
 
 const FootCase kFootCases[] = {
-    {"a pass turning off a wall's foot short of the corner", {kAlongX}, 9, true, 0},
-    {"of two runs towards the corner the nearer one", {kAlongY, kAlongX}, 9, true, 1},
-    {"a corner another pass reaches", {kAlongX, kThrough}, 9, true, -1},
-    {"a corner outside the loop", {kAlongX}, 7, true, -1},
-    {"a ball's passes", {kAlongX}, 9, false, -1},
+    {"a pass turning off a wall's foot short of the corner", {kAlongX}, 9, true, 1},
+    {"runs along both feet towards the corner, each", {kAlongY, kAlongX}, 9, true, 3},
+    {"of two runs along one foot the nearer one", {kAlongXShort, kAlongX}, 9, true, 2},
+    // The pass through the corner leaves the foot before it.
+    {"a corner another pass reaches across the floor", {kAlongX, kThrough}, 9, true, 1},
+    {"a corner and the foot before it another pass reaches", {kAlongX, kRound}, 9, true, 0},
+    {"a corner outside the loop", {kAlongX}, 7, true, 0},
+    {"a ball's passes", {kAlongX}, 9, false, 0},
 };
 
 class FootCorners : public mchtest::MeshTarget {
@@ -260,14 +268,18 @@ class FootCorners : public mchtest::MeshTarget {
 
 // The pass that visits the corner runs on from the end of its run along
 // the foot to the corner, where the tool rests on the floor touching both
-// walls, and back; its own points stay in their order. No other pass
-// changes, and no pass reaches the corner where none visits it.
+// walls, and back; its own points stay in their order. A corner another
+// pass reaches is visited still along a foot that no pass reaches midway
+// between the run's end and the corner. No other pass changes, and no
+// pass reaches the corner where none visits it.
 TEST_F(FootCorners, ARunAlongAWallsFootIsCarriedIntoTheCornerNoPassReaches) {
   for (const FootCase& c : kFootCases) {
     SCOPED_TRACE(c.name);
     Lay(c.passes);
     ct_.tltyp = c.flat ? NSPRJ_FLAT : NSPRJ_BALL;
-    const bool reachedBefore = c.visited < 0 && c.passes.size() > 1;
+    bool reachedBefore = false;
+    for (const NSplbfEltPPts* e : passes_)
+      reachedBefore = reachedBefore || PlanDist(e, kFold, kFold) <= kTol;
     for (const NSplbfEltPPts* e : passes_)
       ASSERT_GT(PlanDist(e, kFold, kFold), reachedBefore ? -1.0 : 0.5);  // the fault
     ASSERT_EQ(Reach(c.loopSide), 0);
@@ -276,7 +288,7 @@ TEST_F(FootCorners, ARunAlongAWallsFootIsCarriedIntoTheCornerNoPassReaches) {
       const NSplbfEltPPts* e = passes_[k];
       const Pass& given = c.passes[k];
       gap = std::min(gap, PlanDist(e, kFold, kFold));
-      const bool visits = static_cast<int>(k) == c.visited;
+      const bool visits = (c.visits & (1 << k)) != 0;
       ASSERT_EQ(e->numPnt, static_cast<int>(given.size()) + (visits ? 2 : 0));
       int j = 0;
       for (int i = 0; i < e->numPnt; ++i) {
@@ -301,7 +313,7 @@ TEST_F(FootCorners, ARunAlongAWallsFootIsCarriedIntoTheCornerNoPassReaches) {
       EXPECT_EQ(j, static_cast<int>(given.size()));
       EXPECT_DOUBLE_EQ(e->edPntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]);
     }
-    if (c.visited >= 0 || reachedBefore) {
+    if (c.visits != 0 || reachedBefore) {
       EXPECT_LE(gap, kTol);
     } else {
       EXPECT_GT(gap, 0.5);

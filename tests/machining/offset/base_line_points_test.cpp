@@ -20,16 +20,21 @@ using floorcase::kLift;
 using floorcase::P2;
 
 // The tools a base line is laid for: the fixture's ball on a 3-axis path,
-// or a flat or bull-nose end of the same radius under 5-axis postures,
-// whose base-line points are centres of that ball as well.
+// or a flat or bull-nose end of the same radius on a 3-axis path or under
+// 5-axis postures, whose base-line points are centres of that ball as well
+// (the levels after the line are traced at the pitch from them over the
+// ball's scan model).
 struct End {
   const char* name;
   std::uint8_t tltyp;  // NSPRJ_BALL, NSPRJ_FLAT or NSPRJ_RADIUS
   double corner;       // a bull nose's corner radius
+  int axis;            // 3 or 5
 };
-const End kEnds[] = {{"ball, 3-axis", NSPRJ_BALL, 0.0},
-                     {"flat end, 5-axis", NSPRJ_FLAT, 0.0},
-                     {"bull nose, 5-axis", NSPRJ_RADIUS, 1.0}};
+const End kEnds[] = {{"ball, 3-axis", NSPRJ_BALL, 0.0, 3},
+                     {"flat end, 3-axis", NSPRJ_FLAT, 0.0, 3},
+                     {"bull nose, 3-axis", NSPRJ_RADIUS, 1.0, 3},
+                     {"flat end, 5-axis", NSPRJ_FLAT, 0.0, 5},
+                     {"bull nose, 5-axis", NSPRJ_RADIUS, 1.0, 5}};
 
 class BaseLinePoints : public floorcase::FloorShapes {
  protected:
@@ -50,7 +55,7 @@ class BaseLinePoints : public floorcase::FloorShapes {
     atr_.toprad = e.corner;
     set_.toolSP = &atr_;
     cal_->toolSetSP = &set_;
-    NSkvnxPrmSet.slvPrmSP->pthAxis = e.tltyp == NSPRJ_BALL ? 3 : 5;
+    NSkvnxPrmSet.slvPrmSP->pthAxis = static_cast<std::uint8_t>(e.axis);
   }
   // An input shape k as the line from a to b.
   void Input(int k, P2 a, P2 b) {
@@ -73,6 +78,7 @@ class BaseLinePoints : public floorcase::FloorShapes {
     for (int i = 0; i < n; ++i) v.push_back({pts[i].cpntA[0], pts[i].cpntA[1]});
     return v;
   }
+  void LoopCorners(int start);
   NSatrTool atr_{};
   NSprmfTool set_{};
 };
@@ -242,11 +248,18 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
 // outline, both thinnings keep the corners. A flat or bull-nose end under
 // 5-axis postures passes them alike, each corner as the centre of the ball
 // resting below the tip of the end standing there (its posture upright).
-TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
-  // An L of edges divided every 0.5 as area files give them, its corner
-  // (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
+// An L of edges divided every 0.5 as area files give them, its corner
+// (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
+// The loop's cut points start at the cut point `start` of the chain the
+// area lays along the outline from (0, 0).
+void BaseLinePoints::LoopCorners(int start) {
   const std::vector<P2> corners = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}};
   const int nc = static_cast<int>(corners.size());
+  // Each cut point's touch and tool centre.
+  struct CutPoint {
+    double touch[3], centre[3];
+  };
+  std::vector<CutPoint> chain;
   for (int c = 0; c < nc; ++c) {
     const P2 a = corners[c], b = corners[(c + 1) % nc];
     const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
@@ -265,22 +278,22 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
       // in place of the cuts from (8.75, 0) to (10, 1.05), their touches
       // unknown: two on the sides, four round the corner.
       if ((c == 0 && s > 8.5) || (c == 1 && s < 1.5)) continue;
-      Cut(0, {k == 0 ? P2{s, a[1]} : P2{a[0], s}});
+      const P2 q = k == 0 ? P2{s, a[1]} : P2{a[0], s};
+      chain.push_back({{q[0], q[1], 0.0}, {q[0], q[1], kLift}});
     }
     if (c == 0) {
-      const double unknown[3] = {0, 0, 0};
       for (const P2& r : {P2{8.75, 0}, P2{9.35, 0.04}, P2{9.7, 0.2}, P2{9.9, 0.5}, P2{9.98, 0.8},
                           P2{10, 1.05}}) {
-        const double round[3] = {r[0], r[1], kLift};
-        wk_[0].Add(unknown, round);
+        chain.push_back({{0, 0, 0}, {r[0], r[1], kLift}});  // touch unknown
       }
     }
     if (c == 4) {
       // The smoothing's point on the chord from (0.35, 8) to (0, 7.35).
-      const double unknown[3] = {0, 0, 0}, chord[3] = {0.175, 7.675, kLift};
-      wk_[0].Add(unknown, chord);
+      chain.push_back({{0, 0, 0}, {0.175, 7.675, kLift}});
     }
   }
+  std::rotate(chain.begin(), chain.begin() + start, chain.end());
+  for (const CutPoint& q : chain) wk_[0].Add(q.touch, q.centre);
   Area(3, 1);
   const double tol = cal_->tol;
   auto gapToOutline = [&](const double* c) {
@@ -323,11 +336,22 @@ TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) {
   }
 }
 
+TEST_F(BaseLinePoints, LoopPassesTheOutlineCorners) { LoopCorners(0); }
+
+// A loop whose first cut point lies among the smoothing's points round a
+// corner gets that corner across its start put back as well.
+TEST_F(BaseLinePoints, LoopStartingRoundACornerPassesItToo) {
+  // The chain's cut points: twelve along the bottom up to (8.05, 0), then
+  // the six round the corner (10, 0); it starts at the third of them.
+  LoopCorners(14);
+}
+
 // On a slope the flat of a flat or bull-nose end rests on its rim, and the
 // ball with its lowest point at the end's tip would stand clear of the
 // face, its centre off the scan model: under 5-axis postures no such
-// corner is put in, and every point of the loop stays the centre of the
-// ball resting on the part (as the ball's own corners on a 3-axis path).
+// corner is put in; on a 3-axis path the corner takes the height of the
+// ball resting there. Every point of the loop is the centre of the ball
+// resting on the part (as the ball's own corners are).
 TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
   AddSurface(2, tooldrop::PlaneMesh(0.5, 0, 0, 5, 40, -20, 40, 8));
   const double up = std::sqrt(1.25);  // the plane z = x / 2 over its normal's z
@@ -373,7 +397,8 @@ TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
 // the corners carry points whose touch is unknown. Given the rectangle's
 // side, each line runs from the tool touching its start vertex to the tool
 // touching its end vertex, every point on the side (for a flat or bull-nose
-// end under 5-axis postures, the ball's centre below its tip); without it,
+// end, the centre of the ball resting there, below its tip under 5-axis
+// postures); without it,
 // a line starts or ends on the neighbouring side or on the chord.
 TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
   const double x0 = 2, x1 = 12, y0 = 2, y1 = 8, sp = 0.7;

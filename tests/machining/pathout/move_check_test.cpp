@@ -10,7 +10,8 @@
 // written path file. Failed memory requests leave the element path as it
 // was and nothing behind. Between two levels of a flat end whose touches
 // on a slope lie farther apart than the pitch a level comes in, and none
-// beside a wall's top edge.
+// beside a wall's top edge. A flat end's level that slides into a fold
+// keeps to it round a turn cut between scan lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -626,6 +627,75 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
       EXPECT_LE(p[0], std::max(c.x, 7.5 + kTol / 4)) << i;
       EXPECT_NEAR(p[1], 2 + 8 * i, 1e-12) << i;
       EXPECT_NEAR(p[2], c.z, kTol / 4) << i;
+    }
+  }
+}
+
+// The same floor and slope. A level's turn from a run on the floor onto a
+// run that climbs the slope, cut straight between two scan lines (a point
+// on the cut between): where the runs' lines meet at a corner the flat end
+// rests at on the floor, the corner takes the cut's place (the level laid
+// for the ball turns there, and the cut leaves the fold beside it); a turn
+// whose corner stands on the slope, a turn on the floor alone, a cut
+// longer than the pitch and a ball's turn stay as they are. The points are
+// at the flat end's drop heights: z = max(0, x - 7.5).
+struct FoldCorner {
+  const char* name;
+  Pts pts;
+  bool ball;
+  int cutFrom, cutTo;       // the cut's ends (the points between give way)
+  std::array<double, 3> v;  // the corner put in (none when cutTo is -1)
+};
+
+const FoldCorner kFoldCorners[] = {
+    {"at the fold",
+     {{7.5, 2, 0}, {7.5, 8, 0}, {7.7, 8.2, 0.2}, {7.9, 8.4, 0.4}, {9, 8.4, 1.5}, {11, 8.4, 3.5}},
+     false, 1, 3, {7.5, 8.4, 0}},
+    {"off the slope down to the fold",
+     {{11, 8.4, 3.5}, {9, 8.4, 1.5}, {7.9, 8.4, 0.4}, {7.7, 8.2, 0.2}, {7.5, 8, 0}, {7.5, 2, 0}},
+     false, 2, 4, {7.5, 8.4, 0}},
+    {"short of the fold",
+     {{7.2, 2, 0}, {7.2, 8, 0}, {7.55, 8.35, 0.05}, {7.9, 8.7, 0.4}, {9, 8.7, 1.5}, {11, 8.7, 3.5}},
+     false, 1, 3, {7.2, 8.7, 0}},
+    {"the corner on the slope",
+     {{5, 5, 0}, {7.2, 5, 0}, {7.45, 5.25, 0}, {7.7, 5.5, 0.2}, {7.7, 9, 0.2}, {7.7, 12, 0.2}},
+     false, -1, -1, {}},
+    {"on the floor alone",
+     {{5, 2, 0}, {5, 8, 0}, {5.2, 8.2, 0}, {5.4, 8.4, 0}, {6, 8.4, 0}, {7, 8.4, 0}},
+     false, -1, -1, {}},
+    {"a cut longer than the pitch",
+     {{6.5, 2, 0}, {6.5, 8, 0}, {7.2, 8.7, 0}, {7.9, 9.4, 0.4}, {9, 9.4, 1.5}, {11, 9.4, 3.5}},
+     false, -1, -1, {}},
+    {"a ball",
+     {{7.5, 2, 0}, {7.5, 8, 0}, {7.7, 8.2, 0.2}, {7.9, 8.4, 0.4}, {9, 8.4, 1.5}, {11, 8.4, 3.5}},
+     true, -1, -1, {}},
+};
+
+TEST_F(MoveCheck, AFlatEndsTurnCutFromTheFoldOntoASlopeGetsItsCorner) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  for (const FoldCorner& c : kFoldCorners) {
+    SCOPED_TRACE(c.name);
+    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+    MakePath(c.pts);
+    int put = -1;
+    ASSERT_EQ(kvnFoldCorners(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &put), 0);
+    // The path as it should stand: the points up to the cut's start, the
+    // corner, the points from the cut's end.
+    Pts want;
+    for (int i = 0; i < static_cast<int>(c.pts.size()); ++i) {
+      if (c.cutTo >= 0 && i > c.cutFrom && i < c.cutTo) continue;
+      want.push_back(c.pts[i]);
+      if (i == c.cutFrom) want.push_back(c.v);
+    }
+    EXPECT_EQ(put, c.cutTo >= 0 ? 1 : 0);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      // The corner is dropped with the tool (to its DISTANCE).
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[i][k], 2 * cal_->dist) << i << " " << k;
     }
   }
 }
