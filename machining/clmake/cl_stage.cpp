@@ -182,7 +182,8 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
 }
 
 // A 3-axis ball's traced passes get the crease points of the concave folds
-// they cross. 0 or a failure status.
+// they cross, and their runs along such folds are carried on where they
+// leave them. 0 or a failure status.
 int FoldCreases(const Stage& s, const NSkvnfDivArea& a) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (a.pthpntSP == nullptr || s.slv->pthAxis == 5 || cal == nullptr ||

@@ -19,8 +19,15 @@ namespace clm {
 // the other; where the pass climbs a wall standing straight up from the
 // floor (the point on the wall stands above its own drop), the point of
 // the fold below it. A point comes in only where the move passes the crease
-// by more than a quarter of TOLERANCE. *added (when not null): how many
-// points came in. 0; -1 memory; -2 a drop failed (the CL then as it was).
+// by more than a quarter of TOLERANCE.
+// Where a pass runs along such a fold (the ball touching both faces) and
+// leaves it onto one face, the other face's foot beyond is left to the
+// pass beside it, which comes into the fold farther on: the run's end is
+// carried on along the fold, up to 1.5 pitches (NSkvnxPthPit; none without
+// a pitch), until it comes within half the pitch of another pass that
+// cuts that foot (in the fold, or on the face the run's end leaves behind),
+// and back. *added (when not null): how many points came in. 0; -1 memory;
+// -2 a drop failed (the element path then as it was).
 int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, int* added = nullptr);
 
 }  // namespace clm

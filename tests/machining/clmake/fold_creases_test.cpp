@@ -6,6 +6,11 @@
 // passes above their crease, where the ball touches both faces, unless
 // the point of the crease comes in. Passes that cross no concave fold
 // (over open floor, over the wall's top edge) keep their points.
+//
+// A pass that runs along the wall's foot and turns off it onto the floor
+// leaves the foot beyond the turn to the next pass: its end is carried on
+// along the foot, up to 1.5 pitches, or until it comes within half the
+// pitch of another pass in the fold or on the wall, and back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +21,7 @@
 #include "base/bm.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/fold_creases_internal.h"
+#include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 #include "tests/machining/clmake/pocket_scene.h"
@@ -97,8 +103,11 @@ class FoldCreases : public mchtest::MeshTarget {
     cal_->tol = kTol;
     cal_->toolRad = kR;
     AddSurface(1, Scene());
+    pitch_ = NSkvnxPthPit;
+    NSkvnxPthPit = 1.0;
   }
   void TearDown() override {
+    NSkvnxPthPit = pitch_;
     Free();
     MeshTarget::TearDown();
   }
@@ -106,9 +115,11 @@ class FoldCreases : public mchtest::MeshTarget {
     pocketscene::FreeCL(pth_ != nullptr ? pth_->eltPPtsSP : nullptr, pth_, nullptr);
     pth_ = nullptr;
   }
-  NSplbfEltPPts* Lay(const std::vector<P3>& pass) {
-    Free();
-    EXPECT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+  NSplbfEltPPts* Lay(const std::vector<P3>& pass, bool more = false) {
+    if (!more) {
+      Free();
+      EXPECT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+    }
     auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(1, sizeof(NSplbfEltPPts)));
     std::memset(e, 0, sizeof *e);
     e->numPnt = static_cast<std::int32_t>(pass.size());
@@ -121,10 +132,13 @@ class FoldCreases : public mchtest::MeshTarget {
       e->pntsSP[i].xyA[1] = q[1];
     }
     clm::EltEnds(e);
-    EXPECT_EQ(NSkvnAddCLLst(&pth_, nullptr, e), 0);
+    NSplbfEltPPts* last = pth_->eltPPtsSP;
+    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+    EXPECT_EQ(NSkvnAddCLLst(&pth_, last, e), 0);
     return e;
   }
   NSplbfPthPts* pth_ = nullptr;
+  double pitch_ = 0.0;
 };
 
 // Distance of p from the segment a-b.
@@ -139,9 +153,11 @@ double SegDist(const P3& a, const P3& b, const P3& p) {
 }
 
 // Each pass across a concave fold gains the crease point between the two
-// points on either sheet, and nothing else; its own points stay as they
+// points on either sheet, and nothing else (without a pitch, which the
+// carrying of runs along the fold needs); its own points stay as they
 // were, in their order, and its box and ends follow.
 TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
+  NSkvnxPthPit = 0.0;  // no pitch: no run's end is carried along its fold
   for (const CreaseCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const NSplbfEltPPts* e = Lay(c.pass);
@@ -169,6 +185,64 @@ TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
     for (int i = 0; i < e->numPnt; ++i) lo = std::fmin(lo, e->pntsSP[i].cpntA[2]);
     EXPECT_DOUBLE_EQ(e->boxAA[2][0], lo);
     EXPECT_DOUBLE_EQ(e->edPntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]);
+  }
+}
+
+// Along the wall's foot from y = 2 to y = 4, then off it across the floor.
+const std::vector<P3> kAlongFoot = {
+    {kWallSheet, 2, kR}, {kWallSheet, 3, kR}, {kWallSheet, 4, kR}, {6, 4.6, kR}, {4, 4.6, kR}};
+
+struct RunCase {
+  const char* name;
+  std::vector<P3> other;  // another pass, laid before
+  double reach;           // y the end is carried to along the foot
+};
+
+const RunCase kRunCases[] = {
+    {"alone", {}, 5.5},
+    {"up to another pass climbing the wall from its foot at y = 5.1",
+     {{5, 5.1, kR}, {kWallSheet, 5.1, kR}, {kWallSheet, 5.1, 4.0}},
+     4.6},
+    {"past a pass on the floor beside the foot",
+     {{5, 5.1, kR}, {7.0, 5.1, kR}, {7.0, 7, kR}},
+     5.5},
+};
+
+// The end of the run along the foot (y = 4) is followed by points along
+// the foot out to the reach and by the same points back to it; then the
+// pass goes on as it was. Every point put in stands at the fold, where
+// the ball rests on the floor touching the wall.
+TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
+  for (const RunCase& c : kRunCases) {
+    SCOPED_TRACE(c.name);
+    Free();
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+    if (!c.other.empty()) Lay(c.other, true);
+    const NSplbfEltPPts* e = Lay(kAlongFoot, true);
+    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP), 0);
+    const int n = static_cast<int>(kAlongFoot.size());
+    const int out = (e->numPnt - n) / 2;
+    ASSERT_EQ(e->numPnt, n + 2 * out);
+    ASSERT_GT(out, 0);
+    for (int i = 0; i <= 2; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(e->pntsSP[i].cpntA[k], kAlongFoot[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+    double far = 4.0;
+    for (int j = 0; j < out; ++j) {
+      const double* p = e->pntsSP[3 + j].cpntA;
+      const double* back = e->pntsSP[3 + 2 * out - 2 - j].cpntA;
+      EXPECT_NEAR(p[0], kFoot - kR, kTol) << j;
+      EXPECT_LE(p[0], kFoot - kR) << j;  // not into the wall
+      EXPECT_NEAR(p[2], kR, kTol) << j;  // on the floor
+      EXPECT_GT(p[1], far) << j;         // on along the foot
+      far = p[1];
+      if (j + 1 < out) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(back[k], p[k]) << j;
+      }
+    }
+    EXPECT_NEAR(far, c.reach, 0.26);
+    for (int i = 2; i < n; ++i)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(e->pntsSP[i + 2 * out].cpntA[k], kAlongFoot[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
   }
 }
 
