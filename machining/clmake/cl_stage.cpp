@@ -11,9 +11,11 @@
 #include "common/nscmn.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
+#include "machining/clmake/fold_creases_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -179,6 +181,19 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
   return st;
 }
 
+// A 3-axis ball's traced passes get the crease points of the concave folds
+// they cross, and their runs along such folds are carried on where they
+// leave them. 0 or a failure status.
+int FoldCreases(const Stage& s, const NSkvnfDivArea& a) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (a.pthpntSP == nullptr || s.slv->pthAxis == 5 || cal == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->tltyp != NSPRJ_BALL)
+    return 0;
+  const int st = clm::PutFoldCreases(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP);
+  if (st == 0) clm::WidenPathBox(a.pthpntSP);
+  return st;
+}
+
 // The CL of area a: traced (PITCH) or divided. kGoOn, kNextArea, kCalcStop
 // or a failure status.
 int AreaCL(const Stage& s, NSkvnfDivArea& a) {
@@ -218,6 +233,11 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
     st = ReachGuideCorners(s, a);
     if (st != 0) {
       const int r = AreaFails(s, a, "CL Calculate", "ReachGuideCorners", st, -2);
+      return r != 0 ? r : kNextArea;
+    }
+    st = FoldCreases(s, a);
+    if (st != 0) {
+      const int r = AreaFails(s, a, "CL Calculate", "FoldCreases", st, -2);
       return r != 0 ? r : kNextArea;
     }
   } else {
