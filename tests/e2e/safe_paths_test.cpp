@@ -336,7 +336,7 @@ const std::vector<Row>& Rows() {
         {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
         {Rect(15.3, 20.3, 10, 15)},
         kOnPart},
-       P("MIDRECT", "1WAY"), awaiting_strip_fix},
+       P("MIDRECT", "1WAY")},
   };
   return rows;
 }
