@@ -405,8 +405,11 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
   // their own, made while the CL are still whole.
   NSplbfEltPPts* sides = nullptr;
   if (rc == 0 && bnd != nullptr) {
-    const double reach = std::fmax(0.5 * NSkvnxPthPit, flatR);
-    const int st = clm::UncutRemovalSides(bdg_trc.id(), midHd, bnd, inf, dropFirst, reach, &sides);
+    // A ball's CL leaves the pitch's scallop at half the pitch from its
+    // centre; a flat reaches the edge only from the bound itself.
+    const double reach = flatR > 0.0 ? mch::Tol() : 0.5 * NSkvnxPthPit;
+    const int st = clm::UncutRemovalSides(bdg_trc.id(), midHd, bnd, inf, dropFirst, reach,
+                                          NSkvnxPthPit, &sides);
     if (st != 0) {
       rc = -13;
       std::printf("\n[%s ERROR(%d)] on UncutRemovalSides(%d)\n", me, rc, st);

@@ -70,24 +70,31 @@ struct Sides {
   const NSkvnfCLInfHed* inf = nullptr;
   bool skipFirst = false;
   double reach = 0.0;
+  double near = 0.0;  // half the pitch: every place of the area lies so near a level
   double tol = 0.0;
   int nArea = 0;  // the machining area's line (none: 0)
   double (*area)[3] = nullptr;
 };
 
-// Whether the tool centre at q on the bound of removal area k needs a CL:
-// no kept CL within reach, the area's CL within reach before the cut, off
-// the bounds of the other removal areas and inside the area's line.
-bool Needed(const Sides& w, int k, const double* q) {
+// What the tool centre at q on the bound of removal area k asks for.
+enum Need : std::uint8_t {
+  kCovered = 0,   // a kept CL comes within reach
+  kNeeded = 1,    // no kept CL within reach, the area's CL passed within half the pitch
+  kBridged = 2,   // covered, between two needed stretches: the side's CL runs on
+  kElsewhere = 3  // outside the area's reach, in another removal area or off the area's line
+};
+
+Need NeedAt(const Sides& w, int k, const double* q) {
   const double lim = w.reach + w.tol;
-  if (ClDist(w.inf, w.skipFirst, false, q, lim) <= lim) return false;
-  if (ClDist(w.inf, w.skipFirst, true, q, lim) > lim) return false;
+  if (ClDist(w.inf, w.skipFirst, false, q, lim) <= lim) return kCovered;
+  if (ClDist(w.inf, w.skipFirst, true, q, w.near + w.tol) > w.near + w.tol) return kElsewhere;
   bool in = false;
   for (int j = 0; j < w.hd->numRmv; ++j) {
     if (j == k || w.bnd[j].n < 3) continue;
-    if (LineDist(q, w.bnd[j].n, w.bnd[j].p, &in) > w.tol && in) return false;
+    if (LineDist(q, w.bnd[j].n, w.bnd[j].p, &in) > w.tol && in) return kElsewhere;
   }
-  return w.nArea < 3 || LineDist(q, w.nArea, w.area, &in) <= w.tol || in;
+  if (w.nArea < 3 || LineDist(q, w.nArea, w.area, &in) <= w.tol || in) return kNeeded;
+  return kElsewhere;
 }
 
 // Whether the touch point t lies inside a removal area's line by more
@@ -175,10 +182,11 @@ int Samples(const RmvBound& b, double step, BmAreaSet* held, double (**qP)[3], b
 }  // namespace
 
 int UncutRemovalSides(std::int32_t uid, const NSkvnfMidGudHd* hd, const RmvBound* bnd,
-                      const NSkvnfCLInfHed* inf, bool skipFirst, double reach,
+                      const NSkvnfCLInfHed* inf, bool skipFirst, double reach, double pitch,
                       NSplbfEltPPts** chainP) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  if (hd == nullptr || bnd == nullptr || inf == nullptr || !(reach > 0.0) || cal == nullptr ||
+  if (hd == nullptr || bnd == nullptr || inf == nullptr || !(reach > 0.0) || !(pitch > 0.0) ||
+      cal == nullptr ||
       NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr)
     return 0;
@@ -189,11 +197,12 @@ int UncutRemovalSides(std::int32_t uid, const NSkvnfMidGudHd* hd, const RmvBound
   w.inf = inf;
   w.skipFirst = skipFirst;
   w.reach = reach;
+  w.near = std::fmax(reach, 0.5 * pitch);
   w.tol = mch::Tol();
   if (hd->areSP != nullptr && (w.nArea = LinePoints(&held, hd->areSP[0].bfrshp, &w.area)) < 0)
     return -1;
   const bool flat = mch::FlatTipRadius() > 0.0;
-  const double step = reach / 8.0;
+  const double step = pitch / 16.0;
   for (int k = 0; k < hd->numRmv; ++k) {
     if (bnd[k].n < 2) continue;
     // A space area's bound is its offset line, whose heights are the tool
@@ -207,19 +216,37 @@ int UncutRemovalSides(std::int32_t uid, const NSkvnfMidGudHd* hd, const RmvBound
     if (need == nullptr) return -1;
     int start = -1;  // a sample that needs none, where a closed bound's walk starts
     for (int i = 0; i < ns; ++i) {
-      need[i] = Needed(w, k, q[i]) ? 1 : 0;
-      if (need[i] == 0 && start < 0) start = i;
+      need[i] = NeedAt(w, k, q[i]);
+      if (need[i] != kNeeded && start < 0) start = i;
     }
     if (start < 0) start = 0;
-    const int walk = ns;
-    for (int i = 0; i < walk;) {
-      const int at = closed ? (start + i) % ns : i;
-      if (need[at] == 0) {
+    // Stretches shorter than the pitch between two that need a CL (the
+    // ends of levels that cross the side pass there) are run over: one CL
+    // along the side, not one between every two level ends.
+    const int bridge = 16;
+    const int s0 = closed ? start : 0;
+    for (int i = 0; i < ns;) {
+      if (need[(s0 + i) % ns] != kCovered) {
         ++i;
         continue;
       }
       int len = 0;
-      while (i + len < walk && need[closed ? (start + i + len) % ns : i + len] != 0) ++len;
+      while (i + len < ns && need[(s0 + i + len) % ns] == kCovered) ++len;
+      if (i > 0 && i + len < ns && len < bridge && need[(s0 + i - 1) % ns] == kNeeded &&
+          need[(s0 + i + len) % ns] == kNeeded)
+        for (int j = 0; j < len; ++j) need[(s0 + i + j) % ns] = kBridged;
+      i += len;
+    }
+    const int walk = ns;
+    for (int i = 0; i < walk;) {
+      const int at = closed ? (start + i) % ns : i;
+      auto runs = [&](int j) { return need[j] == kNeeded || need[j] == kBridged; };
+      if (!runs(at)) {
+        ++i;
+        continue;
+      }
+      int len = 0;
+      while (i + len < walk && runs(closed ? (start + i + len) % ns : i + len)) ++len;
       // The run and the sample beyond each of its ends, which a kept CL
       // reaches.
       int from = at, cnt = len;

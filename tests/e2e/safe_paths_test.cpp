@@ -337,6 +337,22 @@ const std::vector<Row>& Rows() {
         {Rect(15.3, 20.3, 10, 15)},
         kOnPart},
        P("MIDRECT", "1WAY")},
+      {"plate MD removal area between levels flat end",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+        {Rect(15.3, 20.3, 10, 15)},
+        kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
+      {"plate MD removal area between levels bull nose",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+        {Rect(15.3, 20.3, 10, 15)},
+        kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)},
   };
   return rows;
 }
