@@ -219,6 +219,46 @@ int dropShortParts(NSkvnfCLInfHed* inf, bool dropFirst, double rmvMax, double re
 
 namespace {
 
+// Seam of closed CL: the first and the last range are one part across
+// the closing point; it is dropped when shorter than REMOVE_MAX. 0, or -11
+// or -12 a length failed.
+int JoinSeams(NSkvnfCLInfHed* inf, double rmvMax, double dist) {
+  static const char me[] = "NSkvnRmvAreCL";
+  int rc = 0;
+  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    if (c.numpath < 2 || c.clPtrSP == nullptr || c.clPtrSP->opnflg != 1) continue;
+    const double last = c.clPtrSP->numPnt - 1;
+    double* a = c.pathPrmAP;
+    const int m = c.numpath;
+    if (std::fabs(a[0]) >= 1e-6 || std::fabs(a[2 * m - 1] - last) >= 1e-6) continue;
+    a[0] = a[2 * (m - 1)];
+    c.numpath = m - 1;
+    double l1 = 0.0, l2 = 0.0;
+    int st = kvnRACSub02(c.clPtrSP, 0.0, a[1], rmvMax + dist, &l1);
+    if (st != 0) {
+      rc = -11;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    st = kvnRACSub02(c.clPtrSP, a[0], last, rmvMax + dist, &l2);
+    if (st != 0) {
+      rc = -12;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    if (l1 + l2 < rmvMax) {
+      std::memmove(a, a + 2, sizeof(double) * 2 * static_cast<std::size_t>(c.numpath - 1));
+      c.numpath -= 1;
+      if (c.numpath == 0) {
+        BmFreeArea(c.pathPrmAP);
+        c.pathPrmAP = nullptr;
+      }
+    }
+  }
+  return rc;
+}
+
 // The CL of the removal sides on the chain *sideP appended to the remade
 // CL: each numbered after the last, on the level after the last, a child
 // of the CL passing nearest to its middle. The chain keeps what was not
@@ -368,39 +408,7 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
     rc = -11;
     std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, -1);
   }
-  // Seam of closed CL: the first and the last range are one part across
-  // the closing point; it is dropped when shorter than REMOVE_MAX.
-  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
-    NSkvnfCLInf& c = inf->clInfA[i];
-    if (c.numpath < 2 || c.clPtrSP == nullptr || c.clPtrSP->opnflg != 1) continue;
-    const double last = c.clPtrSP->numPnt - 1;
-    double* a = c.pathPrmAP;
-    const int m = c.numpath;
-    if (std::fabs(a[0]) >= 1e-6 || std::fabs(a[2 * m - 1] - last) >= 1e-6) continue;
-    a[0] = a[2 * (m - 1)];
-    c.numpath = m - 1;
-    double l1 = 0.0, l2 = 0.0;
-    int st = kvnRACSub02(c.clPtrSP, 0.0, a[1], rmvMax + dist, &l1);
-    if (st != 0) {
-      rc = -11;
-      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
-      break;
-    }
-    st = kvnRACSub02(c.clPtrSP, a[0], last, rmvMax + dist, &l2);
-    if (st != 0) {
-      rc = -12;
-      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
-      break;
-    }
-    if (l1 + l2 < rmvMax) {
-      std::memmove(a, a + 2, sizeof(double) * 2 * static_cast<std::size_t>(c.numpath - 1));
-      c.numpath -= 1;
-      if (c.numpath == 0) {
-        BmFreeArea(c.pathPrmAP);
-        c.pathPrmAP = nullptr;
-      }
-    }
-  }
+  if (rc == 0) rc = JoinSeams(inf, rmvMax, dist);
   // The sides of the removal areas that no kept CL comes near get CL of
   // their own, made while the CL are still whole.
   NSplbfEltPPts* sides = nullptr;
