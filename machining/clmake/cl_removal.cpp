@@ -16,6 +16,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/removal_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
@@ -216,6 +217,100 @@ int dropShortParts(NSkvnfCLInfHed* inf, bool dropFirst, double rmvMax, double re
 
 }  // namespace
 
+namespace {
+
+// Seam of closed CL: the first and the last range are one part across
+// the closing point; it is dropped when shorter than REMOVE_MAX. 0, or -11
+// or -12 a length failed.
+int JoinSeams(NSkvnfCLInfHed* inf, double rmvMax, double dist) {
+  static const char me[] = "NSkvnRmvAreCL";
+  int rc = 0;
+  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    if (c.numpath < 2 || c.clPtrSP == nullptr || c.clPtrSP->opnflg != 1) continue;
+    const double last = c.clPtrSP->numPnt - 1;
+    double* a = c.pathPrmAP;
+    const int m = c.numpath;
+    if (std::fabs(a[0]) >= 1e-6 || std::fabs(a[2 * m - 1] - last) >= 1e-6) continue;
+    a[0] = a[2 * (m - 1)];
+    c.numpath = m - 1;
+    double l1 = 0.0, l2 = 0.0;
+    int st = kvnRACSub02(c.clPtrSP, 0.0, a[1], rmvMax + dist, &l1);
+    if (st != 0) {
+      rc = -11;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    st = kvnRACSub02(c.clPtrSP, a[0], last, rmvMax + dist, &l2);
+    if (st != 0) {
+      rc = -12;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    if (l1 + l2 < rmvMax) {
+      std::memmove(a, a + 2, sizeof(double) * 2 * static_cast<std::size_t>(c.numpath - 1));
+      c.numpath -= 1;
+      if (c.numpath == 0) {
+        BmFreeArea(c.pathPrmAP);
+        c.pathPrmAP = nullptr;
+      }
+    }
+  }
+  return rc;
+}
+
+// The CL of the removal sides on the chain *sideP appended to the remade
+// CL: each numbered after the last, on the level after the last, a child
+// of the CL passing nearest to its middle. The chain keeps what was not
+// filed. 0; -14 or -15 a filing failed.
+int AddSideCL(NSplbfPthPts* pth, NSkvnfCLInfHed** infP, NSplbfEltPPts** sideP) {
+  static const char me[] = "NSkvnRmvAreCL";
+  while (*sideP != nullptr) {
+    NSplbfEltPPts* e = *sideP;
+    const NSkvnfCLInfHed* inf = *infP;
+    std::int32_t no = 0, lvl = 0, parent = 0, grp = 1;
+    double best = 1.0e300;
+    const double* mid = e->pntsSP[e->numPnt / 2].cpntA;
+    for (int i = 0; inf != nullptr && i < inf->numCL; ++i) {
+      const NSkvnfCLInf& c = inf->clInfA[i];
+      no = std::max(no, c.No);
+      lvl = std::max(lvl, c.Lvl);
+      const NSplbfEltPPts* o = c.clPtrSP;
+      for (int j = 0; o != nullptr && j < o->numPnt; ++j) {
+        const double d = clm::PlanSegDist(o->pntsSP[j].cpntA,
+                                          o->pntsSP[j + 1 < o->numPnt ? j + 1 : j].cpntA, mid);
+        if (d < best) {
+          best = d;
+          parent = c.No;
+          grp = c.grpId;
+        }
+      }
+    }
+    e->typnum = no + 1;
+    NSplbfEltPPts* last = pth->eltPPtsSP;
+    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+    *sideP = e->nextSP;
+    e->nextSP = nullptr;
+    NSplbfPthPts* pp = pth;
+    if (const int st = NSkvnAddCLLst(&pp, last, e); st != 0) {
+      e->nextSP = *sideP;
+      *sideP = e;
+      std::printf("\n[%s ERROR(%d)] on NSkvnAddCLLst(%d)\n", me, -14, st);
+      return -14;
+    }
+    if (const int st = NSkvnMkCLInfo(infP, lvl + 1, NSkvncCLPitch, nullptr, e); st != 0) {
+      std::printf("\n[%s ERROR(%d)] on NSkvnMkCLInfo(%d)\n", me, -15, st);
+      return -15;
+    }
+    NSkvnfCLInf& c = (*infP)->clInfA[(*infP)->numCL - 1];
+    c.preId = parent;
+    c.grpId = grp;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pthP,
                   NSkvnfCLInfHed** infP) {
   BDG_TRACE(BDG_ID_NSkvnRmvAreCL, "NSkvnRmvAreCL");
@@ -252,6 +347,14 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
     c.numpath = 1;
     c.pathPrmAP[0] = 0.0;
     c.pathPrmAP[1] = c.clPtrSP->numPnt - 1;
+  }
+  // The bound of every removal area, kept for the sides no CL is left near.
+  auto* bnd = midHd->numRmv > 0 ? static_cast<clm::RmvBound*>(BmCAllocAry(
+                                      bdg_trc.id(), midHd->numRmv, sizeof(clm::RmvBound)))
+                                : nullptr;
+  if (rc == 0 && midHd->numRmv > 0 && bnd == nullptr) {
+    rc = -3;
+    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
   }
   for (std::int32_t k = 0; k < midHd->numRmv && rc == 0; ++k) {
     NScmnBatPrg("REMOVE CL", 1, k + 1, midHd->numRmv);
@@ -298,44 +401,26 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
         std::printf("\n[%s ERROR(%d)] on NSkvnClpArePL(%d)\n", me, rc, st);
       }
     }
-    BmFreeArea(ply);
+    bnd[k] = {na, ply};
   }
   const double least = std::fmin(rmvMax, 10.0 * mch::Tol());
   if (rc == 0 && narrowed && dropShortParts(inf, dropFirst, rmvMax, flatR, least, dist) != 0) {
     rc = -11;
     std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, -1);
   }
-  // Seam of closed CL: the first and the last range are one part across
-  // the closing point; it is dropped when shorter than REMOVE_MAX.
-  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
-    NSkvnfCLInf& c = inf->clInfA[i];
-    if (c.numpath < 2 || c.clPtrSP == nullptr || c.clPtrSP->opnflg != 1) continue;
-    const double last = c.clPtrSP->numPnt - 1;
-    double* a = c.pathPrmAP;
-    const int m = c.numpath;
-    if (std::fabs(a[0]) >= 1e-6 || std::fabs(a[2 * m - 1] - last) >= 1e-6) continue;
-    a[0] = a[2 * (m - 1)];
-    c.numpath = m - 1;
-    double l1 = 0.0, l2 = 0.0;
-    int st = kvnRACSub02(c.clPtrSP, 0.0, a[1], rmvMax + dist, &l1);
+  if (rc == 0) rc = JoinSeams(inf, rmvMax, dist);
+  // The sides of the removal areas that no kept CL comes near get CL of
+  // their own, made while the CL are still whole.
+  NSplbfEltPPts* sides = nullptr;
+  if (rc == 0 && bnd != nullptr) {
+    // A ball's CL leaves the pitch's scallop at half the pitch from its
+    // centre; a flat reaches the edge only from the bound itself.
+    const double reach = flatR > 0.0 ? mch::Tol() : 0.5 * NSkvnxPthPit;
+    const int st = clm::UncutRemovalSides(bdg_trc.id(), midHd, bnd, inf, dropFirst, reach,
+                                          NSkvnxPthPit, &sides);
     if (st != 0) {
-      rc = -11;
-      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
-      break;
-    }
-    st = kvnRACSub02(c.clPtrSP, a[0], last, rmvMax + dist, &l2);
-    if (st != 0) {
-      rc = -12;
-      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
-      break;
-    }
-    if (l1 + l2 < rmvMax) {
-      std::memmove(a, a + 2, sizeof(double) * 2 * static_cast<std::size_t>(c.numpath - 1));
-      c.numpath -= 1;
-      if (c.numpath == 0) {
-        BmFreeArea(c.pathPrmAP);
-        c.pathPrmAP = nullptr;
-      }
+      rc = -13;
+      std::printf("\n[%s ERROR(%d)] on UncutRemovalSides(%d)\n", me, rc, st);
     }
   }
   if (rc == 0) {
@@ -344,6 +429,16 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
       rc = -12;
       std::printf("\n[%s ERROR(%d)] on NSkvnRmkRltCL(%d)\n", me, rc, st);
     }
+  }
+  for (std::int32_t k = 0; bnd != nullptr && k < midHd->numRmv; ++k)
+    if (bnd[k].p != nullptr) BmFreeArea(bnd[k].p);
+  if (bnd != nullptr) BmFreeArea(bnd);
+  // A list the removal emptied gets none.
+  if (rc == 0 && sides != nullptr && inf->numCL > 0) rc = AddSideCL(*pthP, infP, &sides);
+  while (sides != nullptr) {
+    NSplbfEltPPts* nx = sides->nextSP;
+    freeElt(sides);
+    sides = nx;
   }
   return rc != 0 ? BdgFail(rc) : 0;
 }

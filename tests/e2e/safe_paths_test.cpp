@@ -325,8 +325,8 @@ const std::vector<Row>& Rows() {
        {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
        P("MIDRECT", "1WAY")},
       // The removal area's sides lie 0.3 past a level: the level inside its
-      // right-hand side is cut away, and nothing runs along that side; the
-      // strip between it and the next level is 0.7 wide.
+      // right-hand side is cut away, and the next level outside lies 0.7
+      // off that side, so the side gets a CL of its own.
       {"plate MD removal area between levels",
        Model::kPlate,
        {AreaSpec::kMd,
@@ -334,7 +334,17 @@ const std::vector<Row>& Rows() {
         {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
         {Rect(15.3, 20.3, 10, 15)},
         kOnPart},
-       P("MIDRECT", "1WAY"), awaiting_strip_fix},
+       P("MIDRECT", "1WAY")},
+      // The flat's bound stands its radius off the removal area: the levels
+      // beside it stand 0.3 and 0.7 off that bound.
+      {"plate MD removal area between levels flat end",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+        {Rect(15.3, 20.3, 10, 15)},
+        kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
   };
   return rows;
 }

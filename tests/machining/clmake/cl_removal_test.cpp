@@ -16,6 +16,7 @@
 
 #include "entity/nsatr.h"
 #include "machining/pathout/nskvn_out.h"
+#include "projection/nsprj.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/support/bm_held.h"
@@ -471,6 +472,113 @@ const FlatCase kFlatCases[] = {
     {"BallStripShorterThanRemoveMaxDropped", 1, 0.0, {}, 8, 22, 3.0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FlatEndRemoval, ::testing::ValuesIn(kFlatCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Levels along x at y 0 .. 6 (x 0 .. 8) of a ball of radius 1 on a flat
+// part, pitch 1, and a space removal area across x 2 .. 6 whose bound is
+// its line. A level inside a side goes whole; when the next level outside
+// lies farther than half the pitch from that side, the side gets a CL of
+// its own on the bound, over the stretch no kept level reaches, and every
+// place along the side is then within half the pitch of a CL.
+struct SideCase {
+  const char* name;
+  double y0, y1;  // the removal area's sides along x
+  int sides;      // side CL made
+  double sideY;   // where they run
+};
+
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
+
+class RemovalSides : public RemovalFixture, public ::testing::WithParamInterface<SideCase> {
+ protected:
+  void TearDown() override {
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    RemovalFixture::TearDown();
+  }
+};
+
+TEST_P(RemovalSides, SideNoLevelReachesGetsItsOwnCL) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  const SideCase& c = GetParam();
+  // A ball over a part without surfaces: a dropped point keeps the height
+  // it is given.
+  NSprjfCalTool ball{};
+  ball.r1 = ball.r1r1 = 1.0;
+  NSprjfCtTlSet tool{};
+  tool.tltyp = 1;
+  tool.calToolSP = &ball;
+  NSglbMdlTol mdl{};
+  mdl.dia = 0.1;
+  cal_.ctTlSetSP = cal_.itfTlSetSP = &tool;
+  cal_.toolRad = 1.0;
+  cal_.mdlTolSP = &mdl;
+  NScmnfTarShp tar{};
+  NSkvnxPrmSet.tarShpSP = &tar;
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = 0.1;
+  std::vector<Cl> cls;
+  for (int y = 0; y <= 6; ++y) cls.push_back({y + 1, y, Line(0, 8, y), false});
+  const Pts box = Box(2, c.y0, 6, c.y1);
+  Build(cls, {box});
+  // A space area whose offset line is its line.
+  for (std::size_t j = 0; j < pnt_[0].size(); ++j) {
+    for (int a = 0; a < 3; ++a) pnt_[0][j].ofp[a] = pnt_[0][j].pnt[a];
+    pnt_[0][j].nxvSP = pnt_[0][j].nxtSP;
+  }
+  mid_[0].dim = 2;
+  mid_[0].aftshp = &shp_[0];
+  NSkvnfUnCutRegion ucr{};
+  mid_[0].ucrSP = &ucr;
+  NSkvnfDivArea area{};
+  area.fstRmvFlg = 1;
+  const int rc = NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_);
+  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
+  cal_.mdlTolSP = nullptr;
+  ASSERT_EQ(rc, 0);
+  // The CL paths hold the entries in order; the side CL come last, on the
+  // level after the levels, each a child of a CL of the list.
+  const int n = inf_->numCL;
+  ASSERT_EQ(pth_->numEltPPts, n);
+  NSplbfEltPPts* e = pth_->eltPPtsSP;
+  for (int i = 0; i < n; ++i, e = e->nextSP) ASSERT_EQ(e, inf_->clInfA[i].clPtrSP);
+  int levels = 0, sides = 0;
+  for (int i = 0; i < n; ++i) {
+    const NSkvnfCLInf& ci = inf_->clInfA[i];
+    EXPECT_EQ(ci.No, i + 1);
+    if (ci.clPtrSP->pntsSP[0].figId != 0) {  // a kept part of a level
+      EXPECT_EQ(sides, 0) << "entry " << i + 1 << " after a side CL";
+      levels = std::max(levels, ci.Lvl);
+      continue;
+    }
+    ++sides;
+    EXPECT_EQ(ci.Lvl, levels + 1);
+    EXPECT_TRUE(ci.preId >= 1 && ci.preId <= n && ci.preId != ci.No) << "entry " << i + 1;
+    for (const P& q : PointsOf(ci.clPtrSP)) {
+      EXPECT_NEAR(q[1], c.sideY, 1e-9) << "entry " << i + 1;
+      EXPECT_TRUE(q[0] >= 2 - 1e-9 && q[0] <= 6 + 1e-9) << "entry " << i + 1 << " at x " << q[0];
+      EXPECT_NEAR(q[2], 0.0, 1e-9);
+    }
+  }
+  EXPECT_EQ(sides, c.sides);
+  // No CL point inside the area, and every place along its sides within
+  // half the pitch (and TOLERANCE) of a CL.
+  for (int i = 0; i < n; ++i)
+    for (const P& q : PointsOf(inf_->clInfA[i].clPtrSP)) EXPECT_FALSE(Inside(q, box));
+  for (double y : {c.y0, c.y1})
+    for (double x = 2; x <= 6 + 1e-9; x += 0.05) {
+      double d = 1e30;
+      for (int i = 0; i < n; ++i) d = std::min(d, PolyDist({x, y, 0}, PointsOf(inf_->clInfA[i].clPtrSP)));
+      EXPECT_LE(d, 0.5 + cal_.tol) << "at (" << x << ", " << y << ")";
+    }
+}
+
+const SideCase kSideCases[] = {
+    {"UpperSideBetweenLevels", 1.3, 3.3, 1, 3.3},
+    {"LowerSideBetweenLevels", 1.7, 3.7, 1, 1.7},
+    {"BothSidesWithinHalfThePitch", 1.5, 3.5, 0, 0.0},
+    {"SidesOnLevels", 1.0, 3.0, 0, 0.0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalSides, ::testing::ValuesIn(kSideCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ClTest, RemovalRefusesMissingInput) {
