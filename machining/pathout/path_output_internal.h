@@ -157,7 +157,9 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
 // levels of a CLOSE or RING area), an upright point whose ball rests on
 // level ground while the end there is raised by a face beside it moves
 // across its path, away from the face, to the tool's own fold where the
-// end comes down onto the ground within the pitch (not e's end points).
+// end comes down onto the ground within the pitch, and one whose end rests
+// there with a face rising within the pitch on one side slides towards it
+// to that fold (not e's end points).
 // Points without a posture and other tool kinds' points stay. 0; -1 an
 // argument missing or no memory; -2 the work meshes failed (e is then
 // unchanged).
