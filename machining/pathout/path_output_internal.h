@@ -57,6 +57,16 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // or no memory; -2 a drop failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid);
+// The corners of a ball's level e (in memory, at its drop heights) put
+// back into the creases of concave folds: where the move between two points
+// turns the level sharply and passes above the ball's drop at its middle,
+// the point where the straight runs on either side, carried on, meet in
+// plan is dropped there and comes in between them, when it lies within the
+// move's length of both, its height within the runs' reach, and the two
+// moves to it clear the part. *added (when not null): how many came in. 0;
+// -1 an argument missing or no memory; -2 a drop failed (e then unchanged).
+int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                     int* added);
 // A plan index of the levels laid so far: their segments filed in the
 // cells of a grid, so that the place square across from a point of the
 // next level is found among the segments near it alone. Segments and cell

@@ -325,6 +325,9 @@ const std::vector<Row>& Rows() {
        Model::kPlate,
        {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
        P("MIDRECT", "1WAY")},
+      // Levels that turn in the creases where the slanted walls meet.
+      {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
+       P("CLOSE", "2WAY")},
   };
   return rows;
 }
