@@ -60,11 +60,11 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // The corners of a ball's level e (in memory, at its drop heights) put
 // back into the creases of concave folds: where the move between two points
 // turns the level sharply and passes above the ball's drop at its middle,
-// the point where the straight runs on either side, carried on, meet in
-// plan is dropped there and comes in between them, when it lies within the
-// move's length of both, its height within the runs' reach, and the two
-// moves to it clear the part. *added (when not null): how many came in. 0;
-// -1 an argument missing or no memory; -2 a drop failed (e then unchanged).
+// the crease point at the move's height, found from where the straight runs
+// on either side, carried on, meet in plan, comes in between them, when it
+// lies within twice the move's length of both and the two moves to it
+// clear the part. *added (when not null): how many came in. 0; -1 an
+// argument missing or no memory; -2 a drop failed (e then unchanged).
 int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                      int* added);
 // A plan index of the levels laid so far: their segments filed in the

@@ -225,7 +225,7 @@ const std::vector<Row>& Rows() {
        P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
       {"slanted pocket CLOSE corner on", Model::kSlantedPocket,
        Loops({Rect(-10, 50, -10, 30)}, 0.0),
-       P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"), awaiting_strip_fix},
+       P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
        P("CLOSE", "2WAY")},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),

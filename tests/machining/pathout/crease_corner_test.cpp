@@ -7,7 +7,9 @@
 // other; traced through scan lines it cuts the corner at (14, 14) by a
 // short move that passes above the valley. That corner comes back as a
 // point at the level's height; every move of the result stays on or above
-// the ball-centre surface. On one plane the same turn keeps its cut.
+// the ball-centre surface. A turn the level rounds, coming down both walls
+// into the crease, gets the crease point at its own height. On one plane
+// the same turn keeps its cut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +139,25 @@ TEST_F(CreaseCorner, ALoopStartingOnItsCutGetsItsCornerBack) {
   EXPECT_NEAR(At(8)[1], 14, kTol);
   EXPECT_NEAR(At(8)[2], Centre(12, 14), kTol);
   EXPECT_EQ(At(9), At(0));
+}
+
+// A level that rounds its turn, coming down each wall into the crease:
+// its runs carried on meet below it, and the corner is the crease point at
+// the height of the cut's ends, (13.8, 13.8).
+TEST_F(CreaseCorner, ARoundedTurnGetsTheCreasePointAtItsHeight) {
+  Use(true);
+  MakePath({{10, 14}, {12, 14}, {13.6, 13.8}, {13.8, 13.6}, {14, 12}, {14, 10}});
+  const double level = Centre(13.8, 13.8);
+  ASSERT_DOUBLE_EQ(Centre(13.6, 13.8), level);
+  int added = -1;
+  ASSERT_EQ(kvnCreaseCorners(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+  EXPECT_EQ(added, 1);
+  ASSERT_EQ(elt_.numPnt, 7);
+  const V c = At(3);
+  EXPECT_NEAR(c[0], 13.8, 2 * kTol);
+  EXPECT_NEAR(c[1], 13.8, 2 * kTol);
+  EXPECT_NEAR(c[2], level, kTol);
+  ExpectMovesClear();
 }
 
 // On one plane the same cut stays: it passes over no valley.
