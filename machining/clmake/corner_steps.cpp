@@ -34,7 +34,7 @@ constexpr std::int32_t kUid = BDG_ID_NSkvnMakTrsCL;
 constexpr double kMinTurnDeg = 25.0;  // turns below this leave no patch
 constexpr int kGridPerPitch = 12;     // grid points per pitch
 constexpr double kReachPitch = 2.0;   // the grid's radius, in pitches
-constexpr int kMostSteps = 3;         // steps from one turn
+constexpr int kMostSteps = 3;         // steps from one turn of levels rounded by CORNER
 
 // A segment of a CL near the turn in the turn's frame (along the outer
 // bisector, across it, off the plane), with the CL info entry it is from.
@@ -352,11 +352,13 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
   const double q = tol * (2.0 * r - tol);
   double spacing = 0.125 * st.pitch;
   if (q > 0.0 && std::sqrt(q) < spacing) spacing = std::sqrt(q);
-  // A patch wider than one step clears (a turn rounded by CORNER leaves
-  // one) takes another step towards what the steps so far leave, each
-  // from the turn and back.
+  // Where CORNER rounds the levels' turns, the patch beyond a round turn
+  // inside a sharp one can be wider than one step clears: it takes another
+  // step towards what the steps so far leave, each from the turn and back.
+  // (A sharp turn's patch, about 0.59 of the pitch, is cleared by one.)
+  const int steps = NSkvnxClpRad[2] > 0.0 ? kMostSteps : 1;
   int added = 0;
-  for (int step = 0; step < kMostSteps && num > 0; ++step) {
+  for (int step = 0; step < steps && num > 0; ++step) {
     double du = 1.0, dv = 0.0, len = 0.0;
     StepEnd(st, num, &du, &dv, &len);
     int num2 = static_cast<int>(std::ceil(len / spacing)) + 1;
