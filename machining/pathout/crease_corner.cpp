@@ -209,7 +209,8 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
   if (mch::DropWholeTool(tar, cal, 2 * m, first) < 0) return -2;
   for (int j = 0; j < m; ++j) {
     NSplbfPlyLPnt* q = probe + static_cast<std::int64_t>(j) * kPer;
-    for (int k = 0; k < kPer; ++k) q[k] = first[2 * static_cast<std::int64_t>(j) + (k == 0 ? 0 : 1)];
+    const NSplbfPlyLPnt* f = first + 2 * static_cast<std::int64_t>(j);
+    for (int k = 0; k < kPer; ++k) q[k] = f[k == 0 ? 0 : 1];
   }
   // The corners kept: the move passes above the ball's drop at its middle,
   // the crease point at its height is found near it, and the moves to it
