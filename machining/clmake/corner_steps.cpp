@@ -34,6 +34,7 @@ constexpr std::int32_t kUid = BDG_ID_NSkvnMakTrsCL;
 constexpr double kMinTurnDeg = 25.0;  // turns below this leave no patch
 constexpr int kGridPerPitch = 12;     // grid points per pitch
 constexpr double kReachPitch = 2.0;   // the grid's radius, in pitches
+constexpr int kMostSteps = 3;         // steps from one turn of levels rounded by CORNER
 
 // A segment of a CL near the turn in the turn's frame (along the outer
 // bisector, across it, off the plane), with the CL info entry it is from.
@@ -346,21 +347,52 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
   if (GatherSegs(st, f) != 0) return -1;
   int ci = 0, cj = 0, num = 0;
   if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) return 0;
-  double du = 1.0, dv = 0.0, len = 0.0;
-  StepEnd(st, num, &du, &dv, &len);
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double tol = Tol(), r = cal != nullptr ? cal->toolRad : 0.0;
   const double q = tol * (2.0 * r - tol);
   double spacing = 0.125 * st.pitch;
   if (q > 0.0 && std::sqrt(q) < spacing) spacing = std::sqrt(q);
-  int num2 = static_cast<int>(std::ceil(len / spacing)) + 1;
-  if (num2 < 2) num2 = 2;
-  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kUid, num2, sizeof(NSplbfPlyLPnt)));
-  if (pts == nullptr) return -2;
-  int rc = 0;
-  if (DropStep(f, du, dv, len, num2, pts)) rc = Detour(e, i, pts, Thin(pts, num2, 0.25 * tol));
-  BmFreeArea(pts);
-  return rc;
+  // Where CORNER rounds the levels' turns, the patch beyond a round turn
+  // inside a sharp one can be wider than one step clears: it takes another
+  // step towards what the steps so far leave, each from the turn and back.
+  // (A sharp turn's patch, about 0.59 of the pitch, is cleared by one.)
+  const int steps = NSkvnxClpRad[2] > 0.0 ? kMostSteps : 1;
+  int added = 0;
+  for (int step = 0; step < steps && num > 0; ++step) {
+    double du = 1.0, dv = 0.0, len = 0.0;
+    StepEnd(st, num, &du, &dv, &len);
+    int num2 = static_cast<int>(std::ceil(len / spacing)) + 1;
+    if (num2 < 2) num2 = 2;
+    auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kUid, num2, sizeof(NSplbfPlyLPnt)));
+    if (pts == nullptr) return -2;
+    int rc = 0;
+    if (DropStep(f, du, dv, len, num2, pts)) rc = Detour(e, i, pts, Thin(pts, num2, 0.25 * tol));
+    BmFreeArea(pts);
+    if (rc < 0) return rc;
+    if (rc == 0) break;
+    added += rc;
+    // The step, in the turn's plane, among the CL the patch is measured
+    // against; the patch's points it leaves farther off stay.
+    if (st.numSeg == st.capSeg) {
+      const int cap = st.capSeg + 256;
+      auto* g = static_cast<Seg*>(st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(Seg))
+                                                     : BmReallocAry(st.segs, cap, sizeof(Seg)));
+      if (g == nullptr) return -2;
+      st.segs = g;
+      st.capSeg = cap;
+    }
+    Seg sg{{0.0, 0.0, 0.0}, {len * du, len * dv, 0.0}, -1};
+    st.segs[st.numSeg++] = sg;
+    const int w = 2 * st.half + 1;
+    int left = 0;
+    for (int k = 0; k < num; ++k) {
+      const int cell = st.queue[k];
+      const double u = (cell % w - st.half) * st.grid, v = (cell / w - st.half) * st.grid;
+      if (Nearest(st, u, v) > st.thr) st.queue[left++] = cell;
+    }
+    num = left;
+  }
+  return added;
 }
 
 }  // namespace

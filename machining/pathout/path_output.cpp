@@ -417,11 +417,37 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
 // reference point before the pick feeds, approaches and retracts are made
 // from their ends (the drop runs along the fixed tool axis; a 5-axis path
 // turns the tool away from it).
-int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
-  if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
-      cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
+// The corners of a ball's levels of a CLOSE or RING area put back into
+// the creases their moves cut across.
+int omCreases(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (slv == nullptr || slv->areDim != 2 || !(slv->pthPit > 0.0) || NSkvnxMDFlg == 1 ||
+      (slv->areTyp != 2 && slv->areTyp != 3)) {
     return 0;
   }
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 4 || e->movtyp != 3) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    const int st = kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    if (st != 0) return omErr("Tool Point", st, -17, true);
+    if (e->iofAdr.numpnt > 0) {
+      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+        return omErr("in NSplbIofPlPtA()", pst, -15, false);
+      }
+    }
+    if (fetched) omDropFiled(e);
+  }
+  return 0;
+}
+
+int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return 0;
+  }
+  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return omCreases(uid, pth, cal);
   // The levels offset over the faces get the levels a flat or bull-nose
   // end needs between them: the passes of an MD area's parts, each paired
   // with the pass before it, and the loops of a CLOSE or RING area, each

@@ -68,6 +68,16 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // no memory; -2 a drop failed (e then unchanged).
 int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                    double pitch, int* put);
+// The corners of a ball's level e (in memory, at its drop heights) put
+// back into the creases of concave folds: where the move between two points
+// turns the level sharply and passes above the ball's drop at its middle,
+// the crease point at the move's height, found from where the straight runs
+// on either side, carried on, meet in plan, comes in between them, when it
+// lies within twice the move's length of both and the two moves to it
+// clear the part. *added (when not null): how many came in. 0; -1 an
+// argument missing or no memory; -2 a drop failed (e then unchanged).
+int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                     int* added);
 // A plan index of the levels laid so far: their segments filed in the
 // cells of a grid, so that the place square across from a point of the
 // next level is found among the segments near it alone. Segments and cell
@@ -168,7 +178,9 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
 // levels of a CLOSE or RING area), an upright point whose ball rests on
 // level ground while the end there is raised by a face beside it moves
 // across its path, away from the face, to the tool's own fold where the
-// end comes down onto the ground within the pitch (not e's end points).
+// end comes down onto the ground within the pitch, and one whose end rests
+// there with a face rising within the pitch on one side slides towards it
+// to that fold (not e's end points).
 // Points without a posture and other tool kinds' points stay. 0; -1 an
 // argument missing or no memory; -2 the work meshes failed (e is then
 // unchanged).

@@ -15,7 +15,8 @@
 // end runs on so towards the other. On the levels of a CLOSE or RING area
 // an upright point whose ball rests on level ground, the end there raised
 // by a face beside it, moves away from the face to the tool's own fold,
-// with the steps of its moves.
+// with the steps of its moves; one whose end rests there too, a face
+// rising within the pitch beside it, slides towards the face to that fold.
 //
 // Where the posture turns between two points (round a concave corner the
 // ball stands still while its posture swings from one face to the other)
@@ -500,8 +501,10 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
 // The places ToFolds tries: an element point (par 0) or a step along the
 // move out of node seg (par the step's parameter), with the unit plan
 // direction across the level there; then the side the place moves to (0
-// none), the distance bracketing the fold (lo raised, hi resting) and the
-// lift at hi.
+// none), the distance bracketing the fold (lo and hi: for a raised place
+// lo raised and hi resting, for a resting one lo resting and hi raised),
+// the lift where the place goes, and whether it rests where it stands
+// (it then goes towards the face, to lo).
 struct FoldSites {
   int m;
   int* seg;
@@ -512,6 +515,7 @@ struct FoldSites {
   double* lo;
   double* hi;
   double* rest;
+  std::uint8_t* toFace;
 };
 
 constexpr int kFoldSteps = 4;     // probes across the pitch on each side
@@ -532,14 +536,15 @@ void PlanNormal(const Ctx& c, const Nodes& s, int k, double* v) {
   v[2] = 0.0;
 }
 
-// The sites from node `from` on: raised element points off e's ends, and
-// the steps of the moves out of and into them between two level points.
+// The sites from node `from` on: level element points off e's ends, raised
+// or resting, and the steps of the moves out of and into the raised ones
+// between two level points.
 void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
   const int n = static_cast<int>(s.size());
   auto raised = [&](int k) { return LevelPoint(s[k]) && !s[k].rests; };
   f->m = 0;
   for (int k = from + 1; k + 1 < n; ++k) {
-    if (!raised(k)) continue;
+    if (!LevelPoint(s[k])) continue;
     double a[3], b[3];
     PlanNormal(c, s, k - 1, a);
     PlanNormal(c, s, k, b);
@@ -547,6 +552,7 @@ void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
     if (!Unit(v)) continue;
     f->seg[f->m] = k;
     f->par[f->m] = 0.0;
+    f->toFace[f->m] = s[k].rests ? 1 : 0;
     std::memcpy(f->ball[f->m], s[k].ball, sizeof f->ball[0]);
     std::memcpy(f->across[f->m], v, sizeof f->across[0]);
     ++f->m;
@@ -561,6 +567,7 @@ void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
       const double t = static_cast<double>(i) / pieces;
       f->seg[f->m] = k;
       f->par[f->m] = t;
+      f->toFace[f->m] = 0;
       for (int j = 0; j < 3; ++j) f->ball[f->m][j] = s[k].ball[j] + t * (s[k + 1].ball[j] - s[k].ball[j]);
       std::memcpy(f->across[f->m], v, sizeof f->across[0]);
       ++f->m;
@@ -570,10 +577,14 @@ void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
 
 // The side and the fold of every site: raised where it stands, the side
 // whose probes come down onto the ground first (every probe before it
-// still raised by the face), then the fold by halving. tip, axis and lift
-// hold (2 kFoldSteps + 1) probes a site. 0; -1 no memory; -2 the work
-// meshes failed.
-int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], double* lift) {
+// still raised by the face); resting where it stands, the one side whose
+// probes meet a face rising from the same ground (every probe before it
+// resting; ground falling away is no fold, and faces on both sides, a
+// channel, leave it as laid); then the fold by halving. A resting site
+// goes no farther than `most`. tip, axis and lift hold (2 kFoldSteps + 1)
+// probes a site. 0; -1 no memory; -2 the work meshes failed.
+int FindFolds(const Ctx& c, double most, FoldSites* f, double (*tip)[3], double (*axis)[3],
+              double* lift) {
   const double budget = c.cal->tol / 4.0;
   auto probe = [&](int j, double dist, int q) {
     for (int i = 0; i < 3; ++i) {
@@ -596,6 +607,24 @@ int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], d
   for (int j = 0; j < f->m; ++j) {
     const double* row = &lift[(2 * kFoldSteps + 1) * j];
     f->side[j] = 0;
+    if (f->toFace[j] != 0) {
+      if (!(most > c.cal->tol) || !(std::fabs(row[0]) <= budget)) continue;
+      int found = 0;
+      for (int sd = 0; sd < 2; ++sd) {
+        const double* r = row + 1 + sd * kFoldSteps;
+        int i = 0;
+        while (i < kFoldSteps && std::fabs(r[i]) <= budget) ++i;
+        if (i == kFoldSteps || !(r[i] > budget)) continue;
+        ++found;
+        f->side[j] = sd == 0 ? -1 : 1;
+        f->lo[j] = c.pitch * i / kFoldSteps;
+        f->hi[j] = c.pitch * (i + 1) / kFoldSteps;
+        f->rest[j] = i == 0 ? row[0] : r[i - 1];
+      }
+      if (found != 1) f->side[j] = 0;
+      moving += f->side[j] != 0 ? 1 : 0;
+      continue;
+    }
     if (!(row[0] > budget)) continue;
     int first[2] = {kFoldSteps, kFoldSteps};
     for (int sd = 0; sd < 2; ++sd) {
@@ -623,13 +652,109 @@ int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], d
       if (f->side[j] == 0) continue;
       const double l = lift[q++];
       const double mid = 0.5 * (f->lo[j] + f->hi[j]);
-      if (std::fabs(l) <= budget) {
-        f->hi[j] = mid;
-        f->rest[j] = l;
-      } else {
+      const bool rests = std::fabs(l) <= budget;
+      if (rests) f->rest[j] = l;
+      // The bracket's resting end moves to mid where it rests there.
+      if (rests == (f->toFace[j] != 0)) {
         f->lo[j] = mid;
+      } else {
+        f->hi[j] = mid;
       }
     }
+  }
+  // A resting site held to `most` takes its lift there.
+  q = 0;
+  for (int j = 0; j < f->m; ++j) {
+    if (f->side[j] != 0 && f->toFace[j] != 0 && f->lo[j] > most) probe(j, f->side[j] * most, q++);
+  }
+  if (q == 0) return 0;
+  if (int st = Lifts(c, q, tip, axis, lift); st != 0) return st;
+  q = 0;
+  for (int j = 0; j < f->m; ++j) {
+    if (f->side[j] == 0 || f->toFace[j] == 0 || !(f->lo[j] > most)) continue;
+    const double l = lift[q++];
+    f->lo[j] = most;
+    f->rest[j] = l;
+    if (!(std::fabs(l) <= budget)) f->side[j] = 0;
+  }
+  return 0;
+}
+
+// Where a point resting on the ground slides towards a face, the upright
+// tool's straight moves to its neighbours (where they go) must stay out of
+// the part, tried at steps of the move check's length: beside a face's
+// corner, whose fold bends round it, the slid point would pull the moves
+// into the corner. Such a point stays as laid, round after round, as its
+// neighbours' slides are undone. 0; -1 no memory; -2 the work meshes
+// failed.
+int KeepClear(const Ctx& c, const Nodes& s, FoldSites* f, const double* dist) {
+  const int n = static_cast<int>(s.size());
+  const double budget = c.cal->tol / 4.0;
+  BmAreaSet work(c.uid);
+  auto* siteOf = work.Take<int>(n);
+  if (siteOf == nullptr) return -1;
+  for (int k = 0; k < n; ++k) siteOf[k] = -1;
+  for (int j = 0; j < f->m; ++j) {
+    if (f->par[j] == 0.0) siteOf[f->seg[j]] = j;
+  }
+  // Where the ball of node k goes.
+  auto at = [&](int k, double* b) {
+    const int j = siteOf[k];
+    for (int i = 0; i < 3; ++i) {
+      const bool moves = j >= 0 && f->side[j] != 0;
+      b[i] = s[k].ball[i] + (moves ? f->side[j] * dist[j] * f->across[j][i] : 0.0);
+    }
+  };
+  auto sliding = [&](int j) { return f->side[j] != 0 && f->toFace[j] != 0 && f->par[j] == 0.0; };
+  for (int round = 0; round < kRounds; ++round) {
+    std::int64_t cap = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (!sliding(j)) continue;
+      double a[3], b[3];
+      at(f->seg[j], a);
+      for (int k = f->seg[j] - 1; k <= f->seg[j] + 1; k += 2) {
+        if (k < 0 || k >= n || !s[k].posed) continue;
+        at(k, b);
+        cap += static_cast<std::int64_t>(std::ceil(zqDist3(a, b) / c.step));
+      }
+    }
+    if (cap == 0) return 0;
+    auto* tip = work.Take<double[3]>(cap);
+    auto* axis = work.Take<double[3]>(cap);
+    auto* lift = work.Take<double>(cap);
+    auto* owner = work.Take<int>(cap);
+    if (tip == nullptr || axis == nullptr || lift == nullptr || owner == nullptr) return -1;
+    int m = 0;
+    for (int j = 0; j < f->m; ++j) {
+      if (!sliding(j)) continue;
+      double a[3], b[3];
+      at(f->seg[j], a);
+      for (int k = f->seg[j] - 1; k <= f->seg[j] + 1; k += 2) {
+        if (k < 0 || k >= n || !s[k].posed) continue;
+        at(k, b);
+        const int pieces = static_cast<int>(std::ceil(zqDist3(a, b) / c.step));
+        for (int q = 1; q < pieces; ++q) {
+          const double w = static_cast<double>(q) / pieces;
+          for (int i = 0; i < 3; ++i) {
+            tip[m][i] = a[i] + w * (b[i] - a[i]);
+            axis[m][i] = i == 2 ? 1.0 : 0.0;
+          }
+          tip[m][2] -= c.R;
+          owner[m++] = j;
+        }
+      }
+    }
+    if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
+    int undone = 0;
+    for (int q = 0; q < m; ++q) {
+      const int j = owner[q];
+      if (lift[q] > budget && f->side[j] != 0) f->side[j] = 0, ++undone;
+    }
+    work.Free(owner);
+    work.Free(lift);
+    work.Free(axis);
+    work.Free(tip);
+    if (undone == 0) return 0;
   }
   return 0;
 }
@@ -647,7 +772,11 @@ int FindFolds(const Ctx& c, FoldSites* f, double (*tip)[3], double (*axis)[3], d
 // moved so run along it instead. So that the moved points follow the fold
 // rather than cut chords across the face, the moves out of such a point
 // are tried at steps of the move check's length too, and the steps that
-// move come in as points. The element path's end points stay (the next
+// move come in as points. A point whose end rests on the ground too, with
+// a face rising on one side within the pitch, slides towards the face to
+// the tool's fold alike (no farther than the flat's diameter less the
+// pitch), as the 3-axis points do: the next level, on the face, leaves the
+// ground beside the fold. The element path's end points stay (the next
 // element path's move starts from its last point as it was).
 int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
   const int n = static_cast<int>(s->size());
@@ -667,9 +796,11 @@ int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
               work.Take<int>(cap),
               work.Take<double>(cap),
               work.Take<double>(cap),
-              work.Take<double>(cap)};
+              work.Take<double>(cap),
+              work.Take<std::uint8_t>(cap)};
   if (f.seg == nullptr || f.par == nullptr || f.ball == nullptr || f.across == nullptr ||
-      f.side == nullptr || f.lo == nullptr || f.hi == nullptr || f.rest == nullptr) {
+      f.side == nullptr || f.lo == nullptr || f.hi == nullptr || f.rest == nullptr ||
+      f.toFace == nullptr) {
     return -1;
   }
   CollectSites(c, *s, from, &f);
@@ -679,12 +810,23 @@ int ToFolds(const Ctx& c, Nodes* s, NSplbfPlyLPnt* pts) {
   auto* axis = work.Take<double[3]>(probes);
   auto* lift = work.Take<double>(probes);
   if (tip == nullptr || axis == nullptr || lift == nullptr) return -1;
-  if (int st = FindFolds(c, &f, tip, axis, lift); st != 0) return st;
+  // The flats of a level slid towards a face and of the one on its other
+  // side still overlap: it slides no farther than the flat's diameter
+  // less the pitch.
+  const double most = 2.0 * (c.R - c.rc) - c.pitch;
+  if (int st = FindFolds(c, most, &f, tip, axis, lift); st != 0) return st;
+  auto* dist = work.Take<double>(f.m);
+  if (dist == nullptr) return -1;
+  for (int j = 0; j < f.m; ++j) {
+    dist[j] = f.side[j] == 0 ? 0.0 : f.toFace[j] != 0 ? f.lo[j] : f.hi[j];
+    if (f.toFace[j] != 0 && !(dist[j] > c.cal->tol)) f.side[j] = 0;
+  }
+  if (int st = KeepClear(c, *s, &f, dist); st != 0) return st;
   for (int j = 0; j < f.m; ++j) {
     if (f.side[j] == 0) continue;
     Node d = (*s)[f.seg[j]];
     for (int i = 0; i < 3; ++i) {
-      d.ball[i] = f.ball[j][i] + f.side[j] * f.hi[j] * f.across[j][i];
+      d.ball[i] = f.ball[j][i] + f.side[j] * dist[j] * f.across[j][i];
       d.ref[i] = d.ball[i];
     }
     // Upright: the tip the tool's radius below the ball centre, the

@@ -223,7 +223,7 @@ const std::vector<Row>& Rows() {
        P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
       {"slanted pocket CLOSE corner on", Model::kSlantedPocket,
        Loops({Rect(-10, 50, -10, 30)}, 0.0),
-       P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"), awaiting_strip_fix},
+       P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
        P("CLOSE", "2WAY")},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
@@ -243,12 +243,11 @@ const std::vector<Row>& Rows() {
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
        Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
       {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
-       awaiting_strip_fix},
+       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
        Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), awaiting_strip_fix},
+       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"pocket RING flat end", Model::kPocket,
        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
@@ -345,6 +344,9 @@ const std::vector<Row>& Rows() {
         {Rect(15.3, 20.3, 10, 15)},
         kOnPart},
        Tool(P("MIDRECT", "1WAY"), "FLAT")},
+      // Levels that turn in the creases where the slanted walls meet.
+      {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
+       P("CLOSE", "2WAY")},
   };
   return rows;
 }

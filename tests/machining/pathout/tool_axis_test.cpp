@@ -370,6 +370,63 @@ TEST_F(ToolAxis, BesideTheFootOfASlopeTheLevelRunsAtTheEndsFold) {
   }
 }
 
+// A level on the floor short of the slope's foot, its end clear of the
+// slope but its own fold (the end touching floor and slope) within the
+// pitch: given the pitch, the points (but the element path's ends) slide
+// across the level towards the slope, to that fold, as the flat of the
+// next level up the slope would leave the floor before it; a level whose
+// fold lies beyond the pitch stays, as does every level without a pitch.
+// Every point and move stays out of the part.
+TEST_F(ToolAxis, ShortOfTheFootOfASlopeTheLevelSlidesToTheEndsFold) {
+  std::vector<tooldrop::Tri> foot = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  foot.insert(foot.end(), slope.begin(), slope.end());
+  AddSurface(1, foot);
+  const V up = {0, 0, 1};
+  const double pitch = 1.2;
+  for (const double corner : {0.0, 1.0}) {
+    // The upright end's fold: its rim on the foot line for a flat end,
+    // its corner ball touching the slope and the floor for a bull nose.
+    const double fold = corner > 0 ? 10 - (kR - corner) + corner - corner * std::sqrt(2.0)
+                                   : 10 - kR;
+    for (const double shortBy : {0.5, 1.5}) {
+      for (const double given : {0.0, pitch}) {
+        SCOPED_TRACE(std::to_string(corner) + " short by " + std::to_string(shortBy) +
+                     " pitch " + std::to_string(given));
+        ct_.tltyp = corner > 0 ? NSPRJ_RADIUS : NSPRJ_FLAT;
+        tool_.r = corner;
+        tool_.rr = corner * corner;
+        const double x = fold - shortBy;
+        MakePath({{x, 4, kR}, {x, 6, kR}, {x, 8, kR}, {x, 10, kR}, {x, 12, kR}},
+                 {up, up, up, up, up});
+        ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr, given), 0);
+        const bool slides = given > 0 && shortBy < given;
+        for (int i = 0; i < elt_.numPnt; ++i) {
+          const V q = At(i), a = Axis(i);
+          EXPECT_GE(Clearance(2, corner, q, a), -kTol) << "point " << i;
+          EXPECT_NEAR(a[2], 1.0, 1e-12) << "point " << i;
+          EXPECT_NEAR(q[2], corner, kTol / 4) << "point " << i;
+          // The element points inside (points put in lie on the moves).
+          const bool inner = std::fabs(std::remainder(q[1], 2.0)) < 1e-9 && q[1] > 4 && q[1] < 12;
+          if (inner || !slides) {
+            EXPECT_NEAR(q[0], slides ? fold : x, kTol) << "point " << i;
+          }
+          if (i + 1 == elt_.numPnt) break;
+          const V r = At(i + 1), b = Axis(i + 1);
+          for (int k = 1; k < 20; ++k) {
+            const double w = k / 20.0;
+            const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]),
+                         q[2] + w * (r[2] - q[2])};
+            EXPECT_GE(Clearance(2, corner, p, b), -kTol) << "move " << i << " at " << w;
+          }
+        }
+        BmFreeArea(elt_.pntsSP);
+        elt_.pntsSP = nullptr;
+      }
+    }
+  }
+}
+
 // A ball's points, and points without a posture, stay where they are.
 TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
   AddSurface(1, tooldrop::StepMesh(3.0, 8));
