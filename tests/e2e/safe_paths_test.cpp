@@ -105,9 +105,9 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 //   its passes at the pitch leave on the plane of the face (no row has it
 //   at present);
 // - awaiting_strip_fix: a strip narrower than the coverage grid is left
-//   higher than the pitch allows (the README's known limits of the paths
-//   say where); coverage is asserted on the grid alone, without the fine
-//   samples along folds, boundaries and the outline.
+//   higher than the pitch allows; coverage is asserted on the grid alone,
+//   without the fine samples along folds, boundaries and the outline (no
+//   row has it at present).
 constexpr int awaiting_coverage_fix = 2;
 constexpr int awaiting_strip_fix = 4;
 
