@@ -706,8 +706,9 @@ int KeepClear(const Ctx& c, const Nodes& s, FoldSites* f, const double* dist) {
     }
   };
   auto sliding = [&](int j) { return f->side[j] != 0 && f->toFace[j] != 0 && f->par[j] == 0.0; };
-  for (int round = 0; round < kRounds; ++round) {
-    std::int64_t cap = 0;
+  // Each move between a sliding point and a posed neighbour, as it would
+  // run after the slide: visit(j, a, b) with a the sliding point's ball.
+  auto eachMove = [&](auto&& visit) {
     for (int j = 0; j < f->m; ++j) {
       if (!sliding(j)) continue;
       double a[3], b[3];
@@ -715,9 +716,15 @@ int KeepClear(const Ctx& c, const Nodes& s, FoldSites* f, const double* dist) {
       for (int k = f->seg[j] - 1; k <= f->seg[j] + 1; k += 2) {
         if (k < 0 || k >= n || !s[k].posed) continue;
         at(k, b);
-        cap += static_cast<std::int64_t>(std::ceil(zqDist3(a, b) / c.step));
+        visit(j, a, b);
       }
     }
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    std::int64_t cap = 0;
+    eachMove([&](int, const double* a, const double* b) {
+      cap += static_cast<std::int64_t>(std::ceil(zqDist3(a, b) / c.step));
+    });
     if (cap == 0) return 0;
     auto* tip = work.Take<double[3]>(cap);
     auto* axis = work.Take<double[3]>(cap);
@@ -725,25 +732,18 @@ int KeepClear(const Ctx& c, const Nodes& s, FoldSites* f, const double* dist) {
     auto* owner = work.Take<int>(cap);
     if (tip == nullptr || axis == nullptr || lift == nullptr || owner == nullptr) return -1;
     int m = 0;
-    for (int j = 0; j < f->m; ++j) {
-      if (!sliding(j)) continue;
-      double a[3], b[3];
-      at(f->seg[j], a);
-      for (int k = f->seg[j] - 1; k <= f->seg[j] + 1; k += 2) {
-        if (k < 0 || k >= n || !s[k].posed) continue;
-        at(k, b);
-        const int pieces = static_cast<int>(std::ceil(zqDist3(a, b) / c.step));
-        for (int q = 1; q < pieces; ++q) {
-          const double w = static_cast<double>(q) / pieces;
-          for (int i = 0; i < 3; ++i) {
-            tip[m][i] = a[i] + w * (b[i] - a[i]);
-            axis[m][i] = i == 2 ? 1.0 : 0.0;
-          }
-          tip[m][2] -= c.R;
-          owner[m++] = j;
+    eachMove([&](int j, const double* a, const double* b) {
+      const int pieces = static_cast<int>(std::ceil(zqDist3(a, b) / c.step));
+      for (int q = 1; q < pieces; ++q) {
+        const double w = static_cast<double>(q) / pieces;
+        for (int i = 0; i < 3; ++i) {
+          tip[m][i] = a[i] + w * (b[i] - a[i]);
+          axis[m][i] = i == 2 ? 1.0 : 0.0;
         }
+        tip[m][2] -= c.R;
+        owner[m++] = j;
       }
-    }
+    });
     if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
     int undone = 0;
     for (int q = 0; q < m; ++q) {
