@@ -177,6 +177,10 @@ int kvnRACSub02(const NSplbfEltPPts* elt, double s, double e, double limit, doub
 
 namespace {
 
+// How far a sum of a part's segment lengths may fall short of the length
+// it comes to.
+constexpr double kLengthRounding = 1.0e-9;
+
 // Drops the parts of open CL shorter than REMOVE_MAX, for an area laid with
 // its outline narrowed by the radius `reach` of a flat tip. Such a CL ends
 // `reach` short of where the ball's CL over the same faces would end at the
@@ -184,8 +188,10 @@ namespace {
 // `reach` added for each such end: the strip between the narrowed outline
 // and a removal area, where the flat still reaches the faces beside it,
 // keeps its CL as the ball's would keep its own. A part cut at both ends is
-// measured as it is; every part is at least `least` long itself. 0; -1 a
-// length failed.
+// measured as it is; every part is at least `least` long itself. A length
+// is a sum over the part's points: one that comes to REMOVE_MAX may sum a
+// rounding short of it, and is kept as REMOVE_MAX long. 0; -1 a length
+// failed.
 int dropShortParts(NSkvnfCLInfHed* inf, bool dropFirst, double rmvMax, double reach, double least,
                    double dist) {
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
@@ -201,7 +207,7 @@ int dropShortParts(NSkvnfCLInfHed* inf, bool dropFirst, double rmvMax, double re
       double len = 0.0;
       if (kvnRACSub02(e, s, t, rmvMax + dist, &len) != 0) return -1;
       const int ends = (std::fabs(s) < 1e-6 ? 1 : 0) + (std::fabs(t - last) < 1e-6 ? 1 : 0);
-      if (len < least || len + ends * reach < rmvMax) continue;
+      if (len < least || len + ends * reach < rmvMax - kLengthRounding) continue;
       a[2 * kept] = s;
       a[2 * kept + 1] = t;
       ++kept;

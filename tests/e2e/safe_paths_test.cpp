@@ -347,6 +347,18 @@ const std::vector<Row>& Rows() {
       // Levels that turn in the creases where the slanted walls meet.
       {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
        P("CLOSE", "2WAY")},
+      // The bull nose's narrowed outline runs a millimetre short of the
+      // removal area's bound: each level keeps a stub there, as long as
+      // REMOVE_MAX less the radius of the flat, and the stubs alone cut the
+      // band beside the outline.
+      {"plate MD removal area between levels bull nose",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+        {Rect(15.3, 20.3, 10, 15)},
+        kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)},
   };
   return rows;
 }

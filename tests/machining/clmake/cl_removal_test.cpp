@@ -383,6 +383,9 @@ TEST_P(ClRemoval, FailedRequestsLeaveNothingBehind) {
 // the flat reaches the box is the ball's part less that radius, and is kept
 // with REMOVE_MAX 3 as the ball's 4 mm would be; REMOVE_MAX 5 drops it, as
 // it drops a ball's part of 1 mm, and a sliver of a part is dropped too.
+// A bull nose's flat (radius 2) ending 0.9 short of the ball's offset line
+// comes to REMOVE_MAX 2.9 exactly, though its length sums a rounding short
+// of 0.9: it is kept, and dropped when REMOVE_MAX is a little longer.
 struct FlatCase {
   const char* name;
   std::uint8_t tltyp;  // 1 BALL, 3 FLAT, 4 RADIUS
@@ -470,6 +473,8 @@ const FlatCase kFlatCases[] = {
     {"FlatStripShorterThanRemoveMaxLessTheRadiusDropped", 3, 0.0, {}, 8, 22, 5.0},
     {"FlatSliverDropped", 3, 0.0, {{21, 22}}, 8.99, 22, 3.0},
     {"BallStripShorterThanRemoveMaxDropped", 1, 0.0, {}, 8, 22, 3.0},
+    {"BullStripComingToRemoveMaxKept", 4, 0.0, {{8.1, 9}, {21, 21.9}}, 8.1, 21.9, 2.9},
+    {"BullStripJustShorterThanRemoveMaxDropped", 4, 0.0, {}, 8.1, 21.9, 2.901},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FlatEndRemoval, ::testing::ValuesIn(kFlatCases),
                          [](const auto& i) { return std::string(i.param.name); });
