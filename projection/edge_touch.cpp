@@ -234,7 +234,9 @@ int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool*
                 double y, double dist, double* tipP, double* T) {
   if (tltyp < NSPRJ_BALL || tltyp > NSPRJ_TPRADIUS) return -4;
   const Edge e{lin, tool, tltyp, x, y, dist, dist * dist, dist / lin->l12};
-  if (!(lin->l122d >= DBL_MIN)) return e.End(lin->epnt, tipP, T);  // vertical line
+  // A vertical line, or one whose plan length is a rounding residue of its
+  // ends (dividing by it would put the touch anywhere): its upper end.
+  if (!(lin->l122d >= DBL_MIN) || lin->l122d < 1e-12 * lin->l12) return e.End(lin->epnt, tipP, T);
   double w = ((x - lin->spnt[0]) * lin->v12[0] + (y - lin->spnt[1]) * lin->v12[1]) /
              (lin->l122d * lin->l122d);
   const bool torus = tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS;

@@ -83,6 +83,19 @@ TEST(EdgeTouch, WorkedCases) {
   const NSglbfPhLin l = Line({0, 0, 0}, {1, 0, 0});
   const NSprjfCalTool shape = prjtest::Shape(ball);
   double tip, T[3];
+  // A boss's corner edge from a mesh, vertical but for rounding in plan, and
+  // a ball of radius 3 whose axis stands 3 from it (within rounding): the
+  // line holds no drop up, as a vertical one, where dividing by the plan
+  // length left lifted the ball half a unit above the corner's top.
+  {
+    const NSglbfPhLin corner =
+        Line({10, -6.0000000000000036, 4.0000000000000018}, {10, -5.9999999999999991, 7.9999999999999991});
+    const NSprjfCalTool b3 = prjtest::Shape({1, 3});
+    EXPECT_EQ(NSprjEdgTch(1, &corner, &b3, 10.700982818957602, -8.9169544198575075, 0.001, &tip, T), -1);
+    ASSERT_EQ(NSprjEdgTch(1, &corner, &b3, 10.5, -8.5, 0.001, &tip, T), 0);
+    EXPECT_NEAR(tip, 7.9999999999999991 + std::sqrt(9 - 0.25 - 6.25) - 3, 1e-12);
+    EXPECT_NEAR(T[2], 7.9999999999999991, 1e-12);
+  }
   EXPECT_EQ(NSprjEdgTch(6, &l, &shape, 0, 0, 0.01, &tip, T), -4);
   EXPECT_EQ(NSprjEdgTch(7, &l, &shape, 0, 0, 0.01, &tip, T), -4);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -370,3 +372,85 @@ TEST_F(PlyProjection, FlatToolRimOnASteepPlane) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corner of a pocket whose walls slope 2 in 1 from its rim at z = 0
+// down to its floor at z = -10: z = min(0, max(-10, -2 x, -2 y)), meshed
+// on a 0.5 grid whose cells split along x = y, so that every fold is a
+// mesh edge; the rim, the two walls and the floor are surfaces of their
+// own, as the faces of a region are.
+std::vector<std::vector<Tri>> PocketCornerFaces() {
+  auto h = [](double x, double y) { return std::min(0.0, std::max({-10.0, -2.0 * x, -2.0 * y})); };
+  std::vector<std::vector<Tri>> faces(4);
+  const double s = 0.5;
+  for (int i = -10; i < 40; ++i) {
+    for (int j = -10; j < 40; ++j) {
+      const double x0 = i * s, x1 = x0 + s, y0 = j * s, y1 = y0 + s;
+      const tooldrop::V3 a{x0, y0, h(x0, y0)}, b{x1, y0, h(x1, y0)}, c{x1, y1, h(x1, y1)},
+          d{x0, y1, h(x0, y1)};
+      for (const Tri& t : {Tri{a, b, c}, Tri{a, c, d}}) {
+        const double cx = (t.a[0] + t.b[0] + t.c[0]) / 3, cy = (t.a[1] + t.b[1] + t.c[1]) / 3;
+        const double cz = (t.a[2] + t.b[2] + t.c[2]) / 3;
+        const int f = cz > -1e-9 ? 0 : cz < -10 + 1e-9 ? 3 : cx < cy ? 1 : 2;
+        faces[static_cast<std::size_t>(f)].push_back(t);
+      }
+    }
+  }
+  return faces;
+}
+
+// The ball's centre height over (x, y) with x, y >= r: the ball reaches
+// neither the rim nor its edges there, and stands on the highest of its
+// heights over the walls' and the floor's planes (the part is their upper
+// envelope in its reach).
+double PocketCornerBall(double r, double x, double y) {
+  const double wall = r * std::sqrt(5.0);
+  return std::max({-10.0 + r, -2.0 * x + wall, -2.0 * y + wall});
+}
+
+}  // namespace
+
+// A point dropped alone and the same point dropped among its neighbours
+// stand at the same height, the ball's closed-form height on the pocket's
+// corner: points along a ball level round the corner's fold and across
+// the floor's folds, from no floor, from just below the touch and from
+// above it, for the drop's distance tolerance and a tenth of it, over the
+// faces' models parked whole and as patches.
+TEST_F(PlyProjection, OnePointAloneAndInABatchAgree) {
+  const double r = 3.0;
+  SetTool(&ct_, &ctShape_, {1, r});
+  const auto faces = PocketCornerFaces();
+  int k = 0;
+  for (bool patches : {false, true}) {
+    for (double dist : {0.01, 0.001}) {
+      SCOPED_TRACE(std::string(patches ? "patches" : "model") + ", dist " + std::to_string(dist));
+      grp_.clear();
+      all_.clear();
+      for (const auto& f : faces) AddSurface(0, ++k, f, 0, patches);
+      NScmnfTarShp* tar = Target();
+      cal_.dist = dist;
+      std::vector<NSplbfPlyLPnt> batch;
+      std::vector<double> want;
+      for (int i = 0; i <= 40; ++i) {
+        const double u = 0.1 * i - 2.0;
+        for (const auto& xy : {std::array<double, 2>{4.5 + 0.75 * u, 4.5 - 0.75 * u},
+                               std::array<double, 2>{6.0 + 0.05 * i, 9.0 - 0.1 * i}}) {
+          const double z = PocketCornerBall(r, xy[0], xy[1]);
+          for (double floor : {-1e9, z - 0.003, z + 0.5}) {
+            batch.push_back(Point(xy[0], xy[1], floor));
+            want.push_back(std::max(z, floor));
+          }
+        }
+      }
+      std::vector<NSplbfPlyLPnt> alone = batch;
+      ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 0, static_cast<int>(batch.size()), batch.data()), 0);
+      for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 0, 1, &alone[i]), 0);
+        const double x = alone[i].cpntA[0], y = alone[i].cpntA[1];
+        EXPECT_NEAR(batch[i].cpntA[2], want[i], 1e-9) << "in the batch at " << x << ", " << y;
+        EXPECT_NEAR(alone[i].cpntA[2], want[i], 1e-9) << "alone at " << x << ", " << y;
+      }
+    }
+  }
+}
