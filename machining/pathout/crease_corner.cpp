@@ -177,6 +177,47 @@ int AtHeight(NScmnfTarShp* tar, NSkvnfCalCnd* cal, const double* m, const double
   return 0;
 }
 
+// The corners kept (keep[j] of the m moves, b = point at[j], spanning
+// span[j] points; corner j at corner[j * stride]) put into e after their
+// moves' first points, each in place of the point it spans. 0; -1 no
+// memory.
+int PutCorners(NSplbfEltPPts* e, std::int32_t uid, int m, const int* at, const int* span,
+               const std::uint8_t* keep, int kept, const NSplbfPlyLPnt* corner, int stride) {
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(uid, static_cast<std::int64_t>(n) + kept, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  int skip = -1;  // a dipping point whose place a corner took
+  for (int i = 0, j = 0; i < n; ++i) {
+    if (i == skip) continue;
+    out[o++] = pts[i];
+    while (j < m && (at[j] < i || (at[j] == i && keep[j] == 0))) ++j;
+    if (j < m && at[j] == i && keep[j] != 0) {
+      if (span[j] == 2) skip = i + 1;
+      NSplbfPlyLPnt p = pts[i];
+      const NSplbfPlyLPnt& q = corner[static_cast<std::int64_t>(j) * stride];
+      for (int k = 0; k < 2; ++k) {
+        if (p.xyA[k] == p.cpntA[k]) p.xyA[k] = q.cpntA[k];
+      }
+      std::memcpy(p.cpntA, q.cpntA, sizeof p.cpntA);
+      std::memcpy(p.tpntA, q.tpntA, sizeof p.tpntA);
+      out[o++] = p;
+    }
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < o; ++i) {
+      e->boxAA[k][0] = std::fmin(e->boxAA[k][0], out[i].cpntA[k]);
+      e->boxAA[k][1] = std::fmax(e->boxAA[k][1], out[i].cpntA[k]);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
@@ -304,36 +345,7 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
     ++kept;
   }
   if (kept == 0) return 0;
-  auto* out = static_cast<NSplbfPlyLPnt*>(
-      BmAllocAry(uid, static_cast<std::int64_t>(n) + kept, sizeof(NSplbfPlyLPnt)));
-  if (out == nullptr) return -1;
-  int o = 0;
-  int skip = -1;  // a dipping point whose place a corner took
-  for (int i = 0, j = 0; i < n; ++i) {
-    if (i == skip) continue;
-    out[o++] = pts[i];
-    while (j < m && (at[j] < i || (at[j] == i && keep[j] == 0))) ++j;
-    if (j < m && at[j] == i && keep[j] != 0) {
-      if (span[j] == 2) skip = i + 1;
-      NSplbfPlyLPnt p = pts[i];
-      const NSplbfPlyLPnt& q = probe[static_cast<std::int64_t>(j) * kPer + 1];
-      for (int k = 0; k < 2; ++k) {
-        if (p.xyA[k] == p.cpntA[k]) p.xyA[k] = q.cpntA[k];
-      }
-      std::memcpy(p.cpntA, q.cpntA, sizeof p.cpntA);
-      std::memcpy(p.tpntA, q.tpntA, sizeof p.tpntA);
-      out[o++] = p;
-    }
-  }
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = o;
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < o; ++i) {
-      e->boxAA[k][0] = std::fmin(e->boxAA[k][0], out[i].cpntA[k]);
-      e->boxAA[k][1] = std::fmax(e->boxAA[k][1], out[i].cpntA[k]);
-    }
-  }
+  if (PutCorners(e, uid, m, at, span, keep, kept, probe + 1, kPer) != 0) return -1;
   if (added != nullptr) *added = kept;
   return 0;
 }
