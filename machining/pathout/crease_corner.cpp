@@ -17,6 +17,13 @@
 // the level of its face into the crease. It comes in when it lies within
 // twice the move's length of both of the move's ends and the two moves to
 // it stay out of the part.
+//
+// The CL may already hold a point on the move, dropped into the crease
+// where the ball's touch turns from one wall to the other, below the move:
+// the level then dips into the crease under its corner rather than
+// turning at its height. Such a point is passed over: the move judged is
+// the one from the point before it to the point after, and the corner,
+// when it comes in, takes the dipping point's place.
 #include <cmath>
 #include <cstring>
 
@@ -60,13 +67,23 @@ bool Corner(const double* a, const double* b, const double* c, const double* d, 
   return true;
 }
 
-// Plan distance of p from the segment a -> b.
-double SegPlanDistance(const double* p, const double* a, const double* b) {
+// Plan distance of p from the segment a -> b; *at (when not null): the
+// fraction of the way from a to b of the nearest point.
+double SegPlanDistance(const double* p, const double* a, const double* b, double* at = nullptr) {
   const double ex = b[0] - a[0], ey = b[1] - a[1];
   const double l2 = ex * ex + ey * ey;
   double u = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
   u = u < 0.0 ? 0.0 : u > 1.0 ? 1.0 : u;
+  if (at != nullptr) *at = u;
   return std::hypot(p[0] - a[0] - u * ex, p[1] - a[1] - u * ey);
+}
+
+// Whether p dips into a crease under the move b -> c: it lies on the move
+// in plan, strictly between its ends, and more than tol below it.
+bool Dips(const double* p, const double* b, const double* c, double tol) {
+  double u = 0.0;
+  if (!(SegPlanDistance(p, b, c, &u) <= tol) || !(u > 0.0) || !(u < 1.0)) return false;
+  return b[2] + u * (c[2] - b[2]) - p[2] > tol;
 }
 
 // From `at` (its drop at height h on one face), along the level of that
@@ -160,6 +177,47 @@ int AtHeight(NScmnfTarShp* tar, NSkvnfCalCnd* cal, const double* m, const double
   return 0;
 }
 
+// The corners kept (keep[j] of the m moves, b = point at[j], spanning
+// span[j] points; corner j at corner[j * stride]) put into e after their
+// moves' first points, each in place of the point it spans. 0; -1 no
+// memory.
+int PutCorners(NSplbfEltPPts* e, std::int32_t uid, int m, const int* at, const int* span,
+               const std::uint8_t* keep, int kept, const NSplbfPlyLPnt* corner, int stride) {
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(uid, static_cast<std::int64_t>(n) + kept, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  int skip = -1;  // a dipping point whose place a corner took
+  for (int i = 0, j = 0; i < n; ++i) {
+    if (i == skip) continue;
+    out[o++] = pts[i];
+    while (j < m && (at[j] < i || (at[j] == i && keep[j] == 0))) ++j;
+    if (j < m && at[j] == i && keep[j] != 0) {
+      if (span[j] == 2) skip = i + 1;
+      NSplbfPlyLPnt p = pts[i];
+      const NSplbfPlyLPnt& q = corner[static_cast<std::int64_t>(j) * stride];
+      for (int k = 0; k < 2; ++k) {
+        if (p.xyA[k] == p.cpntA[k]) p.xyA[k] = q.cpntA[k];
+      }
+      std::memcpy(p.cpntA, q.cpntA, sizeof p.cpntA);
+      std::memcpy(p.tpntA, q.tpntA, sizeof p.tpntA);
+      out[o++] = p;
+    }
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < o; ++i) {
+      e->boxAA[k][0] = std::fmin(e->boxAA[k][0], out[i].cpntA[k]);
+      e->boxAA[k][1] = std::fmax(e->boxAA[k][1], out[i].cpntA[k]);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
@@ -172,29 +230,27 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
   const double tol = cal->tol;
   const double budget = tol / 4.0;
   BmAreaSet work(uid);
-  // Per move b -> c (b = point i): where the runs meet, and the drops of
-  // the move's middle, of the corner and of the samples of the two moves
-  // to it.
+  // Per move b -> c (b = point i, c = point i + span, a point dipping
+  // into the crease between them when span is 2): where the runs meet, and
+  // the drops of the move's middle, of the corner and of the samples of
+  // the two moves to it. Up to two moves from one point: the one over a
+  // dipping point, then the one to it.
   constexpr int kPer = 2 + 2 * kTries;
-  auto* at = work.Take<int>(n);
-  auto* cx = work.Take<double[2]>(n);
-  auto* probe = work.Take<NSplbfPlyLPnt>(static_cast<std::int64_t>(n) * kPer);
-  auto* first = work.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n));
-  if (at == nullptr || cx == nullptr || probe == nullptr || first == nullptr) return -1;
+  const std::int64_t most = 2 * static_cast<std::int64_t>(n);
+  auto* at = work.Take<int>(most);
+  auto* span = work.Take<int>(most);
+  auto* cx = work.Take<double[2]>(most);
+  auto* probe = work.Take<NSplbfPlyLPnt>(most * kPer);
+  auto* first = work.Take<NSplbfPlyLPnt>(2 * most);
+  if (at == nullptr || span == nullptr || cx == nullptr || probe == nullptr || first == nullptr)
+    return -1;
   // A closed level whose first point (repeated last) lies on the move
   // across a crease: the move from its last point but one to its second.
   const bool loop = zqDist3(pts[0].cpntA, pts[n - 1].cpntA) < tol;
   int m = 0;
-  for (int i = 1; i + 1 < n; ++i) {
-    const bool seam = i + 2 == n;
-    if (seam && !loop) break;
-    const double* a = pts[i - 1].cpntA;
-    const double* b = pts[i].cpntA;
-    const double* c = pts[i + 1].cpntA;
-    const double* d = seam ? pts[2].cpntA : pts[i + 2].cpntA;
-    const double* c1 = seam ? pts[1].cpntA : c;
-    if (seam && !(SegPlanDistance(c, b, c1) <= tol)) continue;
-    if (!Corner(a, b, c1, d, tol, cx[m])) continue;
+  auto look = [&](int i, int s, const double* a, const double* b, const double* c,
+                  const double* c1, const double* d) {
+    if (!Corner(a, b, c1, d, tol, cx[m])) return;
     NSplbfPlyLPnt* q = first + 2 * static_cast<std::int64_t>(m);
     for (int k = 0; k < 2; ++k) {
       q[k] = pts[i];
@@ -203,7 +259,28 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
       q[k].cpntA[2] = kNoFloor;
       q[k].zchgflg = 0;
     }
-    at[m++] = i;
+    at[m] = i;
+    span[m++] = s;
+  };
+  // A loop whose first point lies on no cut: its first move too, the
+  // point before it its last but one.
+  const bool fromFirst =
+      loop && !(SegPlanDistance(pts[0].cpntA, pts[n - 2].cpntA, pts[1].cpntA) <= tol);
+  for (int i = fromFirst ? 0 : 1; i + 1 < n; ++i) {
+    const bool seam = i + 2 == n;
+    if (seam && !loop) break;
+    const double* a = pts[i > 0 ? i - 1 : n - 2].cpntA;
+    const double* b = pts[i].cpntA;
+    const double* c = pts[i + 1].cpntA;
+    // Over a point dipping into the crease, to the point after it (the
+    // loop's last point: the run after it starts at its second).
+    const int after = i + 3 < n ? i + 3 : loop && i + 3 == n ? 1 : -1;
+    if (after >= 0 && Dips(c, b, pts[i + 2].cpntA, tol))
+      look(i, 2, a, b, pts[i + 2].cpntA, pts[i + 2].cpntA, pts[after].cpntA);
+    const double* d = seam ? pts[2].cpntA : pts[i + 2].cpntA;
+    const double* c1 = seam ? pts[1].cpntA : c;
+    if (seam && !(SegPlanDistance(c, b, c1) <= tol)) continue;
+    look(i, 1, a, b, c, c1, d);
   }
   if (m == 0) return 0;
   if (mch::DropWholeTool(tar, cal, 2 * m, first) < 0) return -2;
@@ -218,12 +295,13 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
   auto* keep = work.TakeZero<std::uint8_t>(m);
   if (keep == nullptr) return -1;
   int kept = 0;
+  int lastEnd = -1;  // the end of the last move a corner was put in on
   for (int j = 0; j < m; ++j) {
     const int i = at[j];
     const double* b = pts[i].cpntA;
-    const double* c = pts[i + 1].cpntA;
-    // Not on the move right after a corner put in.
-    if (j > 0 && keep[j - 1] != 0 && at[j - 1] == i - 1) continue;
+    const double* c = pts[i + span[j]].cpntA;
+    // Not on the move right after a corner put in, nor on one it spans.
+    if (i <= lastEnd) continue;
     NSplbfPlyLPnt* q = probe + static_cast<std::int64_t>(j) * kPer;
     const double mid = 0.5 * (b[2] + c[2]);  // the level's height at the turn
     if (!(q[0].cpntA[2] > kNoFloor / 2) || !(mid - q[0].cpntA[2] > tol)) continue;
@@ -263,36 +341,11 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
     }
     if (!clear) continue;
     keep[j] = 1;
+    lastEnd = i + span[j];
     ++kept;
   }
   if (kept == 0) return 0;
-  auto* out = static_cast<NSplbfPlyLPnt*>(
-      BmAllocAry(uid, static_cast<std::int64_t>(n) + kept, sizeof(NSplbfPlyLPnt)));
-  if (out == nullptr) return -1;
-  int o = 0;
-  for (int i = 0, j = 0; i < n; ++i) {
-    out[o++] = pts[i];
-    while (j < m && at[j] < i) ++j;
-    if (j < m && at[j] == i && keep[j] != 0) {
-      NSplbfPlyLPnt p = pts[i];
-      const NSplbfPlyLPnt& q = probe[static_cast<std::int64_t>(j) * kPer + 1];
-      for (int k = 0; k < 2; ++k) {
-        if (p.xyA[k] == p.cpntA[k]) p.xyA[k] = q.cpntA[k];
-      }
-      std::memcpy(p.cpntA, q.cpntA, sizeof p.cpntA);
-      std::memcpy(p.tpntA, q.tpntA, sizeof p.tpntA);
-      out[o++] = p;
-    }
-  }
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = o;
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < o; ++i) {
-      e->boxAA[k][0] = std::fmin(e->boxAA[k][0], out[i].cpntA[k]);
-      e->boxAA[k][1] = std::fmax(e->boxAA[k][1], out[i].cpntA[k]);
-    }
-  }
+  if (PutCorners(e, uid, m, at, span, keep, kept, probe + 1, kPer) != 0) return -1;
   if (added != nullptr) *added = kept;
   return 0;
 }

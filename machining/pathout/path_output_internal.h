@@ -74,7 +74,9 @@ int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
 // the crease point at the move's height, found from where the straight runs
 // on either side, carried on, meet in plan, comes in between them, when it
 // lies within twice the move's length of both and the two moves to it
-// clear the part. *added (when not null): how many came in. 0; -1 an
+// clear the part. A point between them dropped into the crease below the
+// move (the level dipping under its corner) is passed over, and the corner
+// takes its place. *added (when not null): how many came in. 0; -1 an
 // argument missing or no memory; -2 a drop failed (e then unchanged).
 int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                      int* added);

@@ -160,6 +160,50 @@ TEST_F(CreaseCorner, ARoundedTurnGetsTheCreasePointAtItsHeight) {
   ExpectMovesClear();
 }
 
+// The cut already holding the ball dropped where it crosses the crease,
+// below it: the level dips into the valley under its corner. The corner at
+// the level's height takes the dipping point's place, on an open level and
+// on a loop whose first move is the cut.
+TEST_F(CreaseCorner, ADipUnderTheCutGivesWayToTheCorner) {
+  Use(true);
+  const double level = Centre(12, 14);
+  const double t = 0.3 / 0.55;  // (13.7, 14) -> (14, 13.75) crosses x = y
+  const std::array<double, 2> dip = {13.7 + 0.3 * t, 14 - 0.25 * t};
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 2>> xy;
+    int at;  // the dipping point given, and the corner in its place
+  };
+  const Case cases[] = {
+      {"open level", {{10, 14}, {12, 14}, {13.7, 14}, dip, {14, 13.75}, {14, 12}, {14, 10}}, 3},
+      {"loop",
+       {{13.7, 14}, dip, {14, 13.75}, {14, 12}, {14, 10}, {10, 10}, {10, 14}, {12, 14}, {13.7, 14}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.xy);
+    ASSERT_LT(At(c.at)[2], level - 10 * kTol);
+    int added = -1;
+    ASSERT_EQ(kvnCreaseCorners(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.xy.size()));
+    const V x = At(c.at);
+    EXPECT_NEAR(x[0], 14, kTol);
+    EXPECT_NEAR(x[1], 14, kTol);
+    EXPECT_NEAR(x[2], level, kTol);
+    // Every other point given stays, in its place.
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      if (i == c.at) continue;
+      EXPECT_EQ(At(i)[0], c.xy[static_cast<std::size_t>(i)][0]) << i;
+      EXPECT_EQ(At(i)[1], c.xy[static_cast<std::size_t>(i)][1]) << i;
+    }
+    ExpectMovesClear();
+    BmFreeArea(elt_.pntsSP);
+    elt_.pntsSP = nullptr;
+  }
+}
+
 // On one plane the same cut stays: it passes over no valley.
 TEST_F(CreaseCorner, ACutOverNoValleyStays) {
   Use(false);
