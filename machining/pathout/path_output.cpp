@@ -61,6 +61,18 @@ void omDropFiled(NSplbfEltPPts* e) {
   if (e->iofAdr.numpnt > 0 && e->iofAdr.numpnt == e->numPnt) omDropPnts(e);
 }
 
+// Files an element the store keeps with its changed points and releases
+// them when they were fetched here. 0 or the store's status (-15).
+int omRefile(NSplbfEltPPts* e, bool fetched) {
+  if (e->iofAdr.numpnt > 0) {
+    if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+      return omErr("in NSplbIofPlPtA()", pst, -15, false);
+    }
+  }
+  if (fetched) omDropFiled(e);
+  return 0;
+}
+
 void omAppend(NSplbfPthPts* pth, NSplbfEltPPts** tailP, NSplbfEltPPts* e) {
   e->nextSP = nullptr;
   if (*tailP == nullptr) {
@@ -260,14 +272,10 @@ int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   // when they were fetched here.
   auto done = [&]() -> int {
     if (prev == nullptr) return 0;
-    if (prevChanged && prev->iofAdr.numpnt > 0) {
-      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, prev); pst != 0) {
-        return omErr("in NSplbIofPlPtA()", pst, -15, false);
-      }
-    }
-    if (prevFetched) omDropFiled(prev);
+    const int st = prevChanged ? omRefile(prev, prevFetched) : 0;
+    if (st == 0 && !prevChanged && prevFetched) omDropFiled(prev);
     prev = nullptr;
-    return 0;
+    return st;
   };
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     if (e->numPnt < 2) continue;  // not written
@@ -432,12 +440,7 @@ int omCreases(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     const int st = kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
-    if (e->iofAdr.numpnt > 0) {
-      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
-        return omErr("in NSplbIofPlPtA()", pst, -15, false);
-      }
-    }
-    if (fetched) omDropFiled(e);
+    if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;
 }
@@ -494,12 +497,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
-    if (e->iofAdr.numpnt > 0) {
-      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
-        return omErr("in NSplbIofPlPtA()", pst, -15, false);
-      }
-    }
-    if (fetched) omDropFiled(e);
+    if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;
 }
@@ -540,12 +538,7 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     last = end;
     haveLast = true;
     lastMove = e->movtyp;
-    if (e->iofAdr.numpnt > 0) {
-      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
-        return omErr("in NSplbIofPlPtA()", pst, -15, false);
-      }
-    }
-    if (fetched) omDropFiled(e);
+    if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;
 }
