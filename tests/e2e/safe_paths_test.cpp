@@ -175,6 +175,15 @@ AreaSpec Loops(std::vector<Plan> l, double z = kOnPart) {
   return {AreaSpec::kLoops, std::move(l), {}, {}, z};
 }
 AreaSpec RectSpec(Plan r) { return {AreaSpec::kRect, {std::move(r)}, {}, {}, kOnPart}; }
+// An MD area over the plate, guides at x 10 and 30, whose removal area's
+// sides lie 0.3 past a level (x 15.3 and 20.3).
+AreaSpec MdRemovalBetweenLevels() {
+  return {AreaSpec::kMd,
+          {Rect(5, 35, 5, 25)},
+          {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+          {Rect(15.3, 20.3, 10, 15)},
+          kOnPart};
+}
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
@@ -328,21 +337,13 @@ const std::vector<Row>& Rows() {
       // off that side, so the side gets a CL of its own.
       {"plate MD removal area between levels",
        Model::kPlate,
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
-        {Rect(15.3, 20.3, 10, 15)},
-        kOnPart},
+       MdRemovalBetweenLevels(),
        P("MIDRECT", "1WAY")},
       // The flat's bound stands its radius off the removal area: the levels
       // beside it stand 0.3 and 0.7 off that bound.
       {"plate MD removal area between levels flat end",
        Model::kPlate,
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
-        {Rect(15.3, 20.3, 10, 15)},
-        kOnPart},
+       MdRemovalBetweenLevels(),
        Tool(P("MIDRECT", "1WAY"), "FLAT")},
       // Levels that turn in the creases where the slanted walls meet.
       {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
@@ -353,11 +354,7 @@ const std::vector<Row>& Rows() {
       // band beside the outline.
       {"plate MD removal area between levels bull nose",
        Model::kPlate,
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
-        {Rect(15.3, 20.3, 10, 15)},
-        kOnPart},
+       MdRemovalBetweenLevels(),
        Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)},
   };
   return rows;
