@@ -58,6 +58,21 @@ struct Step {
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
 };
 
+// Appends s to the step's segments, growing them 256 at a time. false:
+// no memory (the segments then as they were).
+bool PushSeg(Step& st, const Seg& s) {
+  if (st.numSeg == st.capSeg) {
+    const int cap = st.capSeg + 256;
+    auto* g = static_cast<Seg*>(st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(Seg))
+                                                   : BmReallocAry(st.segs, cap, sizeof(Seg)));
+    if (g == nullptr) return false;
+    st.segs = g;
+    st.capSeg = cap;
+  }
+  st.segs[st.numSeg++] = s;
+  return true;
+}
+
 // The turn's frame: origin, outer bisector, across, normal.
 struct Frame {
   double o[3], e1[3], e2[3], n[3];
@@ -169,16 +184,8 @@ int GatherSegs(Step& st, const Frame& f) {
       Local(f, p, s.a);
       Local(f, q, s.b);
       if (SegDistance(s, 0.0, 0.0) > reach) continue;
-      if (st.numSeg == st.capSeg) {
-        const int cap = st.capSeg + 256;
-        auto* g = static_cast<Seg*>(st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(Seg))
-                                                       : BmReallocAry(st.segs, cap, sizeof(Seg)));
-        if (g == nullptr) return -1;
-        st.segs = g;
-        st.capSeg = cap;
-      }
       s.entry = k;
-      st.segs[st.numSeg++] = s;
+      if (!PushSeg(st, s)) return -1;
     }
   }
   return 0;
@@ -373,16 +380,7 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
     added += rc;
     // The step, in the turn's plane, among the CL the patch is measured
     // against; the patch's points it leaves farther off stay.
-    if (st.numSeg == st.capSeg) {
-      const int cap = st.capSeg + 256;
-      auto* g = static_cast<Seg*>(st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(Seg))
-                                                     : BmReallocAry(st.segs, cap, sizeof(Seg)));
-      if (g == nullptr) return -2;
-      st.segs = g;
-      st.capSeg = cap;
-    }
-    Seg sg{{0.0, 0.0, 0.0}, {len * du, len * dv, 0.0}, -1};
-    st.segs[st.numSeg++] = sg;
+    if (!PushSeg(st, Seg{{0.0, 0.0, 0.0}, {len * du, len * dv, 0.0}, -1})) return -2;
     const int w = 2 * st.half + 1;
     int left = 0;
     for (int k = 0; k < num; ++k) {
