@@ -1,12 +1,15 @@
-// The repair of one offset level of trace lines: the walk of bench
-// trace_walk over 100 concentric square rings on a grid of 400 x 400 scan
-// lines at pitch 1 (about 159k trace points in 199 closed lines, the inner
-// and outer edges of the rings), then NSkvnRepTrsLN in run mode 1 (without the boundary
-// path and the island-split steps) over all of them. Only the repair is
-// timed; the walk is rebuilt between iterations. Without a scan model the
-// correction of a step finds no scan points and leaves it as it is, so the
-// figure is that of the meshes, crossings, touching points, direction and
-// change points. Counter "points" the trace points repaired per second.
+// BM_RepairRings: the repair of one offset level of trace lines: the walk
+// of bench trace_walk over n / 4 concentric square rings on a grid of n x n
+// scan lines at pitch 1 (the argument: 100, 200, 400; at 400 about 159k
+// trace points in 199 closed lines, the inner and outer edges of the
+// rings), then NSkvnRepTrsLN in run mode 1 (without the boundary path and
+// the island-split steps) over all of them. Only the repair is timed; the
+// walk is rebuilt between iterations. Without a scan model the correction
+// of a step finds no scan points and leaves it as it is, so the figure is
+// that of the meshes, crossings, touching points, direction and change
+// points. Counter "points" the trace points repaired per second,
+// "ns_per_point" the time per trace point (flat as n grows when every step
+// stays proportional to the points and ranges it reaches).
 //
 // BM_GapRepairIsland: the gap repair of the uncut ranges (NSkvnChkUcr03)
 // over a square pocket with a square island in its middle on a grid of n x
@@ -30,8 +33,8 @@
 namespace {
 
 void BM_RepairRings(benchmark::State& state) {
-  BenchRings scene;
-  double points = 0.0;
+  BenchRings scene(static_cast<int>(state.range(0)));
+  double points = 0.0, seconds = 0.0;
   int lines = 0;
   for (auto _ : state) {
     NSkvnfUnCutRegion* ucr = scene.Region();
@@ -55,7 +58,9 @@ void BM_RepairRings(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr, nullptr, &num, &first);
     const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
     for (NSkvnfCLData* t = first; t != nullptr;) {
       NSkvnfCLData* n = t->nxtSP;
       NSkvnFreTrsLn(t);
@@ -71,6 +76,7 @@ void BM_RepairRings(benchmark::State& state) {
   }
   state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
   state.counters["lines"] = lines;
+  state.counters["ns_per_point"] = points > 0.0 ? 1.0e9 * seconds / points : 0.0;
 }
 
 }  // namespace
@@ -130,7 +136,13 @@ void BM_RangeCleanRings(benchmark::State& state) {
   state.counters["ns_per_range"] = 1.0e9 * perRange;
 }
 
-BENCHMARK(BM_RepairRings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RepairRings)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK(BM_GapRepairIsland)
     ->Arg(250)

@@ -75,26 +75,56 @@ inline void PutMesh(NSkvnfCLPoint* p, const NSkvnfSrhMesh& m) {
   for (int a = 0; a < 4; ++a) p->meshA[a] = m.scnInfA[a];
 }
 
+// Where the search for traced ends in a mesh may start on each scan line of
+// a region whose ranges stay as they are while it is held: per line, made
+// when the line is first asked about, the running maxima over the ranges
+// not deleted of their clipped start and end along the line. Every range
+// before the first whose maxima reach the mesh is one the search passes
+// over without a look, so it starts there, found by bisection, in place of
+// walking a line's ranges from its first for every segment.
+struct RangeSkip {
+  NSkvnfUnCutRegion* ucr = nullptr;
+  double** maxA[2] = {nullptr, nullptr};  // per line: 2 x (ranges + 1) maxima, or null
+  int numA[2] = {0, 0};                   // lines of each family
+};
+void FreeRangeSkip(RangeSkip* k);
+// The first range of line li of family fam (its line record s) that the
+// search with bounds [lo, hi] along coordinate c must look at; 0 when the
+// line cannot be indexed.
+int SkipTo(RangeSkip* k, int fam, int li, const NSkvnfUnCutRng* s, int c, double lo, double hi);
+
+// NSkvnGetTrsPT and NSkvnSetMshSA with the search of each line starting
+// where skip says (skip null: at the line's first range).
+int GetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSkvnfCLPoint* bP,
+             double tol, int* numP, NSkvnfCLPtInf** aryP, RangeSkip* skip);
+int SetMshSA(int runMode, NSkvnfCLPoint* stP, NSkvnfCLPoint* edP, NSkvnfUnCutRegion* ucr,
+             double tol, NSkvnfSrhMesh* chkMesh, RangeSkip* skip);
+
 // Every point but the first of the num lines from first (only the closed
 // ones when closedOnly) takes the mesh of its incoming segment with the
 // traced ends on its sides; with fold every point's side flags are then
 // folded (FoldSideFlags) in the same walk, the first point's as they
-// stand. 0, or the negative status of NSkvnSetMshSA.
+// stand. The walk changes no range, so one RangeSkip serves all its
+// segments. 0, or the negative status of NSkvnSetMshSA.
 inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first,
                          bool fold = false) {
+  RangeSkip skip;
+  skip.ucr = ucr;
+  int st = 0;
   NSkvnfCLData* t = first;
-  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+  for (int k = 0; k < num && t != nullptr && st >= 0; ++k, t = t->nxtSP) {
     if (closedOnly && t->clsflg != 1) continue;
     if (fold && t->clPntSP != nullptr) FoldSideFlags(t->clPntSP);
     for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
       NSkvnfSrhMesh m{};
-      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, trs::GridTol(), &m);
-      if (st < 0) return st;
+      st = SetMshSA(1, p, p->nxtSP, ucr, trs::GridTol(), &m, &skip);
+      if (st < 0) break;
       PutMesh(p->nxtSP, m);
       if (fold) FoldSideFlags(p->nxtSP);
     }
   }
-  return 0;
+  FreeRangeSkip(&skip);
+  return st < 0 ? st : 0;
 }
 
 // The change points of one step of the repair, collected by its first call

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
@@ -17,6 +19,9 @@ using namespace trsg;
 
 constexpr std::int32_t kLstUid = 79868;  // lists of traced ends
 constexpr std::int32_t kStep = 8;
+// Lines with fewer ranges are walked from their first: the maxima would
+// cost more than they save.
+constexpr int kFewRanges = 16;
 
 // 1 when pnt stands for range end e of line lineNo (direction d1 or d2).
 int kvnGTPSub00(const NSkvnfCLPoint* pnt, const NSkvnfCLPtInf& e, int d1, int d2, int lineNo) {
@@ -78,8 +83,75 @@ void pairOf(const NSkvnfCLPoint* p, int fam, double tol, int* lo, int* hi) {
 
 }  // namespace
 
+void trsx::FreeRangeSkip(RangeSkip* k) {
+  for (int fam = 0; fam < 2; ++fam) {
+    if (k->maxA[fam] == nullptr) continue;
+    for (int li = 0; li < k->numA[fam]; ++li) {
+      if (k->maxA[fam][li] != nullptr) BmFreeArea(k->maxA[fam][li]);
+    }
+    BmFreeArea(k->maxA[fam]);
+    k->maxA[fam] = nullptr;
+    k->numA[fam] = 0;
+  }
+}
+
+int trsx::SkipTo(RangeSkip* k, int fam, int li, const NSkvnfUnCutRng* s, int c, double lo,
+                 double hi) {
+  const int n = s->numRng;
+  if (n < kFewRanges) return 0;
+  if (k->maxA[fam] == nullptr) {
+    const int lines = LinesOf(k->ucr, fam).num;
+    if (lines < 1) return 0;
+    k->maxA[fam] = static_cast<double**>(BmCAllocAry(kLstUid, lines, sizeof(double*)));
+    if (k->maxA[fam] == nullptr) return 0;
+    k->numA[fam] = lines;
+  }
+  if (li < 0 || li >= k->numA[fam]) return 0;
+  double*& m = k->maxA[fam][li];
+  if (m == nullptr) {
+    const std::int64_t cells = 2 * (static_cast<std::int64_t>(n) + 1);
+    m = static_cast<double*>(BmAllocAry(kLstUid, cells, sizeof(double)));
+    if (m == nullptr) return 0;
+    // m[i], m[n + 1 + i]: the maxima over the ranges before i. A start that
+    // is no number never stops the search, an end that is none never lets
+    // it pass a range.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double st = -kInf, ed = -kInf;
+    for (int i = 0; i < n; ++i) {
+      m[i] = st;
+      m[n + 1 + i] = ed;
+      const NSkvnfScnRng& r = s->rngSP[i];
+      if (Deleted(r)) continue;
+      const double a = r.clpStS.pntS[c], b = r.clpEdS.pntS[c];
+      if (a > st) st = a;
+      if (!(b <= ed)) ed = std::isnan(b) ? kInf : b;
+    }
+    m[n] = st;
+    m[2 * n + 1] = ed;
+  }
+  // The ranges before i are all passed over when none starts beyond hi and
+  // every one ends before lo; the maxima grow with i.
+  const double* st = m;
+  const double* ed = m + n + 1;
+  int a = 0, b = n;  // passed over before a; not before b + 1
+  while (a < b) {
+    const int mid = a + (b - a + 1) / 2;
+    if (st[mid] <= hi && ed[mid] < lo) {
+      a = mid;
+    } else {
+      b = mid - 1;
+    }
+  }
+  return a;
+}
+
 int NSkvnGetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSkvnfCLPoint* bP,
                   double tol, int* numP, NSkvnfCLPtInf** aryP) {
+  return trsx::GetTrsPT(ucr, noA, aP, bP, tol, numP, aryP, nullptr);
+}
+
+int trsx::GetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSkvnfCLPoint* bP,
+                   double tol, int* numP, NSkvnfCLPtInf** aryP, RangeSkip* skip) {
   BDG_TRACE(BDG_ID_NSkvnGetTrsPT, "NSkvnGetTrsPT");
   static const char me[] = "NSkvnGetTrsPT";
   auto fail = [](int st) {
@@ -108,7 +180,9 @@ int NSkvnGetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSk
     for (int no = from; no <= to; ++no) {
       const NSkvnfUnCutRng* line = LineOf(ucr, fam, no);
       if (line == nullptr || line->rngSP == nullptr) continue;
-      for (int i = 0; i < line->numRng; ++i) {
+      const int i0 =
+          skip != nullptr ? SkipTo(skip, fam, no - l.first, line, c, box[c][0], box[c][1]) : 0;
+      for (int i = i0; i < line->numRng; ++i) {
         const NSkvnfScnRng& r = line->rngSP[i];
         if (Deleted(r)) continue;
         if (box[c][1] < r.clpStS.pntS[c]) break;
@@ -131,6 +205,11 @@ int NSkvnGetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSk
 
 int NSkvnSetMshSA(int runMode, NSkvnfCLPoint* stP, NSkvnfCLPoint* edP, NSkvnfUnCutRegion* ucr,
                   double tol, NSkvnfSrhMesh* chkMesh) {
+  return trsx::SetMshSA(runMode, stP, edP, ucr, tol, chkMesh, nullptr);
+}
+
+int trsx::SetMshSA(int runMode, NSkvnfCLPoint* stP, NSkvnfCLPoint* edP, NSkvnfUnCutRegion* ucr,
+                   double tol, NSkvnfSrhMesh* chkMesh, RangeSkip* skip) {
   BDG_TRACE(BDG_ID_NSkvnSetMshSA, "NSkvnSetMshSA");
   static const char me[] = "NSkvnSetMshSA";
   if ((runMode != 0 && runMode != 1) || stP == nullptr || edP == nullptr || chkMesh == nullptr ||
@@ -177,7 +256,7 @@ int NSkvnSetMshSA(int runMode, NSkvnfCLPoint* stP, NSkvnfCLPoint* edP, NSkvnfUnC
     const int cell[4] = {no[0][0], no[0][1], no[1][0], no[1][1]};
     int n = 0;
     NSkvnfCLPtInf* lst = nullptr;
-    const int g = NSkvnGetTrsPT(ucr, cell, stP, edP, tol, &n, &lst);
+    const int g = trsx::GetTrsPT(ucr, cell, stP, edP, tol, &n, &lst, skip);
     if (g < 0) {
       if (lst != nullptr) BmFreeArea(lst);
       std::printf("\n[%s ERROR(%d)] on NSkvnGetTrsPT(%d)\n", me, -3, g);

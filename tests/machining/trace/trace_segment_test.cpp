@@ -2,9 +2,11 @@
 // meshes, and the choice among candidates of a trace step.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/crossing_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/support/bm_held.h"
 
@@ -107,6 +109,70 @@ TEST_F(TraceSegmentTest, TracedEndsOfABlockAndExistFlags) {
   ASSERT_EQ(NSkvnSetMshSA(1, &st, &ed, ucr_, kTol, &m), 0);
   EXPECT_EQ(m.scnInfA[0].mltFlg, 3);
   EXPECT_EQ(m.scnInfA[3].mltFlg, 1);
+}
+
+// The traced ends of lines 4 and 5 that the search over the cell's
+// block collects, by the walk over every range of each line from its first:
+// a deleted range is passed, the first range starting beyond the block
+// stops the line, one ending before it is passed.
+std::vector<std::array<double, 2>> TracedEndsByWalk(NSkvnfUnCutRegion* ucr, int x0, int x1) {
+  const double lo = x0 - kTol, hi = x1 + kTol;
+  std::vector<std::array<double, 2>> got;
+  for (int no = 4; no <= 5; ++no) {
+    const NSkvnfUnCutRng& l = ucr->xScnSP[no];
+    for (int i = 0; i < l.numRng; ++i) {
+      const NSkvnfScnRng& r = l.rngSP[i];
+      if (r.type == NSkvncRngDel) continue;
+      if (hi < r.clpStS.pntS[0]) break;
+      if (r.clpEdS.pntS[0] < lo) continue;
+      const double a = r.clpStS.pntS[0], b = r.clpEdS.pntS[0];
+      if (r.clpStS.trcFlg == 1 && a > lo) got.push_back({a, 1.0 * no});
+      if (r.clpEdS.trcFlg == 1 && b < hi) got.push_back({b, 1.0 * no});
+    }
+  }
+  return got;
+}
+
+TEST_F(TraceSegmentTest, TracedEndsFoundFromWhereTheLineCanHoldThem) {
+  // Lines 4 and 5 with 48 ranges each, far more than a line is walked from
+  // its first for: ranges one pitch apart with every other end traced;
+  // deleted ranges at any place; an end that is no number; a range back
+  // in the line; a range reaching over ten pitches; a start that is no
+  // number.
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  for (int no = 4; no <= 5; ++no) {
+    for (int k = 0; k < 48; ++k) {
+      const double a = k + 0.2 + 0.1 * (no - 4), b = a + 0.5;
+      NSkvnfScnRng* r = Add(0, no, a, b, 2, 2);
+      r->clpStS.trcFlg = (k + no) % 2;
+      r->clpEdS.trcFlg = (k + no + k / 3) % 2;
+      if (k % 7 == 3) {
+        r->type = NSkvncRngDel;
+        r->clpStS.pntS[0] = k % 2 == 0 ? 1.0e6 : -1.0e6;
+        r->clpEdS.pntS[0] = kNan;
+      }
+      if (no == 4 && k == 12) r->clpEdS.pntS[0] = kNan;
+      if (no == 4 && k == 30) r->clpStS.pntS[0] = r->clpEdS.pntS[0] = 5.3;
+      if (no == 5 && k == 20) r->clpEdS.pntS[0] = 31.0;
+      if (no == 5 && k == 40) r->clpStS.pntS[0] = kNan;
+    }
+  }
+  trsx::RangeSkip skip;
+  skip.ucr = ucr_;
+  for (int x0 = -2; x0 <= 50; ++x0) {
+    for (int w = 1; w <= 3; w += 2) {
+      SCOPED_TRACE(testing::Message() << "block x " << x0 << " to " << x0 + w);
+      const int cell[4] = {4, 5, x0, x0 + w};
+      int n = -1;
+      NSkvnfCLPtInf* ary = nullptr;
+      ASSERT_EQ(trsx::GetTrsPT(ucr_, cell, nullptr, nullptr, kTol, &n, &ary, &skip), 0);
+      std::vector<std::array<double, 2>> got;
+      for (int i = 0; i < n; ++i) got.push_back({ary[i].pntS[0], ary[i].pntS[1]});
+      if (ary != nullptr) BmFreeArea(ary);
+      EXPECT_EQ(got, TracedEndsByWalk(ucr_, x0, x0 + w));
+    }
+  }
+  trsx::FreeRangeSkip(&skip);
 }
 
 // Candidate lists: start, end, start, end along the line.
