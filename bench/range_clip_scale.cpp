@@ -28,6 +28,14 @@
 // CL, "ms_per_later_cl" that of the CL after the first (which clips every
 // line).
 //
+// BM_PassClipFewLines: a pass of 36 small square CL of half side 1.5 (6 by
+// 6, cleaned for before each as the pass does) over n x lines and n y lines
+// (the argument: 1,000, 4,000, 16,000) of 64 points each, one range a line:
+// the CL reach the same few dozen lines near the corner where the lines of
+// both families meet, and every other line, settled at the first CL, is
+// one a later CL passes by, so that a later CL's clip should not grow with
+// n. Counter "us_per_later_cl" the time of a clip after the first.
+//
 // BM_LongRangeClip: the cost of a clip CL as the ranges it reaches grow
 // longer at a fixed CL: 4 x lines of n points (the argument: 4,096,
 // 32,768, 262,144), one range over each, cut by 17 small CL (zigzags of
@@ -44,6 +52,7 @@
 // the program counts by wrapping it.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/bm.h"
@@ -175,6 +184,72 @@ void clipPass(benchmark::State& state, bool keep) {
 }
 void BM_PassClipScale(benchmark::State& state) { clipPass(state, true); }
 void BM_PassClipPlain(benchmark::State& state) { clipPass(state, false); }
+
+// The pass of BM_PassClipFewLines over n lines a family of kPoints points.
+void clipFewLines(benchmark::State& state) {
+  constexpr int kPoints = 64;
+  constexpr int kSide = 6;
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::vector<NSplbfPlyLPnt>> cls;
+  for (int a = 0; a < kSide; ++a) {
+    for (int b = 0; b < kSide; ++b) cls.push_back(BenchSquare(8.25 + 9.0 * a, 8.25 + 9.0 * b, 1.5));
+  }
+  std::vector<NSkvnfUnCutRng> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  NSkvnfCLInfHed inf{};
+  double later = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
+        NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
+        BenchScanLine(s, dir, i, kPoints);
+        for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+        s->numRng = 1;
+        s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
+        BenchClipRange(&s->rngSP[0], dir, i, 1.0, kPoints - 2.0);
+      }
+    }
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    NSkvnfUnCutRegion* u = &ucr;
+    NSkvnfOfsClpArg arg{};
+    arg.ucrSP = u;
+    trs::ClipPass* pass = nullptr;
+    int st = 0;
+    double s = 0.0;
+    for (std::size_t c = 0; c < cls.size() && st >= 0; ++c) {
+      if (trs::ChkUcr01(&arg, &pass) != 0) {
+        st = -1;
+        break;
+      }
+      NSplbfEltPPts elt{};
+      elt.numPnt = 5;
+      elt.pntsSP = cls[c].data();
+      elt.typnum = static_cast<std::int32_t>(c) + 1;
+      const double t0 = BenchCpuSeconds();
+      st = trs::MakScnBD(&elt, &u, &inf, &pass);
+      if (c > 0) s += BenchCpuSeconds() - t0;
+    }
+    trs::ClipPassFree(&pass);
+    state.SetIterationTime(s);
+    later += s;
+    mch::ClpBoxesFree(&ucr);
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
+    }
+    if (st < 0) {
+      state.SkipWithError("a clean or clip failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  if (iters > 0) state.counters["us_per_later_cl"] = 1.0e6 * later / iters / (cls.size() - 1.0);
+}
+void BM_PassClipFewLines(benchmark::State& state) { clipFewLines(state); }
 
 // The 4 long lines of n points, one range over each.
 struct LongLines {
@@ -321,6 +396,14 @@ BENCHMARK(BM_PassClipPlain)
     ->Arg(200)
     ->Arg(400)
     ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_PassClipFewLines)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -116,6 +116,12 @@ void FreeBands(SegBands* b);
 // may, -1 the bands cannot tell (no bands, another CL, direction or radius,
 // a traced coarse test, no memory).
 int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt);
+// The band set BandsReach asks for the line scn (those of every line of the
+// same check axis are the same), null when the bands cannot tell.
+const IntervalSet* BandsOf(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt);
+// The check axis of a line's scan direction (y for 1 and 2, x for 3 and 4),
+// -1 for another direction.
+int CheckAxis(const NSkvnfUnCutRng* scn);
 
 // What a clip of a block tells its caller besides the clip ranges: whether
 // every range took the box of its points without their being fetched for

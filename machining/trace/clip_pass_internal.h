@@ -30,6 +30,18 @@ struct ClipPass {
   std::int32_t* dueAt[2];  // the lines due, numDue[d] of them
   std::int32_t numDue[2];
   std::int32_t dueOk;
+  // The lines a CL looks at besides those it reaches: every line while
+  // whole is set (none settled yet, or a clean of every line since the
+  // last CL), else those of loose, which the last CL left unsettled or due
+  // (the only lines that may have changed since). The others are settled
+  // and are passed by unless the CL reaches them. A CL looks at every line
+  // of a family that is not ordered.
+  std::int32_t whole;
+  std::int32_t ordered[2];  // one check axis, scan positions never going down
+  double* pos[2];           // per line: its scan position
+  std::int32_t* loose[2];   // ascending, numLoose[d] of them
+  std::int32_t numLoose[2];
+  std::int32_t* visit[2];   // the lines the CL looks at, ascending
 };
 
 // The pass for the clean before a CL of a pass over ucr: made when *passP

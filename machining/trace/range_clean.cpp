@@ -394,6 +394,8 @@ int chkUcr01(const BdgTrcGuard& g, NSkvnfOfsClpArg* arg, trs::ClipPass** passP) 
   }
   const bool some = p != nullptr && p->dueOk != 0;
   if (p != nullptr) p->dueOk = 0;
+  // A clean of every line may change any: the next CL looks at them all.
+  if (!some && passP != nullptr && *passP != nullptr) (*passP)->whole = 1;
   const int st = some ? cleanDue(g, p, dbg) : cleanAll(g, ucr, p, dbg);
   if (st != 0 || p == nullptr) return st;
   p->dueOk = 1;

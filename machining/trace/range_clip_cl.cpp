@@ -1047,13 +1047,19 @@ void FreeBands(SegBands* b) {
   *b = SegBands{};
 }
 
-int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt) {
+const IntervalSet* BandsOf(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt) {
   double rad = 0.0;
   int loops = 0;
   if (bands == nullptr || scn == nullptr || elt == nullptr || elt->numPnt < 2 ||
       elt->pntsSP == nullptr || !sweepOf(NSkvnxClipStatus, &rad, &loops))
-    return -1;
-  const IntervalSet* band = bandsFor(bands, scn, elt, rad, Dist());
+    return nullptr;
+  return bandsFor(bands, scn, elt, rad, Dist());
+}
+
+int CheckAxis(const NSkvnfUnCutRng* scn) { return checkAxis(scn); }
+
+int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt) {
+  const IntervalSet* band = BandsOf(bands, scn, elt);
   if (band == nullptr) return -1;
   const double pos = scn->scnInf.pthPos;
   return IvsAny(*band, pos, pos) ? 1 : 0;

@@ -3,8 +3,10 @@
 // and what a pass of clip CLs keeps of the region's lines from one CL to
 // the next, so that a CL clips only the lines and ranges it can reach and
 // the clean before the next CL only the lines it changed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "base/bdg.h"
@@ -126,17 +128,40 @@ namespace {
 void freeMarks(trs::ClipPass* p) {
   for (int d = 0; d < 2; ++d) {
     for (void* a : {static_cast<void*>(p->mark[d]), static_cast<void*>(p->due[d]),
-                    static_cast<void*>(p->dueAt[d])}) {
+                    static_cast<void*>(p->dueAt[d]), static_cast<void*>(p->pos[d]),
+                    static_cast<void*>(p->loose[d]), static_cast<void*>(p->visit[d])}) {
       if (a != nullptr) BmFreeArea(a);
     }
     p->mark[d] = nullptr;
     p->due[d] = nullptr;
     p->dueAt[d] = nullptr;
+    p->pos[d] = nullptr;
+    p->loose[d] = nullptr;
+    p->visit[d] = nullptr;
     p->numDue[d] = 0;
+    p->numLoose[d] = 0;
+    p->ordered[d] = 0;
     p->num[d] = 0;
     p->lines[d] = nullptr;
   }
   p->dueOk = 0;
+  p->whole = 1;
+}
+
+// The scan positions of the lines of family d into p->pos[d], and whether
+// they never go down under one check axis (then the lines a CL's bands
+// reach are found by halving).
+bool linesOrdered(trs::ClipPass* p, int d) {
+  const NSkvnfUnCutRng* lines = p->lines[d];
+  const int ax = p->num[d] > 0 ? clp::CheckAxis(&lines[0]) : -1;
+  bool ordered = ax >= 0;
+  for (int r = 0; r < p->num[d]; ++r) {
+    const double v = lines[r].scnInf.pthPos;
+    p->pos[d][r] = v;
+    if (clp::CheckAxis(&lines[r]) != ax || !(r == 0 || p->pos[d][r - 1] <= v) || v != v)
+      ordered = false;
+  }
+  return ordered;
 }
 
 // Binds the pass to ucr's lines under the clip status in force. A pass
@@ -153,16 +178,24 @@ bool bindPass(trs::ClipPass* p, NSkvnfUnCutRegion* ucr) {
   p->status = NSkvnxClipStatus;
   for (int d = 0; d < 2; ++d) {
     if (num[d] <= 0) continue;
-    p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(NSkvnfClpMark)));
-    p->due[d] = static_cast<std::uint8_t*>(BmCAllocAry(BDG_ID_NSkvnMakScnBD, num[d], 1));
-    p->dueAt[d] = static_cast<std::int32_t*>(BmAllocAry(BDG_ID_NSkvnMakScnBD, num[d], sizeof(std::int32_t)));
-    if (p->mark[d] == nullptr || p->due[d] == nullptr || p->dueAt[d] == nullptr) {
+    constexpr std::int32_t uid = BDG_ID_NSkvnMakScnBD;
+    p->mark[d] = static_cast<NSkvnfClpMark*>(BmCAllocAry(uid, num[d], sizeof(NSkvnfClpMark)));
+    p->due[d] = static_cast<std::uint8_t*>(BmCAllocAry(uid, num[d], 1));
+    p->dueAt[d] = static_cast<std::int32_t*>(BmAllocAry(uid, num[d], sizeof(std::int32_t)));
+    p->pos[d] = static_cast<double*>(BmAllocAry(uid, num[d], sizeof(double)));
+    // Room for the unsettled lines and the due ones before they are merged.
+    p->loose[d] = static_cast<std::int32_t*>(
+        BmAllocAry(uid, 2 * static_cast<std::int64_t>(num[d]), sizeof(std::int32_t)));
+    p->visit[d] = static_cast<std::int32_t*>(BmAllocAry(uid, num[d], sizeof(std::int32_t)));
+    if (p->mark[d] == nullptr || p->due[d] == nullptr || p->dueAt[d] == nullptr ||
+        p->pos[d] == nullptr || p->loose[d] == nullptr || p->visit[d] == nullptr) {
       freeMarks(p);
       p->ucr = nullptr;
       return false;
     }
     p->lines[d] = lines[d];
     p->num[d] = num[d];
+    p->ordered[d] = linesOrdered(p, d) ? 1 : 0;
   }
   return true;
 }
@@ -204,8 +237,192 @@ int settledState(trs::ClipPass* pass, const NSkvnfClpMark* mk, clp::SegBands* ba
   return reach == 0 ? 1 : reach == 1 && mk->sorted != 0 ? 2 : 0;
 }
 
+// The lines of family d the CL looks at, ascending, into pass->visit[d]:
+// those at a scan position its bands reach, and the pass's loose lines.
+// Their count, or -1 when the CL looks at every line of the family.
+int linesToVisit(trs::ClipPass* pass, clp::SegBands* bands, int d, const NSplbfEltPPts* elt) {
+  if (pass == nullptr || pass->whole != 0 || pass->ordered[d] == 0 || pass->num[d] <= 0) return -1;
+  const clp::IntervalSet* band = clp::BandsOf(bands, &pass->lines[d][0], elt);
+  if (band == nullptr) return -1;
+  const double* pos = pass->pos[d];
+  const int num = pass->num[d];
+  const std::int32_t* loose = pass->loose[d];
+  const int numLoose = pass->numLoose[d];
+  std::int32_t* out = pass->visit[d];
+  int m = 0, l = 0;
+  auto put = [&](int r) {
+    for (; l < numLoose && loose[l] < r; ++l) out[m++] = loose[l];
+    if (l < numLoose && loose[l] == r) ++l;
+    out[m++] = r;
+  };
+  // The bands go up by their lower ends: a line below one band's lower end
+  // lies below every later band's too.
+  int next = 0;
+  for (int q = 0; q < band->n && next < num; ++q) {
+    if (!(band->lo[q] <= band->hi[q])) return -1;
+    int r = static_cast<int>(std::lower_bound(pos + next, pos + num, band->lo[q]) - pos);
+    for (; r < num && pos[r] <= band->hi[q]; ++r) put(r);
+    next = r;
+  }
+  for (; l < numLoose; ++l) out[m++] = loose[l];
+  return m;
+}
+
+#ifndef NDEBUG
+// The debug build checks that every line with ranges that the CL does not
+// look at is one it would pass by, and stops the program on one it would
+// clip.
+void checkPassedBy(trs::ClipPass* pass, clp::SegBands* bands, int d, int numVisit,
+                   NSplbfEltPPts* elt) {
+  int k = 0;
+  for (int r = 0; r < pass->num[d]; ++r) {
+    if (k < numVisit && pass->visit[d][k] == r) {
+      ++k;
+      continue;
+    }
+    NSkvnfUnCutRng* scn = &pass->lines[d][r];
+    if (!hasRanges(scn)) continue;
+    if (settledState(pass, &pass->mark[d][r], bands, scn, elt) != 1) {
+      std::fprintf(stderr, "\n### NSkvnMakScnBD: a line passed by that the CL clips\n");
+      std::abort();
+    }
+  }
+}
+#endif
+
+// The clip of line r of family d by the CL, with what the pass knows of
+// the line (pass null: clipped whole). 0, or the failure status.
+int clipScanLine(trs::ClipPass* pass, clp::SegBands* bands, NSkvnfUnCutRegion* ucr, int d, int r,
+                 NSplbfEltPPts* elt, bool dbg, const char* pre) {
+  static const char me[] = "NSkvnMakScnBD";
+  NSkvnfUnCutRng* scn = d == 0 ? &ucr->xScnSP[r] : &ucr->yScnSP[r];
+  if (!hasRanges(scn)) return 0;
+  NSkvnfClpMark none{};
+  NSkvnfClpMark* mk = pass != nullptr ? &pass->mark[d][r] : &none;
+  const int known = settledState(pass, mk, bands, scn, elt);
+  if (known == 1) {
+    mk->passed = pass->serial;
+    return 0;
+  }
+  const NSkvnfClpMark was = *mk;
+  *mk = NSkvnfClpMark{};
+  scn->wrk = 0;
+  const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
+  // The boxes of the line's points the region keeps from CL to CL,
+  // for the boxes of the ranges the CL leaves as they were.
+  const int lineBlocks = scn->linDatSP != nullptr && scn->numLinDat > 0 ? scn->numLinDat : blocks;
+  mch::PtBoxes* boxes = mch::ClpBoxesOf(ucr, d, r, lineBlocks);
+  clp::ClipNote note;
+  bool changed = false;
+  for (int k = 0; k < blocks; ++k) {
+    int sub = 0, applied = 0;
+    // A settled line tries only the ranges the CL can reach until a
+    // cut changes it.
+    const double* settled = known == 2 && !changed ? was.root : nullptr;
+    const int rc = clipBlock(bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k, &sub,
+                             &applied, &note, settled);
+    if (rc != 0) {
+      std::printf(sub == 1 ? "\n[%s ERROR] in NSkvnClpRngCL(): %d [ for CL No. %d, Scan Pos: %lf ]\n"
+                           : "\n[%s ERROR] in NSkvnClpExpRG(): %d [ for CL No. %d, Scan Pos: %lf ]\n",
+                  me, rc, elt->typnum, scn->scnInf.pthPos);
+      return BdgFail(sub == 1 ? -2 : -3);
+    }
+    if (applied != 0) {
+      changed = true;
+      for (int i = 0; i < scn->numRng; ++i) {
+        scn->rngSP[i].clpStS.type = 1;
+        scn->rngSP[i].clpEdS.type = 2;
+      }
+    }
+    if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
+  }
+  if (pass != nullptr && changed) trs::PassDue(pass, d, r);
+  // A line the CL left as it was, every range boxed from the kept
+  // boxes of its points, is settled until its ranges change (one that
+  // was settled keeps its boxes, and its work flags stay cleared).
+  if (pass != nullptr && note.boxed && !changed) {
+    if (known == 2) {
+      *mk = was;
+      mk->passed = pass->serial;
+    } else {
+      *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0, 0, {}};
+      mk->sorted = clp::SettledLine(scn, mk->root) ? 1 : 0;
+    }
+  }
+  return 0;
+}
+
+// Merges the ascending lines a[0..na) and b[0..nb) into out, each once;
+// their count.
+int mergeOnce(const std::int32_t* a, int na, const std::int32_t* b, int nb, std::int32_t* out) {
+  int m = 0, i = 0, j = 0;
+  while (i < na || j < nb) {
+    const std::int32_t v = j >= nb || (i < na && a[i] <= b[j]) ? a[i] : b[j];
+    if (i < na && a[i] == v) ++i;
+    if (j < nb && b[j] == v) ++j;
+    if (m == 0 || out[m - 1] != v) out[m++] = v;
+  }
+  return m;
+}
+
+// The ascending lines of pass->loose[d][0..m) and the lines due, each
+// once, into pass->loose[d]; their count, or -1 when the lines due do not
+// come in a few ascending runs (those the clean kept due, sorted, then
+// those the CL changed, in its order), which are merged run by run through
+// pass->visit[d].
+int mergeDue(trs::ClipPass* p, int d, int m) {
+  constexpr int kMaxRuns = 8;
+  std::int32_t* loose = p->loose[d];
+  std::int32_t* work = p->visit[d];
+  const std::int32_t* due = p->dueAt[d];
+  const int n = p->numDue[d];
+  int runs = n > 0 ? 1 : 0;
+  for (int k = 1; k < n; ++k) runs += due[k - 1] < due[k] ? 0 : 1;
+  if (runs > kMaxRuns) return -1;
+  for (int a = 0; a < n;) {
+    int b = a + 1;
+    while (b < n && due[b - 1] < due[b]) ++b;
+    m = mergeOnce(loose, m, due + a, b - a, work);
+    std::copy(work, work + m, loose);
+    a = b;
+  }
+  return m;
+}
+
+// After the CL, the lines of family d that it looked at (numVisit of
+// pass->visit[d], or every line for -1) have their work flags cleared,
+// unless passed by; the lines the next CL is to look at besides those it
+// reaches become the pass's loose lines: those left unsettled and those
+// due for the clean before it. Whether some line looked at keeps ranges.
+bool afterClip(trs::ClipPass* pass, NSkvnfUnCutRng* lines, int num, int d, int numVisit) {
+  const bool keep = pass != nullptr && pass->loose[d] != nullptr && pass->num[d] == num;
+  int m = 0;
+  bool some = false;
+  const int count = numVisit < 0 ? num : numVisit;
+  for (int k = 0; k < count; ++k) {
+    const int r = numVisit < 0 ? k : pass->visit[d][k];
+    NSkvnfUnCutRng* scn = &lines[r];
+    if (scn->numRng > 0 && scn->rngSP != nullptr) some = true;
+    if (keep) {
+      const NSkvnfClpMark& mk = pass->mark[d][r];
+      if (hasRanges(scn) && (mk.rngSP != scn->rngSP || mk.numRng != scn->numRng)) pass->loose[d][m++] = r;
+    }
+    // A line passed by had its work flags cleared at the CL that settled it.
+    if (pass != nullptr && pass->mark[d][r].passed == pass->serial) continue;
+    for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
+  }
+  if (keep) {
+    const int numLoose = mergeDue(pass, d, m);
+    pass->numLoose[d] = numLoose >= 0 ? numLoose : 0;
+    if (numLoose < 0) pass->whole = 1;
+  }
+  return some;
+}
+
 // The clip of the uncut region by one CL; the pass state as in
-// trs::MakScnBD (null: every line clipped).
+// trs::MakScnBD (null: every line clipped). The CL looks only at the lines
+// it reaches and those the pass holds loose: every other line is settled,
+// and would be passed by.
 int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
              NSkvnfCLInfHed* clInf, trs::ClipPass** passP) {
   static const char me[] = "NSkvnMakScnBD";
@@ -226,75 +443,32 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
                        ucr->yScnSP != nullptr ? ucr->numScnY : 0};
   trs::ClipPass* pass = passFor(passP, ucr, dbg);
   clp::SegBands bands;
+  int numVisit[2] = {-1, -1};
   for (int d = 0; d < 2; ++d) {
-    for (int r = 0; r < numA[d]; ++r) {
-      NSkvnfUnCutRng* scn = &dirA[d][r];
-      if (!hasRanges(scn)) continue;
-      NSkvnfClpMark none{};
-      NSkvnfClpMark* mk = pass != nullptr ? &pass->mark[d][r] : &none;
-      const int known = settledState(pass, mk, &bands, scn, elt);
-      if (known == 1) {
-        mk->passed = pass->serial;
-        continue;
-      }
-      const NSkvnfClpMark was = *mk;
-      *mk = NSkvnfClpMark{};
-      scn->wrk = 0;
-      const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
-      // The boxes of the line's points the region keeps from CL to CL,
-      // for the boxes of the ranges the CL leaves as they were.
-      const int lineBlocks = scn->linDatSP != nullptr && scn->numLinDat > 0 ? scn->numLinDat : blocks;
-      mch::PtBoxes* boxes = mch::ClpBoxesOf(ucr, d, r, lineBlocks);
-      clp::ClipNote note;
-      bool changed = false;
-      for (int k = 0; k < blocks; ++k) {
-        int sub = 0, applied = 0;
-        // A settled line tries only the ranges the CL can reach until a
-        // cut changes it.
-        const double* settled = known == 2 && !changed ? was.root : nullptr;
-        const int rc = clipBlock(&bands, boxes, boxes != nullptr ? lineBlocks : 0, elt, &scn, k,
-                                 &sub, &applied, &note, settled);
-        if (rc != 0) {
-          clp::FreeBands(&bands);
-          std::printf(sub == 1
-                          ? "\n[%s ERROR] in NSkvnClpRngCL(): %d [ for CL No. %d, Scan Pos: %lf ]\n"
-                          : "\n[%s ERROR] in NSkvnClpExpRG(): %d [ for CL No. %d, Scan Pos: %lf ]\n",
-                      me, rc, elt->typnum, scn->scnInf.pthPos);
-          return BdgFail(sub == 1 ? -2 : -3);
-        }
-        if (applied != 0) {
-          changed = true;
-          for (int i = 0; i < scn->numRng; ++i) {
-            scn->rngSP[i].clpStS.type = 1;
-            scn->rngSP[i].clpEdS.type = 2;
-          }
-        }
-        if (dbg) BdgSnpLinF("%s iR/jR/kR = %d/%d/%d", pre, d, r, k);
-      }
-      if (pass != nullptr && changed) trs::PassDue(pass, d, r);
-      // A line the CL left as it was, every range boxed from the kept
-      // boxes of its points, is settled until its ranges change (one that
-      // was settled keeps its boxes, and its work flags stay cleared).
-      if (pass != nullptr && note.boxed && !changed) {
-        if (known == 2) {
-          *mk = was;
-          mk->passed = pass->serial;
-        } else {
-          *mk = NSkvnfClpMark{scn->rngSP, scn->numRng, 0, 0, {}};
-          mk->sorted = clp::SettledLine(scn, mk->root) ? 1 : 0;
-        }
+    numVisit[d] = linesToVisit(pass, &bands, d, elt);
+#ifndef NDEBUG
+    if (numVisit[d] >= 0) checkPassedBy(pass, &bands, d, numVisit[d], elt);
+#endif
+    const int count = numVisit[d] < 0 ? numA[d] : numVisit[d];
+    for (int k = 0; k < count; ++k) {
+      const int r = numVisit[d] < 0 ? k : pass->visit[d][k];
+      if (const int rc = clipScanLine(pass, &bands, ucr, d, r, elt, dbg, pre); rc != 0) {
+        clp::FreeBands(&bands);
+        return rc;
       }
     }
   }
   clp::FreeBands(&bands);
   bool empty = true;
+  if (pass != nullptr) pass->whole = 0;
   for (int d = 0; d < 2; ++d) {
-    for (int r = 0; r < numA[d]; ++r) {
-      NSkvnfUnCutRng* scn = &dirA[d][r];
-      if (scn->numRng > 0 && scn->rngSP != nullptr) empty = false;
-      // A line passed by had its work flags cleared at the CL that settled it.
-      if (pass != nullptr && pass->mark[d][r].passed == pass->serial) continue;
-      for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) scn->rngSP[i].wrkFlg = 0;
+    if (afterClip(pass, dirA[d], numA[d], d, numVisit[d])) empty = false;
+  }
+  // Lines not looked at are settled, which keep ranges; only when those
+  // looked at keep none is every line asked.
+  for (int d = 0; empty && d < 2; ++d) {
+    for (int r = 0; numVisit[d] >= 0 && r < numA[d]; ++r) {
+      if (dirA[d][r].numRng > 0 && dirA[d][r].rngSP != nullptr) empty = false;
     }
   }
   if (dbg) {

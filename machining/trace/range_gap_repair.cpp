@@ -122,20 +122,6 @@ struct Cover {
   bool stHsi = false, hosei = false;
 };
 
-// Whether the starts and the ends of the ranges of line s both follow each
-// other across family fam, deleted ranges included: then the first range
-// that can cover a position is found by halving.
-bool inOrder(const NSkvnfUnCutRng& s, int fam) {
-  for (int m = 0; s.rngSP != nullptr && m + 1 < s.numRng; ++m) {
-    const Rng& a = s.rngSP[m];
-    const Rng& b = s.rngSP[m + 1];
-    if (!(rck::Across(fam, a.clpStS.pntS) <= rck::Across(fam, b.clpStS.pntS)) ||
-        !(rck::Across(fam, a.clpEdS.pntS) <= rck::Across(fam, b.clpEdS.pntS)))
-      return false;
-  }
-  return true;
-}
-
 // The cover of crossing line i at P: -1 none, else the covering range's
 // index; *joinedP for a joined cover, *plainP when the range encloses P.
 // The first covering range in the line's order is taken. On a line in
@@ -194,10 +180,12 @@ bool sortedAt(const std::uint8_t* sorted, int i) { return sorted != nullptr && s
 // every line is looked at.
 class Reach {
  public:
-  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid)
+  // marks (may be null) gets the order mark of every crossing line from
+  // the same walk over their ranges, even when the index cannot be made.
+  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid, std::uint8_t* marks)
       : cross_(cross), num_(num), fam_(fam), uid_(uid) {
     if (cross == nullptr || num <= 0) return;
-    build();
+    build(marks);
   }
   ~Reach() { release(); }
   Reach(const Reach&) = delete;
@@ -243,7 +231,7 @@ class Reach {
     const double P = at_;
     const bool started = started_;
     release();
-    build();
+    build(nullptr);
     if (ok() && started) MoveTo(P);
   }
 
@@ -270,50 +258,69 @@ class Reach {
     double lo, hi;
     int line, id;
   };
-  // Calls add(lo, hi) for each interval of line s across family fam.
+  // Calls add(lo, hi) for each interval of line s across family fam, and
+  // gives whether the line is in order, in one walk: the starts and the
+  // ends of its ranges both follow each other across the family, deleted
+  // ranges included (then the first range that can cover a position is
+  // found by halving).
   template <class Add>
-  static void intervalsOf(const NSkvnfUnCutRng& s, int fam, Add add) {
-    if (s.rngSP == nullptr) return;
+  static bool intervalsOf(const NSkvnfUnCutRng& s, int fam, Add add) {
+    if (s.rngSP == nullptr) return true;
+    bool ordered = true;
     for (int m = 0; m < s.numRng; ++m) {
       const Rng& r = s.rngSP[m];
       const double st = rck::Across(fam, r.clpStS.pntS);
-      if (!rck::Deleted(r)) add(st, rck::Across(fam, r.clpEdS.pntS));
-      if (r.wrkFlg == 1 && m + 1 < s.numRng) add(st, rck::Across(fam, s.rngSP[m + 1].clpEdS.pntS));
+      const double ed = rck::Across(fam, r.clpEdS.pntS);
+      if (!rck::Deleted(r)) add(st, ed);
+      if (m + 1 < s.numRng) {
+        const Rng& n = s.rngSP[m + 1];
+        const double nextEd = rck::Across(fam, n.clpEdS.pntS);
+        if (r.wrkFlg == 1) add(st, nextEd);
+        if (!(st <= rck::Across(fam, n.clpStS.pntS)) || !(ed <= nextEd)) ordered = false;
+      }
     }
+    return ordered;
   }
   static bool covers(double lo, double hi) { return lo <= hi; }  // false on a NaN as well
 
-  void build() {
+  // One walk over the crossing lines' ranges lists their intervals (and
+  // the lines' order marks into marks, when given), then they are sorted
+  // by their starts and by their ends. The room is sized from the lines'
+  // range counts, two intervals a range at most, so that the ranges are
+  // walked once.
+  void build(std::uint8_t* marks) {
     started_ = false;
     numStale_ = 0;
-    std::int64_t total = 0;
+    std::int64_t cap = 0;  // two intervals a range at most
     for (int i = 0; i < num_; ++i) {
-      intervalsOf(cross_[i], fam_, [&](double lo, double hi) { total += covers(lo, hi) ? 1 : 0; });
+      const NSkvnfUnCutRng& s = cross_[i];
+      if (s.rngSP != nullptr && s.numRng > 0) cap += 2 * static_cast<std::int64_t>(s.numRng);
     }
-    if (total >= std::numeric_limits<int>::max()) return;
-    const int n = static_cast<int>(total);
-    const std::int64_t cap = n > 0 ? n : 1;
-    byLo_ = static_cast<Ivl*>(BmAllocAry(uid_, cap, sizeof(Ivl)));
-    byHi_ = static_cast<Ivl*>(BmAllocAry(uid_, cap, sizeof(Ivl)));
-    counted_ = static_cast<std::uint8_t*>(BmAllocAry(uid_, cap, 1));
+    const bool fits = cap < std::numeric_limits<int>::max();
+    const std::int64_t room = fits && cap > 0 ? cap : 1;
+    byLo_ = static_cast<Ivl*>(BmAllocAry(uid_, room, sizeof(Ivl)));
+    byHi_ = static_cast<Ivl*>(BmAllocAry(uid_, room, sizeof(Ivl)));
+    counted_ = static_cast<std::uint8_t*>(BmAllocAry(uid_, room, 1));
     count_ = static_cast<int*>(BmAllocAry(uid_, num_, sizeof(int)));
     stale_ = static_cast<std::uint8_t*>(BmAllocAry(uid_, num_, 1));
     bits_ = static_cast<std::uint64_t*>(BmAllocAry(uid_, words(), sizeof(std::uint64_t)));
-    if (byLo_ == nullptr || byHi_ == nullptr || counted_ == nullptr || count_ == nullptr ||
-        stale_ == nullptr || bits_ == nullptr) {
+    const bool made = fits && byLo_ != nullptr && byHi_ != nullptr && counted_ != nullptr &&
+                      count_ != nullptr && stale_ != nullptr && bits_ != nullptr;
+    n_ = 0;
+    for (int i = 0; i < num_; ++i) {
+      if (made) stale_[i] = 0;
+      const bool ordered = intervalsOf(cross_[i], fam_, [&](double lo, double hi) {
+        if (!made || !covers(lo, hi)) return;
+        byLo_[n_] = Ivl{lo, hi, i, n_};
+        ++n_;
+      });
+      if (marks != nullptr) marks[i] = ordered ? 1 : 0;
+    }
+    if (!made) {
       release();
       return;
     }
-    n_ = 0;
-    for (int i = 0; i < num_; ++i) {
-      stale_[i] = 0;
-      intervalsOf(cross_[i], fam_, [&](double lo, double hi) {
-        if (!covers(lo, hi)) return;
-        byLo_[n_] = Ivl{lo, hi, i, n_};
-        byHi_[n_] = byLo_[n_];
-        ++n_;
-      });
-    }
+    std::memcpy(static_cast<void*>(byHi_), byLo_, static_cast<std::size_t>(n_) * sizeof(Ivl));
     auto lo = [](const Ivl* a, const Ivl* b) { return a->lo < b->lo ? -1 : (b->lo < a->lo ? 1 : 0); };
     auto hi = [](const Ivl* a, const Ivl* b) { return a->hi < b->hi ? -1 : (b->hi < a->hi ? 1 : 0); };
     if (mch::StableSort(byLo_, n_, uid_, lo) != 0 || mch::StableSort(byHi_, n_, uid_, hi) != 0)
@@ -415,14 +422,14 @@ Cover coverage(const NSkvnfUnCutRng* cross, const std::uint8_t* sorted, const Re
   return c;
 }
 
-// The order marks of the crossing lines of family fam's pass of the repair,
-// in a memory-manager area released with the marks.
+// The order marks of the crossing lines of family fam's pass of the repair
+// (filled by the walk that makes the pass's Reach), in a memory-manager
+// area released with the marks.
 struct SortMarks {
   std::uint8_t* a = nullptr;
-  SortMarks(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid) {
+  SortMarks(const NSkvnfUnCutRng* cross, int num, std::int32_t uid) {
     if (cross == nullptr || num <= 0) return;
     a = static_cast<std::uint8_t*>(BmAllocArea(uid, num));
-    for (int i = 0; a != nullptr && i < num; ++i) a[i] = inOrder(cross[i], fam) ? 1 : 0;
   }
   ~SortMarks() {
     if (a != nullptr) BmFreeArea(a);
@@ -623,8 +630,8 @@ int NSkvnChkUcr03(NSkvnfOfsClpArg* arg) {
     NSkvnfUnCutRng* cross = rck::Lines(ucr, 1 - fam);
     const int numCross = rck::Count(ucr, 1 - fam);
     // Without memory for the marks every crossing line is searched whole.
-    const SortMarks marks(cross, numCross, fam, bdg_trc.id());
-    Reach reach(cross, numCross, fam, bdg_trc.id());
+    const SortMarks marks(cross, numCross, bdg_trc.id());
+    Reach reach(cross, numCross, fam, bdg_trc.id(), marks.a);
     for (int j = 0; j < rck::Count(ucr, fam); ++j) {
       NSkvnfUnCutRng* scn = &lines[j];
       if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;

@@ -38,10 +38,12 @@ std::vector<NSkvnfScnRng> lineRanges(int dir, double pos) {
 struct Region {
   std::vector<NSkvnfUnCutRng> x, y;
   NSkvnfUnCutRegion ucr{};
-  Region() : x(kLines), y(kLines) {
+  // The lines go up by position, or down when reversed.
+  explicit Region(bool reversed = false) : x(kLines), y(kLines) {
     for (int i = 0; i < kLines; ++i) {
-      cliptest::FillLine(&x[i], 1, 1.5 * i, kPoints, lineRanges(1, 1.5 * i));
-      cliptest::FillLine(&y[i], 3, 1.5 * i, kPoints, lineRanges(3, 1.5 * i));
+      const double pos = 1.5 * (reversed ? kLines - 1 - i : i);
+      cliptest::FillLine(&x[i], 1, pos, kPoints, lineRanges(1, pos));
+      cliptest::FillLine(&y[i], 3, pos, kPoints, lineRanges(3, pos));
     }
     ucr.numScnX = ucr.numScnY = kLines;
     ucr.xScnNoA[1] = ucr.yScnNoA[1] = kLines - 1;
@@ -255,6 +257,49 @@ TEST_F(ClipPass, CleaningTheLinesTheClipChangedGivesTheFullClean) {
       expectSameRegion(plain, pass, std::string(c.name) + " last clean");
       trs::ClipPassFree(&state);
     }
+  }
+}
+
+// A CL of the pass looks only at the lines it reaches and those the CL
+// before left unsettled or due: whether the lines go up by position (found
+// by halving) or not (every line looked at), and whether a clean of every
+// line comes between (after which every line is looked at again), each CL
+// leaves the region that the clip as defined leaves.
+TEST_F(ClipPass, LinesLookedAtGiveTheClipAsDefined) {
+  const std::vector<std::vector<P2>> all = passCLs();
+  const std::vector<int> order = {0, 4, 1, 3, 5, 0, 7, 6, 2, 4};
+  struct Case {
+    const char* name;
+    bool reversed;
+    int cleanAllAt;  // the step before whose CL every line is cleaned (-1 none)
+  } cases[] = {
+      {"lines up by position", false, -1},
+      {"lines down by position", true, -1},
+      {"a clean of every line between", false, 5},
+  };
+  NSkvnxClipStatus = -10;
+  for (const Case& c : cases) {
+    Region plain(c.reversed), pass(c.reversed);
+    NSkvnfCLInfHed inf{};
+    NSkvnfOfsClpArg argA{&plain.ucr, nullptr, nullptr, nullptr, &inf, 1, 0};
+    NSkvnfOfsClpArg argB{&pass.ucr, nullptr, nullptr, nullptr, &inf, 1, 0};
+    trs::ClipPass* state = nullptr;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::string where = std::string(c.name) + " step " + std::to_string(k);
+      cliptest::ClipCL cl(all[static_cast<std::size_t>(order[k])], static_cast<int>(k) + 1);
+      ASSERT_EQ(NSkvnChkUcr01(&argA), 0) << where;
+      if (static_cast<int>(k) == c.cleanAllAt) {
+        // Tidied without the pass's knowledge, then told so.
+        ASSERT_EQ(NSkvnChkUcr01(&argB), 0) << where;
+        state->dueOk = 0;
+      }
+      ASSERT_EQ(trs::ChkUcr01(&argB, &state), 0) << where;
+      const int want = clipAsDefined(&cl.elt, &plain.ucr);
+      NSkvnfUnCutRegion* u = &pass.ucr;
+      EXPECT_EQ(trs::MakScnBD(&cl.elt, &u, &inf, &state), want) << where;
+      expectSameRegion(plain, pass, where);
+    }
+    trs::ClipPassFree(&state);
   }
 }
 
