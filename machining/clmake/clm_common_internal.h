@@ -187,4 +187,41 @@ class ParentNamers {
 // The walk over the entries after k for a parent number no.
 bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no);
 
+// What a trace run knows of the chain of its CL paths while it is open
+// (one run at a time): the chain's last element, and whether the chain
+// holds just the element paths of the CL info list's entries, in the
+// entries' order. Within the run the chain changes only by the appends of
+// the levels (which tell the run the new last element) and by the CL
+// deletions (which keep both up to date), so the run's steps ask the tail
+// and walk the entries in place of walking the chain. Outside a run, or for
+// another chain, every question walks the chain as before.
+class ChainRun {
+ public:
+  // Opens the run over pth and the list *infP (either may still be empty);
+  // the chain is checked against the entries once.
+  ChainRun(NSplbfPthPts* pth, NSkvnfCLInfHed* const* infP);
+  ChainRun(const ChainRun&) = delete;
+  ChainRun& operator=(const ChainRun&) = delete;
+  ~ChainRun();
+};
+
+// The last element of pth's chain, null when it is empty.
+NSplbfEltPPts* ChainTail(NSplbfPthPts* pth);
+// The element just appended as pth's last (null: not known, the next
+// question walks again).
+void ChainTailIs(NSplbfPthPts* pth, NSplbfEltPPts* last);
+// The run's chain after a step of a level that appended to it and may have
+// taken entries out of the list with their paths (the check of nested
+// trace CL): last its last element now (null: not known), gone the entries
+// taken out, paired whether the step added and took out as many entries as
+// paths. A step that failed on the way says so with paired false.
+void ChainStep(NSplbfPthPts* pth, NSplbfEltPPts* last, int gone, bool paired);
+// Whether pth's chain is the element paths of inf's entries in order.
+bool ChainIsList(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
+// Clip marks of pth's element paths back to their CL numbers; with
+// onlyHalf only those that carry -40 (inf the CL info list, or null).
+void ResetClipMarks(NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, bool onlyHalf);
+// Whether an element path of pth carries the clip mark -40.
+bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
+
 }  // namespace clm
