@@ -326,10 +326,16 @@ void dropSlivers(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, double len) {
 // CL that later CL name as parent, or an open CL of a RECT or RING area.
 bool partlyCovered(const NSkvnfCLInfHed* h, int firstNew, const std::uint8_t* cand) {
   const std::int32_t at = areaType();
-  const clm::ParentNamers named(h);
-  for (int k = 0; k < firstNew && k < h->numCL; ++k) {
+  auto asked = [&](const NSkvnfCLInf& c, int k) {
+    return cand[k] != 0 && c.clType != NSkvncCLHalfP && c.clPtrSP != nullptr;
+  };
+  // Only the entries after the first one asked about can name it.
+  int first = 0;
+  while (first < firstNew && first < h->numCL && !asked(h->clInfA[first], first)) ++first;
+  const clm::ParentNamers named(h, first);
+  for (int k = first; k < firstNew && k < h->numCL; ++k) {
     const NSkvnfCLInf& c = h->clInfA[k];
-    if (cand[k] == 0 || c.clType == NSkvncCLHalfP || c.clPtrSP == nullptr) continue;
+    if (!asked(c, k)) continue;
     if (named.NamedAfter(k, c.No)) return true;
     if ((at == kRect || at == kRing) && c.clPtrSP->opnflg != 1) return true;
   }
@@ -450,7 +456,14 @@ int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf) {
   }
   clm::ResetClipMarks(pth, clInf, false);
   const std::int32_t at = areaType();
-  const clm::ParentNamers named(clInf);
+  // The entries examined here are those not examined before: only the
+  // entries after the first of them can name them.
+  int first = 0;
+  while (first < clInf->numCL && (clInf->clInfA[first].mark == 1 ||
+                                  clInf->clInfA[first].clType == NSkvncCLHalfP)) {
+    ++first;
+  }
+  const clm::ParentNamers named(clInf, first);
   bool chosen = false;
   for (int k = 0; k < clInf->numCL; ++k) {
     NSkvnfCLInf& c = clInf->clInfA[k];
@@ -666,16 +679,16 @@ bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
   return false;
 }
 
-ParentNamers::ParentNamers(const NSkvnfCLInfHed* h) : h_(h) {
+ParentNamers::ParentNamers(const NSkvnfCLInfHed* h, int first) : h_(h), first_(std::max(first, 0)) {
   std::int64_t count = 0;
-  for (int j = 0; j < h->numCL; ++j) {
+  for (int j = first_ + 1; j < h->numCL; ++j) {
     const NSkvnfCLInf& c = h->clInfA[j];
     count += c.parentP != nullptr && c.parentP[0] > 0 ? c.parentP[0] : 1;
   }
   if (count < 1 || count > INT32_MAX / 2) return;
   a_ = static_cast<Name*>(BmAllocAry(BDG_ID_NSkvnSrhHfpCL, count, sizeof(Name)));
   if (a_ == nullptr) return;
-  for (int j = 0; j < h->numCL; ++j) {
+  for (int j = first_ + 1; j < h->numCL; ++j) {
     const NSkvnfCLInf& c = h->clInfA[j];
     if (c.parentP != nullptr && c.parentP[0] > 0) {
       for (int p = 1; p <= c.parentP[0]; ++p) a_[n_++] = Name{c.parentP[p], j};
@@ -699,7 +712,7 @@ ParentNamers::~ParentNamers() {
 }
 
 bool ParentNamers::NamedAfter(int k, std::int32_t no) const {
-  if (a_ == nullptr) return NamedAfterPlain(h_, k, no);
+  if (a_ == nullptr || k < first_) return NamedAfterPlain(h_, k, no);
   const Name* e = std::lower_bound(a_, a_ + n_, no, [](const Name& x, std::int32_t v) { return x.no < v; });
   return e != a_ + n_ && e->no == no && e->last > k;
 }

@@ -164,10 +164,13 @@ inline void WidenPathBox(NSplbfPthPts* p) {
 // number, so that whether an entry after k names a number is one binary
 // search instead of a walk over the later entries. Made once for a header
 // whose parents do not change while it is asked; without memory it walks
-// the entries as NamedAfterPlain does.
+// the entries as NamedAfterPlain does. Made from entry `first` on, it
+// holds the entries after it only, for the questions of entries from
+// `first` on (those of entries before it walk): a level asks of its few
+// last entries.
 class ParentNamers {
  public:
-  explicit ParentNamers(const NSkvnfCLInfHed* h);
+  explicit ParentNamers(const NSkvnfCLInfHed* h, int first = 0);
   ParentNamers(const ParentNamers&) = delete;
   ParentNamers& operator=(const ParentNamers&) = delete;
   ~ParentNamers();
@@ -180,6 +183,7 @@ class ParentNamers {
     int last;  // the last entry naming it
   };
   const NSkvnfCLInfHed* h_;
+  int first_ = 0;
   Name* a_ = nullptr;
   int n_ = 0;
 };
