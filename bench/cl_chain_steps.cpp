@@ -10,10 +10,12 @@
 // run and the entries; BM_LevelChainWalked takes the same steps outside a
 // run, walking the chain for each, for comparison. Counter "us_per_level".
 //
-// BM_CheckRegion: the check region of an uncut region of 400 x scan lines
-// with r ranges each (the argument: 4, 16, 64), every range cut at both
-// ends, so that each line's check region takes 2 r ranges. Counter
-// "ns_per_range" (per check range made).
+// BM_CheckRegion: the check region of an uncut region of 600 x scan lines
+// with r ranges each (the argument: 3, 9, 27; a line's check ranges stay
+// within what the memory manager hands out without new pages from the
+// system, which would swamp the figures), every range cut at both ends, so
+// that each line's check region takes 2 r ranges. Counter "ns_per_range"
+// (per check range made).
 //
 // Only the steps are timed, in processor time.
 #include <benchmark/benchmark.h>
@@ -123,7 +125,7 @@ BENCHMARK(BM_LevelChainWalked)
 
 void BM_CheckRegion(benchmark::State& state) {
   const int r = static_cast<int>(state.range(0));
-  constexpr int kLines = 400;
+  constexpr int kLines = 600;
   BenchClipRun run;
   NSkvnfSlvPrm slv{};
   slv.areTyp = 3;  // CLOSE: no area lines
@@ -182,9 +184,9 @@ void BM_CheckRegion(benchmark::State& state) {
   if (iters > 0) state.counters["ns_per_range"] = 1.0e9 * seconds / iters / (2.0 * kLines * r);
 }
 BENCHMARK(BM_CheckRegion)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
+    ->Arg(3)
+    ->Arg(9)
+    ->Arg(27)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -49,16 +49,14 @@ int kvnJCOSub01(const NSkvnfUnCutRng* scn, int i, int* hasP) {
   return dividedNeighbour(scn, i, 1, hasP);
 }
 
-// Appends the check range a..b to scn, whose array has room for it: a
-// range cleared to zero, then type 3, clip 1 in all four ends, the box of
-// the two points.
+// Appends the check range a..b to scn, whose array has room for it: type
+// 3, its other counts and flags 0, clip 1 in all four ends, the box of the
+// two points.
 void kvnMCUSub03(NSkvnfUnCutRng* scn, const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
   BDG_TRACE(BDG_ID_kvnMCUSub03, "kvnMCUSub03");
   NSkvnfScnRng& r = scn->rngSP[scn->numRng++];
-  std::memset(&r, 0, sizeof r);
   r.type = 3;
-  r.div = 0;
-  r.wrkFlg = 0;
+  r.clip = r.div = r.numCut = r.wrkFlg = r.word = 0;
   r.rngStS = r.clpStS = a;
   r.rngEdS = r.clpEdS = b;
   r.rngStS.clip = r.rngEdS.clip = r.clpStS.clip = r.clpEdS.clip = 1;
