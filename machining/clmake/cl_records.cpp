@@ -864,7 +864,8 @@ ChainRun::~ChainRun() { g_chainRun = ChainState{}; }
 NSplbfEltPPts* ChainTail(NSplbfPthPts* pth) {
   if (pth == nullptr) return nullptr;
   const bool run = runsOver(pth);
-  NSplbfEltPPts* last = run && g_chainRun.tailKnown ? g_chainRun.tail : pth->eltPPtsSP;
+  NSplbfEltPPts* last = run && g_chainRun.tailKnown ? g_chainRun.tail : nullptr;
+  if (last == nullptr) last = pth->eltPPtsSP;
   while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
   if (run) ChainTailIs(pth, last);
   return last;
