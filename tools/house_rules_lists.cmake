@@ -104,6 +104,7 @@ set(kState
   "scan|NSscnxCutTopA|scan: the cutting tops of the scan planes [NSscnfCutTop*, scan_planes.cpp]"
   "projection|g_idle|projection: the pool of work patch models kept between drops [WorkModel*, work_mesh.cpp]"
   "projection|g_nidle|projection: the pool of work patch models kept between drops (how many wait in it) [int, work_mesh.cpp]"
+  "machining/clmake|g_chainRun|machining/clmake: what the open trace run knows of its CL chain (last element, chain as the list, clip marks reset, numbers rising), kept up by its appends and CL deletions [ChainState, cl_records.cpp]"
   "machining/clmake|NSkvnxClpRad|machining/clmake: a per-area case value of the CL making stage [double, cl_stage.cpp]"
   "machining/clmake|NSkvnxClipStatus|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
   "machining/clmake|NSkvnxOffSetFlag|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"

@@ -49,15 +49,14 @@ int kvnJCOSub01(const NSkvnfUnCutRng* scn, int i, int* hasP) {
   return dividedNeighbour(scn, i, 1, hasP);
 }
 
-// Appends the check range a..b to scn: type 3, clip 1 in all four ends, the
-// box of the two points. 0; -3 the range could not be appended.
-int kvnMCUSub03(NSkvnfUnCutRng* scn, const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
+// Appends the check range a..b to scn, whose array has room for it: type
+// 3, its other counts and flags 0, clip 1 in all four ends, the box of the
+// two points.
+void kvnMCUSub03(NSkvnfUnCutRng* scn, const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
   BDG_TRACE(BDG_ID_kvnMCUSub03, "kvnMCUSub03");
-  if (NSkvnGetMemRG(scn) != 0) return BdgFail(-3);
-  NSkvnfScnRng& r = scn->rngSP[scn->numRng - 1];
+  NSkvnfScnRng& r = scn->rngSP[scn->numRng++];
   r.type = 3;
-  r.div = 0;
-  r.wrkFlg = 0;
+  r.clip = r.div = r.numCut = r.wrkFlg = r.word = 0;
   r.rngStS = r.clpStS = a;
   r.rngEdS = r.clpEdS = b;
   r.rngStS.clip = r.rngEdS.clip = r.clpStS.clip = r.clpEdS.clip = 1;
@@ -65,7 +64,6 @@ int kvnMCUSub03(NSkvnfUnCutRng* scn, const NSkvnfCLPtInf& a, const NSkvnfCLPtInf
     r.boxA[k] = a.pntS[k] < b.pntS[k] ? a.pntS[k] : b.pntS[k];
     r.boxA[3 + k] = a.pntS[k] > b.pntS[k] ? a.pntS[k] : b.pntS[k];
   }
-  return 0;
 }
 
 // A copy of n point lines with their per-point arrays. 0; -4 memory (nothing
@@ -111,41 +109,63 @@ int kvnMCUSub05(int n, const NSkvnfPntsLin* src, NSkvnfPntsLin** outP) {
 int kvnMCUSub02(NSkvnfUnCutRng* src, NSkvnfUnCutRng* dst, bool copyLin) {
   BDG_TRACE(BDG_ID_kvnMCUSub02, "kvnMCUSub02");
   if (src == nullptr || dst == nullptr || dst->numRng != 0) return BdgFail(-1);
-  for (int i = 0; src->rngSP != nullptr && i < src->numRng; ++i) {
+  // Each range gives at most one check range a side: the array is made
+  // once for them all, in place of growing by one range per check range,
+  // and cut to what was used.
+  const int room = src->rngSP != nullptr && src->numRng > 0 ? 2 * src->numRng : 0;
+  NSkvnfScnRng* const old = dst->rngSP;
+  if (room > 0) {
+    auto* a = static_cast<NSkvnfScnRng*>(BmAllocAry(BDG_ID_NSkvnGetMemRG, room, sizeof(NSkvnfScnRng)));
+    if (a == nullptr) return BdgFail(-3);
+    dst->rngSP = a;
+  }
+  // An array that took no range leaves the record's own as it was.
+  auto settle = [&]() {
+    if (room == 0) return;
+    if (dst->numRng == 0) {
+      BmFreeArea(dst->rngSP);
+      dst->rngSP = old;
+      return;
+    }
+    if (old != nullptr) BmFreeArea(old);
+    if (dst->numRng < room) {
+      auto* a = static_cast<NSkvnfScnRng*>(BmReallocAry(dst->rngSP, dst->numRng, sizeof(NSkvnfScnRng)));
+      if (a != nullptr) dst->rngSP = a;
+    }
+  };
+  for (int i = 0; i < room / 2; ++i) {
     const NSkvnfScnRng& r = src->rngSP[i];
     for (int side = 0; side < 2; ++side) {
       int typ = 0;
       const int jc = NSkvnJdgClpOP(src, r.clpStS.scnBlk, i, side, &typ);
-      if (jc < 0) return BdgFail(-2);
+      if (jc < 0) return settle(), BdgFail(-2);
       if (jc == 1 || (typ == 7 && side == 0)) continue;
       // A deleted range is cut away once, whole: its end side adds nothing.
       if (typ == 4 && side == 1) continue;
-      int st = 0;
       switch (typ) {
         case 2:
         case 5:
-          st = kvnMCUSub03(dst, r.rngStS, r.clpStS);
+          kvnMCUSub03(dst, r.rngStS, r.clpStS);
           break;
         case 3:
         case 6:
-          st = kvnMCUSub03(dst, r.clpEdS, r.rngEdS);
+          kvnMCUSub03(dst, r.clpEdS, r.rngEdS);
           break;
         case 4:
-          st = kvnMCUSub03(dst, r.rngStS, r.rngEdS);
+          kvnMCUSub03(dst, r.rngStS, r.rngEdS);
           break;
         case 7:
           // The gap up to the next range; the last range of a line has
           // none, and what was cut after its end is taken as for a range
           // that is not divided.
-          st = i + 1 < src->numRng ? kvnMCUSub03(dst, r.clpEdS, src->rngSP[i + 1].clpStS)
-                                   : kvnMCUSub03(dst, r.clpEdS, r.rngEdS);
+          kvnMCUSub03(dst, r.clpEdS, i + 1 < src->numRng ? src->rngSP[i + 1].clpStS : r.rngEdS);
           break;
         default:
-          st = -2;
+          return settle(), BdgFail(-2);
       }
-      if (st != 0) return BdgFail(st);
     }
   }
+  settle();
   dst->scnLinSP = src->scnLinSP;
   dst->scnInf = src->scnInf;
   dst->numLinDat = 0;
@@ -277,14 +297,6 @@ int kvnMHCSub00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bn
   return 0;
 }
 
-// Clip marks of every element path back to their CL numbers; with onlyHalf
-// only those that carry -40.
-void resetClipMarks(NSplbfPthPts* pth, bool onlyHalf) {
-  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
-    if (!onlyHalf || e->setNo == -40) e->setNo = e->typnum;
-  }
-}
-
 
 // Drops the ranges of scn shorter than len: what is left of them lies
 // within the pitch allowance of the CL already made.
@@ -312,10 +324,16 @@ void dropSlivers(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, double len) {
 // CL that later CL name as parent, or an open CL of a RECT or RING area.
 bool partlyCovered(const NSkvnfCLInfHed* h, int firstNew, const std::uint8_t* cand) {
   const std::int32_t at = areaType();
-  const clm::ParentNamers named(h);
-  for (int k = 0; k < firstNew && k < h->numCL; ++k) {
+  auto asked = [&](const NSkvnfCLInf& c, int k) {
+    return cand[k] != 0 && c.clType != NSkvncCLHalfP && c.clPtrSP != nullptr;
+  };
+  // Only the entries after the first one asked about can name it.
+  int first = 0;
+  while (first < firstNew && first < h->numCL && !asked(h->clInfA[first], first)) ++first;
+  const clm::ParentNamers named(h, first);
+  for (int k = first; k < firstNew && k < h->numCL; ++k) {
     const NSkvnfCLInf& c = h->clInfA[k];
-    if (cand[k] == 0 || c.clType == NSkvncCLHalfP || c.clPtrSP == nullptr) continue;
+    if (!asked(c, k)) continue;
     if (named.NamedAfter(k, c.No)) return true;
     if ((at == kRect || at == kRing) && c.clPtrSP->opnflg != 1) return true;
   }
@@ -434,9 +452,16 @@ int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf) {
     std::printf("\n[%s ERROR] Input Parameter\n", "NSkvnSrhHfpCL");
     return BdgFail(-1);
   }
-  resetClipMarks(pth, false);
+  clm::ResetClipMarks(pth, clInf, false);
   const std::int32_t at = areaType();
-  const clm::ParentNamers named(clInf);
+  // The entries examined here are those not examined before: only the
+  // entries after the first of them can name them.
+  int first = 0;
+  while (first < clInf->numCL && (clInf->clInfA[first].mark == 1 ||
+                                  clInf->clInfA[first].clType == NSkvncCLHalfP)) {
+    ++first;
+  }
+  const clm::ParentNamers named(clInf, first);
   bool chosen = false;
   for (int k = 0; k < clInf->numCL; ++k) {
     NSkvnfCLInf& c = clInf->clInfA[k];
@@ -474,10 +499,7 @@ int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat
   // led here marks every CL it examines, so a second search would choose
   // none of them and no half-pitch CL would ever be made): take that
   // selection as it stands.
-  bool chosenBefore = false;
-  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr && !chosenBefore; e = e->nextSP) {
-    chosenBefore = e->setNo == -40;
-  }
+  const bool chosenBefore = clm::AnyHalfMark(pth, *clInfP);
   const int sr = chosenBefore ? 0 : NSkvnSrhHfpCL(level, pth, *clInfP);
   if (sr < 0) {
     std::printf("\n[%s ERROR] on NSkvnSrhHfpCL(): %d\n", me, sr);
@@ -495,7 +517,7 @@ int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat
       return BdgFail(-5);
     }
   }
-  resetClipMarks(pth, true);
+  clm::ResetClipMarks(pth, *clInfP, true);
   if (int st = NSkvnDelRmnRG(nullptr, chkUcr); st != 0) {
     std::printf("\n[%s ERROR] on NSkvnDelRmnRG(): %d\n", me, st);
     return BdgFail(-6);
@@ -531,7 +553,7 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
   // Every CL examined at this level and every CL the level made clip the
   // check region by half the pitch: what is left lies farther than half
   // the pitch from all of them.
-  resetClipMarks(pth, false);
+  clm::ResetClipMarks(pth, inf, false);
   for (int k = 0; k < inf->numCL; ++k) {
     NSkvnfCLInf& c = inf->clInfA[k];
     if (c.clPtrSP != nullptr && (k >= firstNew || cand[k] != 0)) c.clPtrSP->setNo = -40;
@@ -572,7 +594,7 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
       st = -5;
     }
   }
-  resetClipMarks(pth, true);
+  clm::ResetClipMarks(pth, *clInfP, true);
   if (chkUcr != nullptr) NSkvnDelRmnRG(nullptr, chkUcr);
   if (chkOad != nullptr) NSkvnClrOffRG(chkOad);
   if (chkBnd != nullptr) NSkvnDelBndRG(chkBnd);
@@ -655,16 +677,16 @@ bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
   return false;
 }
 
-ParentNamers::ParentNamers(const NSkvnfCLInfHed* h) : h_(h) {
+ParentNamers::ParentNamers(const NSkvnfCLInfHed* h, int first) : h_(h), first_(std::max(first, 0)) {
   std::int64_t count = 0;
-  for (int j = 0; j < h->numCL; ++j) {
+  for (int j = first_ + 1; j < h->numCL; ++j) {
     const NSkvnfCLInf& c = h->clInfA[j];
     count += c.parentP != nullptr && c.parentP[0] > 0 ? c.parentP[0] : 1;
   }
   if (count < 1 || count > INT32_MAX / 2) return;
   a_ = static_cast<Name*>(BmAllocAry(BDG_ID_NSkvnSrhHfpCL, count, sizeof(Name)));
   if (a_ == nullptr) return;
-  for (int j = 0; j < h->numCL; ++j) {
+  for (int j = first_ + 1; j < h->numCL; ++j) {
     const NSkvnfCLInf& c = h->clInfA[j];
     if (c.parentP != nullptr && c.parentP[0] > 0) {
       for (int p = 1; p <= c.parentP[0]; ++p) a_[n_++] = Name{c.parentP[p], j};
@@ -688,7 +710,7 @@ ParentNamers::~ParentNamers() {
 }
 
 bool ParentNamers::NamedAfter(int k, std::int32_t no) const {
-  if (a_ == nullptr) return NamedAfterPlain(h_, k, no);
+  if (a_ == nullptr || k < first_) return NamedAfterPlain(h_, k, no);
   const Name* e = std::lower_bound(a_, a_ + n_, no, [](const Name& x, std::int32_t v) { return x.no < v; });
   return e != a_ + n_ && e->no == no && e->last > k;
 }

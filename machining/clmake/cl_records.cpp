@@ -26,12 +26,43 @@ constexpr std::int32_t kStep = 100;  // growth of the entry array and of a paren
 
 const NSkvnfSlvPrm* slv() { return NSkvnxPrmSet.slvPrmSP; }
 
+// What the open trace run knows of its chain (clm::ChainRun): pth null
+// outside a run. asList: the chain holds the element paths of the list's
+// entries, in order. marksFrom: the entries below it carry their own CL
+// number as clip mark, or -40.
+struct ChainState {
+  NSplbfPthPts* pth = nullptr;
+  NSkvnfCLInfHed* const* infP = nullptr;
+  NSplbfEltPPts* tail = nullptr;
+  bool tailKnown = false;
+  bool asList = false;
+  std::int32_t marksFrom = 0;
+  bool numbersRise = false;  // the list's CL numbers rise strictly
+};
+ChainState g_chainRun;
+
+bool runsOver(const NSplbfPthPts* pth) { return pth != nullptr && g_chainRun.pth == pth; }
+
+// The list of the run, null when there is none yet.
+const NSkvnfCLInfHed* runList() {
+  return g_chainRun.infP != nullptr ? *g_chainRun.infP : nullptr;
+}
+
 // Point types that do not widen the scan extent of a trace line.
 bool noExtent(std::int32_t type) {
   return type == 3 || type == 4 || type == 5 || type == 7 || type == 9;
 }
 
+// The first entry of number no. In a trace run's list, whose numbers rise,
+// a binary search finds it (the only one).
 const NSkvnfCLInf* findNo(const NSkvnfCLInfHed* h, std::int32_t no) {
+  if (g_chainRun.pth != nullptr && g_chainRun.numbersRise && runList() == h) {
+    const NSkvnfCLInf* begin = h->clInfA;
+    const NSkvnfCLInf* end = begin + h->numCL;
+    const NSkvnfCLInf* e = std::lower_bound(
+        begin, end, no, [](const NSkvnfCLInf& c, std::int32_t v) { return c.No < v; });
+    return e != end && e->No == no ? e : nullptr;
+  }
   for (std::int32_t i = 0; i < h->numCL; ++i) {
     if (h->clInfA[i].No == no) return &h->clInfA[i];
   }
@@ -253,6 +284,10 @@ int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* t
   }
   elt->opnflg = closed ? 1 : 0;
   h->numCL += 1;
+  if (g_chainRun.pth != nullptr && runList() == h && h->numCL > 1 &&
+      h->clInfA[h->numCL - 2].No >= e.No) {
+    g_chainRun.numbersRise = false;
+  }
   return 0;
 }
 
@@ -432,6 +467,9 @@ bool goes(const NSkvnfCLInf& c, int level, bool work) {
 // the entries before a failing one stay deleted. 0; -1 an element path not
 // in the chain.
 int deleteInTurn(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) {
+  // A deletion that stops half way leaves the chain as it is: the run
+  // walks it again.
+  if (runsOver(pth)) clm::ChainStep(pth, nullptr, 0, false);
   for (std::int32_t i = 0; i < inf->numCL;) {
     const NSkvnfCLInf d = inf->clInfA[i];
     if (!goes(d, level, work)) {
@@ -492,6 +530,44 @@ int cutsOf(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8_
   if (!ok || found != m) {
     BmFreeArea(e);
     return -1;
+  }
+  *blockP = e;
+  return m;
+}
+
+// The cuts as cutsOf gives them, from the entries' order where the chain
+// is the run's list: a path's nearest kept path before it is that of the
+// nearest kept entry before it. Each path's link from the entry before it
+// is checked (the chain's head for the first entry). The count m, or -1
+// without memory or when a link does not hold (then *blockP is null).
+int cutsInOrder(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, const std::uint8_t* gone,
+                NSplbfEltPPts*** blockP) {
+  *blockP = nullptr;
+  int m = 0;
+  for (std::int32_t i = 0; i < inf->numCL; ++i) m += gone[i] != 0 ? 1 : 0;
+  if (m == 0) return 0;
+  auto** e = static_cast<NSplbfEltPPts**>(
+      BmAllocAry(BDG_ID_NSkvnDelCLLst, 3 * static_cast<std::int64_t>(m), sizeof(NSplbfEltPPts*)));
+  if (e == nullptr) return -1;
+  NSplbfEltPPts** cut = e + m;
+  NSplbfEltPPts* kept = nullptr;
+  int k = 0;
+  for (std::int32_t i = 0; i < inf->numCL; ++i) {
+    NSplbfEltPPts* c = inf->clInfA[i].clPtrSP;
+    if (gone[i] == 0) {
+      kept = c;
+      continue;
+    }
+    const NSplbfEltPPts* prev = i > 0 ? inf->clInfA[i - 1].clPtrSP : nullptr;
+    const NSplbfEltPPts* before = i == 0 ? pth->eltPPtsSP : prev != nullptr ? prev->nextSP : nullptr;
+    if (c == nullptr || before != c) {
+      BmFreeArea(e);
+      return -1;
+    }
+    e[k] = c;
+    cut[2 * k] = c;
+    cut[2 * k + 1] = kept;
+    ++k;
   }
   *blockP = e;
   return m;
@@ -579,21 +655,35 @@ int deleteEntries(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) 
   if (gone == nullptr) return deleteInTurn(pth, inf, level, work);
   for (std::int32_t i = 0; i < inf->numCL; ++i) gone[i] = goes(inf->clInfA[i], level, work) ? 1 : 0;
   NSplbfEltPPts** block = nullptr;
-  const int m = cutsOf(pth, inf, gone, &block);
+  // Where the chain is the run's list the entries give the cuts; a link
+  // that does not hold sends the deletion back to the walk of the chain.
+  int m = clm::ChainIsList(pth, inf) ? cutsInOrder(pth, inf, gone, &block) : -1;
+  if (m < 0) {
+    if (runsOver(pth)) g_chainRun.asList = false;
+    m = cutsOf(pth, inf, gone, &block);
+  }
   if (m < 0 || (work && relinkAll(inf, gone) != 0)) {
     if (block != nullptr) BmFreeArea(block);
     BmFreeArea(gone);
     return deleteInTurn(pth, inf, level, work);
   }
   // In chain order a path's nearest kept path before it links past it
-  // (a run of paths that go is passed one by one).
+  // (a run of paths that go is passed one by one). The run's last element,
+  // when it goes, gives way to the kept path before it.
+  const bool run = runsOver(pth);
   for (int k = 0; k < m; ++k) {
     NSplbfEltPPts* e = block[m + 2 * k];
     NSplbfEltPPts* kept = block[m + 2 * k + 1];
     (kept == nullptr ? pth->eltPPtsSP : kept->nextSP) = e->nextSP;
     pth->numEltPPts -= 1;
+    if (run && g_chainRun.tailKnown && g_chainRun.tail == e) g_chainRun.tail = kept;
   }
   if (block != nullptr) BmFreeArea(block);
+  if (run) {
+    std::int32_t below = 0;
+    for (std::int32_t i = 0; i < g_chainRun.marksFrom && i < inf->numCL; ++i) below += gone[i];
+    g_chainRun.marksFrom -= below;
+  }
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
     NSkvnfCLInf& e = inf->clInfA[i];
@@ -742,3 +832,95 @@ int NSkvnMbkCldat(NSplbfEltPPts* elt) {
   elt->pntsSP = tp;
   return 0;
 }
+
+namespace clm {
+
+ChainRun::ChainRun(NSplbfPthPts* pth, NSkvnfCLInfHed* const* infP) {
+  g_chainRun = ChainState{};
+  if (pth == nullptr || infP == nullptr) return;
+  g_chainRun.pth = pth;
+  g_chainRun.infP = infP;
+  // The chain against the entries, once: the run keeps it so from here.
+  const NSkvnfCLInfHed* inf = *infP;
+  const std::int32_t n = inf != nullptr ? inf->numCL : 0;
+  bool same = true;
+  std::int32_t k = 0;
+  NSplbfEltPPts* last = nullptr;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP, ++k) {
+    same = same && k < n && inf->clInfA[k].clPtrSP == e;
+    last = e;
+  }
+  g_chainRun.asList = same && k == n;
+  g_chainRun.numbersRise = true;
+  for (std::int32_t i = 1; i < n; ++i) {
+    g_chainRun.numbersRise = g_chainRun.numbersRise && inf->clInfA[i - 1].No < inf->clInfA[i].No;
+  }
+  g_chainRun.tail = last;
+  g_chainRun.tailKnown = true;
+}
+
+ChainRun::~ChainRun() { g_chainRun = ChainState{}; }
+
+NSplbfEltPPts* ChainTail(NSplbfPthPts* pth) {
+  if (pth == nullptr) return nullptr;
+  const bool run = runsOver(pth);
+  NSplbfEltPPts* last = run && g_chainRun.tailKnown ? g_chainRun.tail : nullptr;
+  if (last == nullptr) last = pth->eltPPtsSP;
+  while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+  if (run) ChainTailIs(pth, last);
+  return last;
+}
+
+void ChainTailIs(NSplbfPthPts* pth, NSplbfEltPPts* last) {
+  if (!runsOver(pth)) return;
+  g_chainRun.tail = last;
+  g_chainRun.tailKnown = last != nullptr || pth->eltPPtsSP == nullptr;
+}
+
+void ChainStep(NSplbfPthPts* pth, NSplbfEltPPts* last, int gone, bool paired) {
+  if (!runsOver(pth)) return;
+  ChainTailIs(pth, last);
+  if (!paired) g_chainRun.asList = false;
+  // The entries taken out lay anywhere: those not yet reset move down by
+  // as many places at most.
+  g_chainRun.marksFrom = std::max(0, g_chainRun.marksFrom - std::max(0, gone));
+}
+
+bool ChainIsList(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf) {
+  if (!runsOver(pth) || !g_chainRun.asList || runList() != inf) return false;
+  // An empty list has no entries to stand for the chain's elements.
+  return inf != nullptr || pth->eltPPtsSP == nullptr;
+}
+
+void ResetClipMarks(NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, bool onlyHalf) {
+  if (pth == nullptr) return;
+  if (!ChainIsList(pth, inf) || inf == nullptr) {
+    for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      if (!onlyHalf || e->setNo == -40) e->setNo = e->typnum;
+    }
+    return;
+  }
+  // The entries below marksFrom carry their number or -40: only the -40
+  // change there.
+  for (std::int32_t k = 0; k < inf->numCL; ++k) {
+    NSplbfEltPPts* e = inf->clInfA[k].clPtrSP;
+    if ((!onlyHalf && k >= g_chainRun.marksFrom) || e->setNo == -40) e->setNo = e->typnum;
+  }
+  if (!onlyHalf) g_chainRun.marksFrom = inf->numCL;
+}
+
+bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf) {
+  if (pth == nullptr) return false;
+  if (!ChainIsList(pth, inf) || inf == nullptr) {
+    for (const NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      if (e->setNo == -40) return true;
+    }
+    return false;
+  }
+  for (std::int32_t k = 0; k < inf->numCL; ++k) {
+    if (inf->clInfA[k].clPtrSP->setNo == -40) return true;
+  }
+  return false;
+}
+
+}  // namespace clm

@@ -164,10 +164,13 @@ inline void WidenPathBox(NSplbfPthPts* p) {
 // number, so that whether an entry after k names a number is one binary
 // search instead of a walk over the later entries. Made once for a header
 // whose parents do not change while it is asked; without memory it walks
-// the entries as NamedAfterPlain does.
+// the entries as NamedAfterPlain does. Made from entry `first` on, it
+// holds the entries after it only, for the questions of entries from
+// `first` on (those of entries before it walk): a level asks of its few
+// last entries.
 class ParentNamers {
  public:
-  explicit ParentNamers(const NSkvnfCLInfHed* h);
+  explicit ParentNamers(const NSkvnfCLInfHed* h, int first = 0);
   ParentNamers(const ParentNamers&) = delete;
   ParentNamers& operator=(const ParentNamers&) = delete;
   ~ParentNamers();
@@ -180,11 +183,49 @@ class ParentNamers {
     int last;  // the last entry naming it
   };
   const NSkvnfCLInfHed* h_;
+  int first_ = 0;
   Name* a_ = nullptr;
   int n_ = 0;
 };
 
 // The walk over the entries after k for a parent number no.
 bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no);
+
+// What a trace run knows of the chain of its CL paths while it is open
+// (one run at a time): the chain's last element, and whether the chain
+// holds just the element paths of the CL info list's entries, in the
+// entries' order. Within the run the chain changes only by the appends of
+// the levels (which tell the run the new last element) and by the CL
+// deletions (which keep both up to date), so the run's steps ask the tail
+// and walk the entries in place of walking the chain. Outside a run, or for
+// another chain, every question walks the chain as before.
+class ChainRun {
+ public:
+  // Opens the run over pth and the list *infP (either may still be empty);
+  // the chain is checked against the entries once.
+  ChainRun(NSplbfPthPts* pth, NSkvnfCLInfHed* const* infP);
+  ChainRun(const ChainRun&) = delete;
+  ChainRun& operator=(const ChainRun&) = delete;
+  ~ChainRun();
+};
+
+// The last element of pth's chain, null when it is empty.
+NSplbfEltPPts* ChainTail(NSplbfPthPts* pth);
+// The element just appended as pth's last (null: not known, the next
+// question walks again).
+void ChainTailIs(NSplbfPthPts* pth, NSplbfEltPPts* last);
+// The run's chain after a step of a level that appended to it and may have
+// taken entries out of the list with their paths (the check of nested
+// trace CL): last its last element now (null: not known), gone the entries
+// taken out, paired whether the step added and took out as many entries as
+// paths. A step that failed on the way says so with paired false.
+void ChainStep(NSplbfPthPts* pth, NSplbfEltPPts* last, int gone, bool paired);
+// Whether pth's chain is the element paths of inf's entries in order.
+bool ChainIsList(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
+// Clip marks of pth's element paths back to their CL numbers; with
+// onlyHalf only those that carry -40 (inf the CL info list, or null).
+void ResetClipMarks(NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, bool onlyHalf);
+// Whether an element path of pth carries the clip mark -40.
+bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
 
 }  // namespace clm

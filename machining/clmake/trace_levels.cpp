@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_steps_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
@@ -279,7 +280,10 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
   NSkvnfCLData *shorts = nullptr, *shortsTail = nullptr;
   int numLines = 0, numShort = 0;
   bool divided = false;
+  bool converting = false;  // the chain takes the new CL from here on
   auto fail = [&](int st) {
+    // A conversion that stopped half way leaves the chain's end unknown.
+    if (converting) clm::ChainStep(pth, nullptr, 0, false);
     if (ucr->trsIxSP != nullptr) NSkvnFreTrsIx(ucr);
     kvnMTLSub05(&shorts);
     kvnMTLSub05(&lines);
@@ -333,12 +337,16 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
     std::printf("\n[%s ERROR] on NSkvnRepTrsLN(): %d\n", me, st);
     return fail(-6);
   }
-  NSplbfEltPPts* lastElt = pth->eltPPtsSP;
-  while (lastElt != nullptr && lastElt->nextSP != nullptr) lastElt = lastElt->nextSP;
+  // The new CL go after the chain's last element; the run keeps it, and
+  // hears of the paths the conversion and the check add and take out.
+  NSplbfEltPPts* lastElt = clm::ChainTail(pth);
+  const int entries0 = inf->numCL, paths0 = pth->numEltPPts;
+  converting = true;
   if ((st = NSkvnCnvTrsCL(runMode, pth, ucr, level, clType, clInfP, &lines, &lastElt)) != 0) {
     std::printf("\n[%s ERROR] on NSkvnCnvTrsCL(): %d\n", me, st);
     return fail(-7);
   }
+  const int entries1 = (*clInfP)->numCL, paths1 = pth->numEltPPts;
   if ((st = NSkvnSetGrpID(level, ucr, *clInfP)) != 0) {
     std::printf("\n[%s ERROR] on NSkvnSetGrpID(): %d\n", me, st);
     return fail(-12);
@@ -352,6 +360,9 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
       return fail(-9);
     }
   }
+  const int entries2 = (*clInfP)->numCL, paths2 = pth->numEltPPts;
+  clm::ChainStep(pth, lastElt, entries1 - entries2,
+                 entries1 - entries0 == paths1 - paths0 && entries1 - entries2 == paths1 - paths2);
   kvnMTLSub05(&lines);
   return 0;
 }
@@ -401,8 +412,7 @@ struct TrsRun {
 int FirstLevel(TrsRun& r) {
   const char* me = kTrsMe;
   const int baseType = NSkvnxCSmoothFlg == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
-  NSplbfEltPPts* last = r.pth->eltPPtsSP;
-  while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+  NSplbfEltPPts* last = clm::ChainTail(r.pth);
   for (NSplbfEltPPts* e = r.ofsPth; e != nullptr;) {
     NSplbfEltPPts* next = e->nextSP;
     e->nextSP = nullptr;
@@ -416,8 +426,10 @@ int FirstLevel(TrsRun& r) {
     if (int st = NSkvnMkCLInfo(r.infP, 1, baseType, nullptr, e); st != 0) {
       std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
                   me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      clm::ChainStep(r.pth, e, 0, false);
       return -7;
     }
+    clm::ChainTailIs(r.pth, e);
     e = next;
   }
   return 0;
@@ -615,8 +627,7 @@ int FarSide(TrsRun& r, int level) {
     grp = (*r.infP)->clInfA[(*r.infP)->numCL - 1].grpId;
   }
   e->typnum = no + 1;
-  NSplbfEltPPts* last = r.pth->eltPPtsSP;
-  while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+  NSplbfEltPPts* last = clm::ChainTail(r.pth);
   if (int st = NSkvnAddCLLst(r.pthP, last, e); st != 0) {
     BmFreeArea(pts);
     BmFreeArea(e);
@@ -627,8 +638,10 @@ int FarSide(TrsRun& r, int level) {
   if (int st = NSkvnMkCLInfo(r.infP, level, NSkvncCLPitch, nullptr, e); st != 0) {
     std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
                 me, st, NSkvnxCLNo, level, r.sLoop);
+    clm::ChainStep(r.pth, e, 0, false);
     return -7;
   }
+  clm::ChainTailIs(r.pth, e);
   NSkvnfCLInf& c = (*r.infP)->clInfA[(*r.infP)->numCL - 1];
   c.preId = parent;
   c.grpId = grp;
@@ -704,7 +717,12 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDa
   r.pthP = pthP;
   r.infP = infP;
   NSplbfPthPts* pth = r.pth = *pthP;
-  int status = TraceLevels(r);
+  int status = 0;
+  {
+    // The levels keep the chain's end and its match with the list.
+    clm::ChainRun chain(pth, infP);
+    status = TraceLevels(r);
+  }
 
   // End steps, on every path once the CL paths exist.
   if (pth->eltPPtsSP != nullptr) {

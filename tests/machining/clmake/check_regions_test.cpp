@@ -333,6 +333,7 @@ TEST_F(CheckRegion, ParentNamersAgreeWithTheWalkOverLaterEntries) {
       {"parent lists only", 60, 40, 1, 4, 5},
       {"mixed, few numbers named often", 200, 6, 1, 2, 3},
       {"mixed, numbers 0 and below", 80, 5, -3, 2, 2},
+      {"mixed, most numbers named once", 60, 600, 1, 1, 2},
       {"one entry", 1, 2, 0, 2, 2},
       {"empty header", 0, 2, 0, 2, 2},
   };
@@ -353,11 +354,15 @@ TEST_F(CheckRegion, ParentNamersAgreeWithTheWalkOverLaterEntries) {
       }
     }
     const NSkvnfCLInfHed hed{0, sh.entries, sh.entries, inf.empty() ? nullptr : inf.data()};
-    const clm::ParentNamers named(&hed);
-    for (int k = -1; k <= sh.entries; ++k) {
-      for (int n = sh.minNo - 1; n <= sh.maxNo + 1; ++n) {
-        ASSERT_EQ(named.NamedAfter(k, n), clm::NamedAfterPlain(&hed, k, n))
-            << sh.name << " entry " << k << " number " << n;
+    // Made over all entries, or from an entry on (the questions of the
+    // entries before it walk).
+    for (int first : {0, sh.entries / 3, sh.entries - 1, sh.entries + 1}) {
+      const clm::ParentNamers named(&hed, first);
+      for (int k = -1; k <= sh.entries; ++k) {
+        for (int n = sh.minNo - 1; n <= sh.maxNo + 1; ++n) {
+          ASSERT_EQ(named.NamedAfter(k, n), clm::NamedAfterPlain(&hed, k, n))
+              << sh.name << " from " << first << " entry " << k << " number " << n;
+        }
       }
     }
   }

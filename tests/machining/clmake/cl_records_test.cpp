@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
 
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
@@ -244,6 +246,51 @@ TEST_F(ClRecords, HalfPitchLevelAndMissingParent) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnMkCLInfo(&list_, 0, 3, nullptr, nullptr), -1);
   testing::internal::GetCapturedStdout();
+}
+
+// Entries made within a trace run, whose numbers rise (their parents'
+// groups and a half-pitch CL's parent found by binary search), and the
+// same entries made outside one (found by the walk over the entries): the
+// same groups, levels and statuses, parents named that no entry has
+// among them; the binary search gives way once a number falls.
+TEST_F(ClRecords, ParentsFoundAlikeWithinATraceRun) {
+  NSkvnfCLInfHed* plain = nullptr;
+  NSplbfPthPts runPth{};
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    clm::ChainRun run(&runPth, &list_);
+    std::int32_t no = 0;
+    for (int i = 0; i < 300; ++i) {
+      // A number falls once in a while in the later seeds.
+      no = seed > 5 && pick(100) == 0 ? no - 2 : no + 1 + pick(3);
+      const int type = pick(4) == 0 ? NSkvncCLHalfP : NSkvncCLPitch;
+      const int level = 1 + pick(5);
+      std::vector<std::pair<int, int>> tc;
+      for (int k = pick(4); k > 0; --k) tc.emplace_back(1 + pick(4), no - 1 - pick(40));
+      Trace a(tc), b(tc);
+      const bool line = !tc.empty() || pick(2) == 0;
+      testing::internal::CaptureStdout();
+      const int stA = NSkvnMkCLInfo(&list_, level, type, line ? &a.cl : nullptr, Elt(no));
+      const int stB = NSkvnMkCLInfo(&plain, level, type, line ? &b.cl : nullptr, Elt(no));
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(stA, stB) << i;
+      if (stA != 0) continue;
+      const NSkvnfCLInf& ea = list_->clInfA[list_->numCL - 1];
+      const NSkvnfCLInf& eb = plain->clInfA[plain->numCL - 1];
+      EXPECT_EQ(ea.clGrp, eb.clGrp) << i;
+      EXPECT_EQ(ea.Lvl, eb.Lvl) << i;
+      EXPECT_EQ(ea.preId, eb.preId) << i;
+      // Groups of their own, for the entries after to take.
+      const int grp = 1 + pick(4);
+      list_->clInfA[list_->numCL - 1].clGrp = grp;
+      plain->clInfA[plain->numCL - 1].clGrp = grp;
+    }
+    FreeList(plain);
+    FreeList(list_);
+    plain = list_ = nullptr;
+  }
 }
 
 // --- trace lines ---
@@ -516,10 +563,14 @@ int plainDelete(std::vector<PlainEntry>* es, int mode, int level) {
 // Lists of many CL whose numbers repeat, whose work CL name each other as
 // parents in chains and whose parent lists repeat numbers, deleted in
 // either mode: the same entries, parents, chain of element paths and
-// status as the deletion as defined, also when a path is not in the chain.
+// status as the deletion as defined, also when a path is not in the chain;
+// outside a trace run (the cuts found by walking the chain) and within one
+// (the cuts from the entries' order, the chain's end kept).
 TEST_F(ClDelete, SameAsDeletingOneByOne) {
-  for (unsigned seed = 1; seed <= 24; ++seed) {
-    SCOPED_TRACE(seed);
+  for (unsigned trial = 2; trial <= 49; ++trial) {
+    const unsigned seed = trial / 2;
+    const bool inRun = trial % 2 == 1;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << (inRun ? " in a run" : ""));
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int n = 20 + pick(60);
@@ -551,9 +602,18 @@ TEST_F(ClDelete, SameAsDeletingOneByOne) {
     for (const PlainEntry& e : want) {
       if (!e.stray) chainWant.push_back(e.no);
     }
+    std::optional<clm::ChainRun> run;
+    if (inRun) run.emplace(&pth_, &list_);
     testing::internal::CaptureStdout();
     EXPECT_EQ(NSkvnDelCLLst(mode, &pth_, list_, 2), wantSt);
     testing::internal::GetCapturedStdout();
+    if (inRun) {
+      const NSplbfEltPPts* tail = pth_.eltPPtsSP;
+      while (tail != nullptr && tail->nextSP != nullptr) tail = tail->nextSP;
+      EXPECT_EQ(clm::ChainTail(&pth_), tail);
+      EXPECT_EQ(clm::ChainIsList(&pth_, list_), wantSt == 0 && strays.empty());
+    }
+    run.reset();
     ASSERT_EQ(list_->numCL, static_cast<int>(want.size()));
     for (int i = 0; i < list_->numCL; ++i) {
       const NSkvnfCLInf& c = list_->clInfA[i];
@@ -578,6 +638,84 @@ TEST_F(ClDelete, SameAsDeletingOneByOne) {
     ASSERT_EQ(NSkvnDelCLLst(1, &pth_, list_, -99), 0);
     ASSERT_EQ(list_->numCL, 0);
   }
+}
+
+// A trace run's steps on its chain, as the levels take them: entries
+// appended with their paths (born with clip marks of their own), clip
+// marks of -40 put on some and taken off again, work CL deleted (the
+// chain's last among them), the marks of all reset. Within the run the
+// last element and the clip marks come from the run and the entries; they
+// match the walk of the chain at every step.
+TEST_F(ClDelete, RunKeepsTheChainsEndAndClipMarks) {
+  auto walkedTail = [&]() {
+    NSplbfEltPPts* e = pth_.eltPPtsSP;
+    while (e != nullptr && e->nextSP != nullptr) e = e->nextSP;
+    return e;
+  };
+  auto anyHalf = [&]() {
+    for (const NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr; e = e->nextSP) {
+      if (e->setNo == -40) return true;
+    }
+    return false;
+  };
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int no = 0;
+    // Level 1 before the run opens; its marks are the offset lines' own.
+    std::vector<std::tuple<int, int, int, int, std::vector<int>>> base;
+    for (int k = 2 + pick(4); k > 0; --k) base.emplace_back(++no, 1, 3, 0, std::vector<int>{});
+    Build(base);
+    for (NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr; e = e->nextSP) e->setNo = pick(7);
+    clm::ChainRun run(&pth_, &list_);
+    ASSERT_TRUE(clm::ChainIsList(&pth_, list_));
+    for (int level = 2; level <= 8; ++level) {
+      // The level's CL: work CL and pitch CL appended as the conversion does.
+      for (int k = 1 + pick(5); k > 0; --k) {
+        NSplbfEltPPts* e = MakElt(++no, {{0, 0, 0}, {1, 1, 1}});
+        e->setNo = pick(3) == 0 ? pick(50) : no;
+        const int type = pick(2) == 0 ? NSkvncCLWork : 3;
+        ASSERT_EQ(NSkvnMkCLInfo(&list_, level, type, nullptr, e), 0);
+        NSplbfEltPPts* last = clm::ChainTail(&pth_);
+        ASSERT_EQ(last, walkedTail());
+        NSplbfPthPts* p = &pth_;
+        ASSERT_EQ(NSkvnAddCLLst(&p, last, e), 0);
+        clm::ChainTailIs(&pth_, e);
+      }
+      ASSERT_EQ(NSkvnDelCLLst(7, &pth_, list_, level), 0);
+      ASSERT_EQ(clm::ChainTail(&pth_), walkedTail());
+      ASSERT_TRUE(clm::ChainIsList(&pth_, list_));
+      // The half-pitch step: all marks reset, some chosen, reset again.
+      clm::ResetClipMarks(&pth_, list_, false);
+      for (const NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr; e = e->nextSP) {
+        ASSERT_EQ(e->setNo, e->typnum);
+      }
+      EXPECT_FALSE(clm::AnyHalfMark(&pth_, list_));
+      for (int k = 0; k < list_->numCL; ++k) {
+        if (pick(3) == 0) list_->clInfA[k].clPtrSP->setNo = -40;
+      }
+      EXPECT_EQ(clm::AnyHalfMark(&pth_, list_), anyHalf());
+      clm::ResetClipMarks(&pth_, list_, true);
+      EXPECT_FALSE(anyHalf());
+      // Some marks left -40 across a level: the next full reset takes them.
+      if (pick(2) == 0 && list_->numCL > 0) list_->clInfA[pick(list_->numCL)].clPtrSP->setNo = -40;
+    }
+    clm::ResetClipMarks(&pth_, list_, false);
+    for (const NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr; e = e->nextSP) {
+      ASSERT_EQ(e->setNo, e->typnum);
+    }
+    ASSERT_EQ(NSkvnDelCLLst(1, &pth_, list_, -99), 0);
+    ASSERT_EQ(list_->numCL, 0);
+    EXPECT_EQ(clm::ChainTail(&pth_), nullptr);
+  }
+  // Outside a run the chain is walked.
+  Build({{1, 1, 3, 0, {}}, {2, 2, 3, 1, {}}});
+  pth_.eltPPtsSP->setNo = -40;
+  EXPECT_TRUE(clm::AnyHalfMark(&pth_, list_));
+  clm::ResetClipMarks(&pth_, list_, true);
+  EXPECT_EQ(pth_.eltPPtsSP->setNo, 1);
+  EXPECT_EQ(clm::ChainTail(&pth_), pth_.eltPPtsSP->nextSP);
 }
 
 // --- CL path list ---
