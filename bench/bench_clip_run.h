@@ -11,7 +11,9 @@
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "bench/bench_cpu.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/trace/nskvn_trs.h"
 
 struct BenchClipRun {
   NSkvnfCalCnd cal{};
@@ -145,4 +147,36 @@ inline std::vector<NSplbfPlyLPnt> BenchSquare(double cx, double cy, double half)
   return {BenchPlanPoint(cx - half, cy - half), BenchPlanPoint(cx + half, cy - half),
           BenchPlanPoint(cx + half, cy + half), BenchPlanPoint(cx - half, cy + half),
           BenchPlanPoint(cx - half, cy - half)};
+}
+
+// A pass of the clip CL cls over region *u: before each CL the region is
+// cleaned (by the pass's own clean when pass, else every line), then the
+// CL clips it. The CPU seconds of the cleans go to *clean and those of the
+// clips after the first CL to *later. 0, or -1 when a clean or a clip
+// failed.
+inline int BenchCleanClipPass(NSkvnfUnCutRegion* u, NSkvnfCLInfHed* inf,
+                              std::vector<std::vector<NSplbfPlyLPnt>>& cls, bool pass,
+                              double* clean, double* later) {
+  NSkvnfOfsClpArg arg{};
+  arg.ucrSP = u;
+  trs::ClipPass* clip = nullptr;
+  int st = 0;
+  for (std::size_t c = 0; c < cls.size() && st >= 0; ++c) {
+    double t0 = BenchCpuSeconds();
+    st = pass ? trs::ChkUcr01(&arg, &clip) : NSkvnChkUcr01(&arg);
+    *clean += BenchCpuSeconds() - t0;
+    if (st != 0) {
+      st = -1;
+      break;
+    }
+    NSplbfEltPPts elt{};
+    elt.numPnt = 5;
+    elt.pntsSP = cls[c].data();
+    elt.typnum = static_cast<std::int32_t>(c) + 1;
+    t0 = BenchCpuSeconds();
+    st = trs::MakScnBD(&elt, &u, inf, &clip);
+    if (c > 0) *later += BenchCpuSeconds() - t0;
+  }
+  trs::ClipPassFree(&clip);
+  return st < 0 ? -1 : 0;
 }

@@ -108,20 +108,12 @@ void levelChain(benchmark::State& state, bool inRun) {
 void BM_LevelChain(benchmark::State& state) { levelChain(state, true); }
 void BM_LevelChainWalked(benchmark::State& state) { levelChain(state, false); }
 
-BENCHMARK(BM_LevelChain)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Arg(32000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
-BENCHMARK(BM_LevelChainWalked)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Arg(32000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
+// Lists of 2k, 8k and 32k CL, both ways alike.
+void levelChainSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(2000)->Arg(8000)->Arg(32000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+}
+BENCHMARK(BM_LevelChain)->Apply(levelChainSizes);
+BENCHMARK(BM_LevelChainWalked)->Apply(levelChainSizes);
 
 void BM_CheckRegion(benchmark::State& state) {
   const int r = static_cast<int>(state.range(0));

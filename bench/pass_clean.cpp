@@ -52,27 +52,8 @@ void passClean(benchmark::State& state, bool pass) {
   double seconds = 0.0;
   for (auto _ : state) {
     region.Fill();
-    NSkvnfUnCutRegion* u = &region.ucr;
-    NSkvnfOfsClpArg arg{};
-    arg.ucrSP = u;
-    trs::ClipPass* clip = nullptr;
-    int st = 0;
-    double s = 0.0;
-    for (std::size_t c = 0; c < cls.size() && st >= 0; ++c) {
-      const double t0 = BenchCpuSeconds();
-      st = pass ? trs::ChkUcr01(&arg, &clip) : NSkvnChkUcr01(&arg);
-      s += BenchCpuSeconds() - t0;
-      if (st != 0) {
-        st = -1;
-        break;
-      }
-      NSplbfEltPPts elt{};
-      elt.numPnt = 5;
-      elt.pntsSP = cls[c].data();
-      elt.typnum = static_cast<std::int32_t>(c) + 1;
-      st = trs::MakScnBD(&elt, &u, &inf, &clip);
-    }
-    trs::ClipPassFree(&clip);
+    double s = 0.0, clips = 0.0;
+    const int st = BenchCleanClipPass(&region.ucr, &inf, cls, pass, &s, &clips);
     state.SetIterationTime(s);
     seconds += s;
     region.Free();

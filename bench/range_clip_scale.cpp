@@ -215,26 +215,8 @@ void clipFewLines(benchmark::State& state) {
     ucr.numScnX = ucr.numScnY = n;
     ucr.xScnSP = x.data();
     ucr.yScnSP = y.data();
-    NSkvnfUnCutRegion* u = &ucr;
-    NSkvnfOfsClpArg arg{};
-    arg.ucrSP = u;
-    trs::ClipPass* pass = nullptr;
-    int st = 0;
-    double s = 0.0;
-    for (std::size_t c = 0; c < cls.size() && st >= 0; ++c) {
-      if (trs::ChkUcr01(&arg, &pass) != 0) {
-        st = -1;
-        break;
-      }
-      NSplbfEltPPts elt{};
-      elt.numPnt = 5;
-      elt.pntsSP = cls[c].data();
-      elt.typnum = static_cast<std::int32_t>(c) + 1;
-      const double t0 = BenchCpuSeconds();
-      st = trs::MakScnBD(&elt, &u, &inf, &pass);
-      if (c > 0) s += BenchCpuSeconds() - t0;
-    }
-    trs::ClipPassFree(&pass);
+    double cleans = 0.0, s = 0.0;
+    const int st = BenchCleanClipPass(&ucr, &inf, cls, true, &cleans, &s);
     state.SetIterationTime(s);
     later += s;
     mch::ClpBoxesFree(&ucr);
