@@ -5,6 +5,7 @@
 // drops of one call.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -205,6 +206,16 @@ int StableSort(T* a, int n, std::int32_t userId, Cmp cmp) {
     BmFreeArea(buf);
   }
   return 0;
+}
+
+// Distance in plan of p from the segment a-b, and the fraction of its
+// foot along it (in *t when given).
+inline double PlanSegDist(const double* a, const double* b, const double* p, double* t = nullptr) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1], l2 = ex * ex + ey * ey;
+  double u = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+  u = std::fmin(1.0, std::fmax(0.0, u));
+  if (t != nullptr) *t = u;
+  return std::hypot(a[0] + u * ex - p[0], a[1] + u * ey - p[1]);
 }
 
 // Distance of p from one segment s-e of an outline, in the plane (dim 2)

@@ -133,15 +133,6 @@ constexpr double kOffChord = 0.1;   // sine of the least turn off a cut at its e
 double Cross(const double* u, const double* v) { return u[0] * v[1] - u[1] * v[0]; }
 double PlanGap(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
-// Plan distance of p from the segment a-b.
-double SegGap(const double* a, const double* b, const double* p) {
-  const double ex = b[0] - a[0], ey = b[1] - a[1];
-  const double l2 = ex * ex + ey * ey;
-  double t = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
-  t = std::fmin(1.0, std::fmax(0.0, t));
-  return std::hypot(a[0] + t * ex - p[0], a[1] + t * ey - p[1]);
-}
-
 // A turn cut between points a and b (the points between on the cut), its
 // corner v in plan and the end g that rests on the ground.
 struct Turn {
@@ -174,7 +165,7 @@ bool CutTurn(const NSplbfPlyLPnt* pts, int n, bool closed, int i, double tol, do
     if (j + 1 == n && !closed) return false;
     const double* b = pts[j].cpntA;
     for (int k = i + 1; k < j; ++k)
-      if (SegGap(a, b, pts[k].cpntA) > tol) return false;
+      if (mch::PlanSegDist(a, b, pts[k].cpntA) > tol) return false;
     const double c[2] = {b[0] - a[0], b[1] - a[1]};
     const double len = std::hypot(c[0], c[1]);
     if (len > pitch) return false;
