@@ -41,9 +41,6 @@ constexpr double kLeastTurn = 0.9063077870366499;  // cos 25 degrees: turns belo
 constexpr int kTries = 4;             // samples along each move to the corner
 constexpr int kHalvings = 16;         // halvings of the search for the level's height
 
-// Plan length of b - a.
-double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
 // The corner of the turn from the run a -> b to the run c -> d across the
 // move b -> c: where the runs carried on beyond b and before c meet in
 // plan. False when the runs are too short, turn too little, or meet behind

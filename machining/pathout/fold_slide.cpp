@@ -131,7 +131,6 @@ constexpr double kCornerSin = 0.5;  // the runs turn 30 degrees from each other 
 constexpr double kOffChord = 0.1;   // sine of the least turn off a cut at its end
 
 double Cross(const double* u, const double* v) { return u[0] * v[1] - u[1] * v[0]; }
-double PlanGap(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 // A turn cut between points a and b (the points between on the cut), its
 // corner v in plan and the end g that rests on the ground.
@@ -155,7 +154,7 @@ bool CutTurn(const NSplbfPlyLPnt* pts, int n, bool closed, int i, double tol, do
   auto next = [&](int k) { return k + 1 < n ? k + 1 : closed ? 1 : -1; };
   const double* a = pts[i].cpntA;
   int pi = prev(i);
-  for (int s = 0; s < kChord && pi >= 0 && PlanGap(pts[pi].cpntA, a) <= tol; ++s) pi = prev(pi);
+  for (int s = 0; s < kChord && pi >= 0 && PlanLen(pts[pi].cpntA, a) <= tol; ++s) pi = prev(pi);
   if (pi < 0) return false;
   const double* p = pts[pi].cpntA;
   const double u1[2] = {a[0] - p[0], a[1] - p[1]};
@@ -170,7 +169,7 @@ bool CutTurn(const NSplbfPlyLPnt* pts, int n, bool closed, int i, double tol, do
     const double len = std::hypot(c[0], c[1]);
     if (len > pitch) return false;
     int fi = next(j);
-    for (int s = 0; s < kChord && fi >= 0 && PlanGap(pts[fi].cpntA, b) <= tol; ++s) fi = next(fi);
+    for (int s = 0; s < kChord && fi >= 0 && PlanLen(pts[fi].cpntA, b) <= tol; ++s) fi = next(fi);
     if (fi < 0) return false;
     const double* f = pts[fi].cpntA;
     const double u2[2] = {f[0] - b[0], f[1] - b[1]};

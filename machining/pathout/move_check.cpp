@@ -181,8 +181,6 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
   return st < 0 ? -2 : 0;
 }
 
-double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
 // Height of the part over a sample (very low where nothing is under it).
 double Top(const Sample& m) { return m.p.cpntA[2]; }
 

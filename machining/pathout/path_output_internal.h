@@ -1,12 +1,16 @@
 // Internal helper of the CRE PATH stage (not part of the public header).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+
+// Plan length of b - a.
+inline double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 // Parks (mode 0) the scan polylines of both sets that hold points in the
 // polyline store, or gets back (mode 1) those whose points are filed there.
