@@ -60,6 +60,9 @@ struct Scratch {
 // Room for at least bytes in s (what it held is not kept); null when no
 // memory is left.
 void* ScratchRoom(Scratch* s, std::int64_t bytes);
+// The same, the first keep bytes of what s held kept (keep at most what it
+// holds); null (s unchanged) when no memory is left.
+void* ScratchGrow(Scratch* s, std::int64_t bytes, std::int64_t keep);
 void ScratchFree(Scratch* s);
 
 // Closed intervals [lo, hi] with an id each, sorted by lo under a tree of
@@ -106,8 +109,9 @@ struct SegBands {
   IntervalSet axis[2];
   // The reaching segments, their bounds along the line, the candidates of
   // a range, the set of the bounds, the box tree and the ranges to try of
-  // one line's clip.
-  Scratch work[6];
+  // one line's clip; the ranges one shape clips from a run, those they
+  // narrow to, and (for the caller) the clip ranges of a block.
+  Scratch work[9];
 };
 void FreeBands(SegBands* b);
 
@@ -143,9 +147,11 @@ int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, i
 // whose ranges hold the boxes of their points and follow each other along
 // the line: only the ranges whose boxes the CL's segments can reach are
 // tried then, the others keeping their boxes as the clip would give them.
+// With out, the clip ranges lie in it (*rngSPP is out's, not the
+// caller's, until out is next asked for more).
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
              NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP,
-             ClipNote* note = nullptr, const double* settled = nullptr);
+             ClipNote* note = nullptr, const double* settled = nullptr, Scratch* out = nullptr);
 // The box of all the record's ranges into root (minimum x, y, z, then
 // maximum; an empty record's is the empty box), as the crossing type of the
 // clip takes it, and whether their boxes follow each other along the line
@@ -172,7 +178,10 @@ int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk
              const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
              NSkvnfScnRng** rngSPP, const RunOrder& order);
 // The same of a run read where its points lie (its parameters in run.par).
+// With room, the ranges lie in it (*rngSPP is the room's, not the
+// caller's, and stays valid until the room is next asked for more).
 int ClpScnCS(const mch::PtRun& run, int blk, int kind, const NSkvnfCylFig* cyl,
-             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order);
+             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order,
+             Scratch* room = nullptr);
 
 }  // namespace clp

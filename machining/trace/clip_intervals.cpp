@@ -2,6 +2,7 @@
 // a range, found by position.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "base/bm.h"
 #include "machining/trace/clip_common_internal.h"
@@ -48,17 +49,31 @@ void insertionSort(int* order, int n, const double* lo) {
   }
 }
 
+// Grown to at least twice its size, so that lines asking for a little
+// more each time do not take a new area each time.
+std::int64_t grownSize(const Scratch* s, std::int64_t bytes) { return std::max(bytes, 2 * s->bytes); }
+
 }  // namespace
 
 void* ScratchRoom(Scratch* s, std::int64_t bytes) {
   if (bytes <= s->bytes) return s->p;
-  // Grown to at least twice its size, so that lines asking for a little
-  // more each time do not take a new area each time.
-  const std::int64_t want = bytes > 2 * s->bytes ? bytes : 2 * s->bytes;
+  const std::int64_t want = grownSize(s, bytes);
   ScratchFree(s);
   s->p = BmAllocAry(kUid, want, 1);
   if (s->p != nullptr) s->bytes = want;
   return s->p;
+}
+
+void* ScratchGrow(Scratch* s, std::int64_t bytes, std::int64_t keep) {
+  if (bytes <= s->bytes) return s->p;
+  const std::int64_t want = grownSize(s, bytes);
+  void* p = BmAllocAry(kUid, want, 1);
+  if (p == nullptr) return nullptr;  // s keeps what it held
+  if (keep > 0) std::memcpy(p, s->p, static_cast<std::size_t>(keep));
+  ScratchFree(s);
+  s->p = p;
+  s->bytes = want;
+  return p;
 }
 
 void ScratchFree(Scratch* s) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -65,24 +66,34 @@ int kvnCRCSub03(bool dbg, const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsP
 // range index, clip field, clip CL number and CL parameter j + t. *room is
 // the room of the array: it grows to at least twice its size when the
 // ranges do not fit, so that a call that finds many ranges copies each a
-// bounded number of times. 0; -1 the first allocation; -2 a count without
-// array; -3 growing; 1 or 2 the foot parameter of the start or end could
-// not be made.
+// bounded number of times. The array lies in lent when given (kept for the
+// next call), else in an area of its own. 0; -1 the first allocation; -2 a
+// count without array; -3 growing; 1 or 2 the foot parameter of the start
+// or end could not be made.
 int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, int seg,
-                int clipVal, NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add) {
+                int clipVal, NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add, clp::Scratch* lent) {
   BDG_TRACE(BDG_ID_kvnCRCSub00, "kvnCRCSub00");
   if (*cnt > 0 && *ary == nullptr) return BdgFail(-2);
   const std::int64_t total = static_cast<std::int64_t>(*cnt) + m;
+  constexpr std::int64_t kSize = sizeof(NSkvnfScnRng);
   if (*ary == nullptr || total > *room) {
     std::int64_t want = std::max(total, 2 * static_cast<std::int64_t>(*room));
-    if (want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng)) > INT32_MAX) want = total;
-    const std::int64_t bytes = want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
-    auto* a = bytes <= INT32_MAX ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1)) : nullptr;
-    if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
-    for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
-    if (*ary != nullptr) BmFreeArea(*ary);
-    *ary = a;
-    *room = static_cast<int>(want);
+    if (want * kSize > INT32_MAX) want = total;
+    const std::int64_t bytes = want * kSize;
+    if (bytes > INT32_MAX) return BdgFail(*cnt == 0 ? -1 : -3);
+    if (lent != nullptr) {
+      void* got = clp::ScratchGrow(lent, bytes, *cnt * kSize);
+      if (got == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
+      *ary = static_cast<NSkvnfScnRng*>(got);
+      *room = static_cast<int>(std::min<std::int64_t>(lent->bytes / kSize, INT32_MAX / kSize));
+    } else {
+      auto* a = static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1));
+      if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
+      for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
+      if (*ary != nullptr) BmFreeArea(*ary);
+      *ary = a;
+      *room = static_cast<int>(want);
+    }
   }
   NSkvnfScnRng* a = *ary;
   const double dist = clp::Dist();
@@ -374,7 +385,7 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
 // m ranges of *found are replaced by their covered stretches (*m may grow
 // or fall to 0). 0, or -1 when no memory is left.
 int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int* m,
-                    NSkvnfScnRng** found) {
+                    NSkvnfScnRng** found, clp::Scratch* room, clp::Scratch* spare) {
   if (!hasContacts(c) || *m <= 0) return 0;
   const double dist = clp::Dist();
   int one = 0;
@@ -393,11 +404,17 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
     pointsInside((*found)[i], c, &k0, &k1);
     cap += k1 - k0 + 2;
   }
-  auto* out = static_cast<NSkvnfScnRng*>(BmAllocAry(78155, cap, sizeof(NSkvnfScnRng)));
+  auto* out = static_cast<NSkvnfScnRng*>(
+      room != nullptr ? clp::ScratchRoom(spare, cap * static_cast<std::int64_t>(sizeof(NSkvnfScnRng)))
+                      : BmAllocAry(78155, cap, sizeof(NSkvnfScnRng)));
   if (out == nullptr) return -1;
   int n = 0;
   for (int i = 0; i < *m; ++i) narrowRange((*found)[i], sh, c, pts, dist, out, &n);
-  BmFreeArea(*found);
+  if (room != nullptr) {
+    std::swap(*room, *spare);  // the narrowed ranges lie in room as the clipped ones did
+  } else {
+    BmFreeArea(*found);
+  }
   *found = out;
   *m = n;
   return 0;
@@ -573,6 +590,7 @@ struct Call {
   clp::ClipNote* note = nullptr;  // told what the call saw, or null
   const double* root = nullptr;   // box of all the ranges of a settled record
   int room = 0;             // of the clip-range array
+  clp::Scratch* out = nullptr;  // where the clip ranges lie, or null: an area of their own
   Reach reach;              // found when the first range is clipped
   bool reached = false;
   // Candidates by position: the reaching segments by their extent along
@@ -739,31 +757,34 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
   // Shapes by crossing type: cylinder for 1..4, start sphere for 1 and 2,
   // end sphere for 1 and 3.
   const bool use[3] = {type >= 1 && type <= 4, type == 1 || type == 2, type == 1 || type == 3};
+  // Each shape's ranges lie in the bands' work areas, kept for the next.
+  clp::Scratch* room = c->bands != nullptr ? &c->bands->work[6] : nullptr;
+  clp::Scratch* spare = c->bands != nullptr ? &c->bands->work[7] : nullptr;
   int st = 0;
   for (int sh = 0; sh < 3 && st == 0; ++sh) {
     if (!use[sh]) continue;
     int m = 0;
     NSkvnfScnRng* found = nullptr;
     const int rc = sh == 0 ? clp::ClpScnCS(pts, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found,
-                                           order)
+                                           order, room)
                            : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
-                                           &found, order);
+                                           &found, order, room);
     const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
     if (rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
       st = -6;
-    } else if (narrowByContact(shape, con, pts, &m, &found) != 0) {
+    } else if (narrowByContact(shape, con, pts, &m, &found, room, spare) != 0) {
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", -1, NSkvnxCLNo);
       st = -8;
     } else if (m > 0) {
       const int ac = kvnCRCSub00(c->elt->typnum, c->numRngP, &c->room, c->rngSPP, i, j, clipVal, cyl,
-                                  m, found);
+                                  m, found, c->out);
       if (ac != 0) {
         std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", ac, NSkvnxCLNo);
         st = -8;
       }
     }
-    if (found != nullptr) BmFreeArea(found);
+    if (found != nullptr && room == nullptr) BmFreeArea(found);
   }
   return st;
 }
@@ -979,7 +1000,8 @@ const int* settledTries(Call* c, const double* root, int* num) {
 // The clip of one call; bands and boxes as in clp::ClpRngCL.
 int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes,
                NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-               NSkvnfScnRng** rngSPP, clp::ClipNote* note, const double* settled) {
+               NSkvnfScnRng** rngSPP, clp::ClipNote* note, const double* settled,
+               clp::Scratch* out) {
   static const char me[] = "NSkvnClpRngCL";
   if (numRngP != nullptr) *numRngP = 0;
   if (rngSPP != nullptr) *rngSPP = nullptr;
@@ -1006,7 +1028,7 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
   }
   c.elt = elt, c.scn = scn, c.blk = blk, c.rad = rad, c.dist = clp::Dist(), c.bands = bands;
   c.boxes = boxes, c.numBoxes = numBoxes;
-  c.numRngP = numRngP, c.rngSPP = rngSPP, c.note = note;
+  c.numRngP = numRngP, c.rngSPP = rngSPP, c.note = note, c.out = out;
   // Found before the first range when no trace shows the segments' tests,
   // so that every range, the first too, can go by position.
   if (!c.dbg && BdgTraceQuiet(BDG_ID_kvnCRCSub03)) prepareSegs(&c);
@@ -1036,7 +1058,8 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, mch::PtBoxes* boxes, 
 int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP, nullptr, nullptr);
+  return clipRanges(bdg_trc, nullptr, nullptr, 0, elt, scn, blk, numRngP, rngSPP, nullptr, nullptr,
+                    nullptr);
 }
 
 namespace clp {
@@ -1067,9 +1090,10 @@ int BandsReach(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* 
 
 int ClpRngCL(SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfEltPPts* elt,
              NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP, ClipNote* note,
-             const double* settled) {
+             const double* settled, Scratch* out) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
-  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP, note, settled);
+  return clipRanges(bdg_trc, bands, boxes, numBoxes, elt, scn, blk, numRngP, rngSPP, note, settled,
+                    out);
 }
 
 bool SettledLine(const NSkvnfUnCutRng* scn, double* root) {

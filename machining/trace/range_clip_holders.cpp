@@ -67,25 +67,20 @@ int clipBlock(clp::SegBands* bands, mch::PtBoxes* boxes, int numBoxes, NSplbfElt
               const double* settled = nullptr) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note, settled);
+  // The clip ranges lie in the bands' work area when there are bands, else
+  // in an area of their own, freed here.
+  clp::Scratch* out = bands != nullptr ? &bands->work[8] : nullptr;
+  int rc = clp::ClpRngCL(bands, boxes, numBoxes, elt, *scnP, k, &n, &c, note, settled, out);
   *applied = 0;
   if (rc != 0) {
-    if (c != nullptr) BmFreeArea(c);
     *sub = 1;
-    return rc;
-  }
-  if (n > 0) {
+  } else if (n > 0) {
     rc = NSkvnClpExpRG(NSkvnxClipStatus, scnP, k, n, c);
-    BmFreeArea(c);
-    if (rc != 0) {
-      *sub = 2;
-      return rc;
-    }
-    *applied = 1;
-  } else if (c != nullptr) {
-    BmFreeArea(c);
+    if (rc != 0) *sub = 2;
+    *applied = rc == 0 ? 1 : 0;
   }
-  return 0;
+  if (out == nullptr && c != nullptr) BmFreeArea(c);
+  return rc;
 }
 
 // The block loop of an area or boundary line (blocks while ranges lie at or

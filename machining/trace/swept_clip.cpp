@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -28,10 +29,9 @@ bool near(const double* a, const double* b, double t) {
   return true;
 }
 
-int kvnSetScnBD(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int flags, int blk,
-                double par, double x, double y, double z, bool dbg) {
-  BDG_TRACE(BDG_ID_kvnSetScnBD, "kvnSetScnBD");
-  if (end == nullptr) return -1;
+// The fields of an end as kvnSetScnBD sets them.
+void fillEnd(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int flags, int blk,
+             double par, double x, double y, double z) {
   std::memset(end, 0, sizeof *end);
   end->no = no;
   end->type = type;
@@ -48,6 +48,13 @@ int kvnSetScnBD(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int 
   end->pntS[0] = x;
   end->pntS[1] = y;
   end->pntS[2] = z;
+}
+
+int kvnSetScnBD(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int flags, int blk,
+                double par, double x, double y, double z, bool dbg) {
+  BDG_TRACE(BDG_ID_kvnSetScnBD, "kvnSetScnBD");
+  if (end == nullptr) return -1;
+  fillEnd(end, no, type, clip, trcIdx, flags, blk, par, x, y, z);
   if (dbg) {
     char pre[64];
     BdgSnpLinF("%s type = %d / clpType = %d", trs::DbgPre(pre, "kvnSetScnBD"), type, clip);
@@ -56,33 +63,53 @@ int kvnSetScnBD(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int 
 }
 
 // An end not set yet.
+constexpr double kUnset = -1.0e9;
 int unsetEnd(NSkvnfCLPtInf* end) {
-  return kvnSetScnBD(end, 0, 0, 0, 0, 0, 0, -1.0e9, -1.0e9, -1.0e9, -1.0e9, false);
+  return kvnSetScnBD(end, 0, 0, 0, 0, 0, 0, kUnset, kUnset, kUnset, kUnset, false);
 }
 
-// Adds one range at the end of the array: type 1 for a cylinder, 2 for a
-// sphere, box empty, all four ends unset. 0; -1 a count without array; -2
-// no memory; -3 an end cannot be set.
-int kvnExpScnRng(int kind, std::int32_t* cnt, NSkvnfScnRng** rng) {
+// What every new range starts as but for its type: box empty, all four
+// ends unset (made once; copied byte for byte, padding too).
+const NSkvnfScnRng& blankRange() {
+  static const NSkvnfScnRng blank = [] {
+    NSkvnfScnRng r;
+    std::memset(&r, 0, sizeof r);
+    for (int k = 0; k < 3; ++k) {
+      r.boxA[k] = 1.0e9;
+      r.boxA[3 + k] = -1.0e9;
+    }
+    for (NSkvnfCLPtInf* e : {&r.rngStS, &r.rngEdS, &r.clpStS, &r.clpEdS})
+      fillEnd(e, 0, 0, 0, 0, 0, 0, kUnset, kUnset, kUnset, kUnset);
+    return r;
+  }();
+  return blank;
+}
+
+// Adds one range at the end of the array (in room when given, else an
+// area of its own): type 1 for a cylinder, 2 for a sphere, box empty, all
+// four ends unset. 0; -1 a count without array; -2 no memory; -3 an end
+// cannot be set.
+int kvnExpScnRng(int kind, std::int32_t* cnt, NSkvnfScnRng** rng, clp::Scratch* room) {
   BDG_TRACE(BDG_ID_kvnExpScnRng, "kvnExpScnRng");
   if (*cnt > 0 && *rng == nullptr) return -1;
   const std::int64_t bytes = (static_cast<std::int64_t>(*cnt) + 1) * sizeof(NSkvnfScnRng);
   if (bytes > INT32_MAX) return -2;
-  auto* a =
-      static_cast<NSkvnfScnRng*>(*cnt == 0 ? BmAllocAry(kUid, bytes, 1)
-                                           : BmReallocAry(*rng, bytes, 1));
+  const std::int64_t held = static_cast<std::int64_t>(*cnt) * sizeof(NSkvnfScnRng);
+  void* got = room != nullptr ? clp::ScratchGrow(room, bytes, held)
+              : *cnt == 0     ? BmAllocAry(kUid, bytes, 1)
+                              : BmReallocAry(*rng, bytes, 1);
+  auto* a = static_cast<NSkvnfScnRng*>(got);
   if (a == nullptr) return -2;
   *rng = a;
   NSkvnfScnRng* r = &a[*cnt];
-  std::memset(r, 0, sizeof *r);
+  std::memcpy(static_cast<void*>(r), &blankRange(), sizeof *r);
   ++*cnt;
   r->type = kind == NSkvncCylKind ? 1 : 2;
-  for (int k = 0; k < 3; ++k) {
-    r->boxA[k] = 1.0e9;
-    r->boxA[3 + k] = -1.0e9;
-  }
-  if (unsetEnd(&r->rngStS) != 0 || unsetEnd(&r->rngEdS) != 0 || unsetEnd(&r->clpStS) != 0 ||
-      unsetEnd(&r->clpEdS) != 0) {
+  // While kvnSetScnBD is traced, the four ends are unset through it, so
+  // that its trace shows them.
+  if (!BdgTraceQuiet(BDG_ID_kvnSetScnBD) &&
+      (unsetEnd(&r->rngStS) != 0 || unsetEnd(&r->rngEdS) != 0 || unsetEnd(&r->clpStS) != 0 ||
+       unsetEnd(&r->clpEdS) != 0)) {
     return -3;
   }
   return 0;
@@ -160,9 +187,9 @@ int kvnCSCSub07(bool dbg, const double* spntS, const double* epntS, double rad, 
 }
 
 // Removes every range whose clipped start is not of type 1 or clipped end
-// not of type 2; the last one gone frees the array. 0; -1 freeing or
-// shrinking failed.
-int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng) {
+// not of type 2; the last one gone frees the array (unless it is lent). 0;
+// -1 freeing or shrinking failed.
+int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng, bool lent) {
   BDG_TRACE(BDG_ID_kvnCSCSub06, "kvnCSCSub06");
   NSkvnfScnRng* a = *rng;
   int n = 0;
@@ -171,10 +198,9 @@ int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng) {
   }
   if (n == *cnt) return 0;
   *cnt = n;
-  if (n == 0) {
-    *rng = nullptr;
-    return BmFreeArea(a) == 0 ? 0 : -1;
-  }
+  if (n == 0) *rng = nullptr;
+  if (lent) return 0;
+  if (n == 0) return BmFreeArea(a) == 0 ? 0 : -1;
   auto* s = static_cast<NSkvnfScnRng*>(
       BmReallocAry(a, n, sizeof(NSkvnfScnRng)));
   if (s == nullptr) return -1;
@@ -194,10 +220,11 @@ struct Walk {
   bool dbg;
   std::int32_t* cnt;
   NSkvnfScnRng** rng;
-  bool open = false;  // the last range is open
-  int endSt = 0;      // 1 closed at the run's end, 0 open, -1 closed inside the run
-  int begSeg = -1;    // segment where the open range began
-  int base = 0;       // integer part of the first parameter
+  clp::Scratch* room;  // where the ranges lie, or null: an area of their own
+  bool open = false;   // the last range is open
+  int endSt = 0;       // 1 closed at the run's end, 0 open, -1 closed inside the run
+  int begSeg = -1;     // segment where the open range began
+  int base = 0;        // integer part of the first parameter
 };
 
 double par(Walk* w, int i) {
@@ -225,7 +252,7 @@ int setEnd(Walk* w, NSkvnfScnRng* r, bool start, const double* p, double t) {
 }
 // A new range opened at p.
 int openAt(Walk* w, const double* p, double t, int seg) {
-  const int st = kvnExpScnRng(w->kind, w->cnt, w->rng);
+  const int st = kvnExpScnRng(w->kind, w->cnt, w->rng, w->room);
   if (st != 0) return fail(-2, "\n[%s ERROR] in kvnExpScnRng(): %d [ CL No. %d ]\n", st);
   w->open = true;
   w->endSt = 0;
@@ -533,10 +560,10 @@ int walkOrdered(Walk* w, const double* box, const clp::RunOrder& o) {
 }
 
 // The shape clip; a run ordered along an axis (order.ax >= 0) is walked
-// by position outside debugging.
+// by position outside debugging. The ranges lie in room when given.
 int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const double* pntParA,
             int blk, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
-            NSkvnfScnRng** rngSPP, const clp::RunOrder& order) {
+            NSkvnfScnRng** rngSPP, const clp::RunOrder& order, clp::Scratch* room = nullptr) {
   const bool dbg = trs::DbgOn(bdg_trc);
   char pre[64] = "";
   if (dbg) trs::DbgPre(pre, kMe);
@@ -561,7 +588,7 @@ int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const doub
   const double dist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
   const double tol = std::fmin(dist, 0.05 * NSkvnxScnPth);
   Walk w{numpt, pntsA, pntParA, blk,       kind, isCyl ? 2 : 5, cyl,
-         sph,   rad,   tol,     tol * tol, dbg,  numRngP,       rngSPP};
+         sph,   rad,   tol,     tol * tol, dbg,  numRngP,       rngSPP, room};
   w.base = static_cast<int>(pntParA[0]);
   if (dbg) BdgSnpLinF("%s pntParA = %lf, %lf", pre, pntParA[0], pntParA[1]);
   if (!dbg && numpt > 2 && order.ax >= 0 && order.ax <= 2 && (order.dir == 1 || order.dir == -1)) {
@@ -572,7 +599,7 @@ int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const doub
     }
   }
   if (dbg) BdgSnpLinF("<%s> Before Delete = %d", pre, *numRngP);
-  if (*numRngP > 0 && kvnCSCSub06(numRngP, rngSPP) != 0) {
+  if (*numRngP > 0 && kvnCSCSub06(numRngP, rngSPP, room != nullptr) != 0) {
     std::printf("\n[%s ERROR] in kvnExpScnRng(): %d [ CL No. %d ]\n", kMe, -1, NSkvnxCLNo);
     return -2;
   }
@@ -622,9 +649,11 @@ int ClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk
 }
 
 int ClpScnCS(const mch::PtRun& run, int blk, int kind, const NSkvnfCylFig* cyl,
-             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order) {
+             const NSkvnfSphFig* sph, int* numRngP, NSkvnfScnRng** rngSPP, const RunOrder& order,
+             Scratch* room) {
   BDG_TRACE(78027, "NSkvnClpScnCS");
-  return clipRun(bdg_trc, run.np, &run, run.par, blk, kind, cyl, sph, numRngP, rngSPP, order);
+  return clipRun(bdg_trc, run.np, &run, run.par, blk, kind, cyl, sph, numRngP, rngSPP, order,
+                 room);
 }
 
 }  // namespace clp

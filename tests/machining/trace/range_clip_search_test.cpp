@@ -463,9 +463,12 @@ TEST_F(RangeClipSearch, ClipOfLongRangesInPlaceIsTheClipOfTheirFetchedPoints) {
 // Runs of scan points in order along x (steps of 0 to 1, points that
 // coincide, z up and down) clipped by cylinders and spheres of every size
 // and place: the shape clip by position finds exactly the ranges of the
-// walk over every segment; a run out of order is not taken as ordered.
+// walk over every segment, also when it writes them into one work area
+// kept across all the clips (what an earlier clip left there shows
+// nowhere); a run out of order is not taken as ordered.
 TEST_F(RangeClipSearch, ShapeClipByPositionIsTheWalkOverEverySegment) {
   std::mt19937 rng(11);
+  clp::Scratch room;
   auto uni = [&](double a, double b) { return a + (b - a) * static_cast<double>(rng() % 100001) / 100000.0; };
   int compared = 0, found = 0;
   for (int run = 0; run < 60; ++run) {
@@ -495,24 +498,31 @@ TEST_F(RangeClipSearch, ShapeClipByPositionIsTheWalkOverEverySegment) {
       for (int kind : {NSkvncCylKind, NSkvncSphKind}) {
         const NSkvnfCylFig* cp = kind == NSkvncCylKind ? &cyl : nullptr;
         const NSkvnfSphFig* sp = kind == NSkvncSphKind ? &sph : nullptr;
-        int m[2] = {0, 0};
-        NSkvnfScnRng* f[2] = {nullptr, nullptr};
+        int m[3] = {0, 0, 0};
+        NSkvnfScnRng* f[3] = {nullptr, nullptr, nullptr};
         const int st0 = NSkvnClpScnCS(np, pts, par, 0, kind, cp, sp, &m[0], &f[0]);
         const int st1 = clp::ClpScnCS(np, pts, par, 0, kind, cp, sp, &m[1], &f[1], order);
+        const int st2 =
+            clp::ClpScnCS(mch::ArrayRun(np, pts, par), 0, kind, cp, sp, &m[2], &f[2], order, &room);
         ASSERT_EQ(st1, st0) << "run " << run << " shape " << shape;
+        ASSERT_EQ(st2, st0) << "run " << run << " shape " << shape;
         ASSERT_EQ(m[1], m[0]) << "run " << run << " shape " << shape;
+        ASSERT_EQ(m[2], m[0]) << "run " << run << " shape " << shape;
         for (int q = 0; q < m[0]; ++q) {
-          EXPECT_EQ(std::memcmp(&f[1][q], &f[0][q], sizeof(NSkvnfScnRng)), 0)
-              << "run " << run << " shape " << shape << " range " << q;
+          for (int w = 1; w < 3; ++w) {
+            EXPECT_EQ(std::memcmp(&f[w][q], &f[0][q], sizeof(NSkvnfScnRng)), 0)
+                << "run " << run << " shape " << shape << " range " << q << " form " << w;
+          }
         }
         ++compared;
         found += m[0];
-        for (NSkvnfScnRng* g : f) {
+        for (NSkvnfScnRng* g : {f[0], f[1]}) {  // f[2] lies in the room
           if (g != nullptr) BmFreeArea(g);
         }
       }
     }
   }
+  clp::ScratchFree(&room);
   EXPECT_GT(found, compared / 4);  // most shapes find something
   // Out of order along x: no order is claimed.
   double back[3][3] = {{0.0, 2.0, 0.0}, {1.0, 2.0, 0.0}, {0.5, 2.0, 0.0}};
