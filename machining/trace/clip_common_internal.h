@@ -31,17 +31,23 @@ inline void EmptyEnd(NSkvnfCLPtInf* e) {
   e->par = 1.0e9;
   for (int k = 0; k < 3; ++k) e->pntS[k] = 1.0e9;
 }
-// An empty range: type 0, inverted box, unset ends.
+// An empty range: type 0, inverted box, unset ends (made once, then copied
+// byte for byte: ranges are made by the thousand).
 inline void EmptyRange(NSkvnfScnRng* r) {
-  std::memset(r, 0, sizeof *r);
-  for (int k = 0; k < 3; ++k) {
-    r->boxA[k] = 1.0e9;
-    r->boxA[3 + k] = -1.0e9;
-  }
-  EmptyEnd(&r->rngStS);
-  EmptyEnd(&r->rngEdS);
-  EmptyEnd(&r->clpStS);
-  EmptyEnd(&r->clpEdS);
+  static const NSkvnfScnRng empty = [] {
+    NSkvnfScnRng e;
+    std::memset(&e, 0, sizeof e);
+    for (int k = 0; k < 3; ++k) {
+      e.boxA[k] = 1.0e9;
+      e.boxA[3 + k] = -1.0e9;
+    }
+    EmptyEnd(&e.rngStS);
+    EmptyEnd(&e.rngEdS);
+    EmptyEnd(&e.clpStS);
+    EmptyEnd(&e.clpEdS);
+    return e;
+  }();
+  std::memcpy(static_cast<void*>(r), &empty, sizeof *r);
 }
 
 // The block of a range: the scan block of its clipped start.

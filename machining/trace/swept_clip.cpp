@@ -194,7 +194,9 @@ int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng, bool lent) {
   NSkvnfScnRng* a = *rng;
   int n = 0;
   for (int i = 0; i < *cnt; ++i) {
-    if (a[i].clpStS.type == 1 && a[i].clpEdS.type == 2) a[n++] = a[i];
+    if (a[i].clpStS.type != 1 || a[i].clpEdS.type != 2) continue;
+    if (n != i) a[n] = a[i];
+    ++n;
   }
   if (n == *cnt) return 0;
   *cnt = n;
