@@ -73,11 +73,7 @@ int unsetEnd(NSkvnfCLPtInf* end) {
 const NSkvnfScnRng& blankRange() {
   static const NSkvnfScnRng blank = [] {
     NSkvnfScnRng r;
-    std::memset(&r, 0, sizeof r);
-    for (int k = 0; k < 3; ++k) {
-      r.boxA[k] = 1.0e9;
-      r.boxA[3 + k] = -1.0e9;
-    }
+    clp::EmptyRange(&r);
     for (NSkvnfCLPtInf* e : {&r.rngStS, &r.rngEdS, &r.clpStS, &r.clpEdS})
       fillEnd(e, 0, 0, 0, 0, 0, 0, kUnset, kUnset, kUnset, kUnset);
     return r;
