@@ -464,7 +464,8 @@ namespace {
 int walkSegment(Walk* w, int i, const double* box) {
   const bool isCyl = w->kind == NSkvncCylKind;
   const bool dbg = w->dbg;
-  char pre[64] = "";
+  char pre[64];  // set only for the snaps of a debugged walk
+  pre[0] = '\0';
   if (dbg) trs::DbgPre(pre, kMe);
   const double* P = pt(w, i);
   const double* Q = pt(w, i + 1);
@@ -477,9 +478,13 @@ int walkSegment(Walk* w, int i, const double* box) {
     if (dbg) BdgSnpLinF("%s Equivalence Point-Pair", pre);
     return coinciding(w, i, P, Q);
   }
+  // The segment's extent against the box: the smaller and the larger
+  // coordinate as std::fmin and std::fmax take them (a NaN gives way to the
+  // other), without a library call for every segment of every run.
   bool overlap = true;
   for (int k = 0; k < 3; ++k) {
-    const double lo = std::fmin(P[k], Q[k]), hi = std::fmax(P[k], Q[k]);
+    const double a = P[k], b = Q[k];
+    const double lo = b < a || std::isnan(a) ? b : a, hi = b > a || std::isnan(a) ? b : a;
     overlap = overlap && lo <= box[2 * k + 1] && hi >= box[2 * k];
   }
   if (!overlap) {
@@ -563,7 +568,8 @@ int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const doub
             int blk, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
             NSkvnfScnRng** rngSPP, const clp::RunOrder& order, clp::Scratch* room = nullptr) {
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64] = "";
+  char pre[64];  // set only for the snaps of a debugged clip
+  pre[0] = '\0';
   if (dbg) trs::DbgPre(pre, kMe);
   if (pntsA == nullptr || pntParA == nullptr || numpt < 2 || numRngP == nullptr ||
       rngSPP == nullptr || (kind == NSkvncCylKind && cyl == nullptr) ||
