@@ -326,6 +326,12 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   tb.ApplyProposals();
   proposeShortGaps(&tb);
   tb.ApplyProposals();
+  // Edge marks of the rows' figures: only the border runs ask for them, for
+  // a few rows; a run that traces the asking asks for every row here, as
+  // its trace shows.
+  if (area != nullptr &&
+      (!BdgTraceQuiet(BDG_ID_NSscnInqEdgId) || !BdgTraceQuiet(BDG_ID_NSscnInqTyp)))
+    for (int r = 0; r < N; ++r) tb.EdgeMark(r);
   if (area != nullptr && N > 1) correctBorderRuns(&tb);
   return finish(0);
 }
