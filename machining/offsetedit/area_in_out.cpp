@@ -37,10 +37,11 @@ int CellOf(const oae::IoIndex& ix, int c, double x) {
   return static_cast<int>(f);
 }
 
-// The segments to look at for a ray across axis c within t of cp: those of
-// the index cell holding the whole band (*m of them), or null when the band
-// spreads over two cells or there is no index (every segment then).
-const int* BandSegments(const oae::IoIndex* ix, int c, double cp, double t, int* m) {
+}  // namespace
+
+namespace oae {
+
+const int* IoBand(const IoIndex* ix, int c, double cp, double t, int* m) {
   if (ix == nullptr || ix->cells <= 0) return nullptr;
   const double lo = cp - t, hi = cp + t;
   if (!(lo <= hi)) return nullptr;
@@ -49,6 +50,10 @@ const int* BandSegments(const oae::IoIndex* ix, int c, double cp, double t, int*
   *m = ix->first[c][k + 1] - ix->first[c][k];
   return ix->seg[c] + ix->first[c][k];
 }
+
+}  // namespace oae
+
+namespace {
 
 // Counts the crossings of the ray with the polyline. 0 or 1 (the parity),
 // or 2 when the point lies on an edge (its index in *onEdge). Only the
@@ -60,7 +65,7 @@ int CountRay(const Ray& r, const double* pnt, int n, const double (*pts)[3], dou
   const int c = r.c, v = r.v;
   const double cp = pnt[c];
   int numCand = n;
-  const int* cand = BandSegments(ix, c, cp, t, &numCand);
+  const int* cand = oae::IoBand(ix, c, cp, t, &numCand);
   auto inBand = [&](const double* q) { return std::fabs(q[c] - cp) <= t; };
   double rs[2], re[2];
   rs[0] = pnt[0];

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "model/nsglb.h"
@@ -37,8 +38,38 @@ double HeightAbove(const double* p, const double* edge) {
   return p[2] - z;
 }
 
+namespace {
+
+// NSkvnChkDstAr(p, 2, n, pnts, D, 0.0, first, end, edge). Against the whole
+// polyline, when the check is not traced, it looks only at the segments
+// whose span across y comes within 2 D of p (a segment within D lies so).
+int OnLine(const TpArea& ar, const double* p, double D, int first, int end, double* edge) {
+  int m = 0;
+  const int* cand = first == 0 && end == ar.n && BdgTraceQuiet(BDG_ID_NSkvnChkDstAr)
+                        ? IoBand(ar.io, 1, p[1], 2.0 * D + 1.0e-9 * (1.0 + std::fabs(p[1])), &m)
+                        : nullptr;
+  if (cand == nullptr) return NSkvnChkDstAr(p, 2, ar.n, ar.pnts, D, 0.0, first, end, edge);
+  for (int x = 0; x < m; ++x) {
+    const int i = cand[x];
+    const double* s = ar.pnts[i];
+    const double* e = ar.pnts[i + 1 < ar.n ? i + 1 : 0];
+    double q[3];
+    const double dist = mch::SegDist(s, e, p, 2, q);
+    if (0.0 - D <= dist && dist <= 0.0 + D) {
+      for (int k = 0; k < 3; ++k) {
+        edge[k] = s[k];
+        edge[3 + k] = e[k];
+      }
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int PlaneClass(const TpArea& ar, const double* p, double D, int first, int end, double* edge) {
-  const int on = NSkvnChkDstAr(p, 2, ar.n, ar.pnts, D, 0.0, first, end, edge);
+  const int on = OnLine(ar, p, D, first, end, edge);
   if (on < 0) return -7;
   if (on == 1) return 2;
   int ans = 0;

@@ -47,6 +47,10 @@ struct IoIndex {
 // for fewer than 3 points or an extent without width). 0, or -2 when memory
 // runs out.
 int IoIndexMake(BmAreaSet* set, int n, const double (*pnts)[3], IoIndex* ix);
+// The segments whose span along axis c meets [cp - t, cp + t] and maybe a
+// few more, in polyline order (*m of them), when the band lies within one
+// cell of ix; else null (no index, or the band spreads over two cells).
+const int* IoBand(const IoIndex* ix, int c, double cp, double t, int* m);
 // NSkvnJdgInOut, looking at the segments through ix (made from the same
 // polyline) when it is not null; the same answer and edge.
 int JudgeInOut(const IoIndex* ix, const double* pnt, int n, const double (*pnts)[3],

@@ -163,8 +163,8 @@ TEST_F(AreaDistanceTest, JudgementCases) {
   EXPECT_EQ(Judge(two, {5, 0, 0}, 0.01), 0);
 }
 
-// The judgement through the polyline's segment index gives the walk over
-// every segment's answer and edge: on random polygons, on a staircase whose
+// The judgement and the plane class through the polyline's segment index
+// give the walk over every segment's answer and edge: on random polygons, on a staircase whose
 // vertices and level edges lie on cell bounds, and on a polygon with
 // repeated points, for points near vertices, on the bounds and anywhere,
 // with bands narrower and wider than a cell.
@@ -212,6 +212,13 @@ TEST_F(AreaDistanceTest, IndexedJudgementMatchesTheWalk) {
         ASSERT_EQ(oae::JudgeInOut(&ix, p.data(), n, Pts(pg), c.data(), tol, &got, ge), 0);
         ASSERT_EQ(got, want);
         for (int e = 0; e < 6; ++e) ASSERT_EQ(ge[e], we[e]);
+        // The plane class (a check against every edge within tol first).
+        const oae::TpArea plain{n, Pts(pg), c.data(), 0};
+        const oae::TpArea fast{n, Pts(pg), c.data(), 0, &ix};
+        double pe[6] = {}, fe[6] = {};
+        ASSERT_EQ(oae::PlaneClass(fast, p.data(), tol, 0, n, fe),
+                  oae::PlaneClass(plain, p.data(), tol, 0, n, pe));
+        for (int e = 0; e < 6; ++e) ASSERT_EQ(fe[e], pe[e]);
       }
     }
   }
