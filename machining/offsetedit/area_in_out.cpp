@@ -8,8 +8,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/type_extent_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -25,12 +27,45 @@ struct Ray {
   bool forward;
 };
 
+// The cell of coordinate x along axis c: non-decreasing in x, so that a
+// segment whose span meets [lo, hi] is listed in every cell from lo's to
+// hi's.
+int CellOf(const oae::IoIndex& ix, int c, double x) {
+  const double f = (x - ix.lo[c]) / ix.step[c];
+  if (!(f > 0.0)) return 0;
+  if (f >= ix.cells) return ix.cells - 1;
+  return static_cast<int>(f);
+}
+
+}  // namespace
+
+namespace oae {
+
+const int* IoBand(const IoIndex* ix, int c, double cp, double t, int* m) {
+  if (ix == nullptr || ix->cells <= 0) return nullptr;
+  const double lo = cp - t, hi = cp + t;
+  if (!(lo <= hi)) return nullptr;
+  const int k = CellOf(*ix, c, lo);
+  if (CellOf(*ix, c, hi) != k) return nullptr;
+  *m = ix->first[c][k + 1] - ix->first[c][k];
+  return ix->seg[c] + ix->first[c][k];
+}
+
+}  // namespace oae
+
+namespace {
+
 // Counts the crossings of the ray with the polyline. 0 or 1 (the parity),
-// or 2 when the point lies on an edge (its index in *onEdge).
+// or 2 when the point lies on an edge (its index in *onEdge). Only the
+// segments whose span across the ray meets the band within t of it take
+// part, so the index's shorter list of candidates (in polyline order) gives
+// the same count.
 int CountRay(const Ray& r, const double* pnt, int n, const double (*pts)[3], double t,
-             int* onEdge) {
+             const oae::IoIndex* ix, int* onEdge) {
   const int c = r.c, v = r.v;
   const double cp = pnt[c];
+  int numCand = n;
+  const int* cand = oae::IoBand(ix, c, cp, t, &numCand);
   auto inBand = [&](const double* q) { return std::fabs(q[c] - cp) <= t; };
   double rs[2], re[2];
   rs[0] = pnt[0];
@@ -49,7 +84,8 @@ int CountRay(const Ray& r, const double* pnt, int n, const double (*pts)[3], dou
     }
   }
   int count = 0;
-  for (int j = 0; j < n; ++j) {
+  for (int o = 0; o < numCand; ++o) {
+    const int j = cand != nullptr ? cand[o] : o;
     const double* s = pts[j];
     const double* en = pts[j + 1 < n ? j + 1 : 0];
     if ((s[c] < cp - t && en[c] < cp - t) || (s[c] > cp + t && en[c] > cp + t)) continue;
@@ -115,22 +151,96 @@ void PutEdge(int j, int n, const double (*pts)[3], double* edge) {
   }
 }
 
+// The polyline's least x, as the backward ray's end needs it.
+double LeastX(int n, const double (*pnts)[3]) {
+  double minX = pnts[0][0];
+  for (int k = 1; k < n; ++k) minX = std::min(minX, pnts[k][0]);
+  return minX;
+}
+
 }  // namespace
 
-int NSkvnJdgInOut(const double* pnt, int /*dim*/, int n, const double (*pnts)[3],
-                  const double* corner, double tol, int* answer, double* edge) {
+namespace oae {
+
+int IoIndexMake(BmAreaSet* set, int n, const double (*pnts)[3], IoIndex* ix) {
+  *ix = IoIndex{};
+  if (n < 3) return 0;
+  IoIndex made{};
+  made.cells = std::min(std::max(n / 2, 1), 1024);
+  const int cells = made.cells;
+  for (int c = 0; c < 2; ++c) {
+    double lo = pnts[0][c], hi = lo;
+    for (int k = 0; k < n; ++k) {
+      if (std::isnan(pnts[k][c])) return 0;  // such a segment is never passed over
+      lo = std::min(lo, pnts[k][c]);
+      hi = std::max(hi, pnts[k][c]);
+    }
+    made.lo[c] = lo;
+    made.step[c] = (hi - lo) / cells;
+    if (!std::isfinite(lo) || !std::isfinite(made.step[c]) || !(made.step[c] > 0.0)) return 0;
+  }
+  made.minX = LeastX(n, pnts);
+  // One area for both axes' cell starts and the points' cells, one for
+  // both axes' lists. A segment reaches the cells from its lower end's to
+  // its upper end's (CellOf does not decrease).
+  const std::int64_t heads = 2 * (static_cast<std::int64_t>(cells) + 1);
+  int* head = set->TakeZero<int>(heads + 2 * static_cast<std::int64_t>(n));
+  if (head == nullptr) return -2;
+  int total = 0;
+  for (int c = 0; c < 2; ++c) {
+    int* first = head + c * (cells + 1);
+    int* pc = head + heads + c * n;
+    for (int k = 0; k < n; ++k) pc[k] = CellOf(made, c, pnts[k][c]);
+    for (int j = 0; j < n; ++j) {
+      const int a = pc[j], b = pc[j + 1 < n ? j + 1 : 0];
+      ++first[std::min(a, b)];
+      --first[std::max(a, b) + 1];
+    }
+    // Counts from the +1 / -1 marks of each span, then starts.
+    int run = 0, sum = 0;
+    for (int k = 0; k < cells; ++k) {
+      run += first[k];
+      first[k] = sum;
+      sum += run;
+    }
+    first[cells] = sum;
+    made.first[c] = first;
+    total += sum;
+  }
+  int* seg = set->Take<int>(total);
+  if (seg == nullptr) return -2;
+  for (int c = 0, base = 0; c < 2; ++c) {
+    const int* pc = head + heads + c * n;
+    made.seg[c] = seg + base;
+    int* first = made.first[c];
+    // first[k] runs on to the end of cell k while the lists are written,
+    // and is set back after.
+    for (int j = 0; j < n; ++j) {
+      const int a = pc[j], b = pc[j + 1 < n ? j + 1 : 0];
+      for (int k = std::min(a, b), e = std::max(a, b); k <= e; ++k) made.seg[c][first[k]++] = j;
+    }
+    for (int k = cells; k > 0; --k) first[k] = first[k - 1];
+    first[0] = 0;
+    base += first[cells];
+  }
+  *ix = made;
+  return 0;
+}
+
+int JudgeInOut(const IoIndex* ix, const double* pnt, int n, const double (*pnts)[3],
+               const double* corner, double tol, int* answer, double* edge) {
   BDG_TRACE(BDG_ID_NSkvnJdgInOut, "NSkvnJdgInOut");
   *answer = 0;
   if (n < 3) return 0;
-  double minX = pnts[0][0];
-  for (int k = 1; k < n; ++k) minX = std::min(minX, pnts[k][0]);
+  const bool indexed = ix != nullptr && ix->cells > 0;
+  const double minX = indexed ? ix->minX : LeastX(n, pnts);
   const Ray rays[3] = {{0, 1, std::max(corner[0], pnt[0]) + 10.0, true},
                        {1, 0, std::max(corner[1], pnt[1]) + 10.0, true},
                        {0, 1, std::min(minX, pnt[0]) - 10.0, false}};
   int par[2];
   for (int k = 0; k < 3; ++k) {
     int j = -1;
-    const int r = CountRay(rays[k], pnt, n, pnts, tol, &j);
+    const int r = CountRay(rays[k], pnt, n, pnts, tol, indexed ? ix : nullptr, &j);
     if (r == 2) {
       *answer = 2;
       if (edge != nullptr) PutEdge(j, n, pnts, edge);
@@ -147,6 +257,13 @@ int NSkvnJdgInOut(const double* pnt, int /*dim*/, int n, const double (*pnts)[3]
     }
   }
   return 0;
+}
+
+}  // namespace oae
+
+int NSkvnJdgInOut(const double* pnt, int /*dim*/, int n, const double (*pnts)[3],
+                  const double* corner, double tol, int* answer, double* edge) {
+  return oae::JudgeInOut(nullptr, pnt, n, pnts, corner, tol, answer, edge);
 }
 
 int NSkvnGetInOut(const NSplbfPlyLPnt* rec, const double* dir, double height, int dim, int n,

@@ -98,9 +98,18 @@ struct Table {
   double* zDist;
   int* type;
   int* inChk;  // proposed classes (-1 none), applied after a whole pass
-  int* edge;   // edge marks of the rows' figures
+  int* edge;   // edge marks of the rows' figures, -1 until asked for
   oae::TpTol tl;
   bool OnLine(int r) const { return inOut[r] == 2 && onChk[r] == 0; }
+  // The edge mark of row r's figure (0 when the figure has none); the
+  // border runs ask for a few rows at the table's ends only.
+  int EdgeMark(int r) {
+    if (edge[r] < 0) {
+      int typ = 0, mark = 0;
+      edge[r] = NSscnInqEdgId(rows[r].figId, &typ, &mark) == 0 ? mark : 0;
+    }
+    return edge[r];
+  }
   void ApplyProposals() {
     for (int r = 0; r < N; ++r) {
       if (inChk[r] == 0 || inChk[r] == 1) inOut[r] = inChk[r];
@@ -245,9 +254,8 @@ void proposeShortGaps(Table* tb) {
 void correctBorderRuns(Table* tb) {
   const int N = tb->N;
   const NSplbfPlyLPnt* rows = tb->rows;
-  const int* edgeP = tb->edge;
   int* io = tb->inOut;
-  auto border = [&](int r) { return rows[r].d1flg != 4 && edgeP[r] != 0; };
+  auto border = [&](int r) { return rows[r].d1flg != 4 && tb->EdgeMark(r) != 0; };
   auto firstSeg = [&](int from, int d) {
     for (int r = from; r >= 0 && r < N; r += d) {
       if (!border(r)) return -1;
@@ -267,11 +275,11 @@ void correctBorderRuns(Table* tb) {
     if (s0 < 0) continue;
     if (pass == 0 && !(eseg >= 0 && sseg < eseg && sseg < N - 1)) continue;
     if (pass == 1 && !(eseg > sseg)) continue;
-    if (edgeP[s0] == 0) continue;
+    if (tb->EdgeMark(s0) == 0) continue;
     bool started = false;
     for (int s = s0; s + d >= 0 && s + d < N; s += d) {
       const int nx = s + d;
-      if (edgeP[nx] == 0) break;
+      if (tb->EdgeMark(nx) == 0) break;
       double mid[3];
       for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (rows[s].cpntA[k] + rows[nx].cpntA[k]);
       if (atOffset(rows[nx].cpntA) && atOffset(mid)) {
@@ -295,7 +303,7 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   constexpr const char* kName = "NSkvnChkInOut";
   const oae::TpTol tl = oae::TpTolerances();
   auto* inChk = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnChkInOut, std::max(N, 1), 4));
-  auto* edgeP = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnChkInOut, std::max(N, 1), 4));
+  auto* edgeP = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnChkInOut, std::max(N, 1), 4));
   if (inChk == nullptr || edgeP == nullptr) {
     if (inChk != nullptr) BmFreeArea(inChk);
     if (edgeP != nullptr) BmFreeArea(edgeP);
@@ -306,7 +314,7 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
     if (st != 0) return st;
     return freed ? 0 : BdgFailLine(kName, -4, "Memory Free");
   };
-  for (int r = 0; r < N; ++r) inChk[r] = -1;
+  for (int r = 0; r < N; ++r) inChk[r] = edgeP[r] = -1;
   if (NSkvnChkFkkPt(area, n, pnts, corner, key, N, rows, inOutP, onChkP, zDistP, typeP) != 0)
     return finish(BdgFailLine(kName, -5, "Check Fkk"));
 
@@ -318,11 +326,12 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   tb.ApplyProposals();
   proposeShortGaps(&tb);
   tb.ApplyProposals();
-  // Edge marks of the rows' figures (only the border runs use them).
-  for (int r = 0; r < N && area != nullptr; ++r) {
-    int typ = 0, mark = 0;
-    if (NSscnInqEdgId(rows[r].figId, &typ, &mark) == 0) edgeP[r] = mark;
-  }
+  // Edge marks of the rows' figures: only the border runs ask for them, for
+  // a few rows; a run that traces the asking asks for every row here, as
+  // its trace shows.
+  if (area != nullptr &&
+      (!BdgTraceQuiet(BDG_ID_NSscnInqEdgId) || !BdgTraceQuiet(BDG_ID_NSscnInqTyp)))
+    for (int r = 0; r < N; ++r) tb.EdgeMark(r);
   if (area != nullptr && N > 1) correctBorderRuns(&tb);
   return finish(0);
 }

@@ -52,14 +52,20 @@ double PlanDepth(const NSkvnfArea* area, const double* p) {
 // where the tool centre stands over the line (a 3D offset on a floor):
 // there a chord that leaves the area by e changes that distance by about
 // e² / 2R only.
+// The window's depth (of a, b and c) is the same for every candidate: *ref
+// keeps it once found (*have).
 bool LeavesArea(NSkvnfArea* area, const NSkvnfArePnt* a, const NSkvnfArePnt* b,
-                const NSkvnfArePnt* c, const NSkvnfArePnt* p, double tol) {
+                const NSkvnfArePnt* c, const NSkvnfArePnt* p, double tol, bool* have,
+                double* ref) {
   if (area == nullptr || (area->areatyp != 3 && area->areatyp != 2) || area->numshp < 1 ||
       area->arshpSP == nullptr || area->arshpSP[0].pntFstSP == nullptr)
     return false;
-  const double ref = std::fmin(std::fmin(PlanDepth(area, a->ofp), PlanDepth(area, b->ofp)),
-                               PlanDepth(area, c->ofp));
-  return PlanDepth(area, p->ofp) < ref - tol;
+  if (!*have) {
+    *ref = std::fmin(std::fmin(PlanDepth(area, a->ofp), PlanDepth(area, b->ofp)),
+                     PlanDepth(area, c->ofp));
+    *have = true;
+  }
+  return PlanDepth(area, p->ofp) < *ref - tol;
 }
 
 // True when every candidate of the temporary shape may replace the outline
@@ -73,6 +79,8 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
     lo[k] = std::fmin(std::fmin(a->ofp[k], b->ofp[k]), c->ofp[k]) - tol;
     hi[k] = std::fmax(std::fmax(a->ofp[k], b->ofp[k]), c->ofp[k]) + tol;
   }
+  bool haveRef = false;
+  double ref = 0.0;
   for (NSkvnfArePnt* p = tmp->pntFstSP; p != nullptr; p = p->nxvSP) {
     bool ok = true;
     for (int k = 0; k < 3; ++k) {
@@ -110,7 +118,7 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
       return false;
     }
     if (!ok) return false;
-    if (LeavesArea(area, a, b, c, p, tol)) {
+    if (LeavesArea(area, a, b, c, p, tol, &haveRef, &ref)) {
       if (snap) BdgSnpLin("\t\t###Out of the area !");
       return false;
     }

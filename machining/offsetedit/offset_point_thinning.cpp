@@ -3,6 +3,7 @@
 // concave corner narrower than the tool) are dropped, and where dropping
 // leaves a gap wider than the scan allows, the nearest dropped points ahead
 // are brought back to bridge it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -35,11 +36,60 @@ bool BothKept(const NSkvnfOfPnt& r) { return r.skipA == 0 && r.skipB == 0; }
 
 std::int32_t& Flag(NSkvnfOfPnt& r, bool fwd) { return fwd ? r.skipA : r.skipB; }
 
+// The most records a base looks ahead.
+constexpr int kMaxChk = 100;
+
+// A stretch of the records' points by axis, numbered twice over (record k
+// as k and k + n), so that the records within chknum after or before any
+// record lie side by side; it moves on as a pass goes.
+struct Window {
+  static constexpr int kLen = 4 * kMaxChk;
+  double x[3][kLen];
+  int base = 0;  // the number of x[.][0]
+  int len = 0;
+};
+
+// The place in the window of numbers lo .. lo + m - 1 (m at most kMaxChk,
+// lo + m at most 2 n), loading a stretch from lo on (forward) or one ending
+// there (backward) when the window does not hold them.
+int Hold(Window* w, const NSkvnfOfPnt* r, int n, int lo, int m, bool fwd) {
+  if (lo >= w->base && lo + m <= w->base + w->len) return lo - w->base;
+  const int start = fwd ? lo : std::max(0, lo + m - Window::kLen);
+  const int end = std::min(2 * n, start + Window::kLen);
+  for (int k = start; k < end; ++k) {
+    const double* p = r[k < n ? k : k - n].pntSP->ofp;
+    for (int c = 0; c < 3; ++c) w->x[c][k - start] = p[c];
+  }
+  w->base = start;
+  w->len = end - start;
+  return lo - start;
+}
+
+// The squared distances in space from record i to the records i + dir s,
+// s = 1 .. m: in d[s - 1] forward, in d[m - s] backward (both in the order
+// the records lie in), each summed as zqDist2 sums it.
+void AheadDistances(const NSkvnfOfPnt* r, int n, Window* w, int i, bool fwd, int m, double* d) {
+  const double* ci = r[i].pntSP->ofp;
+  const int at = Hold(w, r, n, fwd ? i + 1 : i + n - m, m, fwd);
+  const double* X = w->x[0] + at;
+  const double* Y = w->x[1] + at;
+  const double* Z = w->x[2] + at;
+  const double c0 = ci[0], c1 = ci[1], c2 = ci[2];
+  for (int t = 0; t < m; ++t) {
+    double s = 0.0;
+    s += (c0 - X[t]) * (c0 - X[t]);
+    s += (c1 - Y[t]) * (c1 - Y[t]);
+    s += (c2 - Z[t]) * (c2 - Z[t]);
+    d[t] = s;
+  }
+}
+
 // One pass of the loop search: forward (flag A, targets after the base) or
 // backward (flag B, targets before it). Records between a base and its
 // target, the nearest point ahead within chknum that does not double back
 // along the way in, get the flag 1.
 void Pass(int n, NSkvnfOfPnt* r, bool fwd, int chknum, double tol2, double far2) {
+  Window win;
   const int dir = fwd ? 1 : -1;
   int mp = fwd ? 0 : n - 1;
   int pp = mp;
@@ -54,17 +104,23 @@ void Pass(int n, NSkvnfOfPnt* r, bool fwd, int chknum, double tol2, double far2)
         Flag(r[i], fwd) = 0;
       }
       double best = 1.0e9, bestxy = 1.0e9;
-      for (int s = 1; s <= chknum - 1; ++s) {
+      const double* ci = r[i].pntSP->ofp;
+      // i indexes a record and s stays below n / 2: one turn brings j back.
+      const int m = chknum - 1;
+      double ahead[kMaxChk];
+      if (m > 0) AheadDistances(r, n, &win, i, fwd, m, ahead);
+      for (int s = 1; s <= m; ++s) {
         const int j = i + dir * s;
-        const double d3 = zqDist2(3, C(r, i, n), C(r, j, n));
-        const double d2 = zqDist2(2, C(r, i, n), C(r, j, n));
+        const double d3 = ahead[fwd ? s - 1 : m - s];
         if (!(d3 + tol2 < best)) continue;
+        const double* cj = r[j < 0 ? j + n : (j >= n ? j - n : j)].pntSP->ofp;
+        const double d2 = zqDist2(2, ci, cj);
         bool take = (fwd ? i < 1 : i >= n - 1) || s == 1 || best <= tol2;
         if (!take) {
           double u[3], v[3], w[3];
-          Unit(C(r, pp, n), C(r, i, n), u);
-          Unit(C(r, i, n), C(r, j, n), v);
-          Unit(C(r, i, n), C(r, mp, n), w);
+          Unit(C(r, pp, n), ci, u);
+          Unit(ci, cj, v);
+          Unit(ci, C(r, mp, n), w);
           const double sc1 = zqDot3(v, u), sc2 = zqDot3(w, u);
           if (sc2 > 0.98 && sc2 > sc1 + 0.04) {
             continue;  // NG1: the current target lies straight on
@@ -159,7 +215,7 @@ int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt) {
   const double tol2 = D * D;
   const double far2 = 25.0 * NSkvnxScnPth * NSkvnxScnPth;
   int chknum = n / 2 - 1;
-  if (chknum > 100) chknum = 100;
+  if (chknum > kMaxChk) chknum = kMaxChk;
   for (int i = 0; i < n; ++i) ofp[i].skipA = ofp[i].skipB = 0;
   Pass(n, ofp, true, chknum, tol2, far2);
   Pass(n, ofp, false, chknum, tol2, far2);

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "model/nsglb.h"
@@ -37,12 +38,42 @@ double HeightAbove(const double* p, const double* edge) {
   return p[2] - z;
 }
 
+namespace {
+
+// NSkvnChkDstAr(p, 2, n, pnts, D, 0.0, first, end, edge). Against the whole
+// polyline, when the check is not traced, it looks only at the segments
+// whose span across y comes within 2 D of p (a segment within D lies so).
+int OnLine(const TpArea& ar, const double* p, double D, int first, int end, double* edge) {
+  int m = 0;
+  const int* cand = first == 0 && end == ar.n && BdgTraceQuiet(BDG_ID_NSkvnChkDstAr)
+                        ? IoBand(ar.io, 1, p[1], 2.0 * D + 1.0e-9 * (1.0 + std::fabs(p[1])), &m)
+                        : nullptr;
+  if (cand == nullptr) return NSkvnChkDstAr(p, 2, ar.n, ar.pnts, D, 0.0, first, end, edge);
+  for (int x = 0; x < m; ++x) {
+    const int i = cand[x];
+    const double* s = ar.pnts[i];
+    const double* e = ar.pnts[i + 1 < ar.n ? i + 1 : 0];
+    double q[3];
+    const double dist = mch::SegDist(s, e, p, 2, q);
+    if (0.0 - D <= dist && dist <= 0.0 + D) {
+      for (int k = 0; k < 3; ++k) {
+        edge[k] = s[k];
+        edge[3 + k] = e[k];
+      }
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int PlaneClass(const TpArea& ar, const double* p, double D, int first, int end, double* edge) {
-  const int on = NSkvnChkDstAr(p, 2, ar.n, ar.pnts, D, 0.0, first, end, edge);
+  const int on = OnLine(ar, p, D, first, end, edge);
   if (on < 0) return -7;
   if (on == 1) return 2;
   int ans = 0;
-  NSkvnJdgInOut(p, 2, ar.n, ar.pnts, ar.corner, D, &ans, edge);
+  JudgeInOut(ar.io, p, ar.n, ar.pnts, ar.corner, D, &ans, edge);
   if (ar.key == 1 && ans != 2) ans = 1 - ans;
   return ans;
 }
@@ -98,7 +129,8 @@ struct Work {
   int* nchk = nullptr;
   int* rng = nullptr;     // first and last near area segment per scan point
   int* ncrs = nullptr;    // crossings per scan segment
-  int* cchk = nullptr;
+  int* cchk = nullptr;    // area segments near the scan line
+  int* cnext = nullptr;   // per area segment the first marked in cchk from it on (n none)
   double* cpos = nullptr;  // intervals of the scan line (min, max)
   int nint = 0;            // intervals in cpos
   Crossings cr;
@@ -175,8 +207,9 @@ struct Judge {
 int nearSegments(const Judge& j, double w, Work* wk) {
   const int n = j.ar.n, a = j.a, b = j.b;
   wk->cchk = wk->set.TakeZero<int>(std::max(n, 1));
+  wk->cnext = wk->set.Take<int>(std::max(n, 1));
   wk->cpos = wk->set.Take<double>(2 * static_cast<std::int64_t>(std::max(n, 1)));
-  if (wk->cchk == nullptr || wk->cpos == nullptr) return -23;
+  if (wk->cchk == nullptr || wk->cnext == nullptr || wk->cpos == nullptr) return -23;
   const double spos = j.P[0].cpntA[b];
   int nint = 0;
   for (int q = 0; q < n; ++q) {
@@ -196,6 +229,10 @@ int nearSegments(const Judge& j, double w, Work* wk) {
   }
   wk->nint = nint;
   Widen(wk->cchk, n);
+  for (int q = n - 1, next = n; q >= 0; --q) {
+    if (wk->cchk[q] != 0) next = q;
+    wk->cnext[q] = next;
+  }
   return 0;
 }
 
@@ -269,7 +306,10 @@ int segmentCrossings(const Judge& j, int i, Work* wk) {
   }
   Cand cd;
   for (int q = 0; q < n; ++q) {
-    if (wk->cchk[q] == 0 && !cd.open) continue;
+    if (wk->cchk[q] == 0 && !cd.open) {
+      q = wk->cnext[q] - 1;  // on to the next near segment
+      continue;
+    }
     const double* s = j.ar.pnts[q];
     const double* e = j.ar.pnts[q + 1 < n ? q + 1 : 0];
     PlaneBox(s, e, rt, abox);
@@ -353,7 +393,7 @@ int scanRow(const Judge& j, int i, int r, Work* wk, LastJudged* last) {
     if (last->have && zqDist2(3, last->p, p.tpntA) < 1.0e-10) {
       cls = last->ans;
     } else {
-      NSkvnJdgInOut(p.tpntA, 2, n, ar.pnts, ar.corner, D, &cls, edge);
+      oae::JudgeInOut(ar.io, p.tpntA, n, ar.pnts, ar.corner, D, &cls, edge);
       if (ar.key == 1 && cls != 2) cls = 1 - cls;
       last->have = true;
       for (int k = 0; k < 3; ++k) last->p[k] = p.tpntA[k];
@@ -474,14 +514,21 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
   const int np = ply->NPNT, n = ar.n;
   const NSplbfPlyLPnt* P = ply->PNTP;
   const int a = sdir == 0 ? 0 : 1;
-  const Judge j{ar, tl, P, np, a, 1 - a, types};
   bool anyFk = false;
   for (int i = 0; i < np; ++i) anyFk = anyFk || P[i].d1flg == 4;
   const double rtol = anyFk ? 100.0 * D : 2.0 * D;
   Work wk(BDG_ID_NSkvnGetTpExr);
+  // The in/out judgements of the table's points look at the area segments
+  // through an index.
+  IoIndex io{};
+  const TpArea arx{ar.n, ar.pnts, ar.corner, ar.key, &io};
+  const Judge j{arx, tl, P, np, a, 1 - a, types};
 
-  // Near area segments and the intervals of the scan line they come near.
-  if (nearSegments(j, 10.0 * D + tl.R + rtol, &wk) != 0) return Fail(-23, "Memory Alloc");
+  // Near area segments and the intervals of the scan line they come near;
+  // the area's segment index.
+  if (nearSegments(j, 10.0 * D + tl.R + rtol, &wk) != 0 ||
+      IoIndexMake(&wk.set, n, ar.pnts, &io) != 0)
+    return Fail(-23, "Memory Alloc");
   // Near scan points, by their tool centres.
   if (const int st = nearPoints(j, &wk); st != 0) return Fail(st, "Memory Alloc");
   // Crossings of every near scan segment with the area segments.
@@ -500,7 +547,7 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
   if (tb.num > 0 && NSkvnChkInOut(area2, n, ar.pnts, ar.corner, ar.key, tb.num, tb.pnt, tb.inOut,
                                   tb.onChk, tb.zDist, tb.typ) != 0)
     return Fail(-6, "Check InOut");
-  const int st = TpExtents(area1, ar, tl, ply, tb, numExt, extents, scnEdgFlg, endPrm);
+  const int st = TpExtents(area1, arx, tl, ply, tb, numExt, extents, scnEdgFlg, endPrm);
   const int fr = wk.set.Release();
   if (st != 0) return st;
   if (fr != 0) return Fail(-4, "Memory Free");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/bm_area_set.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -28,12 +29,40 @@ struct TpTol {
 };
 TpTol TpTolerances();
 
-// The area polyline of a judgement.
+// The segments of a closed area polyline by equal cells of its extent
+// along each plan axis: cell k of axis c covers [lo + k step, lo + (k + 1)
+// step) (the first and last cells reach on without end), and lists in
+// polyline order the segments whose span along c reaches it. A ray's
+// in/out count then looks only at the segments of the cell its band lies
+// in. No cells: every segment is looked at.
+struct IoIndex {
+  int cells;
+  double lo[2];
+  double step[2];
+  int* first[2];  // cells + 1 starts into seg, per axis
+  int* seg[2];
+  double minX;  // the polyline's least x
+};
+// The index of the polyline of n points, its arrays taken from set (none
+// for fewer than 3 points or an extent without width). 0, or -2 when memory
+// runs out.
+int IoIndexMake(BmAreaSet* set, int n, const double (*pnts)[3], IoIndex* ix);
+// The segments whose span along axis c meets [cp - t, cp + t] and maybe a
+// few more, in polyline order (*m of them), when the band lies within one
+// cell of ix; else null (no index, or the band spreads over two cells).
+const int* IoBand(const IoIndex* ix, int c, double cp, double t, int* m);
+// NSkvnJdgInOut, looking at the segments through ix (made from the same
+// polyline) when it is not null; the same answer and edge.
+int JudgeInOut(const IoIndex* ix, const double* pnt, int n, const double (*pnts)[3],
+               const double* corner, double tol, int* answer, double* edge);
+
+// The area polyline of a judgement; io, when not null, its segment index.
 struct TpArea {
   int n;
   const double (*pnts)[3];
   const double* corner;
   int key;
+  const IoIndex* io = nullptr;
 };
 
 // The classified rows of one scan polyline, column by column.

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "base/bm_area_set.h"
+#include "machining/offsetedit/type_extent_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 
 namespace {
@@ -159,6 +161,68 @@ TEST_F(AreaDistanceTest, JudgementCases) {
   }
   const Poly two{{0, 0, 0}, {10, 0, 0}};
   EXPECT_EQ(Judge(two, {5, 0, 0}, 0.01), 0);
+}
+
+// The judgement and the plane class through the polyline's segment index
+// give the walk over every segment's answer and edge: on random polygons, on a staircase whose
+// vertices and level edges lie on cell bounds, and on a polygon with
+// repeated points, for points near vertices, on the bounds and anywhere,
+// with bands narrower and wider than a cell.
+TEST_F(AreaDistanceTest, IndexedJudgementMatchesTheWalk) {
+  std::mt19937 rng(4417);
+  std::vector<Poly> polys;
+  for (int k = 0; k < 24; ++k) polys.push_back(Star(rng, 6 + 7 * k, k % 2 == 1, 3.0, -2.0));
+  // Stairs of 40 points over 0 .. 20 in x and y: 20 cells of 1.0 each way.
+  Poly stairs{{0, 0, 0}};
+  for (int k = 0; k < 19; ++k) {
+    stairs.push_back({k + 1.0, k + 0.0, 0});
+    stairs.push_back({k + 1.0, k + 1.0, 0});
+  }
+  stairs.push_back({20, 20, 0});
+  stairs.push_back({0, 20, 0});
+  polys.push_back(stairs);
+  Poly doubled;
+  for (const P3& q : polys[3]) {
+    doubled.push_back(q);
+    doubled.push_back(q);
+  }
+  polys.push_back(doubled);
+  int indexed = 0;
+  for (std::size_t g = 0; g < polys.size(); ++g) {
+    const Poly& pg = polys[g];
+    const int n = static_cast<int>(pg.size());
+    const P3 c = Corner(pg);
+    BmAreaSet set(1);
+    oae::IoIndex ix{};
+    ASSERT_EQ(oae::IoIndexMake(&set, n, Pts(pg), &ix), 0);
+    ASSERT_GT(ix.cells, 0);
+    indexed += ix.cells;
+    std::uniform_real_distribution<double> u(-12.0, 22.0), near(-0.02, 0.02);
+    for (int k = 0; k < 400; ++k) {
+      P3 p{u(rng), u(rng), 0.0};
+      const P3& v = pg[k % n];
+      if (k % 4 == 1) p = {v[0] + near(rng), v[1] + near(rng), 0.0};
+      if (k % 4 == 2) p = {v[0], u(rng), 0.0};  // on the vertex's lines
+      if (k % 4 == 3) p = {u(rng), ix.lo[1] + (k % 7) * ix.step[1], 0.0};  // on a cell bound
+      for (double tol : {0.01, 0.6}) {
+        SCOPED_TRACE(::testing::Message() << "polygon " << g << " point " << k << " tol " << tol);
+        int want = -1, got = -1;
+        double we[6] = {}, ge[6] = {};
+        ASSERT_EQ(NSkvnJdgInOut(p.data(), 2, n, Pts(pg), c.data(), tol, &want, we), 0);
+        ASSERT_EQ(oae::JudgeInOut(&ix, p.data(), n, Pts(pg), c.data(), tol, &got, ge), 0);
+        ASSERT_EQ(got, want);
+        for (int e = 0; e < 6; ++e) ASSERT_EQ(ge[e], we[e]);
+        // The plane class (a check against every edge within tol first).
+        const oae::TpArea plain{n, Pts(pg), c.data(), 0};
+        const oae::TpArea fast{n, Pts(pg), c.data(), 0, &ix};
+        double pe[6] = {}, fe[6] = {};
+        ASSERT_EQ(oae::PlaneClass(fast, p.data(), tol, 0, n, fe),
+                  oae::PlaneClass(plain, p.data(), tol, 0, n, pe));
+        for (int e = 0; e < 6; ++e) ASSERT_EQ(fe[e], pe[e]);
+      }
+    }
+  }
+  EXPECT_GT(indexed, 100);
 }
 
 TEST_F(AreaDistanceTest, JudgementReportsTheEdgeItLiesOn) {
