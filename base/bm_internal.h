@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/bm.h"
+
 #if defined(KORVAN_ASAN)
 #include <sanitizer/asan_interface.h>
 // Functions that read and write the manager's own (poisoned) headers.
@@ -17,6 +19,9 @@
 #define BM_POISON(p, n) ((void)(p), (void)(n))
 #define BM_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
+// The steps of the common roads of an allocation and a release, inlined
+// into the public operations so that each costs one call into the pools.
+#define BM_INLINE __attribute__((always_inline)) inline
 
 namespace bm {
 
@@ -30,6 +35,13 @@ BM_NOSAN inline std::uint32_t Off(const void* p) {
 }
 BM_NOSAN inline char* Ptr(std::uint32_t off) {
   return off == 0 ? nullptr : g_region + (static_cast<std::size_t>(off) << 3);
+}
+// The same for what is known to be there (no test for none).
+BM_NOSAN inline std::uint32_t OffOf(const void* p) {
+  return static_cast<std::uint32_t>((static_cast<const char*>(p) - g_region) >> 3);
+}
+BM_NOSAN inline char* At(std::uint32_t off) {
+  return g_region + (static_cast<std::size_t>(off) << 3);
 }
 
 // Lowest chunk start and highest chunk end obtained since the pools started.
@@ -61,8 +73,17 @@ BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
 }
 // True when the data address lies inside the held chunks, is a multiple of
-// 4, and its block header carries the head guard and the in-use flag.
-bool DataInUse(const void* data);
+// 4, and its block header carries the head guard and the in-use flag. Every
+// block starts at a multiple of 8 from the region's start, and the region
+// starts on a page, so an address that is not a multiple of 8 is no data
+// address either.
+BM_NOSAN inline bool DataInUse(const void* data) {
+  const char* p = static_cast<const char*>(data);
+  if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
+  if ((reinterpret_cast<std::uintptr_t>(p) & 7u) != 0) return false;
+  const BmBlkHdr* b = reinterpret_cast<const BmBlkHdr*>(p - kBlkHdrSize);
+  return b->guard == kHeadGuard && b->inuse == 1;
+}
 
 // Zero or copy bytes that may lie in poisoned memory.
 void RawZero(void* p, std::size_t n);
@@ -81,6 +102,8 @@ struct BmEntRow {
 struct BmPoolPrm {
   std::uint32_t smlb, bigb, alcc, maxb;
   std::uint32_t smls, bigs, smlc, bnds, mapc, bigc, entc;
+  // The largest request a small block below kSpanBlock serves.
+  std::uint32_t plain;
 };
 extern BmPoolPrm g_prm;
 extern BmEntRow* g_ent;
@@ -226,13 +249,32 @@ void* PoolResize(void* data, std::int64_t n);
 std::int32_t PoolUsable(const void* data);
 
 // ---- Call log ----
-void LogEntry(const char* op);
-void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
-               long long v5);
-void LogExit(const char* op);
+// The log's stream; null while nothing is logged (the log disabled, or
+// closed by BmTerm), so that an operation tests one word for its lines.
+extern FILE* g_log;
+// The lines, written by mode (the stream open).
+void WriteEntry(const char* op);
+void WriteResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+                 long long v5);
+void WriteExit(const char* op);
+inline void LogEntry(const char* op) {
+  if (g_log != nullptr) WriteEntry(op);
+}
+inline void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+                      long long v5) {
+  if (g_log != nullptr) WriteResult(op, v1, v2, v3, v4, v5);
+}
+inline void LogExit(const char* op) {
+  if (g_log != nullptr) WriteExit(op);
+}
 // The common start of a public operation: entry line and BmStatus 0.
-void Enter(const char* op);
-long long AddrVal(const void* p);
+inline void Enter(const char* op) {
+  LogEntry(op);
+  BmStatus = 0;
+}
+inline long long AddrVal(const void* p) {
+  return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
+}
 
 // ---- Region ----
 // The pools' chunks are carved from the region; chunks given back are kept
