@@ -17,16 +17,18 @@ char* g_bphigh = nullptr;
 BmPoolPrm g_prm;
 BmEntRow* g_ent = nullptr;
 std::int32_t g_hifree = 0;
-
-namespace {
-
 std::int32_t* g_map = nullptr;  // small-class map
+std::int64_t g_pairs[kMaxSmallClasses] = {};
 
 #if defined(KORVAN_BM_FAULTS)
 std::int64_t g_fault_at = 0;     // request to fail, counted from the plan (0: none)
+namespace {
 std::int64_t g_fault_seen = 0;   // requests since the plan was set
 bool g_fault_fired = false;
+}  // namespace
 #endif
+
+namespace {
 
 std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notnum) {
   const char* v = std::getenv(name);
@@ -34,51 +36,6 @@ std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notn
   unsigned int x = 0;
   if (std::sscanf(v, "%u", &x) != 1) return notnum;
   return x;
-}
-
-// Per small class, the free blocks on its list whose buddy lies on the
-// same list (each such pair counted once). The merge scan passes over a
-// class with none, where it could only walk its whole list for nothing:
-// with many freed blocks whose buddies are in use, every new chunk cost a
-// walk over all of them.
-constexpr int kMaxSmallClasses = 32;
-std::int64_t g_pairs[kMaxSmallClasses] = {};
-
-BM_NOSAN inline BmBlkHdr* BlkAt(std::uint32_t off) { return reinterpret_cast<BmBlkHdr*>(At(off)); }
-// The free-list links (previous, next) in the first two data words.
-BM_NOSAN inline std::uint32_t* LinksOf(BmBlkHdr* b) {
-  return reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
-}
-
-// True when the small block b's buddy is free with b's class, by the test
-// the merge scan makes.
-BM_NOSAN inline bool BuddyFree(const BmBlkHdr* b) {
-  const std::uint32_t l2 = b->link2;
-  if (l2 == 0) return false;
-  const BmBlkHdr* u = BlkAt(l2);
-  return u->inuse == 0 && u->cls == b->cls && u->guard == kHeadGuard;
-}
-
-inline bool SmallClass(std::int32_t cls) { return cls < static_cast<std::int32_t>(g_prm.smlc); }
-
-// Pushes b on the head of its list, row (class c's).
-BM_NOSAN inline void PushOn(BmBlkHdr* b, BmEntRow& row) {
-  std::uint32_t* links = LinksOf(b);
-  const std::uint32_t head = row.head;
-  const std::uint32_t off = OffOf(b);
-  links[0] = 0;
-  links[1] = head;
-  if (head != 0) LinksOf(BlkAt(head))[0] = off;
-  row.head = off;
-  row.nfree += 1;
-  row.bsize = b->size;
-}
-
-// PushFree for a block of the small class c. The highest class that ever
-// had a free block starts at the top small class, so no small class raises it.
-BM_NOSAN inline void PushSmall(BmBlkHdr* b, std::int32_t c, BmEntRow& row) {
-  if (BuddyFree(b)) g_pairs[c] += 1;
-  PushOn(b, row);
 }
 
 BM_NOSAN void PushFree(BmBlkHdr* b) {
@@ -111,23 +68,6 @@ BM_NOSAN void UnlinkRaw(BmBlkHdr* b) {
 BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
   if (SmallClass(b->cls) && BuddyFree(b)) g_pairs[b->cls] -= 1;
   UnlinkRaw(b);
-}
-
-// Takes the head block off class c's list (not empty), as UnlinkFree does
-// (small: c is a small class): the head's back link is none (a block
-// pushed on a list gets none, and the block after a head taken off takes
-// the head's), so only its forward link is cleared.
-BM_NOSAN inline BmBlkHdr* PopHead(std::int32_t c, bool small) {
-  BmEntRow& row = g_ent[c];
-  BmBlkHdr* blk = BlkAt(row.head);
-  if (small && BuddyFree(blk)) g_pairs[c] -= 1;
-  std::uint32_t* links = LinksOf(blk);
-  const std::uint32_t next = links[1];
-  links[1] = 0;
-  row.head = next;
-  if (next != 0) LinksOf(BlkAt(next))[0] = 0;
-  row.nfree -= 1;
-  return blk;
 }
 
 BM_NOSAN void SetBlock(BmBlkHdr* b, std::int32_t size, std::int32_t cls, std::uint32_t l1,
@@ -389,16 +329,6 @@ void TooBig(std::int64_t n) {
 
 namespace {
 
-// Counts the block of class b handed out and marks it in use.
-BM_NOSAN inline void HandOut(BmBlkHdr* blk, std::int32_t b) {
-  BmEntRow& row = g_ent[b];
-  const std::int32_t size = blk->size;
-  row.alloc += 1;
-  row.bsize = size;
-  row.used += 1;
-  blk->inuse = 1;
-}
-
 // The block for a request of n bytes, marked in use and counted; null with
 // BmStatus set.
 BM_NOSAN inline BmBlkHdr* TakeBlock(std::int64_t n) {
@@ -423,21 +353,11 @@ BM_NOSAN inline BmBlkHdr* TakeBlock(std::int64_t n) {
   return blk;
 }
 
-// Zeroes the n data bytes of a block below kSpanBlock; the 32 of the
-// smallest block (as a user-id record takes) in two stores.
-BM_NOSAN inline void ZeroSmall(char* data, std::int32_t n) {
-#if !defined(KORVAN_ASAN)
-  if (n == 32) {
-    std::memset(data, 0, 32);
-    return;
-  }
-#endif
-  RawZero(data, static_cast<std::size_t>(n));
-}
+}  // namespace
 
 // PoolPut of a big block: joined with its free neighbours, then kept on a
 // list or, as a whole chunk above the big unit, given back.
-BM_NOSAN __attribute__((noinline)) void PutBig(BmBlkHdr* b) {
+BM_NOSAN void PutBig(BmBlkHdr* b) {
   const std::int32_t smlc = static_cast<std::int32_t>(g_prm.smlc);
   while (b->link1 != 0) {
     BmBlkHdr* prev = reinterpret_cast<BmBlkHdr*>(Ptr(b->link1));
@@ -479,7 +399,7 @@ BM_NOSAN __attribute__((noinline)) void PutBig(BmBlkHdr* b) {
 // cleared at all, so a large zeroed buffer faults in only the pages its
 // owner uses. A block below kSpanBlock keeps no span and counts as written
 // all over.
-BM_NOSAN __attribute__((noinline)) void* PoolGetAny(std::int64_t n, int zero) {
+BM_NOSAN void* PoolGetAny(std::int64_t n, int zero) {
   BmBlkHdr* blk = TakeBlock(n);
   if (blk == nullptr) return nullptr;
   char* data = DataOfBlk(blk);
@@ -496,48 +416,11 @@ BM_NOSAN __attribute__((noinline)) void* PoolGetAny(std::int64_t n, int zero) {
   return data;
 }
 
-}  // namespace
-
 BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   BmBlkHdr* blk = TakeBlock(n);
   if (blk == nullptr) return nullptr;
   *dirt = DirtOf(blk);
   return DataOfBlk(blk);
-}
-
-// The common road first: a request that a block below kSpanBlock serves,
-// whose class's list has a block, takes the list's head as the general
-// road would, with no span to keep.
-BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
-#if defined(KORVAN_BM_FAULTS)
-  if (g_fault_at != 0) return PoolGetAny(n, zero);  // the plan counts every request
-#endif
-  if (n > 0 && n <= static_cast<std::int64_t>(g_prm.plain)) {
-    const std::int32_t b = g_map[(n + 31) >> g_prm.smlb];
-    if (g_ent[b].head != 0) {
-      BmBlkHdr* blk = PopHead(b, true);
-      HandOut(blk, b);
-      char* data = DataOfBlk(blk);
-      if (zero) ZeroSmall(data, blk->size - kBlkOverhead);
-      return data;
-    }
-  }
-  return PoolGetAny(n, zero);
-}
-
-BM_NOSAN void PoolPut(void* data) {
-  BmBlkHdr* b = BlkOfData(data);
-  const std::int32_t c = b->cls;
-  b->inuse = 0;
-  BmEntRow& row = g_ent[c];
-  row.used -= 1;
-  row.freedem += 1;
-  BM_POISON(b, static_cast<std::size_t>(b->size));
-  if (SmallClass(c)) {
-    PushSmall(b, c, row);
-    return;
-  }
-  PutBig(b);
 }
 
 BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
