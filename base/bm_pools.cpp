@@ -18,7 +18,7 @@ BmPoolPrm g_prm;
 BmEntRow* g_ent = nullptr;
 std::int32_t g_hifree = 0;
 std::int32_t* g_map = nullptr;  // small-class map
-std::int64_t g_pairs[kMaxSmallClasses] = {};
+std::int64_t g_pairs[kMaxSmallClasses] = {};  // listed buddy pairs per small class
 
 #if defined(KORVAN_BM_FAULTS)
 std::int64_t g_fault_at = 0;     // request to fail, counted from the plan (0: none)
@@ -38,6 +38,8 @@ std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notn
   return x;
 }
 
+// Pushes a free block on its class's list; a big class may raise the
+// highest class that ever had a free block.
 BM_NOSAN void PushFree(BmBlkHdr* b) {
   const std::int32_t c = b->cls;
   if (SmallClass(c)) {
