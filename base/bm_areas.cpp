@@ -14,13 +14,13 @@ namespace bm {
 std::uint32_t g_uidtbl[256];
 int g_started = 0;
 std::int32_t g_bsz = 0;
+FILE* g_log = nullptr;
 
 namespace {
 
 // Call-log mode, decided once per process at the first BmInit.
 enum LogMode : int { kLogUndecided, kLogOff, kLogOn, kLogTrace };
 LogMode g_logmode = kLogUndecided;
-FILE* g_log = nullptr;
 // What BmTerm calls first, while the areas are still there.
 BmEndHook g_endHooks[4] = {};
 
@@ -66,13 +66,42 @@ void CloseLog() {
 }
 
 BM_NOSAN BmUidRec* FindUid(std::int32_t uid) {
-  std::uint32_t r = g_uidtbl[uid & 255];
-  while (r != 0) {
-    BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(r));
+  for (std::uint32_t r = g_uidtbl[uid & 255]; r != 0;) {
+    BmUidRec* rec = reinterpret_cast<BmUidRec*>(At(r));
     if (rec->uid == uid) return rec;
     r = rec->next;
   }
   return nullptr;
+}
+
+// A new record for the user id, at the head of its bucket; null when its
+// block cannot be had.
+BM_NOSAN __attribute__((noinline)) BmUidRec* NewUid(std::int32_t uid) {
+  auto* rec = static_cast<BmUidRec*>(PoolGet(sizeof(BmUidRec), 1));
+  if (rec == nullptr) return nullptr;
+  std::uint32_t& head = g_uidtbl[uid & 255];
+  rec->uid = uid;
+  rec->hash = uid & 255;
+  rec->prev = 0;
+  rec->next = head;
+  rec->newest = 0;
+  const std::uint32_t off = OffOf(rec);
+  if (head != 0) reinterpret_cast<BmUidRec*>(At(head))->prev = off;
+  head = off;
+  return rec;
+}
+
+// Unlinks a record whose user holds nothing any more and gives its block back.
+BM_NOSAN __attribute__((noinline)) void FreeUid(BmUidRec* rec) {
+  const std::uint32_t prev = rec->prev;
+  const std::uint32_t next = rec->next;
+  if (prev != 0) {
+    reinterpret_cast<BmUidRec*>(At(prev))->next = next;
+  } else {
+    g_uidtbl[rec->hash] = next;
+  }
+  if (next != 0) reinterpret_cast<BmUidRec*>(At(next))->prev = prev;
+  PoolPut(rec);
 }
 
 // Frees every entry of every user; -2 when an entry is not in use.
@@ -151,82 +180,72 @@ BM_NOSAN void PrtUsage(FILE* fp) {
 
 }  // namespace
 
-void LogEntry(const char* op) {
+void WriteEntry(const char* op) {
   if (g_logmode != kLogTrace || g_log == nullptr) return;
   std::fprintf(g_log, "%-d%s%s%s%-lld\n", 0, ":", op, ":", Now());
 }
 
-void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
-               long long v5) {
+void WriteResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+                 long long v5) {
   if ((g_logmode != kLogOn && g_logmode != kLogTrace) || g_log == nullptr) return;
   std::fprintf(g_log, "%-d%s%s%s%-lld%s%-lld%s%-lld%s%-lld%s%-lld%s%-lld\n", 1, ":", op, ":",
                Now(), ":", v1, ":", v2, ":", v3, ":", v4, ":", v5);
 }
 
-void LogExit(const char* op) {
+void WriteExit(const char* op) {
   if (g_logmode != kLogTrace || g_log == nullptr) return;
   std::fprintf(g_log, "%-d%s%s%s%-lld%s%-d\n", 2, ":", op, ":", Now(), ":", BmStatus);
 }
 
-void Enter(const char* op) {
-  LogEntry(op);
-  BmStatus = 0;
-}
+namespace {
 
-long long AddrVal(const void* p) {
-  return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
-}
-
-BM_NOSAN BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int64_t need, int zero) {
+BM_NOSAN BM_INLINE BmPagHdr* RegEntry(std::int32_t uid, std::int16_t kind, std::int64_t need,
+                                      int zero) {
   void* blk = PoolGet(need, zero);
   if (blk == nullptr) return nullptr;
   BmUidRec* rec = FindUid(uid);
   if (rec == nullptr) {
-    rec = static_cast<BmUidRec*>(PoolGet(sizeof(BmUidRec), 1));
+    rec = NewUid(uid);
     if (rec == nullptr) {
       PoolPut(blk);
       BmStatus = -3;
       return nullptr;
     }
-    std::uint32_t& head = g_uidtbl[uid & 255];
-    rec->uid = uid;
-    rec->hash = uid & 255;
-    rec->prev = 0;
-    rec->next = head;
-    rec->newest = 0;
-    if (head != 0) reinterpret_cast<BmUidRec*>(Ptr(head))->prev = Off(rec);
-    head = Off(rec);
   }
   BmPagHdr* hdr = static_cast<BmPagHdr*>(blk);
+  const std::uint32_t off = OffOf(hdr);
+  const std::uint32_t older = rec->newest;
   hdr->kind = kind;
   hdr->mark = 0;
-  hdr->uidrec = Off(rec);
+  hdr->uidrec = OffOf(rec);
   hdr->newer = 0;
-  hdr->older = rec->newest;
-  if (rec->newest != 0) reinterpret_cast<BmPagHdr*>(Ptr(rec->newest))->newer = Off(hdr);
-  rec->newest = Off(hdr);
+  hdr->older = older;
+  if (older != 0) reinterpret_cast<BmPagHdr*>(At(older))->newer = off;
+  rec->newest = off;
   return hdr;
 }
 
-BM_NOSAN void UnrPage(BmPagHdr* hdr) {
-  BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(hdr->uidrec));
-  if (hdr->newer != 0) {
-    reinterpret_cast<BmPagHdr*>(Ptr(hdr->newer))->older = hdr->older;
+BM_NOSAN BM_INLINE void UnrEntry(BmPagHdr* hdr) {
+  BmUidRec* rec = reinterpret_cast<BmUidRec*>(At(hdr->uidrec));
+  const std::uint32_t newer = hdr->newer;
+  const std::uint32_t older = hdr->older;
+  if (newer != 0) {
+    reinterpret_cast<BmPagHdr*>(At(newer))->older = older;
   } else {
-    rec->newest = hdr->older;
+    rec->newest = older;
   }
-  if (hdr->older != 0) reinterpret_cast<BmPagHdr*>(Ptr(hdr->older))->newer = hdr->newer;
+  if (older != 0) reinterpret_cast<BmPagHdr*>(At(older))->newer = newer;
   PoolPut(hdr);
-  if (rec->newest == 0) {
-    if (rec->prev != 0) {
-      reinterpret_cast<BmUidRec*>(Ptr(rec->prev))->next = rec->next;
-    } else {
-      g_uidtbl[rec->hash] = rec->next;
-    }
-    if (rec->next != 0) reinterpret_cast<BmUidRec*>(Ptr(rec->next))->prev = rec->prev;
-    PoolPut(rec);
-  }
+  if (rec->newest == 0) FreeUid(rec);
 }
+
+}  // namespace
+
+BM_NOSAN BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int64_t need, int zero) {
+  return RegEntry(uid, kind, need, zero);
+}
+
+BM_NOSAN void UnrPage(BmPagHdr* hdr) { UnrEntry(hdr); }
 
 // Relinks an entry whose block moved from old to its new header.
 BM_NOSAN static void RelinkMoved(BmPagHdr* hdr) {
@@ -240,7 +259,7 @@ BM_NOSAN static void RelinkMoved(BmPagHdr* hdr) {
 }
 
 // The area header behind an area address, or null when it is not an area in use.
-BM_NOSAN static BmPagHdr* AreaOf(void* area) {
+BM_NOSAN BM_INLINE static BmPagHdr* AreaOf(void* area) {
   if (area == nullptr) return nullptr;
   char* hdr = static_cast<char*>(area) - kPagHdrSize;
   if (!DataInUse(hdr)) return nullptr;
@@ -312,7 +331,8 @@ int BmTerm() {
   return 0;
 }
 
-static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size, int zero) {
+BM_NOSAN BM_INLINE static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size,
+                                          int zero) {
   Enter(op);
   void* result = nullptr;
   if (!g_started) {
@@ -320,7 +340,7 @@ static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size, int 
   } else if (size <= 0) {
     BmStatus = -2;
   } else if (BmPagHdr* hdr =
-                 RegPage(uid, kKindArea, static_cast<std::int64_t>(size) + kPagHdrSize, zero)) {
+                 RegEntry(uid, kKindArea, static_cast<std::int64_t>(size) + kPagHdrSize, zero)) {
     result = reinterpret_cast<char*>(hdr) + kPagHdrSize;
     BM_UNPOISON(result, static_cast<std::size_t>(size));
     LogResult(op, uid, size, AddrVal(result), 0, 0);
@@ -329,20 +349,22 @@ static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size, int 
   return result;
 }
 
-void* BmAllocArea(std::int32_t uid, std::int32_t size) {
+BM_NOSAN void* BmAllocArea(std::int32_t uid, std::int32_t size) {
   return AllocArea("BmAllocArea", uid, size, 0);
 }
 
-void* BmCAllocArea(std::int32_t uid, std::int32_t size) {
+BM_NOSAN void* BmCAllocArea(std::int32_t uid, std::int32_t size) {
   return AllocArea("BmCAllocArea", uid, size, 1);
 }
 
 // Bytes of count elements of elsz bytes; -1 when a factor is not above 0
 // (count may be 0 only to give 0) or the product does not fit an int32.
 static std::int64_t AryBytes(std::int64_t count, std::int64_t elsz) {
-  if (count < 0 || elsz <= 0) return -1;
-  if (count > INT32_MAX / elsz) return -1;
-  return count * elsz;
+  std::int64_t n = 0;
+  if (count < 0 || elsz <= 0 || __builtin_mul_overflow(count, elsz, &n) || n > INT32_MAX) {
+    return -1;
+  }
+  return n;
 }
 
 // An area operation whose size does not fit: refused as too large (-2).
@@ -353,13 +375,13 @@ static void* RefuseArea(const char* op) {
   return nullptr;
 }
 
-void* BmAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
+BM_NOSAN void* BmAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
   std::int64_t n = AryBytes(count, elsz);
   if (n < 0) return RefuseArea("BmAllocArea");
   return AllocArea("BmAllocArea", uid, static_cast<std::int32_t>(n), 0);
 }
 
-void* BmCAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
+BM_NOSAN void* BmCAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
   std::int64_t n = AryBytes(count, elsz);
   if (n < 0) return RefuseArea("BmCAllocArea");
   return AllocArea("BmCAllocArea", uid, static_cast<std::int32_t>(n), 1);
@@ -391,7 +413,7 @@ BM_NOSAN void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* 
   *vpages = n[kKindVpage];
 }
 
-void* BmReallocArea(void* area, std::int32_t size) {
+BM_NOSAN void* BmReallocArea(void* area, std::int32_t size) {
   Enter("BmReallocArea");
   void* result = nullptr;
   BmPagHdr* hdr = g_started ? AreaOf(area) : nullptr;
@@ -411,13 +433,13 @@ void* BmReallocArea(void* area, std::int32_t size) {
   return result;
 }
 
-int BmFreeArea(void* area) {
+BM_NOSAN int BmFreeArea(void* area) {
   Enter("BmFreeArea");
   int rc = 1;
   if (!g_started) {
     BmStatus = -1;
   } else if (BmPagHdr* hdr = AreaOf(area)) {
-    UnrPage(hdr);
+    UnrEntry(hdr);
     rc = 0;
     LogResult("BmFreeArea", AddrVal(area), 0, 0, 0, 0);
   } else {

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "base/bm.h"
 
 #if defined(KORVAN_ASAN)
 #include <sanitizer/asan_interface.h>
@@ -17,6 +20,9 @@
 #define BM_POISON(p, n) ((void)(p), (void)(n))
 #define BM_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
+// The steps of the common roads of an allocation and a release, inlined
+// into the public operations so that each costs one call into the pools.
+#define BM_INLINE __attribute__((always_inline)) inline
 
 namespace bm {
 
@@ -30,6 +36,13 @@ BM_NOSAN inline std::uint32_t Off(const void* p) {
 }
 BM_NOSAN inline char* Ptr(std::uint32_t off) {
   return off == 0 ? nullptr : g_region + (static_cast<std::size_t>(off) << 3);
+}
+// The same for what is known to be there (no test for none).
+BM_NOSAN inline std::uint32_t OffOf(const void* p) {
+  return static_cast<std::uint32_t>((static_cast<const char*>(p) - g_region) >> 3);
+}
+BM_NOSAN inline char* At(std::uint32_t off) {
+  return g_region + (static_cast<std::size_t>(off) << 3);
 }
 
 // Lowest chunk start and highest chunk end obtained since the pools started.
@@ -61,8 +74,17 @@ BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
 }
 // True when the data address lies inside the held chunks, is a multiple of
-// 4, and its block header carries the head guard and the in-use flag.
-bool DataInUse(const void* data);
+// 4, and its block header carries the head guard and the in-use flag. Every
+// block starts at a multiple of 8 from the region's start, and the region
+// starts on a page, so an address that is not a multiple of 8 is no data
+// address either.
+BM_NOSAN inline bool DataInUse(const void* data) {
+  const char* p = static_cast<const char*>(data);
+  if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
+  if ((reinterpret_cast<std::uintptr_t>(p) & 7u) != 0) return false;
+  const BmBlkHdr* b = reinterpret_cast<const BmBlkHdr*>(p - kBlkHdrSize);
+  return b->guard == kHeadGuard && b->inuse == 1;
+}
 
 // Zero or copy bytes that may lie in poisoned memory.
 void RawZero(void* p, std::size_t n);
@@ -81,6 +103,8 @@ struct BmEntRow {
 struct BmPoolPrm {
   std::uint32_t smlb, bigb, alcc, maxb;
   std::uint32_t smls, bigs, smlc, bnds, mapc, bigc, entc;
+  // The largest request a small block below kSpanBlock serves.
+  std::uint32_t plain;
 };
 extern BmPoolPrm g_prm;
 extern BmEntRow* g_ent;
@@ -214,25 +238,180 @@ BmPagHdr* PageOf(void* page, std::int16_t kind);
 void FreeFpageWork(BmPagHdr* hdr);
 int FreeVpageWork(BmPagHdr* hdr);
 
-// Pool requests below the public operations (no call log, BmStatus set on failure).
-void* PoolGet(std::int64_t n, int zero);
+// ---- Pool requests ----
+// Below the public operations: no call log, BmStatus set on failure.
+// PoolGet and PoolPut take their common roads here, inline, and every other
+// case to the pools' general roads.
+
+// The small-class map.
+extern std::int32_t* g_map;
+// Per small class, the free blocks on its list whose buddy lies on the
+// same list (each such pair counted once). The merge scan passes over a
+// class with none, where it could only walk its whole list for nothing:
+// with many freed blocks whose buddies are in use, every new chunk cost a
+// walk over all of them.
+constexpr int kMaxSmallClasses = 32;
+extern std::int64_t g_pairs[kMaxSmallClasses];
+#if defined(KORVAN_BM_FAULTS)
+// The request the fault plan makes fail, counted from the plan (0: none).
+extern std::int64_t g_fault_at;
+#endif
+
+BM_NOSAN inline BmBlkHdr* BlkAt(std::uint32_t off) { return reinterpret_cast<BmBlkHdr*>(At(off)); }
+// The free-list links (previous, next) in the first two data words.
+BM_NOSAN inline std::uint32_t* LinksOf(BmBlkHdr* b) {
+  return reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
+}
+inline bool SmallClass(std::int32_t cls) { return cls < static_cast<std::int32_t>(g_prm.smlc); }
+
+// True when the small block b's buddy is free with b's class, by the test
+// the merge scan makes.
+BM_NOSAN inline bool BuddyFree(const BmBlkHdr* b) {
+  const std::uint32_t l2 = b->link2;
+  if (l2 == 0) return false;
+  const BmBlkHdr* u = BlkAt(l2);
+  return u->inuse == 0 && u->cls == b->cls && u->guard == kHeadGuard;
+}
+
+// Pushes b on the head of its class's list, row.
+BM_NOSAN inline void PushOn(BmBlkHdr* b, BmEntRow& row) {
+  std::uint32_t* links = LinksOf(b);
+  const std::uint32_t head = row.head;
+  const std::uint32_t off = OffOf(b);
+  links[0] = 0;
+  links[1] = head;
+  if (head != 0) LinksOf(BlkAt(head))[0] = off;
+  row.head = off;
+  row.nfree += 1;
+  row.bsize = b->size;
+}
+
+// Pushes a free block of the small class c on its list, row. The highest
+// class that ever had a free block starts at the top small class, so no
+// small class raises it.
+BM_NOSAN inline void PushSmall(BmBlkHdr* b, std::int32_t c, BmEntRow& row) {
+  if (BuddyFree(b)) g_pairs[c] += 1;
+  PushOn(b, row);
+}
+
+// Takes the head block off class c's list (not empty), with the pair count
+// (small: c is a small class): the head's back link is none (a block
+// pushed on a list gets none, and the block after a head taken off takes
+// the head's), so only its forward link is cleared.
+BM_NOSAN inline BmBlkHdr* PopHead(std::int32_t c, bool small) {
+  BmEntRow& row = g_ent[c];
+  BmBlkHdr* blk = BlkAt(row.head);
+  if (small && BuddyFree(blk)) g_pairs[c] -= 1;
+  std::uint32_t* links = LinksOf(blk);
+  const std::uint32_t next = links[1];
+  links[1] = 0;
+  row.head = next;
+  if (next != 0) LinksOf(BlkAt(next))[0] = 0;
+  row.nfree -= 1;
+  return blk;
+}
+
+// Counts the block of class b handed out and marks it in use.
+BM_NOSAN inline void HandOut(BmBlkHdr* blk, std::int32_t b) {
+  BmEntRow& row = g_ent[b];
+  const std::int32_t size = blk->size;
+  row.alloc += 1;
+  row.bsize = size;
+  row.used += 1;
+  blk->inuse = 1;
+}
+
+// Zeroes the n data bytes of a block below kSpanBlock; the 32 of the
+// smallest block (as a user-id record takes) in two stores.
+BM_NOSAN inline void ZeroSmall(char* data, std::int32_t n) {
+#if !defined(KORVAN_ASAN)
+  if (n == 32) {
+    std::memset(data, 0, 32);
+    return;
+  }
+#endif
+  RawZero(data, static_cast<std::size_t>(n));
+}
+
+// PoolGet by the general road: any request, the fault plan counted.
+void* PoolGetAny(std::int64_t n, int zero);
+// PoolPut of a big block: joined with its free neighbours, then kept on a
+// list or, as a whole chunk above the big unit, given back.
+void PutBig(BmBlkHdr* b);
+
+// A block for n bytes, zero-filled when asked, or null. The common road
+// first: a request that a block below kSpanBlock serves, whose class's list
+// has a block, takes the list's head as the general road would, with no
+// span to keep.
+BM_NOSAN inline void* PoolGet(std::int64_t n, int zero) {
+#if defined(KORVAN_BM_FAULTS)
+  if (g_fault_at != 0) return PoolGetAny(n, zero);  // the plan counts every request
+#endif
+  if (n > 0 && n <= static_cast<std::int64_t>(g_prm.plain)) {
+    const std::int32_t b = g_map[(n + 31) >> g_prm.smlb];
+    if (g_ent[b].head != 0) {
+      BmBlkHdr* blk = PopHead(b, true);
+      HandOut(blk, b);
+      char* data = DataOfBlk(blk);
+      if (zero) ZeroSmall(data, blk->size - kBlkOverhead);
+      return data;
+    }
+  }
+  return PoolGetAny(n, zero);
+}
+
+// Gives a block back: a small one goes on its list (buddies merge later,
+// when a request finds no larger free block).
+BM_NOSAN inline void PoolPut(void* data) {
+  BmBlkHdr* b = BlkOfData(data);
+  const std::int32_t c = b->cls;
+  b->inuse = 0;
+  BmEntRow& row = g_ent[c];
+  row.used -= 1;
+  row.freedem += 1;
+  BM_POISON(b, static_cast<std::size_t>(b->size));
+  if (SmallClass(c)) {
+    PushSmall(b, c, row);
+    return;
+  }
+  PutBig(b);
+}
+
 // A block for n bytes as it comes: *dirt gets the bytes of its data that
 // may be other than zero (the rest reads zero). The block's span stays as
 // it was; the caller widens it to what it writes.
 void* PoolTake(std::int64_t n, Dirt* dirt);
-void PoolPut(void* data);
 void* PoolResize(void* data, std::int64_t n);
 // Usable bytes of the block behind a data address (block size - 32).
 std::int32_t PoolUsable(const void* data);
 
 // ---- Call log ----
-void LogEntry(const char* op);
-void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
-               long long v5);
-void LogExit(const char* op);
+// The log's stream; null while nothing is logged (the log disabled, or
+// closed by BmTerm), so that an operation tests one word for its lines.
+extern FILE* g_log;
+// The lines, written by mode (the stream open).
+void WriteEntry(const char* op);
+void WriteResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+                 long long v5);
+void WriteExit(const char* op);
+inline void LogEntry(const char* op) {
+  if (g_log != nullptr) WriteEntry(op);
+}
+inline void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+                      long long v5) {
+  if (g_log != nullptr) WriteResult(op, v1, v2, v3, v4, v5);
+}
+inline void LogExit(const char* op) {
+  if (g_log != nullptr) WriteExit(op);
+}
 // The common start of a public operation: entry line and BmStatus 0.
-void Enter(const char* op);
-long long AddrVal(const void* p);
+inline void Enter(const char* op) {
+  LogEntry(op);
+  BmStatus = 0;
+}
+inline long long AddrVal(const void* p) {
+  return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
+}
 
 // ---- Region ----
 // The pools' chunks are carved from the region; chunks given back are kept

@@ -17,10 +17,18 @@ char* g_bphigh = nullptr;
 BmPoolPrm g_prm;
 BmEntRow* g_ent = nullptr;
 std::int32_t g_hifree = 0;
+std::int32_t* g_map = nullptr;  // small-class map
+std::int64_t g_pairs[kMaxSmallClasses] = {};  // listed buddy pairs per small class
+
+#if defined(KORVAN_BM_FAULTS)
+std::int64_t g_fault_at = 0;     // request to fail, counted from the plan (0: none)
+namespace {
+std::int64_t g_fault_seen = 0;   // requests since the plan was set
+bool g_fault_fired = false;
+}  // namespace
+#endif
 
 namespace {
-
-std::int32_t* g_map = nullptr;  // small-class map
 
 std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notnum) {
   const char* v = std::getenv(name);
@@ -30,56 +38,32 @@ std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notn
   return x;
 }
 
-// Per small class, the free blocks on its list whose buddy lies on the
-// same list (each such pair counted once). The merge scan passes over a
-// class with none, where it could only walk its whole list for nothing:
-// with many freed blocks whose buddies are in use, every new chunk cost a
-// walk over all of them.
-constexpr int kMaxSmallClasses = 32;
-std::int64_t g_pairs[kMaxSmallClasses] = {};
-
-// True when the small block b's buddy is free with b's class, by the test
-// the merge scan makes.
-BM_NOSAN bool BuddyFree(const BmBlkHdr* b) {
-  if (b->link2 == 0) return false;
-  const BmBlkHdr* u = reinterpret_cast<const BmBlkHdr*>(Ptr(b->link2));
-  return u->inuse == 0 && u->cls == b->cls && u->guard == kHeadGuard;
-}
-
-bool SmallClass(std::int32_t cls) { return cls < static_cast<std::int32_t>(g_prm.smlc); }
-
+// Pushes a free block on its class's list; a big class may raise the
+// highest class that ever had a free block.
 BM_NOSAN void PushFree(BmBlkHdr* b) {
-  if (SmallClass(b->cls) && BuddyFree(b)) g_pairs[b->cls] += 1;
-  BmEntRow& row = g_ent[b->cls];
-  std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
-  links[0] = 0;
-  links[1] = row.head;
-  if (row.head != 0) {
-    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(row.head))))[0] =
-        Off(b);
+  const std::int32_t c = b->cls;
+  if (SmallClass(c)) {
+    PushSmall(b, c, g_ent[c]);
+    return;
   }
-  row.head = Off(b);
-  row.nfree += 1;
-  row.bsize = b->size;
-  if (b->cls > g_hifree) g_hifree = b->cls;
+  PushOn(b, g_ent[c]);
+  if (c > g_hifree) g_hifree = c;
 }
 
 // Takes b off its list, its links cleared; the pair count is the caller's.
 BM_NOSAN void UnlinkRaw(BmBlkHdr* b) {
   BmEntRow& row = g_ent[b->cls];
-  std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
-  std::uint32_t prev = links[0];
-  std::uint32_t next = links[1];
+  std::uint32_t* links = LinksOf(b);
+  const std::uint32_t prev = links[0];
+  const std::uint32_t next = links[1];
   links[0] = 0;
   links[1] = 0;
   if (prev != 0) {
-    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(prev))))[1] = next;
+    LinksOf(BlkAt(prev))[1] = next;
   } else {
     row.head = next;
   }
-  if (next != 0) {
-    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(next))))[0] = prev;
-  }
+  if (next != 0) LinksOf(BlkAt(next))[0] = prev;
   row.nfree -= 1;
 }
 
@@ -245,19 +229,12 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   return nullptr;
 }
 
-// A small block of class b, off its list.
-BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
-  if (g_ent[b].head != 0) {
-    BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
-    UnlinkFree(blk);
-    return blk;
-  }
+// A small block of class b, off its list, when class b's list is empty:
+// split from a larger free block, merged from smaller ones or carved from
+// a new chunk.
+BM_NOSAN __attribute__((noinline)) BmBlkHdr* GetSmallElsewhere(std::int32_t b) {
   for (std::int32_t c = b + 1; c < static_cast<std::int32_t>(g_prm.smlc); ++c) {
-    if (g_ent[c].head != 0) {
-      BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[c].head));
-      UnlinkFree(blk);
-      return SplitDown(blk, b);
-    }
+    if (g_ent[c].head != 0) return SplitDown(PopHead(c, true), b);
   }
   if (BmBlkHdr* blk = MergeUp(b)) return blk;
   std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
@@ -274,12 +251,16 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   return SplitDown(blk, b);
 }
 
-BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
+// A small block of class b, off its list.
+BM_NOSAN inline BmBlkHdr* GetSmall(std::int32_t b) {
+  return g_ent[b].head != 0 ? PopHead(b, true) : GetSmallElsewhere(b);
+}
+
+BM_NOSAN __attribute__((noinline)) BmBlkHdr* GetBig(std::int32_t b) {
   BmBlkHdr* blk = nullptr;
   for (std::int32_t c = b; c <= g_hifree; ++c) {
     if (g_ent[c].head != 0) {
-      blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[c].head));
-      UnlinkFree(blk);
+      blk = PopHead(c, false);
       break;
     }
   }
@@ -335,15 +316,6 @@ BM_NOSAN void RawMove(void* dst, const void* src, std::size_t n) {
 #endif
 }
 
-BM_NOSAN bool DataInUse(const void* data) {
-  const char* p = static_cast<const char*>(data);
-  if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
-  if ((reinterpret_cast<std::uintptr_t>(p) & 3u) != 0) return false;
-  if (((p - g_region) & 7) != 0) return false;
-  BmBlkHdr* b = BlkOfData(p);
-  return b->guard == kHeadGuard && b->inuse == 1;
-}
-
 BM_NOSAN std::int32_t PoolUsable(const void* data) { return BlkOfData(data)->size - kBlkOverhead; }
 
 // A request beyond the largest block: one line that names the setting
@@ -357,8 +329,12 @@ void TooBig(std::int64_t n) {
               g_prm.maxb);
 }
 
-BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
-  std::int32_t b = n <= 0 ? -1 : ClassOf(n);
+namespace {
+
+// The block for a request of n bytes, marked in use and counted; null with
+// BmStatus set.
+BM_NOSAN inline BmBlkHdr* TakeBlock(std::int64_t n) {
+  const std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
     TooBig(n);
     BmStatus = -2;
@@ -370,46 +346,21 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
     return nullptr;
   }
 #endif
-  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
+  BmBlkHdr* blk = SmallClass(b) ? GetSmall(b) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
     return nullptr;
   }
-  g_ent[b].alloc += 1;
-  g_ent[b].bsize = blk->size;
-  g_ent[b].used += 1;
-  blk->inuse = 1;
-  *dirt = DirtOf(blk);
-  return DataOfBlk(blk);
+  HandOut(blk, b);
+  return blk;
 }
 
-// Only the bytes an earlier owner may have written are cleared: a block
-// carved from never-touched space is not cleared at all, so a large zeroed
-// buffer faults in only the pages its owner uses.
-BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
-  Dirt dirt{0, 0};
-  char* data = static_cast<char*>(PoolTake(n, &dirt));
-  if (data == nullptr) return nullptr;
-  if (zero && !Empty(dirt)) {
-    RawZero(data + dirt.lo, static_cast<std::size_t>(dirt.hi - dirt.lo));
-    dirt = Dirt{0, 0};
-  }
-  SetDirt(BlkOfData(data), Hull(dirt, Dirt{0, static_cast<std::int32_t>(n)}));
-  return data;
-}
+}  // namespace
 
-BM_NOSAN void PoolPut(void* data) {
-  BmBlkHdr* b = BlkOfData(data);
-  std::int32_t c = b->cls;
-  b->inuse = 0;
-  g_ent[c].used -= 1;
-  g_ent[c].freedem += 1;
-  BM_POISON(b, static_cast<std::size_t>(b->size));
-  if (c < static_cast<std::int32_t>(g_prm.smlc)) {
-    PushFree(b);
-    return;
-  }
-  std::int32_t smlc = static_cast<std::int32_t>(g_prm.smlc);
+// PoolPut of a big block: joined with its free neighbours, then kept on a
+// list or, as a whole chunk above the big unit, given back.
+BM_NOSAN void PutBig(BmBlkHdr* b) {
+  const std::int32_t smlc = static_cast<std::int32_t>(g_prm.smlc);
   while (b->link1 != 0) {
     BmBlkHdr* prev = reinterpret_cast<BmBlkHdr*>(Ptr(b->link1));
     if (prev->inuse != 0) break;
@@ -445,6 +396,35 @@ BM_NOSAN void PoolPut(void* data) {
   PushFree(b);
 }
 
+// PoolGet by the general road. Only the bytes an earlier owner may have
+// written are cleared: a block carved from never-touched space is not
+// cleared at all, so a large zeroed buffer faults in only the pages its
+// owner uses. A block below kSpanBlock keeps no span and counts as written
+// all over.
+BM_NOSAN void* PoolGetAny(std::int64_t n, int zero) {
+  BmBlkHdr* blk = TakeBlock(n);
+  if (blk == nullptr) return nullptr;
+  char* data = DataOfBlk(blk);
+  if (blk->size < kSpanBlock) {
+    if (zero) ZeroSmall(data, blk->size - kBlkOverhead);
+    return data;
+  }
+  Dirt dirt = DirtOf(blk);
+  if (zero && !Empty(dirt)) {
+    RawZero(data + dirt.lo, static_cast<std::size_t>(dirt.hi - dirt.lo));
+    dirt = Dirt{0, 0};
+  }
+  SetDirt(blk, Hull(dirt, Dirt{0, static_cast<std::int32_t>(n)}));
+  return data;
+}
+
+BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
+  BmBlkHdr* blk = TakeBlock(n);
+  if (blk == nullptr) return nullptr;
+  *dirt = DirtOf(blk);
+  return DataOfBlk(blk);
+}
+
 BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
   BmBlkHdr* b = BlkOfData(data);
   std::int32_t c = n <= 0 ? -1 : ClassOf(n);
@@ -477,12 +457,6 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
 }
 
 #if defined(KORVAN_BM_FAULTS)
-namespace {
-std::int64_t g_fault_at = 0;     // request to fail, counted from the plan (0: none)
-std::int64_t g_fault_seen = 0;   // requests since the plan was set
-bool g_fault_fired = false;
-}  // namespace
-
 bool FaultDue() {
   if (g_fault_at == 0) return false;
   ++g_fault_seen;
@@ -531,6 +505,9 @@ int BmPoolInit() {
   p.mapc = p.bnds / p.smls;
   p.bigc = 1u << (maxb - bigb);
   p.entc = p.smlc + p.bigc;
+  // Small blocks are powers of two: those below kSpanBlock go up to half of it.
+  const std::uint32_t half = static_cast<std::uint32_t>(kSpanBlock / 2);
+  p.plain = (p.bnds < half ? p.bnds : half) - static_cast<std::uint32_t>(kBlkOverhead);
 
   // The region must hold two of the largest blocks at least.
   if (!RegionReserve(std::size_t{2} << maxb)) {

@@ -4,6 +4,11 @@
 // BM_SmallLoneBlocks: requests of the largest small class while n freed
 // 64-byte blocks whose buddies stay in use wait on their list (10^3, 10^4
 // and 10^5 of them): time per request, which should not grow with n.
+// BM_AreaPairs: an area asked for and given back at once, round after
+// round, of 24, 200 or 1,500 bytes, plain or zero-filled, under a user id
+// that holds another area (its record stays) or under one of its own (its
+// record is made and freed with the area, as for most areas of a run):
+// time per pair.
 // BM_LargeReuse: a large zero-filled area (2 or 8 MiB) asked for, its first
 // 64 KiB written and given back, round after round; alone, or with a small
 // request kept between the rounds (its chunk carved from the given-back
@@ -152,6 +157,42 @@ BENCHMARK(BM_SmallLoneBlocks)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(kLoneRequests)
+    ->Unit(benchmark::kMicrosecond);
+
+constexpr int kPairs = 10000;  // allocate/free pairs per iteration of BM_AreaPairs
+
+void BM_AreaPairs(benchmark::State& state) {
+  BmInit(4096);
+  const auto size = static_cast<std::int32_t>(state.range(0));
+  const bool zero = state.range(1) != 0;
+  const bool ownUser = state.range(2) != 0;
+  // Users 1 to 8 take turns; unless they are to own nothing else, each
+  // holds one area throughout.
+  std::vector<void*> kept;
+  if (!ownUser) {
+    for (std::int32_t uid = 1; uid <= 8; ++uid) kept.push_back(BmAllocArea(uid, 40));
+  }
+  for (auto _ : state) {
+    bool ok = true;
+    for (int i = 0; i < kPairs && ok; ++i) {
+      const std::int32_t uid = 1 + (i & 7);
+      void* p = zero ? BmCAllocArea(uid, size) : BmAllocArea(uid, size);
+      benchmark::DoNotOptimize(p);
+      ok = p != nullptr && BmFreeArea(p) == 0;
+    }
+    if (!ok) {
+      state.SkipWithError("an area request or release failed");
+      break;
+    }
+  }
+  for (void* p : kept) BmFreeArea(p);
+  BmTerm();
+  state.SetItemsProcessed(state.iterations() * kPairs);
+  state.SetLabel(std::to_string(size) + " bytes" + (zero ? " zero-filled" : "") +
+                 (ownUser ? ", users of their own" : ", users holding another area"));
+}
+BENCHMARK(BM_AreaPairs)
+    ->ArgsProduct({{24, 200, 1500}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 std::int64_t MinorFaults() {

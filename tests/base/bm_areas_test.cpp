@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
@@ -457,6 +459,105 @@ TEST_F(BmTest, FaultPlanFailsOnlyTheNthRequest) {
   EXPECT_NE(a, nullptr);
   EXPECT_EQ(BmFreeArea(a), 0);
   EXPECT_EQ(BmFreeArea(keep), 0);
+}
+
+// What a run of requests saw: every address handed out with the status and
+// the first bytes an area held (those of earlier owners, or zero when asked),
+// the pool statistics and the entries held at the end.
+struct RoadRun {
+  std::vector<std::uint64_t> seen;
+  std::vector<std::int32_t> rows;
+  std::int32_t areas = 0, fpages = 0, vpages = 0;
+};
+
+RoadRun RunRequests(bool generalRoad) {
+  RoadRun r;
+  EXPECT_EQ(BmInit(4096), 0);
+  // A plan whose request never comes sends every request the general road.
+  if (generalRoad) BmFailNth(INT64_MAX);
+  struct Held {
+    unsigned char* p;
+    std::int32_t n;
+  };
+  std::vector<Held> held(96, Held{nullptr, 0});
+  std::uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&seed]() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  auto size = [&next]() {
+    const int kind = static_cast<int>(next() % 20);
+    if (kind < 14) return static_cast<std::int32_t>(1 + next() % 2100);  // about the plain ones
+    if (kind < 19) return static_cast<std::int32_t>(2000 + next() % 60000);
+    return static_cast<std::int32_t>(60000 + next() % 2000000);
+  };
+  // The first slots each have a user of their own (two of them sharing a
+  // bucket), so that freeing one frees its user's last area and record.
+  auto uid = [&next](std::size_t slot) {
+    if (slot < 8) return static_cast<std::int32_t>(100 + (slot % 2) * 256 + slot);
+    const std::int32_t shared[] = {0, -5, 3, 259, 7, 1000};
+    return shared[next() % 6];
+  };
+  auto bytesOf = [](const unsigned char* p, std::int32_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::int32_t i = 0; i < std::min<std::int32_t>(n, 48); ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const std::size_t slot = next() % held.size();
+    Held& h = held[slot];
+    const int op = static_cast<int>(next() % 4);
+    if (h.p != nullptr && op < 2) {
+      r.seen.push_back(static_cast<std::uint64_t>(BmFreeArea(h.p)));
+      h = Held{nullptr, 0};
+    } else if (h.p != nullptr && op == 2) {
+      const std::int32_t n = size();
+      h.p = static_cast<unsigned char*>(BmReallocArea(h.p, n));
+      h.n = n;
+      r.seen.push_back(reinterpret_cast<std::uintptr_t>(h.p));
+    } else if (h.p == nullptr) {
+      const std::int32_t n = size();
+      const bool zero = next() % 3 == 0;
+      h.p = static_cast<unsigned char*>(zero ? BmCAllocArea(uid(slot), n)
+                                             : BmAllocAry(uid(slot), n, 1));
+      h.n = n;
+      r.seen.push_back(reinterpret_cast<std::uintptr_t>(h.p));
+      r.seen.push_back(h.p == nullptr ? 0 : bytesOf(h.p, n));
+    }
+    r.seen.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(BmStatus)));
+    if (h.p != nullptr) std::memset(h.p, 1 + step % 250, static_cast<std::size_t>(h.n));
+  }
+  if (generalRoad) BmFailNth(0);
+  for (std::uint32_t c = 0; c < bm::g_prm.entc; ++c) {
+    const bm::BmEntRow& e = bm::g_ent[c];
+    r.rows.insert(r.rows.end(), {e.alloc, e.freedem, e.used, e.nfree, e.chunks, e.bsize,
+                                 static_cast<std::int32_t>(e.head)});
+  }
+  BmInqUse(&r.areas, &r.fpages, &r.vpages);
+  for (Held& h : held)
+    if (h.p != nullptr) BmFreeArea(h.p);
+  EXPECT_EQ(BmTerm(), 0);
+  return r;
+}
+
+// The common road of a request (a small block from the head of its class's
+// list, the user's record made and freed beside its area) hands out the
+// blocks the general road would, with the same bytes in them, and leaves the
+// same statistics; a user's last area freed and the user asking again
+// included.
+TEST(BmRoads, CommonRoadHandsOutWhatTheGeneralRoadWould) {
+  for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
+  const RoadRun common = RunRequests(false);
+  const RoadRun general = RunRequests(true);
+  ASSERT_EQ(common.seen.size(), general.seen.size());
+  for (std::size_t i = 0; i < common.seen.size(); ++i) {
+    ASSERT_EQ(common.seen[i], general.seen[i]) << "at " << i;
+  }
+  EXPECT_EQ(common.rows, general.rows);
+  EXPECT_EQ(common.areas, general.areas);
+  EXPECT_GT(common.areas, 0);
 }
 
 }  // namespace
