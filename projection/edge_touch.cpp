@@ -220,16 +220,6 @@ double NSprjTrsQrt(double rho2, double k, double kap, double r) {
   return x;
 }
 
-double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool) {
-  switch (tltyp) {
-    case NSPRJ_BALL: return tool->r1;
-    case NSPRJ_TPBALL:
-    case NSPRJ_RADIUS:
-    case NSPRJ_TPRADIUS: return tool->r;
-    default: return 0.0;
-  }
-}
-
 int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
                 double y, double dist, double* tipP, double* T) {
   if (tltyp < NSPRJ_BALL || tltyp > NSPRJ_TPRADIUS) return -4;

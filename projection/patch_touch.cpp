@@ -137,7 +137,6 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   }
   // Edge lines.
   const double R = o;
-  const double kpin = NSprjPinReach(tltyp, tool, cal);
   const double bx0 = x - tool->r1 - dist, bx1 = x + tool->r1 + dist;
   const double by0 = y - tool->r1 - dist, by1 = y + tool->r1 + dist;
   double zlow = z - (R + dist);
@@ -162,7 +161,7 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
     const double cand = tip + o;
     double corZ = 0.0;
     if (cal != nullptr && patch->pflgA != nullptr && patch->pflgA[i] != 0 && dist < R) {
-      corZ = (cand - T[2]) * kpin / R;
+      corZ = (cand - T[2]) * NSprjPinReach(tltyp, tool, cal) / R;
     }
     if (!Accept(pnt, zflg, tol, cand + corZ, cand, kind, srfId, T)) continue;
     if (zflg != 1 && zflg != 2) return 1;
