@@ -159,8 +159,10 @@ template <typename Touch>
 int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* seen, double floor,
            double x, double y, const NSprjfTlSph& sp, double dist, Touch touch) {
   std::int64_t n = 0;
-  for (const NSprjfIdxSeen& e : *seen) {
-    if (!(e.most < floor)) (*seen)[n++] = e;
+  for (std::int64_t i = 0; i < seen->size(); ++i) {
+    if ((*seen)[i].most < floor) continue;
+    if (n != i) (*seen)[n] = (*seen)[i];
+    ++n;
   }
   seen->Truncate(n);
   std::sort(seen->begin(), seen->end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
