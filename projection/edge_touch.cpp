@@ -22,12 +22,18 @@ struct Edge {
   const NSprjfCalTool* t;
   std::uint8_t typ;
   double x, y;
-  double dist, dist2;
-  double u;  // parametric margin dist / L
+  double dist;
 
-  Side Where(double w) const { return w < -u ? Side::kLow : (w > 1.0 + u ? Side::kHigh : Side::kLine); }
+  // The parametric margin dist / L, taken only where a touch is placed
+  // along the line (not for a line out of reach or a vertical one).
+  double Margin() const { return dist / l->l12; }
+  Side Where(double w) const {
+    const double u = Margin();
+    return w < -u ? Side::kLow : (w > 1.0 + u ? Side::kHigh : Side::kLine);
+  }
   // w with the margin folded onto the ends; w beyond the margin unchanged.
   double Fold(double w) const {
+    const double u = Margin();
     if (w < 0.0 && w >= -u) return 0.0;
     if (w > 1.0 && w <= 1.0 + u) return 1.0;
     return w;
@@ -46,7 +52,7 @@ struct Edge {
   // the foot of a vertical wall would be lifted onto the wall's top edge.
   bool OutOfReach(double d2) const {
     if (typ == NSPRJ_BALL) return d2 >= t->r1r1 * (1.0 - 1e-9);
-    return d2 > t->r1r1 + dist2;
+    return d2 > t->r1r1 + dist * dist;
   }
   // Tip below the flank at plan radius sqrt(m) from the axis, the flank
   // point at height z.
@@ -80,7 +86,7 @@ int Edge::End(const double* pe, double* tip, double* T) const {
     }
     case NSPRJ_TPBALL:
       if (d2 > t->r3r3) {
-        if (d2 >= t->r1r1 + dist2) return -1;
+        if (d2 >= t->r1r1 + dist * dist) return -1;
         *tip = FlankTip(z, d2);
       } else {
         if (d2 > t->rr) return -1;
@@ -220,20 +226,10 @@ double NSprjTrsQrt(double rho2, double k, double kap, double r) {
   return x;
 }
 
-double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool) {
-  switch (tltyp) {
-    case NSPRJ_BALL: return tool->r1;
-    case NSPRJ_TPBALL:
-    case NSPRJ_RADIUS:
-    case NSPRJ_TPRADIUS: return tool->r;
-    default: return 0.0;
-  }
-}
-
 int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
                 double y, double dist, double* tipP, double* T) {
   if (tltyp < NSPRJ_BALL || tltyp > NSPRJ_TPRADIUS) return -4;
-  const Edge e{lin, tool, tltyp, x, y, dist, dist * dist, dist / lin->l12};
+  const Edge e{lin, tool, tltyp, x, y, dist};
   // A vertical line, or one whose plan length is a rounding residue of its
   // ends (dividing by it would put the touch anywhere): its upper end.
   if (!(lin->l122d >= DBL_MIN) || lin->l122d < 1e-12 * lin->l12) return e.End(lin->epnt, tipP, T);

@@ -137,13 +137,14 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   }
   // Edge lines.
   const double R = o;
-  const double kpin = NSprjPinReach(tltyp, tool, cal);
   const double bx0 = x - tool->r1 - dist, bx1 = x + tool->r1 + dist;
   const double by0 = y - tool->r1 - dist, by1 = y + tool->r1 + dist;
   double zlow = z - (R + dist);
   if (patch->linA == nullptr) NSglbChgPhLin(patch);
   if (patch->linA == nullptr) return 0;
   const std::int32_t nlin = patch->numout > 0 ? patch->numout : 3;
+  // Pin-flagged edges take the pin correction.
+  const std::uint8_t* pins = cal != nullptr && dist < R ? patch->pflgA : nullptr;
   int res = 0;
   for (std::int32_t i = 0; i < nlin; ++i) {
     const NSglbfPhLin* l = &patch->linA[i];
@@ -161,8 +162,8 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
     if (st != 0) continue;
     const double cand = tip + o;
     double corZ = 0.0;
-    if (cal != nullptr && patch->pflgA != nullptr && patch->pflgA[i] != 0 && dist < R) {
-      corZ = (cand - T[2]) * kpin / R;
+    if (pins != nullptr && pins[i] != 0) {
+      corZ = (cand - T[2]) * NSprjPinReach(tltyp, tool, cal) / R;
     }
     if (!Accept(pnt, zflg, tol, cand + corZ, cand, kind, srfId, T)) continue;
     if (zflg != 1 && zflg != 2) return 1;

@@ -7,10 +7,10 @@
 #include "base/bm_array.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
+#include "projection/nsprj.h"
 #include "store/nsplb.h"
 
 struct NSglbfPhLin;
-struct NSprjfCalTool;
 struct NSkvnfCalCnd;
 
 // The tool tip height *tipP at which the tool of type tltyp, lowered along
@@ -21,8 +21,17 @@ int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool*
                 double y, double dist, double* tipP, double* T);
 
 // The reference height o of the tool centre above the tip: r1 for BALL, r
-// for TPBALL, RADIUS and TPRADIUS, 0 for the others.
-double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool);
+// for TPBALL, RADIUS and TPRADIUS, 0 for the others. Inline: the patch
+// touch takes it for every patch.
+inline double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool) {
+  switch (tltyp) {
+    case NSPRJ_BALL: return tool->r1;
+    case NSPRJ_TPBALL:
+    case NSPRJ_RADIUS:
+    case NSPRJ_TPRADIUS: return tool->r;
+    default: return 0.0;
+  }
+}
 
 // The root x of the torus contact quartic of a sloped line (plan distance
 // rho2 squared of the line's foot, slope k = tan of the line's angle,

@@ -124,22 +124,29 @@ int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uin
 namespace {
 
 // Height of the tool's surface above its lowest point at plan distance d
-// from its axis (no more than the true height; 0 for the flat and tapered
-// tools).
-double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
+// from its axis, no more than the true height: the ball's or the corner's
+// circle of radius r about plan distance kap. The flat and tapered tools
+// take none (rises false: their height stays 0). Set once per point: the
+// walk takes it for every box beside the axis.
+struct Profile {
   double r = 0.0, kap = 0.0;
-  if (tltyp == NSPRJ_BALL) {
-    r = t->r1;
-  } else if (tltyp == NSPRJ_RADIUS) {
-    r = t->r;
-    kap = t->r1 - t->r;
-  } else {
-    return 0.0;
+  bool rises = false;
+  Profile(std::uint8_t tltyp, const NSprjfCalTool* t) {
+    if (tltyp == NSPRJ_BALL) {
+      r = t->r1;
+      rises = true;
+    } else if (tltyp == NSPRJ_RADIUS) {
+      r = t->r;
+      kap = t->r1 - t->r;
+      rises = true;
+    }
   }
-  if (d <= kap) return 0.0;
-  const double e = std::min(d - kap, r);
-  return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
-}
+  double At(double d) const {
+    if (!rises || d <= kap) return 0.0;
+    const double e = std::min(d - kap, r);
+    return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
+  }
+};
 
 // The patches of seen whose heights came to floor or above, taken again in
 // the chunk's order on pnt. A patch that raised the copy gives the point the
@@ -152,8 +159,10 @@ template <typename Touch>
 int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* seen, double floor,
            double x, double y, const NSprjfTlSph& sp, double dist, Touch touch) {
   std::int64_t n = 0;
-  for (const NSprjfIdxSeen& e : *seen) {
-    if (!(e.most < floor)) (*seen)[n++] = e;
+  for (std::int64_t i = 0; i < seen->size(); ++i) {
+    if ((*seen)[i].most < floor) continue;
+    if (n != i) (*seen)[n] = (*seen)[i];
+    ++n;
   }
   seen->Truncate(n);
   std::sort(seen->begin(), seen->end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
@@ -200,18 +209,19 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   // Plan distances are compared squared: the square root is taken only
   // where the profile rises (never for the flat and tapered tools).
   const double rch = tool->r1 + mg, rch2 = rch * rch;
-  double level = DBL_MAX;  // plan distance within which the profile stays 0
-  if (tltyp == NSPRJ_BALL) level = mg;
-  if (tltyp == NSPRJ_RADIUS) level = tool->r1 - tool->r + mg;
-  const double level2 = level < DBL_MAX ? level * level : DBL_MAX;
+  const Profile pf(tltyp, tool);
+  // The plan distance within which the profile stays 0, squared.
+  const double level2 = pf.rises ? (pf.kap + mg) * (pf.kap + mg) : DBL_MAX;
+  const double x0 = x - m, x1 = x + m, y0 = y - m, y1 = y + m;
+  const double sink = sp.c + dist;
   auto reach = [&](const double* b, double cur, double floor, double* up) {
-    if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) return false;
-    if (b[4] < cur - (sp.c + dist)) return false;
+    if (b[1] < x0 || b[0] > x1 || b[3] < y0 || b[2] > y1) return false;
+    if (b[4] < cur - sink) return false;
     const double dx = std::max(0.0, std::max(b[0] - x, x - b[1]));
     const double dy = std::max(0.0, std::max(b[2] - y, y - b[3]));
     const double d2 = dx * dx + dy * dy;
     if (d2 > rch2) return false;
-    const double prof = d2 > level2 ? Profile(tltyp, tool, std::max(0.0, std::sqrt(d2) - mg)) : 0.0;
+    const double prof = d2 > level2 ? pf.At(std::max(0.0, std::sqrt(d2) - mg)) : 0.0;
     *up = b[4] + sp.c + mg - prof;
     return !(*up < floor);
   };
