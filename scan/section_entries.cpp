@@ -212,6 +212,7 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
   NSscnfVtxDst vd{0, nullptr};
   NSscnfFacDst* fd = nullptr;
   NSscnfPasFac pas{0, 0, 0, nullptr};
+  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
   int sts = 0;
   const int nf = validFaces(ctx->mdl);
   if (NSscnMakDstVP(ctx, planes, axs, &vd, &fd) != 0) sts = -4;
@@ -227,8 +228,9 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
     }
     // A plane whose face sectioning fails ends the call: its pieces so far
     // stay in the plane's entry, and the caller learns of the failure.
-    if (NSscnCutMsh01(ctx, &pas, &idxA[i]) != 0) sts = -6;
+    if (cutFaces(ctx, &pas, &idxA[i], &wrk) != 0) sts = -6;
   }
+  freeWrk(&wrk);
   if (vd.dstA != nullptr) BmFreeArea(vd.dstA);
   if (fd != nullptr) BmFreeArea(fd);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);

@@ -266,10 +266,22 @@ int chainPieces(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, NSscnfCLinMng* chain, int*
 
 }  // namespace
 
-int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
+namespace scnsec {
+
+void freeWrk(NSscnfCutWrk* wrk) {
+  if (wrk->CPntA != nullptr) BmFreeArea(wrk->CPntA);
+  if (wrk->CLinA != nullptr) BmFreeArea(wrk->CLinA);
+  *wrk = NSscnfCutWrk{0, 0, nullptr, 0, 0, nullptr};
+}
+
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep) {
   BDG_TRACE(BDG_ID_NSscnCutMsh01, "NSscnCutMsh01");
   if (ctx == nullptr || pasFac == nullptr || idx == nullptr) return -1;
-  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  // The arrays of the caller's work record, emptied: every slot is written
+  // whole before it is read.
+  NSscnfCutWrk& wrk = *keep;
+  wrk.numCPnt = 0;
+  wrk.numCLin = 0;
   NSscnMemIniPL();
   if (ctx->numFac == 0) return 0;
   const bool snap = bdg_trc.snapping();
@@ -306,7 +318,14 @@ int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
     if (pieces != nullptr) BmFreeArea(pieces);
   }
   if (snap) BdgSnpLinF("numPlyL=%d status=%d", idx->numPlyL, sts);
-  if (wrk.CPntA != nullptr) BmFreeArea(wrk.CPntA);
-  if (wrk.CLinA != nullptr) BmFreeArea(wrk.CLinA);
+  return sts;
+}
+
+}  // namespace scnsec
+
+int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
+  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  const int sts = cutFaces(ctx, pasFac, idx, &wrk);
+  freeWrk(&wrk);
   return sts;
 }

@@ -76,9 +76,8 @@ inline bool crossPln(const NSscnfCutMsh* ctx, const double* a, const double* b, 
 }
 
 // Grid column and row (from 1) of vertex v of a model with unum columns.
-inline int colOf(const NMdlDat* m, int v) {
-  return static_cast<int>(std::fmod(static_cast<double>(v - 1), static_cast<double>(m->unum + 1))) + 1;
-}
+// The remainder of integers is exact, as fmod of their doubles was.
+inline int colOf(const NMdlDat* m, int v) { return (v - 1) % (m->unum + 1) + 1; }
 inline int rowOf(const NMdlDat* m, int v) { return (v - 1) / (m->unum + 1) + 1; }
 
 // Target flag of an entity: from the region information when it gave target
@@ -89,6 +88,12 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
 // (1e-16 squared, or 1e-8), and two lines longer than that; a closed chain's
 // end point takes its start point.
 int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
+
+// NSscnCutMsh01 with the cut points and cut lines in the caller's work
+// record, kept from plane to plane of a block (emptied at the start, its
+// arrays left for the next plane); freeWrk releases them.
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep);
+void freeWrk(NSscnfCutWrk* wrk);
 
 // Snap dumps of a chain (form 1 points, 2 lines and points, other lines),
 // its management record, a cut line and a cut point.
