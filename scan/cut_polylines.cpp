@@ -27,10 +27,22 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId) {
   return idx >= 0 ? c->rgnInfSP->tarFlg[idx] : 2;
 }
 
-}  // namespace scnsec
+int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
+  if (fn == nullptr) return NSscnGetVecFc(ctx, 1, face, nrm);
+  std::uint8_t& st = fn->state[face - 1];
+  double* kept = fn->nrm + 3 * static_cast<std::int64_t>(face - 1);
+  if (st == 0) {
+    const int rc = NSscnGetVecFc(ctx, 1, face, kept);
+    if (rc != 0 && rc != 1) return rc;
+    st = rc == 0 ? 1 : 2;
+  }
+  if (st == 2) return 1;
+  for (int k = 0; k < 3; ++k) nrm[k] = kept[k];
+  return 0;
+}
 
-int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
-                  int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
+int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind, int* numPnt,
+             NSplbfPlyLPnt** pnts, int figType[2], int figId[2], FaceNrm* fn) {
   BDG_TRACE(BDG_ID_NSscnCrePlyPt, "NSscnCrePlyPt");
   if (ctx == nullptr || wrk == nullptr || piece == nullptr || numPnt == nullptr || pnts == nullptr ||
       figType == nullptr || figId == nullptr || ctx->ctPln == nullptr)
@@ -68,7 +80,7 @@ int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* pie
     if (marker) {
       flg = 2;
     } else if (!last) {
-      if (NSscnGetVecFc(ctx, 1, L.FacNum, nf) != 0) {
+      if (facNrm(ctx, fn, L.FacNum, nf) != 0) {
         flg = prevFlg;
       } else {
         double w[3];
@@ -133,6 +145,13 @@ int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* pie
   if (bdg_trc.snapping()) BdgSnpLinF("numPnt=%d figType=%d %d figId=%d %d", n, figType[0], figType[1], figId[0],
                                      figId[1]);
   return 0;
+}
+
+}  // namespace scnsec
+
+int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
+                  int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
+  return crePlyPt(ctx, wrk, piece, kind, numPnt, pnts, figType, figId, nullptr);
 }
 
 int NSscnCreTmpPl(const NSscnfCutMsh* ctx, int numPnt, NSplbfPlyLPnt* pnts, const int figType[2],

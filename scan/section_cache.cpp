@@ -33,7 +33,8 @@ void freeAxis(AxisFaces& a) {
   std::free(a.fac);
   std::free(a.start);
   std::free(a.reach);
-  a = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
+  std::free(a.range);
+  a = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr};
 }
 
 void freeModel(CutModel* m) {
@@ -44,6 +45,8 @@ void freeModel(CutModel* m) {
   freeAxis(m->axis[0]);
   freeAxis(m->axis[1]);
   std::free(m->fdBuf);
+  std::free(m->nrm.nrm);
+  std::free(m->nrm.state);
   std::free(m);
 }
 
@@ -134,8 +137,8 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   const double org = m->box[2 * ax], ext = m->box[2 * ax + 1] - org;
   const std::int32_t nb = std::clamp<std::int32_t>(n / 16, 1, 1 << 22);
   AxisFaces t{nb, org, ext > 0.0 ? ext / nb : 1.0, mAlloc<std::int32_t>(n), cAlloc<std::int32_t>(nb + 1),
-              mAlloc<double>(nb)};
-  if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr) {
+              mAlloc<double>(nb), mAlloc<double>(2 * static_cast<std::int64_t>(n))};
+  if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr || t.range == nullptr) {
     freeAxis(t);
     return false;
   }
@@ -157,7 +160,10 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   for (std::int32_t f = 1; f <= m->facnum; ++f) {
     if (!validFace(m, f)) continue;
     facRange(m, f, ax, &lo, &hi);
-    t.fac[t.start[bucketOf(t, lo)]++] = f;
+    const std::int32_t k = t.start[bucketOf(t, lo)]++;
+    t.fac[k] = f;
+    t.range[2 * k] = lo;
+    t.range[2 * k + 1] = hi;
   }
   for (std::int32_t b = nb; b > 0; --b) t.start[b] = t.start[b - 1];
   t.start[0] = 0;
@@ -225,7 +231,7 @@ void secFree(CutModel* m) { freeModel(m); }
 CutModel* secModel(NMdlDat* mdl) {
   auto* m = cAlloc<CutModel>(1);
   if (m == nullptr) return nullptr;
-  m->axis[0] = m->axis[1] = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
+  m->axis[0] = m->axis[1] = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr};
   m->marks = cAlloc<std::uint8_t>(mdl->facnum);
   m->trcIdx = cAlloc<std::int32_t>(mdl->facnum);
   if (m->marks == nullptr || m->trcIdx == nullptr) {
@@ -388,13 +394,23 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   std::int32_t nw = 0, cnt = 0;
   for (std::int32_t k = kb; k < ke; ++k) {
     const std::int32_t f = A.fac[k];
-    double flo = 0.0, fhi = 0.0;
-    facRange(m, f, ax, &flo, &fhi);
+    const double flo = A.range[2 * k], fhi = A.range[2 * k + 1];
     if (flo > whi || fhi < wlo) continue;
     if (flo <= hi && fhi >= lo) ++cnt;  // meets the block
     fd[nw++] = NSscnfFacDst{f, 1, flo - base, fhi - base};
   }
   if (cnt == 0) return 0;
+  // The kept face normals; without memory for them every plane takes its own.
+  if (cm->nrm.state == nullptr) {
+    cm->nrm.nrm = mAlloc<double>(3 * static_cast<std::int64_t>(m->facnum));
+    cm->nrm.state = cAlloc<std::uint8_t>(m->facnum);
+    if (cm->nrm.nrm == nullptr || cm->nrm.state == nullptr) {
+      std::free(cm->nrm.nrm);
+      std::free(cm->nrm.state);
+      cm->nrm = FaceNrm{nullptr, nullptr};
+    }
+  }
+  FaceNrm* fn = cm->nrm.state != nullptr ? &cm->nrm : nullptr;
   ctx->numFac = cnt;
   ctx->trcIdx = cm->trcIdx;
   // In the order of their lowest distance from the first plane, then number.
@@ -416,7 +432,7 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
       sts = -5;
       break;
     }
-    if (cutFaces(ctx, &pas, &idxA[i], &wrk) != 0) sts = -6;
+    if (cutFaces(ctx, &pas, &idxA[i], &wrk, fn) != 0) sts = -6;
   }
   freeWrk(&wrk);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);

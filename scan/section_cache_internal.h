@@ -18,6 +18,7 @@
 
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 
 namespace scnsec {
 
@@ -32,6 +33,7 @@ struct AxisFaces {
   std::int32_t* fac;
   std::int32_t* start;
   double* reach;
+  double* range;  // per entry of fac the face's lowest and highest coordinate
 };
 
 // A model owned by the cache, with the free byte of each face as it was
@@ -46,6 +48,7 @@ struct CutModel {
   AxisFaces axis[2];
   NSscnfFacDst* fdBuf;  // the faces of a block's planes, kept for the next
   std::int32_t fdCap;
+  FaceNrm nrm;  // taken with the first block that sections the model
 };
 
 // A surface's mesh (null when it could not be meshed) and its offsets.

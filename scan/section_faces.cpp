@@ -216,11 +216,11 @@ int thinPiece(NSscnfCutMsh* ctx, int* n, NSplbfPlyLPnt** pnts) {
 
 // One piece into a temporary polyline of the plane.
 int makePiece(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, NSscnfCLinMng* piece, std::uint8_t kind,
-              NSscnfTPlyIdx* idx) {
+              NSscnfTPlyIdx* idx, FaceNrm* fn) {
   const int closed = scnChkLoop(wrk, piece);
   int n = 0, figType[2], figId[2];
   NSplbfPlyLPnt* pnts = nullptr;
-  if (NSscnCrePlyPt(ctx, wrk, piece, kind, &n, &pnts, figType, figId) != 0) return -4;
+  if (crePlyPt(ctx, wrk, piece, kind, &n, &pnts, figType, figId, fn) != 0) return -4;
   if (n > 2 && thinPiece(ctx, &n, &pnts) != 0) {
     BmFreeArea(pnts);
     return -5;
@@ -274,7 +274,7 @@ void freeWrk(NSscnfCutWrk* wrk) {
   *wrk = NSscnfCutWrk{0, 0, nullptr, 0, 0, nullptr};
 }
 
-int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep) {
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep, FaceNrm* fn) {
   BDG_TRACE(BDG_ID_NSscnCutMsh01, "NSscnCutMsh01");
   if (ctx == nullptr || pasFac == nullptr || idx == nullptr) return -1;
   // The arrays of the caller's work record, emptied: every slot is written
@@ -314,7 +314,7 @@ int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnf
     sts = chainPieces(ctx, &wrk, &chain, &np, &pieces, &kind);
     if (sts != 0) break;
     NSscnfCLinMng* pa = pieces != nullptr ? pieces : &chain;
-    for (int k = 0; k < np && sts == 0; ++k) sts = makePiece(ctx, &wrk, &pa[k], kind, idx);
+    for (int k = 0; k < np && sts == 0; ++k) sts = makePiece(ctx, &wrk, &pa[k], kind, idx, fn);
     if (pieces != nullptr) BmFreeArea(pieces);
   }
   if (snap) BdgSnpLinF("numPlyL=%d status=%d", idx->numPlyL, sts);
@@ -325,7 +325,7 @@ int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnf
 
 int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
   NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
-  const int sts = cutFaces(ctx, pasFac, idx, &wrk);
+  const int sts = cutFaces(ctx, pasFac, idx, &wrk, nullptr);
   freeWrk(&wrk);
   return sts;
 }

@@ -89,11 +89,27 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
 // end point takes its start point.
 int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
 
+// The face normals of a sectioned model, kept while the model is (the
+// stage's cache holds them with the model): per face NSscnGetVecFc's normal
+// on the model, taken on first use; state 0 not taken yet, 1 taken, 2 the
+// face is degenerate (NSscnGetVecFc answered 1).
+struct FaceNrm {
+  double* nrm;
+  std::uint8_t* state;
+};
+// NSscnGetVecFc(ctx, 1, face, nrm) through the kept normals (fn null: the
+// plain call).
+int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);
+
 // NSscnCutMsh01 with the cut points and cut lines in the caller's work
 // record, kept from plane to plane of a block (emptied at the start, its
-// arrays left for the next plane); freeWrk releases them.
-int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep);
+// arrays left for the next plane), and the model's kept face normals (or
+// null); freeWrk releases the work record's arrays.
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep, FaceNrm* fn);
 void freeWrk(NSscnfCutWrk* wrk);
+// NSscnCrePlyPt with the face normals through fn (or null).
+int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind, int* numPnt,
+             NSplbfPlyLPnt** pnts, int figType[2], int figId[2], FaceNrm* fn);
 
 // Snap dumps of a chain (form 1 points, 2 lines and points, other lines),
 // its management record, a cut line and a cut point.
