@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -27,17 +28,63 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId) {
   return idx >= 0 ? c->rgnInfSP->tarFlg[idx] : 2;
 }
 
-int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
-  if (fn == nullptr) return NSscnGetVecFc(ctx, 1, face, nrm);
-  std::uint8_t& st = fn->state[face - 1];
-  double* kept = fn->nrm + 3 * static_cast<std::int64_t>(face - 1);
-  if (st == 0) {
-    const int rc = NSscnGetVecFc(ctx, 1, face, kept);
-    if (rc != 0 && rc != 1) return rc;
-    st = rc == 0 ? 1 : 2;
+}  // namespace scnsec
+
+namespace {
+
+constexpr std::int64_t kNrmMaxSlots = 1 << 14;
+
+// The slot of face in the table: its own, or the free one it would take.
+NrmSlot* nrmSlot(const FaceNrm* t, int face) {
+  const auto mask = static_cast<std::uint32_t>(t->mask);
+  std::uint32_t h = (static_cast<std::uint32_t>(face) * 2654435761u) & mask;
+  while (t->slot[h].face != 0 && t->slot[h].face != face) h = (h + 1) & mask;
+  return &t->slot[h];
+}
+
+// Room for one face more: the table made or doubled; false when it is full
+// or on no memory.
+bool nrmRoom(FaceNrm* t) {
+  const std::int64_t have = t->slot != nullptr ? static_cast<std::int64_t>(t->mask) + 1 : 0;
+  if (2 * (static_cast<std::int64_t>(t->used) + 1) <= have) return true;
+  const std::int64_t size = have == 0 ? 256 : 2 * have;
+  if (size > kNrmMaxSlots) return false;
+  auto* a = static_cast<NrmSlot*>(std::malloc(static_cast<std::size_t>(size) * sizeof(NrmSlot)));
+  if (a == nullptr) return false;
+  for (std::int64_t k = 0; k < size; ++k) a[k].face = 0;
+  FaceNrm grown{a, static_cast<std::int32_t>(size - 1), t->used};
+  for (std::int64_t k = 0; k < have; ++k) {
+    if (t->slot[k].face != 0) *nrmSlot(&grown, t->slot[k].face) = t->slot[k];
   }
-  if (st == 2) return 1;
-  for (int k = 0; k < 3; ++k) nrm[k] = kept[k];
+  std::free(t->slot);
+  *t = grown;
+  return true;
+}
+
+}  // namespace
+
+namespace scnsec {
+
+void nrmFree(FaceNrm* fn) {
+  std::free(fn->slot);
+  *fn = FaceNrm{nullptr, 0, 0};
+}
+
+int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
+  if (fn == nullptr || face < 1) return NSscnGetVecFc(ctx, 1, face, nrm);
+  NrmSlot* at = fn->slot != nullptr ? nrmSlot(fn, face) : nullptr;
+  if (at == nullptr || at->face != face) {
+    const NrmSlot* was = fn->slot;
+    if (!nrmRoom(fn)) return NSscnGetVecFc(ctx, 1, face, nrm);
+    if (at == nullptr || fn->slot != was) at = nrmSlot(fn, face);
+    const int rc = NSscnGetVecFc(ctx, 1, face, at->nrm);
+    if (rc != 0 && rc != 1) return rc;
+    at->face = face;
+    at->state = rc == 0 ? 1 : 2;
+    ++fn->used;
+  }
+  if (at->state == 2) return 1;
+  for (int k = 0; k < 3; ++k) nrm[k] = at->nrm[k];
   return 0;
 }
 

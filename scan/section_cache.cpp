@@ -33,8 +33,7 @@ void freeAxis(AxisFaces& a) {
   std::free(a.fac);
   std::free(a.start);
   std::free(a.reach);
-  std::free(a.range);
-  a = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr};
+  a = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
 }
 
 void freeModel(CutModel* m) {
@@ -45,8 +44,6 @@ void freeModel(CutModel* m) {
   freeAxis(m->axis[0]);
   freeAxis(m->axis[1]);
   std::free(m->fdBuf);
-  std::free(m->nrm.nrm);
-  std::free(m->nrm.state);
   std::free(m);
 }
 
@@ -137,8 +134,8 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   const double org = m->box[2 * ax], ext = m->box[2 * ax + 1] - org;
   const std::int32_t nb = std::clamp<std::int32_t>(n / 16, 1, 1 << 22);
   AxisFaces t{nb, org, ext > 0.0 ? ext / nb : 1.0, mAlloc<std::int32_t>(n), cAlloc<std::int32_t>(nb + 1),
-              mAlloc<double>(nb), mAlloc<double>(2 * static_cast<std::int64_t>(n))};
-  if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr || t.range == nullptr) {
+              mAlloc<double>(nb)};
+  if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr) {
     freeAxis(t);
     return false;
   }
@@ -160,10 +157,7 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   for (std::int32_t f = 1; f <= m->facnum; ++f) {
     if (!validFace(m, f)) continue;
     facRange(m, f, ax, &lo, &hi);
-    const std::int32_t k = t.start[bucketOf(t, lo)]++;
-    t.fac[k] = f;
-    t.range[2 * k] = lo;
-    t.range[2 * k + 1] = hi;
+    t.fac[t.start[bucketOf(t, lo)]++] = f;
   }
   for (std::int32_t b = nb; b > 0; --b) t.start[b] = t.start[b - 1];
   t.start[0] = 0;
@@ -231,7 +225,7 @@ void secFree(CutModel* m) { freeModel(m); }
 CutModel* secModel(NMdlDat* mdl) {
   auto* m = cAlloc<CutModel>(1);
   if (m == nullptr) return nullptr;
-  m->axis[0] = m->axis[1] = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr};
+  m->axis[0] = m->axis[1] = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
   m->marks = cAlloc<std::uint8_t>(mdl->facnum);
   m->trcIdx = cAlloc<std::int32_t>(mdl->facnum);
   if (m->marks == nullptr || m->trcIdx == nullptr) {
@@ -394,23 +388,13 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   std::int32_t nw = 0, cnt = 0;
   for (std::int32_t k = kb; k < ke; ++k) {
     const std::int32_t f = A.fac[k];
-    const double flo = A.range[2 * k], fhi = A.range[2 * k + 1];
+    double flo = 0.0, fhi = 0.0;
+    facRange(m, f, ax, &flo, &fhi);
     if (flo > whi || fhi < wlo) continue;
     if (flo <= hi && fhi >= lo) ++cnt;  // meets the block
     fd[nw++] = NSscnfFacDst{f, 1, flo - base, fhi - base};
   }
   if (cnt == 0) return 0;
-  // The kept face normals; without memory for them every plane takes its own.
-  if (cm->nrm.state == nullptr) {
-    cm->nrm.nrm = mAlloc<double>(3 * static_cast<std::int64_t>(m->facnum));
-    cm->nrm.state = cAlloc<std::uint8_t>(m->facnum);
-    if (cm->nrm.nrm == nullptr || cm->nrm.state == nullptr) {
-      std::free(cm->nrm.nrm);
-      std::free(cm->nrm.state);
-      cm->nrm = FaceNrm{nullptr, nullptr};
-    }
-  }
-  FaceNrm* fn = cm->nrm.state != nullptr ? &cm->nrm : nullptr;
   ctx->numFac = cnt;
   ctx->trcIdx = cm->trcIdx;
   // In the order of their lowest distance from the first plane, then number.
@@ -422,6 +406,7 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   NSscnfVtxDst vd{0, nullptr};
   NSscnfPasFac pas{0, 0, 0, nullptr};
   NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  FaceNrm nrm{nullptr, 0, 0};  // the face normals of the block's planes
   for (int i = 0; i < numInfPln && sts == 0; ++i) {
     const double pos = planes[i].orgA[ax];
     ctx->bandA[0] = pos - 2e-8;
@@ -432,9 +417,10 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
       sts = -5;
       break;
     }
-    if (cutFaces(ctx, &pas, &idxA[i], &wrk, fn) != 0) sts = -6;
+    if (cutFaces(ctx, &pas, &idxA[i], &wrk, &nrm) != 0) sts = -6;
   }
   freeWrk(&wrk);
+  nrmFree(&nrm);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);
   ctx->trcIdx = nullptr;
   if (ctx->wrkP != nullptr) BmFreeArea(ctx->wrkP);

@@ -33,7 +33,6 @@ struct AxisFaces {
   std::int32_t* fac;
   std::int32_t* start;
   double* reach;
-  double* range;  // per entry of fac the face's lowest and highest coordinate
 };
 
 // A model owned by the cache, with the free byte of each face as it was
@@ -48,7 +47,6 @@ struct CutModel {
   AxisFaces axis[2];
   NSscnfFacDst* fdBuf;  // the faces of a block's planes, kept for the next
   std::int32_t fdCap;
-  FaceNrm nrm;  // taken with the first block that sections the model
 };
 
 // A surface's mesh (null when it could not be meshed) and its offsets.

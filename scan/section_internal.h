@@ -89,16 +89,25 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
 // end point takes its start point.
 int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
 
-// The face normals of a sectioned model, kept while the model is (the
-// stage's cache holds them with the model): per face NSscnGetVecFc's normal
-// on the model, taken on first use; state 0 not taken yet, 1 taken, 2 the
-// face is degenerate (NSscnGetVecFc answered 1).
-struct FaceNrm {
-  double* nrm;
-  std::uint8_t* state;
+// The face normals of a sectioned model taken while a block's planes are
+// cut, NSscnGetVecFc's on the model, each taken once in the block: an
+// open-addressed table (a power of two of slots, face 0 free; state 1 the
+// normal, 2 the face is degenerate, as NSscnGetVecFc answered 1). It grows
+// from 256 slots, doubling when half of them would be taken, up to 2^14
+// slots; faces past that are taken plainly. Its memory is the C library's.
+struct NrmSlot {
+  std::int32_t face;
+  std::int32_t state;
+  double nrm[3];
 };
-// NSscnGetVecFc(ctx, 1, face, nrm) through the kept normals (fn null: the
-// plain call).
+struct FaceNrm {
+  NrmSlot* slot;      // null until the first face
+  std::int32_t mask;  // slots - 1
+  std::int32_t used;
+};
+void nrmFree(FaceNrm* fn);
+// NSscnGetVecFc(ctx, 1, face, nrm) through the table (fn null, or the table
+// full: the plain call).
 int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);
 
 // NSscnCutMsh01 with the cut points and cut lines in the caller's work
