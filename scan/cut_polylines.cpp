@@ -196,6 +196,7 @@ int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, s
 
 }  // namespace scnsec
 
+// Every face normal taken plainly (the trace frame is crePlyPt's).
 int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
                   int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
   return crePlyPt(ctx, wrk, piece, kind, numPnt, pnts, figType, figId, nullptr);

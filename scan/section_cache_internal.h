@@ -18,7 +18,6 @@
 
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
-#include "scan/section_internal.h"
 
 namespace scnsec {
 

@@ -323,6 +323,7 @@ int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnf
 
 }  // namespace scnsec
 
+// One plane with a work record of its own (the trace frame is cutFaces').
 int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
   NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
   const int sts = cutFaces(ctx, pasFac, idx, &wrk, nullptr);

@@ -112,8 +112,9 @@ int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);
 
 // NSscnCutMsh01 with the cut points and cut lines in the caller's work
 // record, kept from plane to plane of a block (emptied at the start, its
-// arrays left for the next plane), and the model's kept face normals (or
-// null); freeWrk releases the work record's arrays.
+// arrays left for the next plane), and the face normals of the block (or
+// null); freeWrk releases the work record's arrays. cutFaces and crePlyPt
+// carry the trace frames of NSscnCutMsh01 and NSscnCrePlyPt.
 int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep, FaceNrm* fn);
 void freeWrk(NSscnfCutWrk* wrk);
 // NSscnCrePlyPt with the face normals through fn (or null).
