@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -29,8 +30,66 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId) {
 
 }  // namespace scnsec
 
-int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
-                  int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
+namespace {
+
+constexpr std::int64_t kNrmMaxSlots = 1 << 14;
+
+// The slot of face in the table: its own, or the free one it would take.
+NrmSlot* nrmSlot(const FaceNrm* t, int face) {
+  const auto mask = static_cast<std::uint32_t>(t->mask);
+  std::uint32_t h = (static_cast<std::uint32_t>(face) * 2654435761u) & mask;
+  while (t->slot[h].face != 0 && t->slot[h].face != face) h = (h + 1) & mask;
+  return &t->slot[h];
+}
+
+// Room for one face more: the table made or doubled; false when it is full
+// or on no memory.
+bool nrmRoom(FaceNrm* t) {
+  const std::int64_t have = t->slot != nullptr ? static_cast<std::int64_t>(t->mask) + 1 : 0;
+  if (2 * (static_cast<std::int64_t>(t->used) + 1) <= have) return true;
+  const std::int64_t size = have == 0 ? 256 : 2 * have;
+  if (size > kNrmMaxSlots) return false;
+  auto* a = static_cast<NrmSlot*>(std::malloc(static_cast<std::size_t>(size) * sizeof(NrmSlot)));
+  if (a == nullptr) return false;
+  for (std::int64_t k = 0; k < size; ++k) a[k].face = 0;
+  FaceNrm grown{a, static_cast<std::int32_t>(size - 1), t->used};
+  for (std::int64_t k = 0; k < have; ++k) {
+    if (t->slot[k].face != 0) *nrmSlot(&grown, t->slot[k].face) = t->slot[k];
+  }
+  std::free(t->slot);
+  *t = grown;
+  return true;
+}
+
+}  // namespace
+
+namespace scnsec {
+
+void nrmFree(FaceNrm* fn) {
+  std::free(fn->slot);
+  *fn = FaceNrm{nullptr, 0, 0};
+}
+
+int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
+  if (fn == nullptr || face < 1) return NSscnGetVecFc(ctx, 1, face, nrm);
+  NrmSlot* at = fn->slot != nullptr ? nrmSlot(fn, face) : nullptr;
+  if (at == nullptr || at->face != face) {
+    const NrmSlot* was = fn->slot;
+    if (!nrmRoom(fn)) return NSscnGetVecFc(ctx, 1, face, nrm);
+    if (at == nullptr || fn->slot != was) at = nrmSlot(fn, face);
+    const int rc = NSscnGetVecFc(ctx, 1, face, at->nrm);
+    if (rc != 0 && rc != 1) return rc;
+    at->face = face;
+    at->state = rc == 0 ? 1 : 2;
+    ++fn->used;
+  }
+  if (at->state == 2) return 1;
+  for (int k = 0; k < 3; ++k) nrm[k] = at->nrm[k];
+  return 0;
+}
+
+int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind, int* numPnt,
+             NSplbfPlyLPnt** pnts, int figType[2], int figId[2], FaceNrm* fn) {
   BDG_TRACE(BDG_ID_NSscnCrePlyPt, "NSscnCrePlyPt");
   if (ctx == nullptr || wrk == nullptr || piece == nullptr || numPnt == nullptr || pnts == nullptr ||
       figType == nullptr || figId == nullptr || ctx->ctPln == nullptr)
@@ -68,7 +127,7 @@ int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* pie
     if (marker) {
       flg = 2;
     } else if (!last) {
-      if (NSscnGetVecFc(ctx, 1, L.FacNum, nf) != 0) {
+      if (facNrm(ctx, fn, L.FacNum, nf) != 0) {
         flg = prevFlg;
       } else {
         double w[3];
@@ -133,6 +192,14 @@ int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* pie
   if (bdg_trc.snapping()) BdgSnpLinF("numPnt=%d figType=%d %d figId=%d %d", n, figType[0], figType[1], figId[0],
                                      figId[1]);
   return 0;
+}
+
+}  // namespace scnsec
+
+// Every face normal taken plainly (the trace frame is crePlyPt's).
+int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
+                  int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
+  return crePlyPt(ctx, wrk, piece, kind, numPnt, pnts, figType, figId, nullptr);
 }
 
 int NSscnCreTmpPl(const NSscnfCutMsh* ctx, int numPnt, NSplbfPlyLPnt* pnts, const int figType[2],

@@ -405,6 +405,8 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   const double mshmin = m->box[2 * ax], mshmax = m->box[2 * ax + 1];
   NSscnfVtxDst vd{0, nullptr};
   NSscnfPasFac pas{0, 0, 0, nullptr};
+  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  FaceNrm nrm{nullptr, 0, 0};  // the face normals of the block's planes
   for (int i = 0; i < numInfPln && sts == 0; ++i) {
     const double pos = planes[i].orgA[ax];
     ctx->bandA[0] = pos - 2e-8;
@@ -415,8 +417,10 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
       sts = -5;
       break;
     }
-    if (NSscnCutMsh01(ctx, &pas, &idxA[i]) != 0) sts = -6;
+    if (cutFaces(ctx, &pas, &idxA[i], &wrk, &nrm) != 0) sts = -6;
   }
+  freeWrk(&wrk);
+  nrmFree(&nrm);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);
   ctx->trcIdx = nullptr;
   if (ctx->wrkP != nullptr) BmFreeArea(ctx->wrkP);

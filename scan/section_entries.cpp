@@ -69,12 +69,24 @@ int NSscnGetVecFc(const NSscnfCutMsh* ctx, int which, int facenum, double nrm[3]
   sub(B, A, a);
   sub(C, A, b);
   sub(C, B, cb);
-  if (zqLen3(a) < 1e-14 || zqLen3(b) < 1e-14 || zqLen3(cb) < 1e-14) return 1;
-  unit(a);
-  unit(b);
+  // Each length taken once and divided by as unit() does.
+  auto scale = [](double* v, double l) {
+    if (l > 0.0) {
+      v[0] /= l;
+      v[1] /= l;
+      v[2] /= l;
+    }
+  };
+  const double la = zqLen3(a);
+  if (la < 1e-14) return 1;
+  const double lb = zqLen3(b);
+  if (lb < 1e-14 || zqLen3(cb) < 1e-14) return 1;
+  scale(a, la);
+  scale(b, lb);
   cross(a, b, nrm);
-  if (zqLen3(nrm) < 1e-14) return 1;
-  unit(nrm);
+  const double ln = zqLen3(nrm);
+  if (ln < 1e-14) return 1;
+  scale(nrm, ln);
   return 0;
 }
 
@@ -212,6 +224,7 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
   NSscnfVtxDst vd{0, nullptr};
   NSscnfFacDst* fd = nullptr;
   NSscnfPasFac pas{0, 0, 0, nullptr};
+  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
   int sts = 0;
   const int nf = validFaces(ctx->mdl);
   if (NSscnMakDstVP(ctx, planes, axs, &vd, &fd) != 0) sts = -4;
@@ -227,8 +240,9 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
     }
     // A plane whose face sectioning fails ends the call: its pieces so far
     // stay in the plane's entry, and the caller learns of the failure.
-    if (NSscnCutMsh01(ctx, &pas, &idxA[i]) != 0) sts = -6;
+    if (cutFaces(ctx, &pas, &idxA[i], &wrk, nullptr) != 0) sts = -6;
   }
+  freeWrk(&wrk);
   if (vd.dstA != nullptr) BmFreeArea(vd.dstA);
   if (fd != nullptr) BmFreeArea(fd);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);

@@ -216,11 +216,11 @@ int thinPiece(NSscnfCutMsh* ctx, int* n, NSplbfPlyLPnt** pnts) {
 
 // One piece into a temporary polyline of the plane.
 int makePiece(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, NSscnfCLinMng* piece, std::uint8_t kind,
-              NSscnfTPlyIdx* idx) {
+              NSscnfTPlyIdx* idx, FaceNrm* fn) {
   const int closed = scnChkLoop(wrk, piece);
   int n = 0, figType[2], figId[2];
   NSplbfPlyLPnt* pnts = nullptr;
-  if (NSscnCrePlyPt(ctx, wrk, piece, kind, &n, &pnts, figType, figId) != 0) return -4;
+  if (crePlyPt(ctx, wrk, piece, kind, &n, &pnts, figType, figId, fn) != 0) return -4;
   if (n > 2 && thinPiece(ctx, &n, &pnts) != 0) {
     BmFreeArea(pnts);
     return -5;
@@ -266,10 +266,22 @@ int chainPieces(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, NSscnfCLinMng* chain, int*
 
 }  // namespace
 
-int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
+namespace scnsec {
+
+void freeWrk(NSscnfCutWrk* wrk) {
+  if (wrk->CPntA != nullptr) BmFreeArea(wrk->CPntA);
+  if (wrk->CLinA != nullptr) BmFreeArea(wrk->CLinA);
+  *wrk = NSscnfCutWrk{0, 0, nullptr, 0, 0, nullptr};
+}
+
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep, FaceNrm* fn) {
   BDG_TRACE(BDG_ID_NSscnCutMsh01, "NSscnCutMsh01");
   if (ctx == nullptr || pasFac == nullptr || idx == nullptr) return -1;
-  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  // The arrays of the caller's work record, emptied: every slot is written
+  // whole before it is read.
+  NSscnfCutWrk& wrk = *keep;
+  wrk.numCPnt = 0;
+  wrk.numCLin = 0;
   NSscnMemIniPL();
   if (ctx->numFac == 0) return 0;
   const bool snap = bdg_trc.snapping();
@@ -302,11 +314,19 @@ int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
     sts = chainPieces(ctx, &wrk, &chain, &np, &pieces, &kind);
     if (sts != 0) break;
     NSscnfCLinMng* pa = pieces != nullptr ? pieces : &chain;
-    for (int k = 0; k < np && sts == 0; ++k) sts = makePiece(ctx, &wrk, &pa[k], kind, idx);
+    for (int k = 0; k < np && sts == 0; ++k) sts = makePiece(ctx, &wrk, &pa[k], kind, idx, fn);
     if (pieces != nullptr) BmFreeArea(pieces);
   }
   if (snap) BdgSnpLinF("numPlyL=%d status=%d", idx->numPlyL, sts);
-  if (wrk.CPntA != nullptr) BmFreeArea(wrk.CPntA);
-  if (wrk.CLinA != nullptr) BmFreeArea(wrk.CLinA);
+  return sts;
+}
+
+}  // namespace scnsec
+
+// One plane with a work record of its own (the trace frame is cutFaces').
+int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
+  NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
+  const int sts = cutFaces(ctx, pasFac, idx, &wrk, nullptr);
+  freeWrk(&wrk);
   return sts;
 }

@@ -76,9 +76,8 @@ inline bool crossPln(const NSscnfCutMsh* ctx, const double* a, const double* b, 
 }
 
 // Grid column and row (from 1) of vertex v of a model with unum columns.
-inline int colOf(const NMdlDat* m, int v) {
-  return static_cast<int>(std::fmod(static_cast<double>(v - 1), static_cast<double>(m->unum + 1))) + 1;
-}
+// The remainder of integers is exact, as fmod of their doubles was.
+inline int colOf(const NMdlDat* m, int v) { return (v - 1) % (m->unum + 1) + 1; }
 inline int rowOf(const NMdlDat* m, int v) { return (v - 1) / (m->unum + 1) + 1; }
 
 // Target flag of an entity: from the region information when it gave target
@@ -89,6 +88,38 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
 // (1e-16 squared, or 1e-8), and two lines longer than that; a closed chain's
 // end point takes its start point.
 int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
+
+// The face normals of a sectioned model taken while a block's planes are
+// cut, NSscnGetVecFc's on the model, each taken once in the block: an
+// open-addressed table (a power of two of slots, face 0 free; state 1 the
+// normal, 2 the face is degenerate, as NSscnGetVecFc answered 1). It grows
+// from 256 slots, doubling when half of them would be taken, up to 2^14
+// slots; faces past that are taken plainly. Its memory is the C library's.
+struct NrmSlot {
+  std::int32_t face;
+  std::int32_t state;
+  double nrm[3];
+};
+struct FaceNrm {
+  NrmSlot* slot;      // null until the first face
+  std::int32_t mask;  // slots - 1
+  std::int32_t used;
+};
+void nrmFree(FaceNrm* fn);
+// NSscnGetVecFc(ctx, 1, face, nrm) through the table (fn null, or the table
+// full: the plain call).
+int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);
+
+// NSscnCutMsh01 with the cut points and cut lines in the caller's work
+// record, kept from plane to plane of a block (emptied at the start, its
+// arrays left for the next plane), and the face normals of the block (or
+// null); freeWrk releases the work record's arrays. cutFaces and crePlyPt
+// carry the trace frames of NSscnCutMsh01 and NSscnCrePlyPt.
+int cutFaces(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx, NSscnfCutWrk* keep, FaceNrm* fn);
+void freeWrk(NSscnfCutWrk* wrk);
+// NSscnCrePlyPt with the face normals through fn (or null).
+int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind, int* numPnt,
+             NSplbfPlyLPnt** pnts, int figType[2], int figId[2], FaceNrm* fn);
 
 // Snap dumps of a chain (form 1 points, 2 lines and points, other lines),
 // its management record, a cut line and a cut point.

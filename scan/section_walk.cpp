@@ -331,10 +331,12 @@ int NSscnCutCntPt(NSscnfCutMsh* ctx, int face, int cutPnt, int sign, NSscnfCutWr
   setDone(ctx, face);
   int v[3];
   facVtx(m, face, v);
-  const NSscnfCPnt pc = cpt(wrk, cutPnt);  // a copy: the array may move
+  // What the walk reads of the point, taken before the array may move.
+  const NSscnfCPnt& cur = cpt(wrk, cutPnt);
+  const int mshType = cur.mshType, id0 = cur.mshIdA[0], id1 = cur.mshIdA[1];
   int no = 0;
-  if (pc.mshType == 1) {
-    const int p = pc.mshIdA[0];
+  if (mshType == 1) {
+    const int p = id0;
     int k = 0;
     while (k < 3 && v[k] != p) ++k;
     if (k == 3) return -2;
@@ -360,13 +362,13 @@ int NSscnCutCntPt(NSscnfCutMsh* ctx, int face, int cutPnt, int sign, NSscnfCutWr
       double x[3];
       if (!crossPln(ctx, vtxPtr(m, a), vtxPtr(m, b), x)) return 1;
       int dirFlg = 0;
-      const int rc = dirTest(ctx, sign, face, pc.cutPntA, x, &dirFlg);
+      const int rc = dirTest(ctx, sign, face, cur.cutPntA, x, &dirFlg);  // no point added yet
       if (rc < 0) return -4;
       if (rc != 0 || dirFlg != 1) return 1;
       if (edgPt(ctx, x, a, b, wrk, &no) != 0) return -5;
     }
   } else {
-    const int e0 = pc.mshIdA[0], e1 = pc.mshIdA[1];
+    const int e0 = id0, e1 = id1;
     int k = 0;  // the edge (v[k], v[k + 1]) holding the point
     while (k < 3 && !((v[k] == e0 && v[(k + 1) % 3] == e1) || (v[k] == e1 && v[(k + 1) % 3] == e0))) ++k;
     if (k == 3) return -2;

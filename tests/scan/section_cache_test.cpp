@@ -60,7 +60,8 @@ class SectionCacheTest : public cmntest::CmnTest {
 };
 
 // The polylines of some planes, point by point (the fields a later stage
-// reads), as text for exact comparison.
+// reads, the face flag taken from the face normals among them), as text for
+// exact comparison.
 std::string Dump(const std::vector<NSscnfRgPlTbl>& tbl, int first, int last) {
   std::string out;
   char buf[256];
@@ -72,8 +73,8 @@ std::string Dump(const std::vector<NSscnfRgPlTbl>& tbl, int first, int last) {
       out += buf;
       for (int i = 0; i < s.NPNT; ++i) {
         const NSplbfPlyLPnt& p = s.PNTP[i];
-        std::snprintf(buf, sizeof buf, "%d %d %d %d %d %a %a %a %a %a %a\n", p.figId, p.shapetyp, p.figtyp,
-                      p.pnttyp, p.movtyp, p.cpntA[0], p.cpntA[1], p.cpntA[2], p.tpntA[0], p.tpntA[1],
+        std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %a %a %a %a %a %a\n", p.figId, p.shapetyp, p.figtyp,
+                      p.pnttyp, p.movtyp, p.invflg, p.cpntA[0], p.cpntA[1], p.cpntA[2], p.tpntA[0], p.tpntA[1],
                       p.tpntA[2]);
         out += buf;
       }

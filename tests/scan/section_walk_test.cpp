@@ -12,6 +12,7 @@
 
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 #include "tests/scan/section_fixture.h"
 
 namespace {
@@ -99,6 +100,48 @@ TEST(SectionAxis, AxisCodesOfUnitVectors) {
 
 // Faces whose vertices lie exactly the range beyond the plane are listed,
 // a little farther not.
+// The face normals a block keeps equal NSscnGetVecFc's, bit for bit, with
+// its answer, over a mesh whose faces fill the table past its growth steps
+// and its last size (the faces past it are taken plainly), whose collapsed
+// first row gives degenerate faces, looked up in order and then scattered,
+// each face several times.
+TEST_F(SectionTest, KeptFaceNormalsEqualThePlainOnes) {
+  Grid g;
+  g.unum = 150;
+  g.vnum = 80;
+  g.f = [](double u, double v, scnfx::V3& p, scnfx::V3& n) {
+    const double r = v;  // the row v = 0 collapses to the centre
+    p = {r * std::cos(6.0 * u), r * std::sin(6.0 * u), 0.3 * std::sin(5.0 * u) * v + v * v};
+    n = {0, 0, 1};
+  };
+  MdlPtr m(scnfx::MakeMesh(g));
+  NSscnfCutMsh ctx;
+  std::memset(&ctx, 0, sizeof ctx);
+  ctx.mdl = m.get();
+  const int n = m->facnum;
+  ASSERT_GT(n, 2 * 8192);
+  std::vector<int> order;
+  for (int f = 1; f <= n; ++f) order.push_back(f);
+  for (int f = 1; f <= n; ++f) order.push_back(1 + static_cast<int>((static_cast<long long>(f) * 7919) % n));
+  for (int f = n; f >= 1; f -= 3) order.push_back(f);
+  scnsec::FaceNrm fn{nullptr, 0, 0};
+  int degenerate = 0;
+  for (int f : order) {
+    double want[3] = {9, 9, 9}, got[3] = {9, 9, 9};
+    const int rw = NSscnGetVecFc(&ctx, 1, f, want);
+    const int rg = scnsec::facNrm(&ctx, &fn, f, got);
+    ASSERT_EQ(rg, rw) << "face " << f;
+    if (rw == 1) {
+      ++degenerate;
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "face " << f;
+  }
+  EXPECT_GT(degenerate, 0);
+  EXPECT_LE(fn.used, 8192);
+  scnsec::nrmFree(&fn);
+}
+
 TEST_F(SectionTest, FacesPassedWithinTheRange) {
   NSscnfCtPln base = scnfx::PlaneX(0.0), at = scnfx::PlaneX(1.0);
   double dst[6] = {0.5, 0.9, 0.9, 1.1, 1.1 + 1e-9, 1.2};
