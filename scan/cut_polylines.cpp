@@ -71,7 +71,11 @@ void nrmFree(FaceNrm* fn) {
 }
 
 int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
-  if (fn == nullptr || face < 1) return NSscnGetVecFc(ctx, 1, face, nrm);
+  // While NSscnGetVecFc is traced, every lookup goes through it, so that
+  // its trace shows each as before.
+  if (fn == nullptr || face < 1 || !BdgTraceQuiet(BDG_ID_NSscnGetVecFc)) {
+    return NSscnGetVecFc(ctx, 1, face, nrm);
+  }
   NrmSlot* at = fn->slot != nullptr ? nrmSlot(fn, face) : nullptr;
   if (at == nullptr || at->face != face) {
     const NrmSlot* was = fn->slot;

@@ -106,8 +106,8 @@ struct FaceNrm {
   std::int32_t used;
 };
 void nrmFree(FaceNrm* fn);
-// NSscnGetVecFc(ctx, 1, face, nrm) through the table (fn null, or the table
-// full: the plain call).
+// NSscnGetVecFc(ctx, 1, face, nrm) through the table (fn null, the table
+// full or NSscnGetVecFc traced: the plain call).
 int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);
 
 // NSscnCutMsh01 with the cut points and cut lines in the caller's work
