@@ -308,10 +308,6 @@ void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const mch::PtRun& pts, double 
   runAt(c, pts, par, e->pntS, v);
 }
 
-// Appends to *out the stretches of range r (found by the centre spacing in
-// shape sh) that the contact spacing also counts as covered; a range that
-// holds whole is appended as it is (with probe, only such a range is). A
-// stretch shorter than DISTANCE is left out (it stays uncut).
 // The run's points strictly inside range r: k0 .. k1 - 1.
 void pointsInside(const NSkvnfScnRng& r, const Contacts& c, int* k0P, int* k1P) {
   const double pa = r.clpStS.par, pb = r.clpEdS.par;
@@ -324,8 +320,17 @@ void pointsInside(const NSkvnfScnRng& r, const Contacts& c, int* k0P, int* k1P) 
   *k0P = k0, *k1P = k1;
 }
 
+// What narrowRange is asked: whether the range holds whole (appended as
+// it is when it does, else nothing); its stretches; its stretches, the
+// range known not to hold whole.
+enum class Narrow { kProbe, kStretches, kCutStretches };
+
+// Appends to *out the stretches of range r (found by the centre spacing in
+// shape sh) that the contact spacing also counts as covered; a range that
+// holds whole is appended as it is. A stretch shorter than DISTANCE is left
+// out (it stays uncut).
 void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, const mch::PtRun& pts,
-                 double dist, NSkvnfScnRng* out, int* cnt, bool probe = false) {
+                 double dist, NSkvnfScnRng* out, int* cnt, Narrow ask = Narrow::kStretches) {
   const double pa = r.clpStS.par, pb = r.clpEdS.par;
   int k0 = 0, k1 = 0;
   pointsInside(r, c, &k0, &k1);
@@ -338,7 +343,7 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
     const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
     return excess(sh, at, v, dist);
   };
-  bool whole = true;
+  bool whole = ask != Narrow::kCutStretches;
   for (int i = 0; i < ns && whole; ++i) {
     double par = 0.0;
     whole = sample(i, &par) <= 0.0;
@@ -347,7 +352,7 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
     out[(*cnt)++] = r;
     return;
   }
-  if (probe) return;
+  if (ask == Narrow::kProbe) return;
   NSkvnfScnRng cur = r;
   const auto emit = [&](double par) {
     if (par < pb) moveEnd(&cur.clpEdS, c, pts, par);
@@ -388,15 +393,16 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
                     NSkvnfScnRng** found, clp::Scratch* room, clp::Scratch* spare) {
   if (!hasContacts(c) || *m <= 0) return 0;
   const double dist = clp::Dist();
-  int one = 0;
-  bool whole = true;
-  for (int i = 0; i < *m && whole; ++i) {
+  // The first range that does not hold whole (those before it stay as
+  // they are).
+  int cut = 0;
+  for (; cut < *m; ++cut) {
     NSkvnfScnRng probe;
-    one = 0;
-    narrowRange((*found)[i], sh, c, pts, dist, &probe, &one, true);
-    whole = one == 1;
+    int one = 0;
+    narrowRange((*found)[cut], sh, c, pts, dist, &probe, &one, Narrow::kProbe);
+    if (one != 1) break;
   }
-  if (whole) return 0;
+  if (cut == *m) return 0;
   // A range splits at most once per run point it holds.
   std::int64_t cap = 0;
   for (int i = 0; i < *m; ++i) {
@@ -409,7 +415,11 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
                       : BmAllocAry(78155, cap, sizeof(NSkvnfScnRng)));
   if (out == nullptr) return -1;
   int n = 0;
-  for (int i = 0; i < *m; ++i) narrowRange((*found)[i], sh, c, pts, dist, out, &n);
+  for (int i = 0; i < cut; ++i) out[n++] = (*found)[i];
+  for (int i = cut; i < *m; ++i) {
+    narrowRange((*found)[i], sh, c, pts, dist, out, &n,
+                i == cut ? Narrow::kCutStretches : Narrow::kStretches);
+  }
   if (room != nullptr) {
     std::swap(*room, *spare);  // the narrowed ranges lie in room as the clipped ones did
   } else {
