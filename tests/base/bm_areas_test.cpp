@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -480,13 +481,8 @@ RoadRun RunRequests(bool generalRoad) {
     std::int32_t n;
   };
   std::vector<Held> held(96, Held{nullptr, 0});
-  std::uint64_t seed = 0x2545F4914F6CDD1Dull;
-  auto next = [&seed]() {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  std::mt19937_64 gen(0x2545F4914F6CDD1Dull);
+  auto next = [&gen]() { return gen(); };
   auto size = [&next]() {
     const int kind = static_cast<int>(next() % 20);
     if (kind < 14) return static_cast<std::int32_t>(1 + next() % 2100);  // about the plain ones
