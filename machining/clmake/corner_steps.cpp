@@ -56,6 +56,7 @@ struct Step {
   int numSeg = 0, capSeg = 0;
   std::uint8_t* state = nullptr;  // per grid point: 0 not seen, 1 uncut, 2 cut or outside
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
+  mutable int lastNear = 0;       // the segment Nearest found within reach last
 };
 
 // Appends s to the step's segments, growing them 256 at a time. false:
@@ -108,11 +109,23 @@ double SegDistance(const Seg& s, double u, double v) {
   return zqLen3(r);
 }
 
-// Distance of (u, v, 0) from the nearest CL.
-double Nearest(const Step& st, double u, double v) {
+// Distance of (u, v, 0) from the nearest CL; or, where a segment lies
+// within `near` of it, that segment's distance (then at most near, and
+// no less than the nearest): a caller that asks only whether the point
+// lies farther than near from every CL gets the same answer either way.
+// The segment found within near last is measured first, as the grid
+// points asked one after the other lie side by side.
+double Nearest(const Step& st, double u, double v, double near) {
+  const int n = st.numSeg;
+  const int first = st.lastNear < n ? st.lastNear : 0;
   double best = 1.0e9;
-  for (int i = 0; i < st.numSeg; ++i) {
+  for (int k = 0; k < n; ++k) {
+    const int i = first + k < n ? first + k : first + k - n;
     const double d = SegDistance(st.segs[i], u, v);
+    if (d <= near) {
+      st.lastNear = i;
+      return d;
+    }
     if (d < best) best = d;
   }
   return best;
@@ -196,13 +209,16 @@ int GatherSegs(Step& st, const Frame& f) {
 // each meets; false when there is none.
 bool Seed(const Step& st, int* ci, int* cj) {
   double best = st.thr;
+  // A point within this of a CL is neither away from the turn's CL nor
+  // beyond the threshold: its exact distance is not needed.
+  const double near = std::fmin(st.thr, 0.25 * st.pitch);
   for (int k = -4; k <= 4; ++k) {
     const double ang = k * 15.0 * kZPi / 180.0;
     const double du = std::cos(ang), dv = std::sin(ang);
     bool away = false;
     for (int s = 1; s < st.half; ++s) {
       const int i = static_cast<int>(std::lround(s * du)), j = static_cast<int>(std::lround(s * dv));
-      const double d = Nearest(st, i * st.grid, j * st.grid);
+      const double d = Nearest(st, i * st.grid, j * st.grid, near);
       if (d > 0.25 * st.pitch) away = true;
       else if (away) break;  // the ray met the next CL
       if (d > best) best = d, *ci = i, *cj = j;
@@ -228,7 +244,7 @@ bool Patch(Step& st, int ci, int cj, int* numP) {
       if (ni * ni + nj * nj > st.half * st.half) return false;  // open
       const int nc = (nj + st.half) * w + ni + st.half;
       if (st.state[nc] != 0) continue;
-      const bool uncut = Nearest(st, ni * st.grid, nj * st.grid) > st.thr;
+      const bool uncut = Nearest(st, ni * st.grid, nj * st.grid, st.thr) > st.thr;
       st.state[nc] = uncut ? 1 : 2;
       if (uncut) st.queue[tail++] = nc;
     }
@@ -386,7 +402,7 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
     for (int k = 0; k < num; ++k) {
       const int cell = st.queue[k];
       const double u = (cell % w - st.half) * st.grid, v = (cell / w - st.half) * st.grid;
-      if (Nearest(st, u, v) > st.thr) st.queue[left++] = cell;
+      if (Nearest(st, u, v, st.thr) > st.thr) st.queue[left++] = cell;
     }
     num = left;
   }
