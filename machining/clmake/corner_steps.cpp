@@ -181,12 +181,15 @@ int GatherSegs(Step& st, const Frame& f) {
     const NSkvnfCLInf& c = h->clInfA[k];
     const NSplbfEltPPts* e = c.clPtrSP;
     if (e == nullptr || e->pntsSP == nullptr || e->numPnt < 1) continue;
+    // Each point is taken into the frame once: a segment's end is the
+    // next one's start.
+    double next[3];
+    Local(f, e->pntsSP[0].cpntA, next);
     for (int i = 0; i < e->numPnt; ++i) {
-      const double* p = e->pntsSP[i].cpntA;
-      const double* q = e->pntsSP[i + 1 < e->numPnt ? i + 1 : i].cpntA;
       CornerSeg s;
-      Local(f, p, s.a);
-      Local(f, q, s.b);
+      std::memcpy(s.a, next, sizeof next);
+      if (i + 1 < e->numPnt) Local(f, e->pntsSP[i + 1].cpntA, next);
+      std::memcpy(s.b, next, sizeof next);
       if (CornerSegDistance(s, 0.0, 0.0) > reach) continue;
       s.entry = k;
       if (!PushSeg(st, s)) return -1;
