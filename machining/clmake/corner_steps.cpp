@@ -28,6 +28,31 @@
 
 namespace clm {
 
+double CornerSegDistance(const CornerSeg& s, double u, double v) {
+  const double d[3] = {s.b[0] - s.a[0], s.b[1] - s.a[1], s.b[2] - s.a[2]};
+  const double w[3] = {u - s.a[0], v - s.a[1], -s.a[2]};
+  const double dd = zqDot3(d, d);
+  double t = dd > 0.0 ? zqDot3(w, d) / dd : 0.0;
+  t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+  const double r[3] = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
+  return zqLen3(r);
+}
+
+double CornerNearest(const CornerSeg* segs, int n, double u, double v, double near, int* last) {
+  const int first = *last >= 0 && *last < n ? *last : 0;
+  double best = 1.0e9;
+  for (int k = 0; k < n; ++k) {
+    const int i = first + k < n ? first + k : first + k - n;
+    const double d = CornerSegDistance(segs[i], u, v);
+    if (d <= near) {
+      *last = i;
+      return d;
+    }
+    if (d < best) best = d;
+  }
+  return best;
+}
+
 namespace {
 
 constexpr std::int32_t kUid = BDG_ID_NSkvnMakTrsCL;
@@ -35,14 +60,6 @@ constexpr double kMinTurnDeg = 25.0;  // turns below this leave no patch
 constexpr int kGridPerPitch = 12;     // grid points per pitch
 constexpr double kReachPitch = 2.0;   // the grid's radius, in pitches
 constexpr int kMostSteps = 3;         // steps from one turn of levels rounded by CORNER
-
-// A segment of a CL near the turn in the turn's frame (along the outer
-// bisector, across it, off the plane), with the CL info entry it is from.
-struct Seg {
-  double a[3];
-  double b[3];
-  int entry;
-};
 
 // What one level's corner step shares.
 struct Step {
@@ -52,19 +69,21 @@ struct Step {
   double thr;     // a grid point farther than this from every CL is uncut
   double grid;    // grid step
   int half;       // grid points on each side of the turn
-  Seg* segs = nullptr;
+  CornerSeg* segs = nullptr;
   int numSeg = 0, capSeg = 0;
   std::uint8_t* state = nullptr;  // per grid point: 0 not seen, 1 uncut, 2 cut or outside
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
+  mutable int lastNear = 0;       // the segment found within reach last
 };
 
 // Appends s to the step's segments, growing them 256 at a time. false:
 // no memory (the segments then as they were).
-bool PushSeg(Step& st, const Seg& s) {
+bool PushSeg(Step& st, const CornerSeg& s) {
   if (st.numSeg == st.capSeg) {
     const int cap = st.capSeg + 256;
-    auto* g = static_cast<Seg*>(st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(Seg))
-                                                   : BmReallocAry(st.segs, cap, sizeof(Seg)));
+    void* q = st.segs == nullptr ? BmAllocAry(kUid, cap, sizeof(CornerSeg))
+                                 : BmReallocAry(st.segs, cap, sizeof(CornerSeg));
+    auto* g = static_cast<CornerSeg*>(q);
     if (g == nullptr) return false;
     st.segs = g;
     st.capSeg = cap;
@@ -97,25 +116,10 @@ void Local(const Frame& f, const double* p, double* q) {
   q[2] = zqDot3(d, f.n);
 }
 
-// Distance of the in-plane point (u, v, 0) from segment s.
-double SegDistance(const Seg& s, double u, double v) {
-  const double d[3] = {s.b[0] - s.a[0], s.b[1] - s.a[1], s.b[2] - s.a[2]};
-  const double w[3] = {u - s.a[0], v - s.a[1], -s.a[2]};
-  const double dd = zqDot3(d, d);
-  double t = dd > 0.0 ? zqDot3(w, d) / dd : 0.0;
-  t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
-  const double r[3] = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
-  return zqLen3(r);
-}
-
-// Distance of (u, v, 0) from the nearest CL.
-double Nearest(const Step& st, double u, double v) {
-  double best = 1.0e9;
-  for (int i = 0; i < st.numSeg; ++i) {
-    const double d = SegDistance(st.segs[i], u, v);
-    if (d < best) best = d;
-  }
-  return best;
+// Distance of (u, v, 0) from the nearest CL, or at most near (see
+// CornerNearest).
+double Nearest(const Step& st, double u, double v, double near) {
+  return CornerNearest(st.segs, st.numSeg, u, v, near, &st.lastNear);
 }
 
 // Point i of a CL taken as a loop of n points (a closed CL repeats its
@@ -177,13 +181,16 @@ int GatherSegs(Step& st, const Frame& f) {
     const NSkvnfCLInf& c = h->clInfA[k];
     const NSplbfEltPPts* e = c.clPtrSP;
     if (e == nullptr || e->pntsSP == nullptr || e->numPnt < 1) continue;
+    // Each point is taken into the frame once: a segment's end is the
+    // next one's start.
+    double next[3];
+    Local(f, e->pntsSP[0].cpntA, next);
     for (int i = 0; i < e->numPnt; ++i) {
-      const double* p = e->pntsSP[i].cpntA;
-      const double* q = e->pntsSP[i + 1 < e->numPnt ? i + 1 : i].cpntA;
-      Seg s;
-      Local(f, p, s.a);
-      Local(f, q, s.b);
-      if (SegDistance(s, 0.0, 0.0) > reach) continue;
+      CornerSeg s;
+      std::memcpy(s.a, next, sizeof next);
+      if (i + 1 < e->numPnt) Local(f, e->pntsSP[i + 1].cpntA, next);
+      std::memcpy(s.b, next, sizeof next);
+      if (CornerSegDistance(s, 0.0, 0.0) > reach) continue;
       s.entry = k;
       if (!PushSeg(st, s)) return -1;
     }
@@ -196,13 +203,16 @@ int GatherSegs(Step& st, const Frame& f) {
 // each meets; false when there is none.
 bool Seed(const Step& st, int* ci, int* cj) {
   double best = st.thr;
+  // A point within this of a CL is neither away from the turn's CL nor
+  // beyond the threshold: its exact distance is not needed.
+  const double near = std::fmin(st.thr, 0.25 * st.pitch);
   for (int k = -4; k <= 4; ++k) {
     const double ang = k * 15.0 * kZPi / 180.0;
     const double du = std::cos(ang), dv = std::sin(ang);
     bool away = false;
     for (int s = 1; s < st.half; ++s) {
       const int i = static_cast<int>(std::lround(s * du)), j = static_cast<int>(std::lround(s * dv));
-      const double d = Nearest(st, i * st.grid, j * st.grid);
+      const double d = Nearest(st, i * st.grid, j * st.grid, near);
       if (d > 0.25 * st.pitch) away = true;
       else if (away) break;  // the ray met the next CL
       if (d > best) best = d, *ci = i, *cj = j;
@@ -228,7 +238,7 @@ bool Patch(Step& st, int ci, int cj, int* numP) {
       if (ni * ni + nj * nj > st.half * st.half) return false;  // open
       const int nc = (nj + st.half) * w + ni + st.half;
       if (st.state[nc] != 0) continue;
-      const bool uncut = Nearest(st, ni * st.grid, nj * st.grid) > st.thr;
+      const bool uncut = Nearest(st, ni * st.grid, nj * st.grid, st.thr) > st.thr;
       st.state[nc] = uncut ? 1 : 2;
       if (uncut) st.queue[tail++] = nc;
     }
@@ -379,14 +389,17 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
     if (rc == 0) break;
     added += rc;
     // The step, in the turn's plane, among the CL the patch is measured
-    // against; the patch's points it leaves farther off stay.
-    if (!PushSeg(st, Seg{{0.0, 0.0, 0.0}, {len * du, len * dv, 0.0}, -1})) return -2;
+    // against; the patch's points it leaves farther off stay. They lie
+    // beyond the threshold from every other segment already, so only the
+    // step's distance is measured.
+    const CornerSeg along{{0.0, 0.0, 0.0}, {len * du, len * dv, 0.0}, -1};
+    if (!PushSeg(st, along)) return -2;
     const int w = 2 * st.half + 1;
     int left = 0;
     for (int k = 0; k < num; ++k) {
       const int cell = st.queue[k];
       const double u = (cell % w - st.half) * st.grid, v = (cell / w - st.half) * st.grid;
-      if (Nearest(st, u, v) > st.thr) st.queue[left++] = cell;
+      if (CornerSegDistance(along, u, v) > st.thr) st.queue[left++] = cell;
     }
     num = left;
   }

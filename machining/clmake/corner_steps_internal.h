@@ -17,4 +17,24 @@ namespace clm {
 // when memory ran out.
 int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst);
 
+// A segment of a CL near a turn in the turn's frame (along the outer
+// bisector, across it, off the plane), with the CL info entry it is from.
+struct CornerSeg {
+  double a[3];
+  double b[3];
+  int entry;
+};
+
+// Distance of the in-plane point (u, v, 0) from segment s.
+double CornerSegDistance(const CornerSeg& s, double u, double v);
+
+// The least distance of (u, v, 0) from segs[0 .. n - 1] (1.0e9 when there
+// are none); or, where a segment lies within `near` of it, that segment's
+// distance (then at most near, and no less than the least): a caller that
+// asks only whether the point lies farther than near from every segment
+// gets the same answer either way. The search starts at segment *last
+// (grid points asked one after the other lie side by side) and sets it to
+// the segment found within near.
+double CornerNearest(const CornerSeg* segs, int n, double u, double v, double near, int* last);
+
 }  // namespace clm

@@ -231,6 +231,13 @@ namespace {
 
 bool BySeg(const Sample& x, const Sample& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
 
+// Sorts the samples by move and parameter. They come in that order but
+// for those put between others; no two share a move and a parameter, so
+// an array already in order is left as it is, without moving its records.
+void SortBySeg(Samples* s) {
+  if (!std::is_sorted(s->begin(), s->end(), BySeg)) std::sort(s->begin(), s->end(), BySeg);
+}
+
 // How far a sample's drop stands above its move (none where the move
 // clears the part), or with `below` how far the move stands above the drop
 // (none where the tool finds nothing under it).
@@ -254,12 +261,26 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
                 NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp, bool below = false,
                 const double* tops = nullptr) {
   Samples& s = *sp;
+  // The number of samples per move (0 for a move that stays over one
+  // place), so that the array is taken once at its size.
+  BmAreaSet work(uid);
+  auto* per = work.Take<int>(n);
+  if (per == nullptr) return -1;
+  std::int64_t count = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const double* a = pts[i].cpntA;
     const double* b = pts[i + 1].cpntA;
-    if (PlanLen(a, b) < fine) continue;
-    const double len = std::sqrt(PlanLen(a, b) * PlanLen(a, b) + (b[2] - a[2]) * (b[2] - a[2]));
-    const int k = static_cast<int>(std::ceil(len / step));
+    const double plan = PlanLen(a, b);
+    per[i] = 0;
+    if (plan < fine) continue;
+    const double len = std::sqrt(plan * plan + (b[2] - a[2]) * (b[2] - a[2]));
+    per[i] = static_cast<int>(std::ceil(len / step));
+    count += per[i] + 1;
+  }
+  if (count > 0 && !s.Reserve(std::max<std::int64_t>(count, 256))) return -1;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (per[i] == 0) continue;
+    const int k = per[i];
     for (int j = 0; j <= k; ++j) {
       const double* top = tops == nullptr ? nullptr : j == 0 ? &tops[i] : j == k ? &tops[i + 1] : nullptr;
       if (!AddSample(&s, pts, i, static_cast<double>(j) / k, !below, top)) return -1;
@@ -268,7 +289,7 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
   if (s.empty()) return 0;
   if (int st = DropFrom(&s, 0, tar, cal, uid); st != 0) return st;
   for (int round = 0; round < kMaxRounds; ++round) {
-    std::sort(s.begin(), s.end(), BySeg);
+    SortBySeg(&s);
     const int before = static_cast<int>(s.size());
     for (int k = 0; k + 1 < before; ++k) {
       const Sample& x = s[k];
@@ -283,7 +304,7 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
     if (static_cast<int>(s.size()) == before) break;
     if (int st = DropFrom(&s, before, tar, cal, uid); st != 0) return st;
   }
-  std::sort(s.begin(), s.end(), BySeg);
+  SortBySeg(&s);
   return 0;
 }
 

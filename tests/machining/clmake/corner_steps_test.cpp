@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +185,52 @@ TEST_F(CornerSteps, RoundCornersKeepThePitchAndGetNoStep) {
   ASSERT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
   ASSERT_EQ(inf_->numCL, 3);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(inf_->clInfA[k].clPtrSP->numPnt, before[k]);
+}
+
+// The search for the nearest CL of a grid point, which stops at the first
+// segment within reach and starts where it stopped last, against the
+// least distance over every segment: every threshold at or beyond the
+// reach gets the same answer, and a point beyond the reach of every
+// segment gets the least distance itself. Segments round a turn, some off
+// the plane and some of no length; points asked row after row as the
+// patch search asks them, under several reaches and starting points.
+TEST(CornerNearest, AnswersEveryThresholdAsTheLeastDistanceDoes) {
+  std::vector<clm::CornerSeg> segs;
+  std::uint32_t r = 12345u;
+  auto next = [&r] {
+    r = r * 1664525u + 1013904223u;
+    return (r >> 8) / 16777216.0 * 4.0 - 2.0;
+  };
+  for (int k = 0; k < 60; ++k) {
+    clm::CornerSeg s{{next(), next(), 0.2 * next()}, {0, 0, 0}, k};
+    for (int c = 0; c < 3; ++c) s.b[c] = k % 7 == 0 ? s.a[c] : s.a[c] + 0.3 * next();
+    segs.push_back(s);
+  }
+  const int n = static_cast<int>(segs.size());
+  for (const double reach : {0.0, 0.05, 0.3, 0.6, 5.0}) {
+    for (const int start : {0, 17, n - 1, n + 3}) {
+      int last = start;
+      for (double v = -2.5; v <= 2.5; v += 0.125)
+        for (double u = -2.5; u <= 2.5; u += 0.125) {
+          double least = 1.0e9;
+          for (const clm::CornerSeg& s : segs) least = std::min(least, clm::CornerSegDistance(s, u, v));
+          const double got = clm::CornerNearest(segs.data(), n, u, v, reach, &last);
+          if (least > reach) {
+            ASSERT_EQ(got, least) << u << ", " << v << " reach " << reach;
+          } else {
+            // The segment found within reach, which the next search starts at.
+            ASSERT_LE(got, reach) << u << ", " << v;
+            ASSERT_GE(got, least) << u << ", " << v;
+            ASSERT_TRUE(last >= 0 && last < n);
+            ASSERT_EQ(clm::CornerSegDistance(segs[last], u, v), got);
+          }
+          for (const double thr : {reach, reach + 0.01, reach + 0.25})
+            ASSERT_EQ(got > thr, least > thr) << u << ", " << v << " thr " << thr;
+        }
+    }
+  }
+  int last = 5;
+  EXPECT_EQ(clm::CornerNearest(segs.data(), 0, 0.0, 0.0, 0.5, &last), 1.0e9);
 }
 
 }  // namespace
