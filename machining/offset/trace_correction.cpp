@@ -395,10 +395,12 @@ int kvnHTLSub08(int prt, const NSkvnfPntsLin* sideA, const NSkvnfCLPoint* lst,
       if (!m1 && allBelow(dp1, 0.001)) m1 = true;
     }
   }
-  char pre[64];
-  std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1],
-                "kvnHTLSub08");
   const bool dbg = prt == 1 && bdg_trc.snapping();
+  char pre[64] = "";
+  if (dbg) {
+    std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1],
+                  "kvnHTLSub08");
+  }
   if (m0 && m1) {
     *sameP = 1;
     return 1;
@@ -599,8 +601,10 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
                                 {mshA[2].pthPos, mshA[1].pthPos},
                                 {mshA[3].pthPos, mshA[1].pthPos}};
   const bool dbg = dbgOn(bdg_trc);
-  char pre[64];
-  std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1], kMe);
+  char pre[64] = "";
+  if (dbg) {
+    std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1], kMe);
+  }
   if (dbg) {
     BdgSnpLinF("\n%s ===== Hosei Syori Start ==============", pre);
     BdgSnpLinF("%s trsLastPtSP = ", pre);

@@ -77,10 +77,14 @@ int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfS
   const bool dbg = trs::DbgOn(bdg_trc);
   char pre[64] = "";
   if (dbg) trs::DbgPre(pre, me);
+  // A block's merge marks: on the stack for the usual few ranges.
+  constexpr int kOnStack = 64;
+  std::int32_t flgBuf[kOnStack];
   const std::int64_t bytes = static_cast<std::int64_t>(n) * 4;
-  auto* flg = n > 0 && bytes <= INT32_MAX
-                  ? static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), bytes, 1))
-                  : nullptr;
+  std::int32_t* flg = nullptr;
+  if (n > 0 && bytes <= INT32_MAX) {
+    flg = n <= kOnStack ? flgBuf : static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), bytes, 1));
+  }
   if (flg == nullptr) {
     std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,
                 static_cast<int>(bytes > INT32_MAX ? -1 : bytes));
@@ -108,7 +112,7 @@ int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfS
       st = -7;
     }
   }
-  BmFreeArea(flg);
+  if (flg != flgBuf) BmFreeArea(flg);
   if (dbg) {
     if (st == 0) {
       BdgSnpLinF("%s Return (*scnLinSPP) = ", pre);

@@ -2,9 +2,11 @@
 // line, every clip range that overlaps or continues an earlier one of the
 // same source range is folded into it.
 #include <cstdio>
+#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
@@ -26,6 +28,72 @@ void snapRanges(const char* pre, int n, const NSkvnfScnRng* r) {
                r[i].clpStS.pntS[2], r[i].clpEdS.par, r[i].clpEdS.pntS[0], r[i].clpEdS.pntS[1],
                r[i].clpEdS.pntS[2]);
   }
+}
+
+// Orders a[0..n) by the clip start's parameter (NSkvnCmpClpPar) exactly as
+// trs::StableSort does: the same bottom-up merges over an order of indices,
+// so the comparator meets the same pairs in the same order. When the
+// comparator is not traced, the merges compare the starts' parameters read
+// once into keys in place of a call per pair; each record then moves once,
+// along the cycles of the order found, in place of a copy to a work area
+// and back. Small blocks keep their order in arrays on the stack. 0; -1
+// when the work area cannot be had, the array then unchanged.
+int sortByStart(NSkvnfScnRng* a, int n) {
+  if (n < 2) return 0;
+  constexpr int kOnStack = 64;
+  double keyBuf[kOnStack];
+  int ordBuf[2 * kOnStack];
+  double* key = keyBuf;
+  int* p = ordBuf;
+  void* area = nullptr;
+  if (n > kOnStack) {
+    area = BmAllocAry(BDG_ID_NSkvnMrgScnBD, static_cast<std::int64_t>(n) * 2,
+                      static_cast<std::int64_t>(sizeof(double)));
+    if (area == nullptr) return -1;
+    key = static_cast<double*>(area);
+    p = reinterpret_cast<int*>(key + n);
+  }
+  int* q = p + n;
+  const bool quiet = BdgTraceQuiet(BDG_ID_NSkvnCmpClpPar);
+  for (int i = 0; i < n; ++i) p[i] = i, key[i] = a[i].clpStS.par;
+  for (int width = 1; width < n; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      const int mid = lo + width < n ? lo + width : n;
+      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int x = lo, y = mid, k = lo;
+      if (quiet) {
+        while (x < mid && y < hi) q[k++] = cmpPar(key[p[y]], key[p[x]]) < 0 ? p[y++] : p[x++];
+      } else {
+        while (x < mid && y < hi) {
+          q[k++] = NSkvnCmpClpPar(&a[p[y]], &a[p[x]]) < 0 ? p[y++] : p[x++];
+        }
+      }
+      while (x < mid) q[k++] = p[x++];
+      while (y < hi) q[k++] = p[y++];
+    }
+    int* t = p;
+    p = q;
+    q = t;
+  }
+  // p[i] names the record that belongs at i: follow each cycle once.
+  alignas(NSkvnfScnRng) unsigned char hold[sizeof(NSkvnfScnRng)];
+  for (int i = 0; i < n; ++i) {
+    if (p[i] == i) continue;
+    std::memcpy(hold, &a[i], sizeof(NSkvnfScnRng));
+    int j = i;
+    for (;;) {
+      const int k = p[j];
+      p[j] = j;
+      if (k == i) {
+        std::memcpy(static_cast<void*>(&a[j]), hold, sizeof(NSkvnfScnRng));
+        break;
+      }
+      std::memcpy(static_cast<void*>(&a[j]), &a[k], sizeof(NSkvnfScnRng));
+      j = k;
+    }
+  }
+  if (area != nullptr) BmFreeArea(area);
+  return 0;
 }
 
 }  // namespace
@@ -57,7 +125,7 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA, std::
     BdgSnpLinF("%s Pre q-sort [ %d Range ]", pre, n);
     snapRanges(pre, n, rngA);
   }
-  if (trs::StableSort(rngA, n, BDG_ID_NSkvnMrgScnBD, NSkvnCmpClpPar) != 0) {
+  if (sortByStart(rngA, n) != 0) {
     std::printf("\n[%s ERROR] Memory Alloc\n", me);
     return -2;
   }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "machining/offset/mch_helpers.h"
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/support/mch_fixture.h"
 
@@ -171,6 +173,39 @@ TEST_F(SweptRangesTest, MergeOfClipRanges) {
   EXPECT_EQ(NSkvnMrgScnBD(nullptr, 0, 1, &r, &f), -1);
   EXPECT_EQ(NSkvnMrgScnBD(&scn, 0, 1, nullptr, &f), -1);
   EXPECT_EQ(f, 7);
+}
+
+// The merge orders a block's ranges as the module's stable sort does with
+// the start comparator, byte for byte, in blocks kept on the stack and in
+// larger ones: keys equal within the tolerance keep their order. Each range
+// has its own source, so the pair loop merges none.
+TEST_F(SweptRangesTest, MergeOrdersAsTheStableSort) {
+  std::mt19937 g(11);
+  std::uniform_int_distribution<int> step(0, 40), tie(0, 3);
+  for (int n : {1, 2, 3, 7, 63, 64, 65, 130, 300}) {
+    SCOPED_TRACE(n);
+    std::vector<NSkvnfScnRng> a;
+    for (int i = 0; i < n; ++i) {
+      // Runs of equal keys, chains 0.4e-7 apart and plain distinct keys.
+      const double k = tie(g) == 0 ? 2.0 : 1.0 + step(g) * (tie(g) == 1 ? 0.4e-7 : 0.25);
+      NSkvnfScnRng r = onAxis(i, k, k + 1);
+      r.clpStS.lin = i;
+      r.boxA[0] = i * 0.5;  // bytes beyond the key differ from record to record
+      a.push_back(r);
+    }
+    std::vector<NSkvnfScnRng> want = a;
+    ASSERT_EQ(mch::StableSort(want.data(), n, 79742, NSkvnCmpClpPar), 0);
+    NSkvnfUnCutRng scn{};
+    std::vector<std::int32_t> flags(static_cast<std::size_t>(n) + 1, 7);
+    ASSERT_EQ(NSkvnMrgScnBD(&scn, 0, n, a.data(), flags.data()), 0);
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(a[i].clpStS.lin, want[i].clpStS.lin);
+      EXPECT_EQ(std::memcmp(&a[i], &want[i], sizeof(NSkvnfScnRng)), 0);
+      EXPECT_EQ(flags[i], 0);
+    }
+    EXPECT_EQ(flags[n], 7);
+  }
 }
 
 // The tolerance comparators treat chains of near keys as equal although the
@@ -377,13 +412,16 @@ TEST_F(SweptRangesTest, ArrayOperationsWhenMemoryRunsOut) {
 
 namespace {
 
+// A block of more ranges than the sort keeps on the stack needs a work area.
 TEST_F(SweptRangesTest, MergeWhenTheSortCannotHaveItsWorkArea) {
-  std::vector<NSkvnfScnRng> in = {onAxis(0, 3, 6), onAxis(0, 1, 4)};
-  std::vector<std::int32_t> flags(2, 7);
+  std::vector<NSkvnfScnRng> in = {onAxis(0, 3, 6)};
+  for (int i = 0; i < 100; ++i) in.push_back(onAxis(1 + i, 1 - i, 4));
+  const int n = static_cast<int>(in.size());
+  std::vector<std::int32_t> flags(in.size(), 7);
   NSkvnfUnCutRng scn{};
   BmFailNth(1);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(NSkvnMrgScnBD(&scn, 0, 2, in.data(), flags.data()), -2);
+  EXPECT_EQ(NSkvnMrgScnBD(&scn, 0, n, in.data(), flags.data()), -2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[NSkvnMrgScnBD ERROR] Memory Alloc\n");
   BmFailNth(0);
   EXPECT_EQ(in[0].clpStS.par, 3);  // unsorted, flags untouched
