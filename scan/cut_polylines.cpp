@@ -38,9 +38,12 @@ constexpr std::int64_t kNrmMaxSlots = 1 << 14;
 NrmSlot* nrmSlot(const FaceNrm* t, int face) {
   const auto mask = static_cast<std::uint32_t>(t->mask);
   std::uint32_t h = (static_cast<std::uint32_t>(face) * 2654435761u) & mask;
-  while (t->slot[h].face != 0 && t->slot[h].face != face) h = (h + 1) & mask;
+  while (t->slot[h].gen == t->gen && t->slot[h].face != face) h = (h + 1) & mask;
   return &t->slot[h];
 }
+
+// Whether slot s holds face in the table.
+bool nrmHolds(const FaceNrm* t, const NrmSlot* s, int face) { return s->gen == t->gen && s->face == face; }
 
 // Room for one face more: the table made or doubled; false when it is full
 // or on no memory.
@@ -51,10 +54,10 @@ bool nrmRoom(FaceNrm* t) {
   if (size > kNrmMaxSlots) return false;
   auto* a = static_cast<NrmSlot*>(std::malloc(static_cast<std::size_t>(size) * sizeof(NrmSlot)));
   if (a == nullptr) return false;
-  for (std::int64_t k = 0; k < size; ++k) a[k].face = 0;
-  FaceNrm grown{a, static_cast<std::int32_t>(size - 1), t->used};
+  for (std::int64_t k = 0; k < size; ++k) a[k].gen = t->gen - 1;  // free
+  FaceNrm grown{a, static_cast<std::int32_t>(size - 1), t->used, t->gen};
   for (std::int64_t k = 0; k < have; ++k) {
-    if (t->slot[k].face != 0) *nrmSlot(&grown, t->slot[k].face) = t->slot[k];
+    if (t->slot[k].gen == t->gen) *nrmSlot(&grown, t->slot[k].face) = t->slot[k];
   }
   std::free(t->slot);
   *t = grown;
@@ -67,7 +70,16 @@ namespace scnsec {
 
 void nrmFree(FaceNrm* fn) {
   std::free(fn->slot);
-  *fn = FaceNrm{nullptr, 0, 0};
+  *fn = FaceNrm{nullptr, 0, 0, 0};
+}
+
+void nrmNext(FaceNrm* fn) {
+  fn->used = 0;
+  // Slots hold older gens only: when the count comes round, every slot is
+  // marked free again.
+  if (++fn->gen == 0 && fn->slot != nullptr) {
+    for (std::int64_t k = 0; k <= fn->mask; ++k) fn->slot[k].gen = fn->gen - 1;
+  }
 }
 
 int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
@@ -77,12 +89,13 @@ int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]) {
     return NSscnGetVecFc(ctx, 1, face, nrm);
   }
   NrmSlot* at = fn->slot != nullptr ? nrmSlot(fn, face) : nullptr;
-  if (at == nullptr || at->face != face) {
+  if (at == nullptr || !nrmHolds(fn, at, face)) {
     const NrmSlot* was = fn->slot;
     if (!nrmRoom(fn)) return NSscnGetVecFc(ctx, 1, face, nrm);
     if (at == nullptr || fn->slot != was) at = nrmSlot(fn, face);
     const int rc = NSscnGetVecFc(ctx, 1, face, at->nrm);
     if (rc != 0 && rc != 1) return rc;
+    at->gen = fn->gen;
     at->face = face;
     at->state = rc == 0 ? 1 : 2;
     ++fn->used;

@@ -174,6 +174,7 @@ void NSscnSecCacheDrop() {
   for (int i = 0; i < c->nBnd; ++i) freeBnd(c->bnd[i]);
   std::free(c->srf);
   std::free(c->bnd);
+  scnsec::nrmFree(&c->nrm);
   std::free(c);
   NSscnxSecCache = nullptr;
 }
@@ -406,7 +407,12 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   NSscnfVtxDst vd{0, nullptr};
   NSscnfPasFac pas{0, 0, 0, nullptr};
   NSscnfCutWrk wrk{0, 0, nullptr, 0, 0, nullptr};
-  FaceNrm nrm{nullptr, 0, 0};  // the face normals of the block's planes
+  // The face normals of the block's planes: the open cache's table, else
+  // one of the block's own.
+  FaceNrm own{nullptr, 0, 0, 0};
+  NSscnfSecCache* sc = secOpen();
+  FaceNrm& nrm = sc != nullptr ? sc->nrm : own;
+  nrmNext(&nrm);
   for (int i = 0; i < numInfPln && sts == 0; ++i) {
     const double pos = planes[i].orgA[ax];
     ctx->bandA[0] = pos - 2e-8;
@@ -420,7 +426,7 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
     if (cutFaces(ctx, &pas, &idxA[i], &wrk, &nrm) != 0) sts = -6;
   }
   freeWrk(&wrk);
-  nrmFree(&nrm);
+  nrmFree(&own);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);
   ctx->trcIdx = nullptr;
   if (ctx->wrkP != nullptr) BmFreeArea(ctx->wrkP);

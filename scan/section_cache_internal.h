@@ -18,6 +18,7 @@
 
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 
 namespace scnsec {
 
@@ -87,7 +88,8 @@ struct BndEnt {
 // The cache record: the stage it belongs to (the cut-plane set, the
 // stage's table and calculation conditions), where the stage stands (the
 // direction, the next block's first plane, 1 once NSscnCreScPl closed
-// direction 0), whether a block has it open, and its entries.
+// direction 0), whether a block has it open, its entries, and the face
+// normals table its blocks take in turn.
 struct NSscnfSecCache {
   const void* ctpn;
   const void* tbl;
@@ -100,6 +102,7 @@ struct NSscnfSecCache {
   scnsec::SurfEnt** srf;
   int nBnd, capBnd;
   scnsec::BndEnt** bnd;
+  scnsec::FaceNrm nrm;
 };
 
 namespace scnsec {

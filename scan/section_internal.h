@@ -91,21 +91,29 @@ int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
 
 // The face normals of a sectioned model taken while a block's planes are
 // cut, NSscnGetVecFc's on the model, each taken once in the block: an
-// open-addressed table (a power of two of slots, face 0 free; state 1 the
-// normal, 2 the face is degenerate, as NSscnGetVecFc answered 1). It grows
-// from 256 slots, doubling when half of them would be taken, up to 2^14
-// slots; faces past that are taken plainly. Its memory is the C library's.
+// open-addressed table (a power of two of slots; a slot is taken when its
+// gen is the table's; state 1 the normal, 2 the face is degenerate, as
+// NSscnGetVecFc answered 1). It grows from 256 slots, doubling when half
+// of them would be taken, up to 2^14 slots; faces past that are taken
+// plainly. One table serves the blocks of a stage one after the other:
+// nrmNext empties it for the next block by moving it to the next gen, so
+// that its pages are neither cleared nor taken again. Its memory is the C
+// library's.
 struct NrmSlot {
   std::int32_t face;
   std::int32_t state;
+  std::uint32_t gen;
   double nrm[3];
 };
 struct FaceNrm {
   NrmSlot* slot;      // null until the first face
   std::int32_t mask;  // slots - 1
-  std::int32_t used;
+  std::int32_t used;  // slots of the current gen
+  std::uint32_t gen;
 };
 void nrmFree(FaceNrm* fn);
+// Empties the table for the next block.
+void nrmNext(FaceNrm* fn);
 // NSscnGetVecFc(ctx, 1, face, nrm) through the table (fn null, the table
 // full or NSscnGetVecFc traced: the plain call).
 int facNrm(const NSscnfCutMsh* ctx, FaceNrm* fn, int face, double nrm[3]);

@@ -124,21 +124,28 @@ TEST_F(SectionTest, KeptFaceNormalsEqualThePlainOnes) {
   for (int f = 1; f <= n; ++f) order.push_back(f);
   for (int f = 1; f <= n; ++f) order.push_back(1 + static_cast<int>((static_cast<long long>(f) * 7919) % n));
   for (int f = n; f >= 1; f -= 3) order.push_back(f);
-  scnsec::FaceNrm fn{nullptr, 0, 0};
-  int degenerate = 0;
-  for (int f : order) {
-    double want[3] = {9, 9, 9}, got[3] = {9, 9, 9};
-    const int rw = NSscnGetVecFc(&ctx, 1, f, want);
-    const int rg = scnsec::facNrm(&ctx, &fn, f, got);
-    ASSERT_EQ(rg, rw) << "face " << f;
-    if (rw == 1) {
-      ++degenerate;
-      continue;
+  // Two blocks in turn through one table: the second starts empty and
+  // answers from its own lookups, not the first block's.
+  scnsec::FaceNrm fn{nullptr, 0, 0, 0};
+  for (int block = 0; block < 2; ++block) {
+    scnsec::nrmNext(&fn);
+    EXPECT_EQ(fn.used, 0);
+    int degenerate = 0;
+    for (int f : order) {
+      double want[3] = {9, 9, 9}, got[3] = {9, 9, 9};
+      const int rw = NSscnGetVecFc(&ctx, 1, f, want);
+      const int rg = scnsec::facNrm(&ctx, &fn, f, got);
+      ASSERT_EQ(rg, rw) << "block " << block << " face " << f;
+      if (rw == 1) {
+        ++degenerate;
+        continue;
+      }
+      EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "block " << block << " face " << f;
     }
-    EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << "face " << f;
+    EXPECT_GT(degenerate, 0);
+    EXPECT_LE(fn.used, 8192);
+    EXPECT_GT(fn.used, 8000);
   }
-  EXPECT_GT(degenerate, 0);
-  EXPECT_LE(fn.used, 8192);
   scnsec::nrmFree(&fn);
 }
 
