@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
@@ -52,6 +54,30 @@ inline void EmptyRange(NSkvnfScnRng* r) {
 
 // The block of a range: the scan block of its clipped start.
 inline int Blk(const NSkvnfScnRng& r) { return r.clpStS.scnBlk; }
+
+// The box (minimum and maximum interleaved per axis) of radius rad about
+// the sphere at p1 (p2 null) or the cylinder from p1 to p2.
+inline void ShapeBox(const double* p1, const double* p2, double rad, double* box) {
+  for (int k = 0; k < 3; ++k) {
+    double lo = p1[k], hi = p1[k];
+    if (p2 != nullptr) {
+      if (p2[k] < lo) lo = p2[k];
+      if (p2[k] > hi) hi = p2[k];
+    }
+    box[2 * k] = lo - rad;
+    box[2 * k + 1] = hi + rad;
+  }
+}
+
+// NSkvnMakCSRng, made in line for arguments it takes while its trace
+// would show nothing (a clip asks for a box for every shape).
+inline int MakeShapeBox(int kind, const double* p1, const double* p2, double rad, double* box) {
+  const bool fits = rad >= 0.0 && p1 != nullptr && box != nullptr &&
+                    (kind == NSkvncSphKind || (kind == NSkvncCylKind && p2 != nullptr));
+  if (!fits || !BdgTraceQuiet(BDG_ID_NSkvnMakCSRng)) return NSkvnMakCSRng(kind, p1, p2, rad, box);
+  ShapeBox(p1, kind == NSkvncCylKind ? p2 : nullptr, rad, box);
+  return 0;
+}
 
 }  // namespace clp
 

@@ -16,15 +16,7 @@ int NSkvnMakCSRng(int kind, const double* p1, const double* p2, double rad, doub
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", "NSkvnMakCSRng", NSkvnxCLNo);
     return -1;
   }
-  for (int k = 0; k < 3; ++k) {
-    double lo = p1[k], hi = p1[k];
-    if (kind == NSkvncCylKind) {
-      if (p2[k] < lo) lo = p2[k];
-      if (p2[k] > hi) hi = p2[k];
-    }
-    boxA[2 * k] = lo - rad;
-    boxA[2 * k + 1] = hi + rad;
-  }
+  clp::ShapeBox(p1, kind == NSkvncCylKind ? p2 : nullptr, rad, boxA);
   return 0;
 }
 
@@ -48,7 +40,7 @@ int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, i
   const double R = 1.5 * cyl.rad;
   double box[6];
   auto make = [&](int kind, const double* p1, const double* p2) {
-    const int st = NSkvnMakCSRng(kind, p1, p2, R, box);
+    const int st = MakeShapeBox(kind, p1, p2, R, box);
     if (st != 0) {
       std::printf("\n[%s ERROR] in NSkvnMakCSRng(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
     }

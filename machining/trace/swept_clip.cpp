@@ -583,7 +583,7 @@ int clipRun(BdgTrcGuard& bdg_trc, int numpt, const mch::PtRun* pntsA, const doub
   const bool isCyl = kind == NSkvncCylKind;
   const double rad = isCyl ? cyl->rad : sph->rad;
   double box[6];
-  if (int st = NSkvnMakCSRng(kind, isCyl ? cyl->spntS : sph->orgS, isCyl ? cyl->epntS : nullptr,
+  if (int st = clp::MakeShapeBox(kind, isCyl ? cyl->spntS : sph->orgS, isCyl ? cyl->epntS : nullptr,
                              1.5 * rad, box);
       st != 0) {
     std::printf("\n[%s ERROR] in NSkvnMakCSRng(): %d [ CL No. %d ]\n", kMe, st, NSkvnxCLNo);
