@@ -146,6 +146,28 @@ void ClearPntsLin(NSkvnfPntsLin* l);
 // Frees a point line record with its arrays.
 void FreePntsLin(NSkvnfPntsLin* l);
 
+// The order of items 0 .. n - 1 that the bottom-up merges of StableSort
+// give, before(y, x) telling whether item y goes before item x (the pairs
+// asked in the order StableSort asks them). p holds 0 .. n - 1 on entry, q
+// is work of n; returns whichever of the two holds the order.
+template <class Before>
+int* MergeOrder(int* p, int* q, int n, Before before) {
+  for (int width = 1; width < n; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      const int mid = lo + width < n ? lo + width : n;
+      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int x = lo, y = mid, k = lo;
+      while (x < mid && y < hi) q[k++] = before(p[y], p[x]) ? p[y++] : p[x++];
+      while (x < mid) q[k++] = p[x++];
+      while (y < hi) q[k++] = p[y++];
+    }
+    int* t = p;
+    p = q;
+    q = t;
+  }
+  return p;
+}
+
 // The module's one sort: a stable bottom-up merge sort driven by a
 // three-way comparator. The module's comparators treat keys within a
 // tolerance as equal, which is not a strict order; a merge never reads
@@ -184,19 +206,7 @@ int StableSort(T* a, int n, std::int32_t userId, Cmp cmp) {
     int* p = reinterpret_cast<int*>(buf + recBytes);
     int* q = p + n;
     for (int i = 0; i < n; ++i) p[i] = i;
-    for (int width = 1; width < n; width *= 2) {
-      for (int lo = 0; lo < n; lo += 2 * width) {
-        const int mid = lo + width < n ? lo + width : n;
-        const int hi = lo + 2 * width < n ? lo + 2 * width : n;
-        int x = lo, y = mid, k = lo;
-        while (x < mid && y < hi) q[k++] = cmp(&a[p[y]], &a[p[x]]) < 0 ? p[y++] : p[x++];
-        while (x < mid) q[k++] = p[x++];
-        while (y < hi) q[k++] = p[y++];
-      }
-      int* t = p;
-      p = q;
-      q = t;
-    }
+    p = MergeOrder(p, q, n, [&](int y, int x) { return cmp(&a[y], &a[x]) < 0; });
     bool moved = false;
     for (int i = 0; i < n && !moved; ++i) moved = p[i] != i;
     if (moved) {

@@ -31,7 +31,7 @@ void snapRanges(const char* pre, int n, const NSkvnfScnRng* r) {
 }
 
 // Orders a[0..n) by the clip start's parameter (NSkvnCmpClpPar) exactly as
-// trs::StableSort does: the same bottom-up merges over an order of indices,
+// trs::StableSort does: its merges over an order of indices (MergeOrder),
 // so the comparator meets the same pairs in the same order. When the
 // comparator is not traced, the merges compare the starts' parameters read
 // once into keys in place of a call per pair; each record then moves once,
@@ -54,26 +54,11 @@ int sortByStart(NSkvnfScnRng* a, int n) {
     p = reinterpret_cast<int*>(key + n);
   }
   int* q = p + n;
-  const bool quiet = BdgTraceQuiet(BDG_ID_NSkvnCmpClpPar);
   for (int i = 0; i < n; ++i) p[i] = i, key[i] = a[i].clpStS.par;
-  for (int width = 1; width < n; width *= 2) {
-    for (int lo = 0; lo < n; lo += 2 * width) {
-      const int mid = lo + width < n ? lo + width : n;
-      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
-      int x = lo, y = mid, k = lo;
-      if (quiet) {
-        while (x < mid && y < hi) q[k++] = cmpPar(key[p[y]], key[p[x]]) < 0 ? p[y++] : p[x++];
-      } else {
-        while (x < mid && y < hi) {
-          q[k++] = NSkvnCmpClpPar(&a[p[y]], &a[p[x]]) < 0 ? p[y++] : p[x++];
-        }
-      }
-      while (x < mid) q[k++] = p[x++];
-      while (y < hi) q[k++] = p[y++];
-    }
-    int* t = p;
-    p = q;
-    q = t;
+  if (BdgTraceQuiet(BDG_ID_NSkvnCmpClpPar)) {
+    p = mch::MergeOrder(p, q, n, [key](int y, int x) { return cmpPar(key[y], key[x]) < 0; });
+  } else {
+    p = mch::MergeOrder(p, q, n, [a](int y, int x) { return NSkvnCmpClpPar(&a[y], &a[x]) < 0; });
   }
   // p[i] names the record that belongs at i: follow each cycle once.
   alignas(NSkvnfScnRng) unsigned char hold[sizeof(NSkvnfScnRng)];
