@@ -5,7 +5,6 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -155,18 +154,11 @@ int NSkvnChkDstAr(const double* pnt, int dim, int n, const double (*pnts)[3], do
                        pnt[2], dim, chkdist, chktol);
   for (int i = first; i < end; ++i) {
     if (dim != 2 && dim != 3) return -1;
-    const double* s = pnts[i];
-    const double* e = pnts[i + 1 < n ? i + 1 : 0];
-    double q[3];
-    const double dist = mch::SegDist(s, e, pnt, dim, q);
+    double dist = 0.0;
+    const bool at =
+        oae::EdgeAtDistance(pnts[i], pnts[i + 1 < n ? i + 1 : 0], pnt, dim, chkdist, chktol, &dist, edge);
     if (snap) BdgSnpLinF("dist = %f", dist);
-    if (chkdist - chktol <= dist && dist <= chkdist + chktol) {
-      for (int k = 0; k < 3; ++k) {
-        edge[k] = s[k];
-        edge[3 + k] = e[k];
-      }
-      return 1;
-    }
+    if (at) return 1;
   }
   return 0;
 }

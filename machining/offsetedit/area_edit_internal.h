@@ -3,6 +3,7 @@
 // point to a shape's list.
 #pragma once
 
+#include "machining/offset/mch_helpers.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"
 
@@ -12,6 +13,22 @@ namespace oae {
 // type: 1 the first work shape; 2 the area shape sid; 4 the second area
 // shape; else the first area shape. Null when the area has no such shape.
 NSkvnfShpAr* RefShape(NSkvnfArea* area, int sid);
+
+// Whether the edge s-e of an area polygon lies at chkdist within chktol of
+// pnt, in the plane (dim 2) or in space (3): the test NSkvnChkDstAr makes of
+// each edge. *dist gets the distance; edge gets the edge's two ends (six
+// doubles) when it lies so.
+inline bool EdgeAtDistance(const double* s, const double* e, const double* pnt, int dim,
+                           double chkdist, double chktol, double* dist, double* edge) {
+  double q[3];
+  *dist = mch::SegDist(s, e, pnt, dim, q);
+  if (!(chkdist - chktol <= *dist && *dist <= chkdist + chktol)) return false;
+  for (int k = 0; k < 3; ++k) {
+    edge[k] = s[k];
+    edge[3 + k] = e[k];
+  }
+  return true;
+}
 
 // Room of a reference shape's stretch buffer: every curve takes at most
 // one record over all corrections, so the buffer never has to grow (and

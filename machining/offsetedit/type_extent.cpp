@@ -11,8 +11,8 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "model/nsglb.h"
 
@@ -51,17 +51,9 @@ int OnLine(const TpArea& ar, const double* p, double D, int first, int end, doub
   if (cand == nullptr) return NSkvnChkDstAr(p, 2, ar.n, ar.pnts, D, 0.0, first, end, edge);
   for (int x = 0; x < m; ++x) {
     const int i = cand[x];
-    const double* s = ar.pnts[i];
-    const double* e = ar.pnts[i + 1 < ar.n ? i + 1 : 0];
-    double q[3];
-    const double dist = mch::SegDist(s, e, p, 2, q);
-    if (0.0 - D <= dist && dist <= 0.0 + D) {
-      for (int k = 0; k < 3; ++k) {
-        edge[k] = s[k];
-        edge[3 + k] = e[k];
-      }
+    double dist = 0.0;
+    if (EdgeAtDistance(ar.pnts[i], ar.pnts[i + 1 < ar.n ? i + 1 : 0], p, 2, 0.0, D, &dist, edge))
       return 1;
-    }
   }
   return 0;
 }
