@@ -73,7 +73,7 @@ struct Step {
   int numSeg = 0, capSeg = 0;
   std::uint8_t* state = nullptr;  // per grid point: 0 not seen, 1 uncut, 2 cut or outside
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
-  mutable int lastNear = 0;       // the segment found within reach last
+  int lastNear = 0;               // the segment found within reach last
 };
 
 // Appends s to the step's segments, growing them 256 at a time. false:
@@ -118,7 +118,7 @@ void Local(const Frame& f, const double* p, double* q) {
 
 // Distance of (u, v, 0) from the nearest CL, or at most near (see
 // CornerNearest).
-double Nearest(const Step& st, double u, double v, double near) {
+double Nearest(Step& st, double u, double v, double near) {
   return CornerNearest(st.segs, st.numSeg, u, v, near, &st.lastNear);
 }
 
@@ -201,7 +201,7 @@ int GatherSegs(Step& st, const Frame& f) {
 // The grid point of the outer side farthest from every CL beyond the
 // threshold, looked for along rays out of the turn up to the next CL
 // each meets; false when there is none.
-bool Seed(const Step& st, int* ci, int* cj) {
+bool Seed(Step& st, int* ci, int* cj) {
   double best = st.thr;
   // A point within this of a CL is neither away from the turn's CL nor
   // beyond the threshold: its exact distance is not needed.

@@ -604,8 +604,6 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
   char pre[64] = "";
   if (dbg) {
     std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1], kMe);
-  }
-  if (dbg) {
     BdgSnpLinF("\n%s ===== Hosei Syori Start ==============", pre);
     BdgSnpLinF("%s trsLastPtSP = ", pre);
     NSkvnDspCLPnt(lstPnt);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,11 +197,9 @@ TEST_F(CornerSteps, RoundCornersKeepThePitchAndGetNoStep) {
 // patch search asks them, under several reaches and starting points.
 TEST(CornerNearest, AnswersEveryThresholdAsTheLeastDistanceDoes) {
   std::vector<clm::CornerSeg> segs;
-  std::uint32_t r = 12345u;
-  auto next = [&r] {
-    r = r * 1664525u + 1013904223u;
-    return (r >> 8) / 16777216.0 * 4.0 - 2.0;
-  };
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> coord(-2.0, 2.0);
+  auto next = [&] { return coord(rng); };
   for (int k = 0; k < 60; ++k) {
     clm::CornerSeg s{{next(), next(), 0.2 * next()}, {0, 0, 0}, k};
     for (int c = 0; c < 3; ++c) s.b[c] = k % 7 == 0 ? s.a[c] : s.a[c] + 0.3 * next();
