@@ -1,8 +1,6 @@
 // The end of every run: the normal end with the termination, the error end
 // with its remark lines, and the tail that writes the MAIN END row and the
 // timing block, closes the debug path files and shuts the run-time base down.
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -11,17 +9,6 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
-
-namespace {
-
-// Removes a half-written path output file; only a regular file is removed.
-void endRemoveOutput(const char* path) {
-  struct stat st;
-  if (path[0] == '\0' || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  std::remove(path);
-}
-
-}  // namespace
 
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BDG_TRACE(BDG_ID_NSkvnSlvEnd, "NSkvnSlvEnd");
@@ -42,7 +29,9 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
                 prog, status, static_cast<int>(errCnt), errLine);
   }
   // The path output file takes its name only after a run that ended with
-  // its paths complete; any other end removes the temporary file.
+  // its paths complete; any other end removes the temporary file, and only
+  // that: a file under the output name is an earlier run's result and stays
+  // whatever this run's status.
   if (NSkvnOutTmpEnd(status == 0 || status == NSKVN_STS_WARNED) != 0) status = -6;
   if (stageErr || status == -6) {
     BdgErrSts(status);
@@ -53,11 +42,6 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
     std::printf("          ・Change KAKO-Condition. For example, change Path-Picth a little.\n");
   }
 
-  // The stage's status decides about the output file even when closing the
-  // debug path files replaces the exit status below.
-  int stgSts = status;
-  char outFil[NSKVN_NAMLEN];
-  NSprmCopy(outFil, sizeof(outFil), slvPrm != nullptr ? slvPrm->pthDir : "");
   bool memLog = slvPrm != nullptr && slvPrm->memLog != 0;
 
   std::printf("\n");
@@ -70,7 +54,6 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BdgFrmTrm();
   Bftrm();
   BmTerm();
-  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endRemoveOutput(outFil);
   std::fflush(stdout);
   NSkvnTapOff();
   return status;

@@ -1,6 +1,7 @@
 // The end of a run: the error end with its remark lines, the warning ends,
 // the normal end with the termination, and the tail (MAIN END row, timing
-// block, end line, memory-use log, removal of a half-written output file).
+// block, end line, memory-use log, the temporary output file taking its
+// name or being removed).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,25 +115,46 @@ TEST_F(SlvEnd, NormalEndWithTheStoreStarted) {
   EXPECT_FALSE(NSapiStarted());
 }
 
-TEST_F(SlvEnd, HalfWrittenOutputIsRemoved) {
-  for (int st : {-6, -14, -15}) {
+// A file under the output name is the result of an earlier run: a run that
+// fails removes its own temporary file and nothing else, whichever stage
+// failed (writing the paths, closing the path types, ending the polyline
+// store, its termination).
+TEST_F(SlvEnd, EveryFailedEndKeepsTheEarlierOutputFile) {
+  struct EndCase {
+    int status;
+    int result;
+  };
+  for (const EndCase c : {EndCase{-5, -5}, EndCase{-6, -6}, EndCase{-14, -14},
+                          EndCase{-15, -15}, EndCase{0, -9}}) {
+    SCOPED_TRACE(c.status);
     Restart();
     NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
     NSprmCopy(s->pthDir, sizeof(s->pthDir), "CASE01");
-    WriteFile("CASE01", "partial");
-    EXPECT_EQ(End(st, s), st);
-    EXPECT_FALSE(FileExists("CASE01")) << st;
+    WriteFile("CASE01", "whole");
+    ASSERT_EQ(NSkvnOutTmpOpn(s), 0);
+    const std::string tmp = s->pthDir;
+    WriteFile(tmp, "partial");
+    NSkvnOutTmpBack(s);
+    EXPECT_EQ(End(c.status, s), c.result) << out_;
+    EXPECT_FALSE(FileExists(tmp));
+    EXPECT_EQ(ReadFile("CASE01"), "whole");
   }
 }
 
-TEST_F(SlvEnd, OtherFailuresKeepTheOutputFile) {
-  NSprmCopy(slv_->pthDir, sizeof(slv_->pthDir), "CASE01");
-  WriteFile("CASE01", "whole");
-  EXPECT_EQ(End(-5, slv_), -5);
-  EXPECT_EQ(ReadFile("CASE01"), "whole");
+// A run that never made its temporary file (another run holds it, or it
+// could not be made) leaves the output name alone too.
+TEST_F(SlvEnd, FailedEndWithoutATemporaryFileKeepsTheOutputFile) {
+  for (int st : {-5, -6, -14, -15}) {
+    Restart();
+    NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+    NSprmCopy(s->pthDir, sizeof(s->pthDir), "CASE01");
+    WriteFile("CASE01", "whole");
+    EXPECT_EQ(End(st, s), st);
+    EXPECT_EQ(ReadFile("CASE01"), "whole") << st;
+  }
 }
 
-TEST_F(SlvEnd, OnlyARegularFileIsRemoved) {
+TEST_F(SlvEnd, FolderOrLinkUnderTheOutputNameIsLeftAlone) {
   ASSERT_EQ(mkdir("outdir", 0755), 0);
   ASSERT_EQ(symlink("target", "outlink"), 0);
   WriteFile("target", "kept");
