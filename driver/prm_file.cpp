@@ -1,6 +1,7 @@
 // The parameter file: makes the case records with their defaults, reads the
 // file line by line, hands each section to its reader, echoes every line and
-// checks the tool radius against THICK.
+// checks the offset radius (tool radius + THICK) at both ends.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,32 @@ int prmFilReadSection(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const
     case PrmSec::None: break;
   }
   return -1;
+}
+
+// The offset radius r = tool radius + THICK. A THICK that takes it to about
+// 0 or below leaves no offset to make: the radius would feed square roots
+// of negative numbers. One so large that the doubles where the offset
+// surfaces lie cannot tell apart the lengths the stages compare (or whose
+// square is no number) could only give meshes beyond memory and NaN
+// pitches; the tolerances against the model's reach are INIT's check.
+int prmFilCheckThick(const NSkvnfCalCnd* cal) {
+  const double rad = cal->toolSetSP->toolSP->diamet * 0.5;
+  const double r = rad + cal->thick;
+  const double m = cal->tol <= 0.01 ? cal->tol : 0.01;
+  if (r < m) {
+    std::printf("ERROR:THICK in the -direction which is equal to tool radius can't be indicated.\n");
+    std::printf("ERROR:THICK=%f  tool radius=%f\n", cal->thick, rad);
+  } else if (!(NSkvnSpacingAt(r, HUGE_VAL) >= 0.0)) {
+    std::printf("ERROR:THICK=%g  tool radius=%g: the offset radius %g (tool radius + THICK) is too "
+                "large: doubles there are %g apart, too coarse for the lengths of 1e-06 the "
+                "calculation resolves\n",
+                cal->thick, rad, r, std::fabs(r) * DBL_EPSILON);
+  } else {
+    return 0;
+  }
+  BdgErrSts(-4);
+  std::printf("### NSkvnSetPrm ERROR(%d): Parameter Set\n", -4);
+  return -4;
 }
 
 }  // namespace
@@ -136,18 +163,5 @@ int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
     return -3;
   }
 
-  const NSkvnfCalCnd* cal = root->calCndSP;
-  double rad = cal->toolSetSP->toolSP->diamet * 0.5;
-  double r = rad + cal->thick;
-  double m = cal->tol <= 0.01 ? cal->tol : 0.01;
-  // A THICK that takes the offset radius to about 0 or below leaves no
-  // offset to make: the radius would feed square roots of negative numbers.
-  if (r < m) {
-    std::printf("ERROR:THICK in the -direction which is equal to tool radius can't be indicated.\n");
-    std::printf("ERROR:THICK=%f  tool radius=%f\n", cal->thick, rad);
-    BdgErrSts(-4);
-    std::printf("### NSkvnSetPrm ERROR(%d): Parameter Set\n", -4);
-    return -4;
-  }
-  return 0;
+  return prmFilCheckThick(root->calCndSP);
 }

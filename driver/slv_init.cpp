@@ -3,9 +3,12 @@
 // current coordinate system, the region information, the polyline tolerances
 // and the calculation tools, and builds the machining areas and the target
 // shape.
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "base/bdg.h"
 #include "driver/nskvn.h"
@@ -14,6 +17,24 @@
 namespace {
 
 int iniErr(int status, const char* cause) { return BdgFailLine("NSkvnSlvIni", status, cause); }
+
+// The entity store did not start: it was started already, or its page file
+// (FIGUREPAGE, else "FIGUREPAGE" in the working folder) cannot be made or is
+// held by another run; the system's last error tells which.
+int iniStoreErr(int st, int err) {
+  BdgErrSts(-2);
+  std::printf("\n### NSkvnSlvIni ERROR(%d): NSapi Initialize, status = %d: ", -2, st);
+  if (st == -1) {
+    std::printf("the entity store is started already\n");
+    return -2;
+  }
+  const char* page = std::getenv("FIGUREPAGE");
+  std::printf("the entity store cannot start: its page file \"%s\" (FIGUREPAGE) cannot be made or "
+              "is held by another run (%s)\n",
+              page != nullptr ? page : "FIGUREPAGE",
+              err != 0 ? std::strerror(err) : "the system gave no cause");
+  return -2;
+}
 
 // What a run cannot do without: the area kind and the pitch. The
 // KORVAN_CAL section only marks their absence in the echo. (An empty region
@@ -62,8 +83,8 @@ int iniCheckReach(const NSkvnfArea* area, const NScmnfTarShp* tar, const NSkvnfC
   if (area != nullptr) reach = std::fmax(reach, iniBoxReach(area->areabox));
   if (tar != nullptr) reach = std::fmax(reach, iniBoxReach(tar->box));
   const double tol = std::fmin(cal->tol, cal->dist);
+  if (NSkvnSpacingAt(reach, tol) >= 0.0) return 0;
   const double gap = reach * DBL_EPSILON;
-  if (gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6) return 0;
   BdgErrSts(-13);
   std::printf("\n### NSkvnSlvIni ERROR(%d): coordinates reach %g, where doubles are %g apart: too "
               "coarse for the tolerance %g (TOLERANCE, DISTANCE) and the lengths of 1e-06 the "
@@ -74,6 +95,11 @@ int iniCheckReach(const NSkvnfArea* area, const NScmnfTarShp* tar, const NSkvnfC
 }
 
 }  // namespace
+
+double NSkvnSpacingAt(double reach, double tol) {
+  const double gap = std::fabs(reach) * DBL_EPSILON;
+  return gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6 ? gap : -1.0;
+}
 
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP) {
   BDG_TRACE(78001, "NSkvnSlvIni");
@@ -113,8 +139,9 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   if (st < 0) return st;
 
   NSglbInt();
+  errno = 0;
   st = NSapiInit();
-  if (st != 0) return iniErr(-2, "NSapi Initialize, status = ");
+  if (st != 0) return iniStoreErr(st, errno);
 
   s->rgnMdlNo = 0;
   if (s->rgnFil[0] == '\0') return iniErr(-3, "Region File Name");

@@ -22,6 +22,8 @@ struct KvnScnGrid {
 // false when the pitch is not a positive number or a count is beyond what
 // a table of one entry a plane holds (the fields are filled all the same).
 bool kvnScnGrid(const double* box, KvnScnGrid* g);
+// The most planes a direction that table holds.
+double kvnMaxPlanes();
 
 // The work of a run at its pitch over the machining-area box, estimated
 // before anything is made: the scan grid, the length of its planes, the

@@ -41,6 +41,8 @@ int StoreLine(const char* call, int st, int storeSt) {
 
 }  // namespace
 
+double kvnMaxPlanes() { return static_cast<double>(INT32_MAX / sizeof(NSscnfRgPlTbl)); }
+
 bool kvnScnGrid(const double* box, KvnScnGrid* g) {
   const double R = NSkvnxOffRad;
   const double t = NSkvnxPrmSet.calCndSP->tol;
@@ -62,9 +64,9 @@ bool kvnScnGrid(const double* box, KvnScnGrid* g) {
   // plane count made from a NaN or an overflow.
   g->n0 = std::trunc((g->ey - g->by) / p) + 1.0;
   g->n1 = std::trunc((g->ex - g->bx) / p) + 1.0;
-  constexpr double kMaxPl = static_cast<double>(INT32_MAX / sizeof(NSscnfRgPlTbl));
-  return p > 0.0 && std::isfinite(p) && g->n0 >= 1.0 && g->n0 <= kMaxPl && g->n1 >= 1.0 &&
-         g->n1 <= kMaxPl;
+  const double maxPl = kvnMaxPlanes();
+  return p > 0.0 && std::isfinite(p) && g->n0 >= 1.0 && g->n0 <= maxPl && g->n1 >= 1.0 &&
+         g->n1 <= maxPl;
 }
 
 int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double /*pitch*/) {

@@ -146,6 +146,26 @@ void PitchSetting(char* buf, std::size_t size) {
   }
 }
 
+// Settings on which no scan grid can be laid (the scan pitch no positive
+// number, or more planes than the stage's table counts) are refused before
+// the meshes are made: a huge offset radius would otherwise have its offset
+// meshes made first, beyond any memory.
+int kvnNoGrid(const double* box, const KvnScnGrid& g) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double tol = cal != nullptr ? cal->tol : 0.0;
+  std::printf("\n### NSkvnCreSPly ERROR(%d): no scan planes can be laid over the area of %g x %g "
+              "mm with TOLERANCE %g and the offset radius %g (tool radius + THICK): ",
+              -3, box[1] - box[0], box[3] - box[2], tol, NSkvnxOffRad);
+  if (!(g.pitch > 0.0) || !std::isfinite(g.pitch)) {
+    std::printf("their pitch is no positive number\n");
+  } else {
+    std::printf("the scan pitch %g gives %.0f x %.0f planes, more than %.0f a direction\n", g.pitch,
+                g.n0, g.n1, kvnMaxPlanes());
+  }
+  BdgErrSts(-3);
+  return -3;
+}
+
 }  // namespace
 
 bool kvnEstWork(const double* box, KvnWorkEst* w) {
@@ -185,9 +205,7 @@ double kvnMemAtHand() {
 
 int kvnChkWork(const double* box) {
   KvnWorkEst w{};
-  // Settings without a grid are refused with their own line by the scan
-  // settings.
-  if (!kvnEstWork(box, &w)) return 0;
+  if (!kvnEstWork(box, &w)) return kvnNoGrid(box, w.grid);
   const bool tooMany = w.tracePts > kKvnMaxTracePts;
   const double have = tooMany ? -1.0 : kvnMemAtHand();
   if (!tooMany && (have < 0.0 || w.bytes <= have)) return 0;

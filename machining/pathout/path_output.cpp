@@ -6,6 +6,7 @@
 // the one tool path that refers to them. For
 // 5-axis output the tool postures are set first, with the scan polylines
 // parked in the polyline store for the time.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,21 @@ int omErr(const char* what, int cause, int sts, bool report) {
   std::printf("\n[%s] ERROR(%d): %s\n", kMe, cause, what);
   std::fflush(stdout);
   return report ? BdgFail(sts) : sts;
+}
+
+// Closes the path output file: the figure file's tables and last blocks
+// are written then, so a full disk or a file-size limit shows here. A
+// failure names the file and the cause the system gave.
+int omClose(const char* name) {
+  errno = 0;
+  const int st = NSapiPutCls(0, nullptr);
+  if (st == 0) return 0;
+  const int err = errno;
+  omErr("Path File Close", st, -11, false);
+  std::printf("\n### %s ERROR(%d): the path output file \"%s\" cannot be written out: %s\n", kMe,
+              -11, name, err != 0 ? std::strerror(err) : "the system gave no cause");
+  std::fflush(stdout);
+  return BdgFail(-11);
 }
 
 // Gets an element's points back from the store when they are not in memory.
@@ -689,7 +705,7 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
     // The output file is closed as an empty model, so that a run without
     // paths leaves a whole file behind rather than one still open.
     if (write) {
-      if (int st = NSapiPutCls(0, nullptr); st != 0) return omErr("Path File Close", st, -11, true);
+      if (int st = omClose(slv->pthDir); st != 0) return st;
     }
     return 0;
   }
@@ -729,7 +745,7 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
   const std::int32_t uid = bdg_trc.id();
   if (int st = omDivide(uid, pth, stored, snap); st != 0) return st;
   if (int st = omWrite(uid, pth, five, stored, snap); st != 0) return st;
-  if (int st = NSapiPutCls(0, nullptr); st != 0) return omErr("Path File Close", st, -11, true);
+  if (int st = omClose(slv->pthDir); st != 0) return st;
   if (snap) BdgSnpVal("status =", "%d", 0);
   return 0;
 }

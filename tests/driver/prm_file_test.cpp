@@ -244,11 +244,13 @@ TEST_F(PrmFile, OverlongLineSplitsItsValue) {
 
 // THICK against the tool radius: refused when radius + THICK is below
 // TOLERANCE, or below 0.01 when TOLERANCE is larger (a negative offset
-// radius included).
+// radius included), and when radius + THICK is so large that the doubles
+// there are more than 1e-6 / 64 apart (about 7.04e7).
 struct ThickCase {
   const char* name;
   const char* extra;  // lines of the KORVAN_CAL and CUT_COND sections
   int status;
+  bool large = false;  // refused as too large rather than too small
 };
 
 class PrmThick : public DriverTest, public ::testing::WithParamInterface<ThickCase> {};
@@ -259,7 +261,9 @@ TEST_P(PrmThick, Check) {
   EXPECT_EQ(r.status, c.status) << r.out;
   bool lines = r.out.find("ERROR:THICK in the -direction which is equal to tool radius can't be "
                           "indicated.\n") != std::string::npos;
-  EXPECT_EQ(lines, c.status == -4);
+  EXPECT_EQ(lines, c.status == -4 && !c.large);
+  const bool tooLarge = r.out.find("(tool radius + THICK) is too large") != std::string::npos;
+  EXPECT_EQ(tooLarge, c.status == -4 && c.large) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,7 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         ThickCase{"more_negative_than_radius", "KORVAN_CAL_START C2\nTHICK -8\nKORVAN_CAL_END\n",
                   -4},
-        ThickCase{"positive", "KORVAN_CAL_START C2\nTHICK 0.3\nKORVAN_CAL_END\n", 0}),
+        ThickCase{"positive", "KORVAN_CAL_START C2\nTHICK 0.3\nKORVAN_CAL_END\n", 0},
+        ThickCase{"large_within_the_limit", "KORVAN_CAL_START C2\nTHICK 7e7\nKORVAN_CAL_END\n", 0},
+        ThickCase{"beyond_the_limit", "KORVAN_CAL_START C2\nTHICK 7.1e7\nKORVAN_CAL_END\n", -4,
+                  true},
+        ThickCase{"whose_square_overflows", "KORVAN_CAL_START C2\nTHICK 1e300\nKORVAN_CAL_END\n",
+                  -4, true},
+        ThickCase{"largest_double", "KORVAN_CAL_START C2\nTHICK 1.7976931348623157e308\nKORVAN_CAL_END\n",
+                  -4, true}),
     [](const ::testing::TestParamInfo<ThickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrmFile, ThickLinesShowThickAndRadius) {
@@ -289,6 +300,16 @@ TEST_F(PrmFile, ThickLinesShowThickAndRadius) {
   EXPECT_NE(r.out.find("ERROR:THICK=-5.000000  tool radius=5.000000\n"
                        "### NSkvnSetPrm ERROR(-4): Parameter Set\n"),
             std::string::npos);
+}
+
+TEST_F(PrmFile, LargeThickLinesShowThickRadiusAndSpacing) {
+  auto r = RunPrm(GoodFile("KORVAN_CAL_START C2\nTHICK 1e300\nKORVAN_CAL_END\n"));
+  EXPECT_NE(r.out.find("ERROR:THICK=1e+300  tool radius=5: the offset radius 1e+300 (tool radius + "
+                       "THICK) is too large: doubles there are 2.22045e+284 apart, too coarse for "
+                       "the lengths of 1e-06 the calculation resolves\n"
+                       "### NSkvnSetPrm ERROR(-4): Parameter Set\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // The case records and their defaults.

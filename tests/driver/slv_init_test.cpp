@@ -201,11 +201,30 @@ TEST_F(DriverTest, SecondStartOfTheStoreIsRefused) {
   WriteFigs(Figs::kBoth);
   auto r = RunIni(Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"));
   EXPECT_EQ(r.status, -2) << r.out;
-  // The status of the store is not printed.
-  EXPECT_NE(r.out.find("\n### NSkvnSlvIni ERROR(-2): NSapi Initialize, status = \n"), std::string::npos)
+  EXPECT_NE(r.out.find("\n### NSkvnSlvIni ERROR(-2): NSapi Initialize, status = -1: the entity "
+                       "store is started already\n"),
+            std::string::npos)
       << r.out;
   EXPECT_TRUE(NSapiStarted());
   EXPECT_EQ(NSapixStore.nopen, 0);
+}
+
+// A page file that cannot be made: the line gives the store's status, the
+// page file's name and the system's cause.
+TEST_F(DriverTest, PageFileThatCannotBeMadeIsNamedWithItsCause) {
+  WriteFigs(Figs::kBoth);
+  setenv("FIGUREPAGE", "no_such_folder/page", 1);
+  auto r = RunIni(Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"));
+  unsetenv("FIGUREPAGE");
+  // The store counts as started without its page file; its end fails, and
+  // the process end of a run takes what is left.
+  (void)NSapiTerm();
+  EXPECT_EQ(r.status, -2) << r.out;
+  EXPECT_NE(r.out.find("\n### NSkvnSlvIni ERROR(-2): NSapi Initialize, status = -999: the entity "
+                       "store cannot start: its page file \"no_such_folder/page\" (FIGUREPAGE) "
+                       "cannot be made or is held by another run (No such file or directory)\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(DriverTest, RegionNameCheckComesBeforeAnythingIsOpened) {

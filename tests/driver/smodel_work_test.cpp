@@ -93,6 +93,36 @@ TEST_F(WorkTest, PlanesAndTracePointsOfTheBox) {
   }
 }
 
+// Settings on which no scan grid can be laid are refused before the meshes,
+// with a line naming the tolerance, the offset radius and what is wrong:
+// an offset radius of 7e7 had its offset meshes made first, beyond memory.
+TEST_F(WorkTest, SettingsWithoutAGridAreRefusedBeforeTheMeshes) {
+  struct Case {
+    const char* name;
+    double rad, tol;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"offset radius 7e7", 7.0e7, 0.01,
+       "\n### NSkvnCreSPly ERROR(-3): no scan planes can be laid over the area of 60 x 20 mm with "
+       "TOLERANCE 0.01 and the offset radius 7e+07 (tool radius + THICK): the scan pitch 0.5 gives "
+       "280000043 x 280000123 planes, more than 134217727 a direction\n"},
+      {"offset radius 0.01 under TOLERANCE 0.1", 0.01, 0.1,
+       "\n### NSkvnCreSPly ERROR(-3): no scan planes can be laid over the area of 60 x 20 mm with "
+       "TOLERANCE 0.1 and the offset radius 0.01 (tool radius + THICK): their pitch is no positive "
+       "number\n"},
+  };
+  Dist(0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnxOffRad = c.rad;
+    NSkvnxPrmSet.calCndSP->tol = c.tol;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(kvnChkWork(kBox), -3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+  }
+}
+
 // The estimate stays a quarter above the peak resident memory of release
 // runs of the example case (CLOSE) and of a GUIDE case over the same part,
 // measured with /usr/bin/time at these pitches, and above what the GUIDE
