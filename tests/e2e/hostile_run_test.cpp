@@ -1,20 +1,31 @@
-// The program korvan under hostile input and interruption: every such run
-// ends within seconds with a line that says what went wrong and a status of
-// its own, and never leaves a file under the path output file's name.
+// The program korvan under hostile input, interruption and a hostile
+// output folder: every such run ends within seconds with a line that says
+// what went wrong and a status of its own, never leaves a file under the
+// path output file's name, and never removes the file an earlier run left
+// there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
+#include "tests/support/child_output.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -75,6 +86,9 @@ TEST_P(HostileInput, EndsWithItsLineAndStatusAndNoOutputFile) {
   EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NORMAL END AT"), std::string::npos) << r.out;
   EXPECT_TRUE(OutputFiles().empty()) << r.out;
+  // No figure of the run is printed as NaN (a pitch made from an offset
+  // radius whose square overflows was).
+  EXPECT_FALSE(std::regex_search(r.out, std::regex("\\bnan\\b", std::regex::icase))) << r.out;
 }
 
 // The example is a part of about 40 x 30 at heights 0 to 10.
@@ -111,8 +125,167 @@ INSTANTIATE_TEST_SUITE_P(
                 "a run may make at most 2e+07 trace points: choose a larger pitch"},
         // A chord tolerance no double near the part can resolve.
         BadCase{"distance_1e_minus_300", {{"DISTANCE 0.01", "DISTANCE 1e-300"}}, 254,
-                "too coarse for the tolerance 1e-300"}),
+                "too coarse for the tolerance 1e-300"},
+        // An offset radius whose square overflows: it worked for 19 s on
+        // meshes and then printed its scan pitch as NaN.
+        BadCase{"thick_1e300", {{"THICK 0.0", "THICK 1e300"}}, 254,
+                "ERROR:THICK=1e+300  tool radius=3: the offset radius 1e+300 (tool radius + THICK) "
+                "is too large: doubles there are 2.22045e+284 apart"},
+        // One the doubles still resolve but no scan grid can cover: its
+        // offset meshes asked for more memory than there is.
+        BadCase{"thick_7e7", {{"THICK 0.0", "THICK 7e7"}}, 253,
+                "no scan planes can be laid over the area of 60 x 20 mm with TOLERANCE 0.01 and "
+                "the offset radius 7e+07 (tool radius + THICK): the scan pitch 0.5 gives "}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+// What keeps a run from writing its paths, set up in the example's folder
+// before the run.
+enum class Block {
+  kFolder,      // a folder under the temporary name
+  kLink,        // a link under the temporary name, to the earlier result
+  kFifo,        // a FIFO under the temporary name
+  kHeld,        // another run writing the same output (its temporary file locked)
+  kSizeLimit,   // RLIMIT_FSIZE of 16 KiB on the run
+  kFullFolder,  // the folder a small file system that is all but full
+  kPageFile,    // a page file (FIGUREPAGE) in a folder that does not exist
+};
+
+struct KeepCase {
+  const char* name;
+  Block block;
+  int exitCode;
+  const char* line;  // a piece of the line that says why
+};
+
+const char kTmp[] = "examples/basic/BASIC01.kvntmp";
+const char kEarlier[] = "the path output file an earlier run of the case wrote";
+
+// A small file system mounted over a folder for the length of a test;
+// mounted() is false where this process may not mount one.
+class SmallFs {
+ public:
+  explicit SmallFs(std::string dir) : dir_(std::move(dir)) {
+    std::filesystem::create_directories(dir_);
+    ok_ = mount("korvan_test", dir_.c_str(), "tmpfs", 0, "size=128k") == 0;
+  }
+  ~SmallFs() {
+    if (ok_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  SmallFs(const SmallFs&) = delete;
+  SmallFs& operator=(const SmallFs&) = delete;
+  bool mounted() const { return ok_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
+// Fills the file system of dir until about 8 KiB are left: less than the
+// path output file of the example takes.
+void FillUpTo8K(const std::string& dir) {
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(dir.c_str(), &fs), 0);
+  const unsigned long long left = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+  ASSERT_GT(left, 8192u);
+  WriteFile(dir + "/filler", std::string(left - 8192, 'f'));
+}
+
+class HostileOutput : public ::testing::TestWithParam<KeepCase> {};
+
+// The run ends with its status and the line that says why, its own
+// temporary file gone, what stood under the temporary name still there,
+// and the earlier result under the output name unchanged. Before, every
+// -6 end removed the file under the output name.
+TEST_P(HostileOutput, RefusedRunKeepsTheEarlierResult) {
+  const KeepCase& c = GetParam();
+  std::unique_ptr<SmallFs> fs;
+  if (c.block == Block::kFullFolder) {
+    fs = std::make_unique<SmallFs>("examples/basic");
+    if (!fs->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here; the file-size case stands in";
+  }
+  // A coarse pitch: the run reaches CRE PATH in a few seconds.
+  const std::string prm =
+      ExampleWith({{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 2.0"}});
+  WriteFile(kOut, kEarlier);
+  int held = -1;
+  switch (c.block) {
+    case Block::kFolder: ASSERT_EQ(mkdir(kTmp, 0755), 0); break;
+    case Block::kLink: ASSERT_EQ(symlink("BASIC01", kTmp), 0); break;
+    case Block::kFifo: ASSERT_EQ(mkfifo(kTmp, 0644), 0); break;
+    case Block::kHeld:
+      held = open(kTmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      ASSERT_GE(held, 0);
+      ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+      break;
+    case Block::kFullFolder: FillUpTo8K("examples/basic"); break;
+    case Block::kSizeLimit:
+    case Block::kPageFile: break;
+  }
+  const korvan_test::ChildOutput r = korvan_test::RunWithOutput([&] {
+    unsetenv("BATCHF");
+    if (c.block == Block::kSizeLimit) {
+      const struct rlimit lim = {16384, 16384};
+      setrlimit(RLIMIT_FSIZE, &lim);
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    }
+    if (c.block == Block::kPageFile) setenv("FIGUREPAGE", "no_such_folder/page", 1);
+    execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  });
+  if (held >= 0) close(held);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+  EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("NORMAL END AT"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(kOut), kEarlier) << r.out;
+  struct stat st {};
+  switch (c.block) {
+    case Block::kFolder:
+      EXPECT_TRUE(lstat(kTmp, &st) == 0 && S_ISDIR(st.st_mode));
+      break;
+    case Block::kLink:
+      EXPECT_TRUE(lstat(kTmp, &st) == 0 && S_ISLNK(st.st_mode));
+      break;
+    case Block::kFifo:
+      EXPECT_TRUE(lstat(kTmp, &st) == 0 && S_ISFIFO(st.st_mode));
+      break;
+    case Block::kHeld:
+      EXPECT_TRUE(lstat(kTmp, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0);
+      break;
+    case Block::kSizeLimit:
+    case Block::kFullFolder:
+    case Block::kPageFile:
+      EXPECT_FALSE(korvan_test::FileExists(kTmp));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocked, HostileOutput,
+    ::testing::Values(
+        KeepCase{"folder_under_the_temporary_name", Block::kFolder, 250,
+                 "\"examples/basic/BASIC01.kvntmp\", where the temporary path output file goes, "
+                 "is not a file a run left behind"},
+        KeepCase{"link_under_the_temporary_name", Block::kLink, 250,
+                 "\"examples/basic/BASIC01.kvntmp\", where the temporary path output file goes, "
+                 "is not a file a run left behind"},
+        KeepCase{"fifo_under_the_temporary_name", Block::kFifo, 250,
+                 "\"examples/basic/BASIC01.kvntmp\", where the temporary path output file goes, "
+                 "is not a file a run left behind"},
+        KeepCase{"another_run_writes_the_output", Block::kHeld, 250,
+                 "the path output file \"examples/basic/BASIC01\" is being written by another run"},
+        KeepCase{"file_size_limit", Block::kSizeLimit, 250,
+                 "[NSkvnOutMclmn] ERROR(-3): Path File Close\n\n### NSkvnOutMclmn ERROR(-11): the "
+                 "path output file \"examples/basic/BASIC01.kvntmp\" cannot be written out: File "
+                 "too large\n"},
+        KeepCase{"folder_full", Block::kFullFolder, 250,
+                 "[NSkvnOutMclmn] ERROR(-3): Path File Close\n\n### NSkvnOutMclmn ERROR(-11): the "
+                 "path output file \"examples/basic/BASIC01.kvntmp\" cannot be written out: No "
+                 "space left on device\n"},
+        KeepCase{"page_file_cannot_be_made", Block::kPageFile, 254,
+                 "NSapi Initialize, status = -999: the entity store cannot start: its page file "
+                 "\"no_such_folder/page\" (FIGUREPAGE) cannot be made or is held by another run "
+                 "(No such file or directory)"}),
+    [](const ::testing::TestParamInfo<KeepCase>& i) { return std::string(i.param.name); });
 
 // Runs of the example stopped after a random delay within the time a whole
 // run takes: the run either ended on its own (status 0, the output file
