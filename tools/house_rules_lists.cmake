@@ -212,7 +212,8 @@ set(kState
 set(kSkips
   "bf_delete_test.cpp|root passes every permission check|a permission refusal cannot be shown to root"
   "bf_local_test.cpp|root passes every permission check|a permission refusal cannot be shown to root"
-  "bf_local_test.cpp|no /dev/full|a full device exists only where the system gives one")
+  "bf_local_test.cpp|no /dev/full|a full device exists only where the system gives one"
+  "hostile_run_test.cpp|no tmpfs can be mounted here, the file-size case stands in|a full folder needs a small file system, which only a process allowed to mount one can make")
 
 # Known breaks: "rule|file|count". The count must be the number of breaks
 # the check finds in the file; the list only shrinks, and is empty now: a

@@ -201,7 +201,7 @@ TEST_P(HostileOutput, RefusedRunKeepsTheEarlierResult) {
   std::unique_ptr<SmallFs> fs;
   if (c.block == Block::kFullFolder) {
     fs = std::make_unique<SmallFs>("examples/basic");
-    if (!fs->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here; the file-size case stands in";
+    if (!fs->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here, the file-size case stands in";
   }
   // A coarse pitch: the run reaches CRE PATH in a few seconds.
   const std::string prm =
