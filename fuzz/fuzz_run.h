@@ -1,0 +1,179 @@
+// The whole-run entry of the fuzz targets: one input holds the three files
+// of a case, the parameter file, then after kAreaMark the area file and after
+// kRegionMark the region file, and the case is run as the program runs it.
+// A run is the work of one process (its end shuts the run-time base down,
+// and an error end leaves the entity store to the process end), so it runs
+// in a child process of its own, in a fresh folder under `dir`, with the
+// environment of a plain run. The child must come back by itself: a status
+// of the run, whatever it is, is an answer; a crash, a sanitizer report, a
+// signal or a run past its time is a fault, on which the caller aborts.
+#pragma once
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/nskvn.h"
+
+// The edge counters of a build instrumented for the fuzzer (absent, and so
+// null, in any other build): the child hands its counters back, so that the
+// fuzzer sees the edges a run in a child process took.
+extern "C" {
+__attribute__((weak)) extern std::uint8_t __start___sancov_cntrs[];
+__attribute__((weak)) extern std::uint8_t __stop___sancov_cntrs[];
+}
+
+namespace korvan_fuzz {
+
+inline constexpr char kAreaMark[] = "\n@@ area.fig @@\n";
+inline constexpr char kRegionMark[] = "\n@@ region.fig @@\n";
+
+// CPU seconds and wall seconds a run may take: a run longer than that is a
+// fault of its own (a hang), whatever the input.
+inline constexpr int kRunCpuSeconds = 60;
+inline constexpr int kRunWallSeconds = 120;
+
+struct CaseBytes {
+  std::string param, area, region;
+};
+
+// The three files of an input; false when a mark is missing or the
+// parameter file names a path with a folder in it (every file a run reads
+// or writes must stay in its own folder).
+inline bool SplitCase(const std::uint8_t* data, std::size_t size, CaseBytes* c) {
+  const std::string in(reinterpret_cast<const char*>(data), size);
+  const std::size_t a = in.find(kAreaMark);
+  if (a == std::string::npos) return false;
+  const std::size_t areaAt = a + sizeof kAreaMark - 1;
+  const std::size_t r = in.find(kRegionMark, areaAt);
+  if (r == std::string::npos) return false;
+  c->param = in.substr(0, a);
+  c->area = in.substr(areaAt, r - areaAt);
+  c->region = in.substr(r + sizeof kRegionMark - 1);
+  return c->param.find('/') == std::string::npos;
+}
+
+inline std::size_t CoverageBytes() {
+  if (__start___sancov_cntrs == nullptr || __stop___sancov_cntrs == nullptr) return 0;
+  return static_cast<std::size_t>(__stop___sancov_cntrs - __start___sancov_cntrs);
+}
+
+inline void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+}
+
+// The child: the run of param.txt in the folder `run`, then its counters.
+[[noreturn]] inline void RunChild(const std::string& run, int covFd) {
+  if (chdir(run.c_str()) != 0) _exit(126);
+  for (const char* v : {"BATCHF", "SNAPCTRL", "SNAPOUT", "ERRORMSG", "FIGUREPAGE", "CAMWORK",
+                        "MAXMDLSIZ", "BMMAXBIT"}) {
+    unsetenv(v);
+  }
+  const struct rlimit cpu = {kRunCpuSeconds, kRunCpuSeconds + 5};
+  setrlimit(RLIMIT_CPU, &cpu);
+  char prog[] = "korvan";
+  char prm[] = "param.txt";
+  char* argv[] = {prog, prm, nullptr};
+  (void)NSkvnSlvMan(2, argv);
+  std::fflush(stdout);
+  WriteAll(covFd, __start___sancov_cntrs, CoverageBytes());
+  _exit(0);
+}
+
+// Reads the child's counters until the child closes its end, within the
+// wall time; false when the time ran out.
+inline bool ReadCoverage(int fd, std::vector<std::uint8_t>* cov) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunWallSeconds);
+  std::uint8_t buf[65536];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd p = {fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    cov->insert(cov->end(), buf, buf + n);
+  }
+}
+
+// A whole run of the case in the input; aborts when the run did not end by
+// itself with a status.
+inline int WholeRun(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+  CaseBytes c;
+  if (!SplitCase(data, size, &c)) return 0;
+  const std::string run = dir + "/whole_run";
+  std::error_code ec;
+  std::filesystem::remove_all(run, ec);
+  std::filesystem::create_directories(run, ec);
+  for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"param.txt", &c.param},
+                                    {"area.fig", &c.area},
+                                    {"region.fig", &c.region}}) {
+    if (FILE* f = std::fopen((run + "/" + name).c_str(), "wb")) {
+      std::fwrite(bytes->data(), 1, bytes->size(), f);
+      std::fclose(f);
+    }
+  }
+  int cov[2];
+  if (pipe(cov) != 0) return 0;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(cov[0]);
+    close(cov[1]);
+    return 0;
+  }
+  if (pid == 0) {
+    close(cov[0]);
+    RunChild(run, cov[1]);
+  }
+  close(cov[1]);
+  std::vector<std::uint8_t> got;
+  const bool inTime = ReadCoverage(cov[0], &got);
+  close(cov[0]);
+  if (!inTime) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // The edges the child took count as this process's own.
+  const std::size_t n = std::min(got.size(), CoverageBytes());
+  for (std::size_t i = 0; i < n; ++i)
+    __start___sancov_cntrs[i] = std::max(__start___sancov_cntrs[i], got[i]);
+  std::filesystem::remove_all(run, ec);
+  if (inTime && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  if (!inTime) {
+    std::fprintf(stderr, "korvan_fuzz::WholeRun: the run took more than %d s\n", kRunWallSeconds);
+  } else if (WIFSIGNALED(status)) {
+    std::fprintf(stderr, "korvan_fuzz::WholeRun: the run was ended by signal %d\n",
+                 WTERMSIG(status));
+  } else {
+    std::fprintf(stderr, "korvan_fuzz::WholeRun: the run's process exited with %d\n",
+                 WEXITSTATUS(status));
+  }
+  std::abort();
+}
+
+}  // namespace korvan_fuzz
