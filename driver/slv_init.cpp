@@ -36,6 +36,33 @@ int iniStoreErr(int st, int err) {
   return -2;
 }
 
+// A model file the entity store did not open: the line names the file and
+// what the figure reader's status says of it.
+int iniFileErr(int status, const char* what, const char* file, int st) {
+  const char* cause = "the figure reader refused it";
+  switch (st) {
+    case -2: cause = "too many models are open"; break;
+    case -3: cause = "it is not a figure file"; break;
+    case -4: cause = "another program holds its lock"; break;
+    case -5: cause = "there is no such file"; break;
+    case -6:
+      cause = "it cannot be read: access refused, or its header, directory or name table lies "
+              "beyond its end";
+      break;
+    case -7: cause = "its vertex points cannot be made"; break;
+    case -8: cause = "its version is below 2.1"; break;
+    case -999:
+      cause = "no memory, or a topology block that cannot be read or a model that breaks its "
+              "references";
+      break;
+    default: break;
+  }
+  BdgErrSts(status);
+  std::printf("\n### NSkvnSlvIni ERROR(%d): %s File Open, status = %d\n", status, what, st);
+  std::printf("### NSkvnSlvIni ERROR(%d): the %s file \"%s\": %s\n", status, what, file, cause);
+  return status;
+}
+
 // What a run cannot do without: the area kind and the pitch. The
 // KORVAN_CAL section only marks their absence in the echo. (An empty region
 // file name is refused where the region file is opened; an empty area file
@@ -147,20 +174,12 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   if (s->rgnFil[0] == '\0') return iniErr(-3, "Region File Name");
   st = NSapiGetOpn(nullptr, s->rgnFil, s->rgnMtxFlg == 1 ? &s->mtxRgnAA[0][0] : nullptr,
                    &s->rgnMdlNo);
-  if (st < 0) {
-    BdgErrSts(-4);
-    std::printf("\n### NSkvnSlvIni ERROR(%d): Region File Open, status = %d\n", -4, st);
-    return -4;
-  }
+  if (st < 0) return iniFileErr(-4, "Region", s->rgnFil, st);
   s->areMdlNo = 0;
   if (s->areFil[0] != '\0') {
     st = NSapiGetOpn(nullptr, s->areFil, s->areMtxFlg == 1 ? &s->mtxAreAA[0][0] : nullptr,
                      &s->areMdlNo);
-    if (st < 0) {
-      BdgErrSts(-5);
-      std::printf("\n### NSkvnSlvIni ERROR(%d): Area File Open, status = %d\n", -5, st);
-      return -5;
-    }
+    if (st < 0) return iniFileErr(-5, "Area", s->areFil, st);
   }
   if (NSkvnSetMtx() < 0) {
     BdgErrSts(-6);

@@ -86,13 +86,21 @@ TEST_P(SlvIni, StopsWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, SlvIni,
     ::testing::Values(
+        // The file refused is named with what its status says.
         IniCase{"region_file_missing", Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -4,
-                kNoRegion},
+                "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"
+                "### NSkvnSlvIni ERROR(-4): the Region file \"npath/r.fig\": there is no such "
+                "file\n"},
         IniCase{"region_file_not_a_figure_file",
                 Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -4,
-                "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -3\n", Figs::kJunkRegion},
+                "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -3\n"
+                "### NSkvnSlvIni ERROR(-4): the Region file \"npath/r.fig\": it is not a figure "
+                "file\n",
+                Figs::kJunkRegion},
         IniCase{"area_file_missing", Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -5,
-                "\n### NSkvnSlvIni ERROR(-5): Area File Open, status = -5\n", Figs::kRegion},
+                "\n### NSkvnSlvIni ERROR(-5): Area File Open, status = -5\n"
+                "### NSkvnSlvIni ERROR(-5): the Area file \"npath/a.fig\": there is no such file\n",
+                Figs::kRegion},
         IniCase{"tool_vector_of_length_zero",
                 Case("DIAMETER 10\nVECTOR FREE 0 0 0\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -6,
                 "\n### NSkvnSetMtx ERROR(-8): Tool Vector\n", Figs::kBoth},

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, SlvManStop,
     ::testing::Values(
         StopCase{"region_file_missing", false,
-                 "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"},
+                 "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"
+                 "### NSkvnSlvIni ERROR(-4): the Region file \"npath/region.fig\": there is no "
+                 "such file\n"},
         // Both models open, the region information read and the calculation
         // tool set up; the example's area of one curve is no RING.
         StopCase{"at_the_area_check", true,

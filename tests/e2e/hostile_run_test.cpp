@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A chord tolerance no double near the part can resolve.
         BadCase{"distance_1e_minus_300", {{"DISTANCE 0.01", "DISTANCE 1e-300"}}, 254,
                 "too coarse for the tolerance 1e-300"},
+        // Model files the store cannot open: named, with what is wrong.
+        BadCase{"region_file_missing", {{"REGION region.fig", "REGION no_such_region.fig"}}, 254,
+                "the Region file \"examples/basic/no_such_region.fig\": there is no such file"},
+        BadCase{"area_file_not_a_figure_file", {{"AREA area.fig", "AREA param.txt"}}, 254,
+                "the Area file \"examples/basic/param.txt\": it is not a figure file"},
         // An offset radius whose square overflows: it worked for 19 s on
         // meshes and then printed its scan pitch as NaN.
         BadCase{"thick_1e300", {{"THICK 0.0", "THICK 1e300"}}, 254,
