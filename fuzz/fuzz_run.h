@@ -28,13 +28,10 @@
 
 #include "driver/nskvn.h"
 
-// The edge counters of a build instrumented for the fuzzer (absent, and so
+// The edge counters of the fuzz build (fuzz_run_cov.cpp; absent, and so
 // null, in any other build): the child hands its counters back, so that the
 // fuzzer sees the edges a run in a child process took.
-extern "C" {
-__attribute__((weak)) extern std::uint8_t __start___sancov_cntrs[];
-__attribute__((weak)) extern std::uint8_t __stop___sancov_cntrs[];
-}
+extern "C" __attribute__((weak)) std::uint8_t* KorvanFuzzCounters(std::size_t* size);
 
 namespace korvan_fuzz {
 
@@ -66,9 +63,10 @@ inline bool SplitCase(const std::uint8_t* data, std::size_t size, CaseBytes* c) 
   return c->param.find('/') == std::string::npos;
 }
 
-inline std::size_t CoverageBytes() {
-  if (__start___sancov_cntrs == nullptr || __stop___sancov_cntrs == nullptr) return 0;
-  return static_cast<std::size_t>(__stop___sancov_cntrs - __start___sancov_cntrs);
+// The edge counters and their number; none outside the fuzz build.
+inline std::uint8_t* Counters(std::size_t* size) {
+  *size = 0;
+  return KorvanFuzzCounters != nullptr ? KorvanFuzzCounters(size) : nullptr;
 }
 
 inline void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
@@ -95,7 +93,9 @@ inline void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
   char* argv[] = {prog, prm, nullptr};
   (void)NSkvnSlvMan(2, argv);
   std::fflush(stdout);
-  WriteAll(covFd, __start___sancov_cntrs, CoverageBytes());
+  std::size_t n = 0;
+  const std::uint8_t* cov = Counters(&n);
+  if (cov != nullptr) WriteAll(covFd, cov, n);
   _exit(0);
 }
 
@@ -159,9 +159,10 @@ inline int WholeRun(const std::uint8_t* data, std::size_t size, const std::strin
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   // The edges the child took count as this process's own.
-  const std::size_t n = std::min(got.size(), CoverageBytes());
-  for (std::size_t i = 0; i < n; ++i)
-    __start___sancov_cntrs[i] = std::max(__start___sancov_cntrs[i], got[i]);
+  std::size_t n = 0;
+  std::uint8_t* mine = Counters(&n);
+  n = std::min(got.size(), n);
+  for (std::size_t i = 0; i < n; ++i) mine[i] = std::max(mine[i], got[i]);
   std::filesystem::remove_all(run, ec);
   if (inTime && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
   if (!inTime) {
