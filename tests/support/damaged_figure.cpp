@@ -1,21 +1,20 @@
 // Damage done to figure models (see damaged_figure.h).
 #include "tests/support/damaged_figure.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
-#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace damfig {
 
 using korvan_test::FigEntity;
 
 std::size_t Nth(const korvan_test::FigModel& m, std::int32_t type, int n) {
+  int left = n;
   for (std::size_t i = 0; i < m.ents.size(); ++i) {
-    if (m.ents[i].type == type && n-- == 0) return i;
+    if (m.ents[i].type == type && left-- == 0) return i;
   }
-  ADD_FAILURE() << "no entity " << n << " of type " << type;
-  return 0;
+  throw std::out_of_range("no entity " + std::to_string(n) + " of type " + std::to_string(type));
 }
 
 double F64(const FigEntity& e, std::size_t off) {

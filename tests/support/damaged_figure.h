@@ -19,8 +19,8 @@ constexpr std::size_t kLinSp = 72, kLinEp = 96;                  // 220
 constexpr std::size_t kArcCntr = 72, kArcRad = 120, kArcSp = 128, kArcEp = 152;  // 231
 constexpr std::size_t kCylRad = 184;                             // 340
 
-// The index in model.ents of the n-th entity (from 0) of the type; fails
-// the test (and returns 0) when there is none.
+// The index in model.ents of the n-th entity (from 0) of the type; throws
+// std::out_of_range when there is none.
 std::size_t Nth(const korvan_test::FigModel& m, std::int32_t type, int n);
 
 double F64(const korvan_test::FigEntity& e, std::size_t off);
