@@ -18,6 +18,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ struct RfRec {
     if (rec != nullptr) NSapiWkFree01(1, &rec);
   }
 };
-
-double rfDist(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-double rfDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // The n values are finite and within the reach.
 bool rfInReach(const double* v, int n, double reach) {
@@ -84,9 +78,9 @@ void rfArcAt(const NSatrCArc* a, double w, double* p) {
   v[2] = n[0] * u[1] - n[1] * u[0];
   double e[3];
   for (int k = 0; k < 3; ++k) e[k] = a->epnt[k] - a->cntr[k];
-  const double ru = std::sqrt(rfDot(u, u));
-  double turn = std::atan2(rfDot(e, v) / ru, rfDot(e, u) / ru);
-  if (turn <= 0.0) turn += 2.0 * M_PI;
+  const double ru = std::sqrt(zqDot3(u, u));
+  double turn = std::atan2(zqDot3(e, v) / ru, zqDot3(e, u) / ru);
+  if (turn <= 0.0) turn += kZ2Pi;
   const double t = w * turn;
   for (int k = 0; k < 3; ++k) p[k] = a->cntr[k] + std::cos(t) * u[k] + std::sin(t) * v[k];
 }
@@ -113,10 +107,10 @@ int rfCurve(const RfCtx& c, const NSentRec* r) {
       if (!rfInReach(a->cntr, 3, c.reach) || !rfInReach(&a->radius, 1, c.reach) ||
           !rfInReach(a->spnt, 6, c.reach))
         return rfFail(c, "has a coordinate beyond %g, the reach the tolerance resolves", c.reach);
-      const double off = std::fmax(std::fabs(rfDist(s, a->cntr) - a->radius),
-                                   std::fabs(rfDist(e, a->cntr) - a->radius));
+      const double off = std::fmax(std::fabs(zqDist3(s, a->cntr) - a->radius),
+                                   std::fabs(zqDist3(e, a->cntr) - a->radius));
       if (off > c.tol) return rfFail(c, "has an end off its circle by %g", off);
-      const double n = std::sqrt(rfDot(a->nrm, a->nrm));
+      const double n = std::sqrt(zqDot3(a->nrm, a->nrm));
       if (!(std::fabs(n - 1.0) <= 1.0e-6)) return rfFail(c, "has a normal of length %g", n);
       for (int i = 1; i < 8; ++i) {
         double p[3];
@@ -157,25 +151,25 @@ double rfOffSurface(const NSentRec* r, const double* p, double reach) {
   switch (r->type) {
     case NSATR_PLN: {
       const auto* s = static_cast<const NSatrPln*>(r->atrP);
-      const double n = std::sqrt(rfDot(s->nrm, s->nrm));
+      const double n = std::sqrt(zqDot3(s->nrm, s->nrm));
       if (!rfInReach(s->pnt, 3, reach) || !(n > 0.0)) return HUGE_VAL;
       const double d[3] = {p[0] - s->pnt[0], p[1] - s->pnt[1], p[2] - s->pnt[2]};
-      return std::fabs(rfDot(d, s->nrm)) / n;
+      return std::fabs(zqDot3(d, s->nrm)) / n;
     }
     case NSATR_CYL: {
       const auto* s = static_cast<const NSatrCyl*>(r->atrP);
-      const double n = std::sqrt(rfDot(s->zvec, s->zvec));
+      const double n = std::sqrt(zqDot3(s->zvec, s->zvec));
       if (!rfInReach(s->cntr, 3, reach) || !rfInReach(&s->radius, 1, reach) || !(n > 0.0))
         return HUGE_VAL;
       const double d[3] = {p[0] - s->cntr[0], p[1] - s->cntr[1], p[2] - s->cntr[2]};
-      const double along = rfDot(d, s->zvec) / n;
-      const double across = std::sqrt(std::fmax(0.0, rfDot(d, d) - along * along));
+      const double along = zqDot3(d, s->zvec) / n;
+      const double across = std::sqrt(std::fmax(0.0, zqDot3(d, d) - along * along));
       return std::fabs(across - s->radius);
     }
     case NSATR_SPH: {
       const auto* s = static_cast<const NSatrSph*>(r->atrP);
       if (!rfInReach(s->cntr, 3, reach) || !rfInReach(&s->radius, 1, reach)) return HUGE_VAL;
-      return std::fabs(rfDist(p, s->cntr) - s->radius);
+      return std::fabs(zqDist3(p, s->cntr) - s->radius);
     }
     default:
       return 0.0;
@@ -200,7 +194,7 @@ const double* rfSurfaceBox(const NSentRec* r) {
 int rfAtVertex(const RfCtx& c, const double* p, std::int32_t vtx, const char* what) {
   double v[3];
   if (vtx != 0 && NSapiGetVtx(vtx, v) == 0) {
-    const double d = rfDist(p, v);
+    const double d = zqDist3(p, v);
     if (!(d <= c.tol)) return rfFail(c, what, d);
   }
   const double off = rfOffSurface(c.srf, p, c.reach);
@@ -274,13 +268,13 @@ int rfLoop(RfCtx* c, std::int32_t lopid) {
     if (i == 0) {
       for (int k = 0; k < 3; ++k) first[k] = ws[k];
     } else if (chain) {
-      const double d = rfDist(last, ws);
+      const double d = zqDist3(last, ws);
       if (!(d <= c->tol)) return rfFail(*c, "does not meet the curve before it in its loop: %g apart", d);
     }
     for (int k = 0; k < 3; ++k) last[k] = we[k];
   }
   if (chain && w.n > 0) {
-    const double d = rfDist(last, first);
+    const double d = zqDist3(last, first);
     if (!(d <= c->tol)) return rfFail(*c, "does not close its loop: %g from its start", d);
   }
   return 0;
