@@ -30,6 +30,7 @@ constexpr std::int32_t BDG_ID_NSkvnRstTarShp = 80025;
 constexpr std::int32_t BDG_ID_NSkvnSlvEnd = 80026;
 constexpr std::int32_t BDG_ID_NSkvnSrtRgn = 80028;
 constexpr std::int32_t BDG_ID_NSkvnChkRgnFc = 80077;
+constexpr std::int32_t BDG_ID_NSkvnChkAreCv = 80078;
 constexpr std::int32_t BDG_ID_NSprmGetLine = 80029;
 constexpr std::int32_t BDG_ID_NSprmEcho = 80030;
 constexpr std::int32_t BDG_ID_NSprmTok = 80031;

@@ -94,6 +94,11 @@ int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
 // spheres), every coordinate within reach. 0, or -8 with a line naming the
 // region file, the face, the loop, the curve and the fault.
 int NSkvnChkRgnFc(const NScmnfTarShp* tarShp, double tol, double reach);
+// The area file's curves, each converted as the reading of the machining
+// areas converts it: 0, or -8 with a line naming the area file, the curve
+// set and the curve when one is taken as a point (shorter than that
+// tolerance).
+int NSkvnChkAreCv();
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts);

@@ -67,6 +67,18 @@ int rfFail(const RfCtx& c, const char* what, double by) {
   return -8;
 }
 
+// The refusal of a whole loop; what holds one %g, for by.
+int rfFailLoop(const RfCtx& c, const char* what, double by) {
+  char cause[160];
+  std::snprintf(cause, sizeof cause, what, by);
+  BdgErrSts(-8);
+  std::printf("\n### NSkvnCreRgn ERROR(%d): region file %s, face %d, loop %d: %s (TOLERANCE %g): "
+              "the face cannot be modelled\n",
+              -8, NSkvnxPrmSet.slvPrmSP->rgnFil, static_cast<int>(NSapiIdx(c.face)),
+              static_cast<int>(c.loop), cause, c.tol);
+  return -8;
+}
+
 // The point of the arc at the share w (0 to 1) of its turn from its start,
 // turning about its normal.
 void rfArcAt(const NSatrCArc* a, double w, double* p) {
@@ -248,15 +260,20 @@ int rfLoop(RfCtx* c, std::int32_t lopid) {
   RfWalk w;
   if (NSapiInqElpEg(lopid, &w.n, &w.bnd, &w.crv, &w.dir) != 0) return 0;  // left to the mesh
   double first[3] = {0.0, 0.0, 0.0}, last[3] = {0.0, 0.0, 0.0};
+  double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+  bool spanKnown = true;  // the box holds every curve (lines and arcs only)
   bool chain = true;  // every curve so far has its ends in its record
   for (std::int32_t i = 0; i < w.n; ++i) {
     c->curve = w.crv[i];
     RfRec r;
-    if (NSapiGetGeo(w.crv[i], 1, &r.rec) != 0 || r.rec == nullptr) continue;
-    if (int st = rfCurve(*c, r.rec); st != 0) return st;
     const double *s = nullptr, *e = nullptr;
+    if (NSapiGetGeo(w.crv[i], 1, &r.rec) != 0 || r.rec == nullptr) {
+      chain = spanKnown = false;
+      continue;
+    }
+    if (int st = rfCurve(*c, r.rec); st != 0) return st;
     if (!rfEnds(r.rec, &s, &e)) {
-      chain = false;
+      chain = spanKnown = false;
       continue;
     }
     std::int32_t sv = 0, ev = 0;
@@ -271,8 +288,20 @@ int rfLoop(RfCtx* c, std::int32_t lopid) {
       const double d = zqDist3(last, ws);
       if (!(d <= c->tol)) return rfFail(*c, "does not meet the curve before it in its loop: %g apart", d);
     }
-    for (int k = 0; k < 3; ++k) last[k] = we[k];
+    double mid[3] = {s[0], s[1], s[2]};
+    if (r.rec->type == NSATR_CARC) rfArcAt(static_cast<const NSatrCArc*>(r.rec->atrP), 0.5, mid);
+    if (r.rec->type != NSATR_LIN && r.rec->type != NSATR_CARC) spanKnown = false;
+    for (int k = 0; k < 3; ++k) {
+      last[k] = we[k];
+      box[2 * k] = std::fmin(box[2 * k], std::fmin(std::fmin(s[k], e[k]), mid[k]));
+      box[2 * k + 1] = std::fmax(box[2 * k + 1], std::fmax(std::fmax(s[k], e[k]), mid[k]));
+    }
   }
+  // A loop no wider than the tolerance: its curves are points to the
+  // modelling, and the face has no inside left.
+  const double span = std::fmax(box[1] - box[0], std::fmax(box[3] - box[2], box[5] - box[4]));
+  if (spanKnown && w.n > 0 && span >= 0.0 && span <= c->tol)
+    return rfFailLoop(*c, "spans only %g, no more than the tolerance", span);
   if (chain && w.n > 0) {
     const double d = zqDist3(last, first);
     if (!(d <= c->tol)) return rfFail(*c, "does not close its loop: %g from its start", d);

@@ -1,10 +1,15 @@
-// The program korvan on damaged region files: a face loop that crosses or
-// touches itself, and a surface-group list that names its group again and
-// again, are refused within seconds with a line naming what was refused,
-// and no path output file is left.
+// The program korvan on damaged region and area files: a face loop that
+// crosses or touches itself, a surface-group list that names its group
+// again and again, boundary curves that leave their vertices, run against
+// their loop or lie off their boxes, surfaces and the reach the tolerance
+// resolves, faces smaller than the tolerance, and area loops of curves the
+// reading takes as points are refused at INIT within seconds with a line
+// naming the file, what in it was refused and why, and no path output file
+// is left.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +20,7 @@
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/damaged_figure.h"
+#include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
 #include "tests/support/test_dirs.h"
 #include "tests/support/trimmed_faces.h"
@@ -93,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 // refused at INIT with a line that names the region file, the face or
 // curve and the fault; it never hangs, crashes or ends with paths.
 
-enum class Model { kPocket, kSphereCap, kCylinder, kPlate };
+enum class Model { kPocket, kSphereCap, kCylinder, kPlate, kSpeck };
 
 struct DamageCase {
   const char* name;
@@ -113,6 +119,8 @@ anacase::Part MakePart(Model m) {
       return anacase::ExampleCylinder();
     case Model::kPlate:
       return anacase::Plate(0, 40, 0, 30);
+    case Model::kSpeck:
+      return anacase::Plate(0, 0.001, 0, 0.001);
   }
   return {};
 }
@@ -132,6 +140,8 @@ korvan_test::FigModel AreaOf(const anacase::Part& p, Model m, const std::string&
       return anacase::RectArea(p, -12, 12, 5, 35);
     case Model::kPlate:
       return anacase::LoopsArea(p, {Rect(5, 35, 5, 25)});
+    case Model::kSpeck:
+      return anacase::LoopsArea(p, {Rect(-5, 5, -5, 5)}, 0.0);
   }
   return {};
 }
@@ -205,6 +215,10 @@ std::vector<DamageCase> DamageRows() {
          damfig::SetF64(&m->ents[damfig::Nth(*m, 340, 0)], damfig::kCylRad, 1e5);
        },
        "has an end off the face's surface by 99980"},
+      // A face of 0.001 mm, far below the tolerance: nothing of it can be
+      // modelled.
+      {"face_of_a_micron", Model::kSpeck, "CLOSE", [](korvan_test::FigModel*) {},
+       "face 1, loop 1: spans only 0.001, no more than the tolerance"},
       // The dome region scaled by 1e9 with its boxes as they were.
       {"dome_scaled_1e9_boxes_kept", Model::kSphereCap, "CLOSE",
        [](korvan_test::FigModel* m) { damfig::Scale(m, 1e9, true); },
@@ -216,5 +230,52 @@ INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord, ::testing::ValuesIn(DamageRows(
                          [](const ::testing::TestParamInfo<DamageCase>& i) {
                            return std::string(i.param.name);
                          });
+
+
+// ---- Area loops of curves the reading takes as points ----
+
+// Closed area loops on the plate drawn with straight curves of `step` mm:
+// a curve no longer than the chordal tolerance the area is read at (half
+// the DISTANCE) is refused with a line naming the area file, the curve set
+// and the curve, not only with the conversion's status.
+struct AreaStepCase {
+  const char* name;
+  std::array<double, 4> loop;  // x0, x1, y0, y1
+  double step;
+};
+
+class FineAreaLoop : public ::testing::TestWithParam<AreaStepCase> {};
+
+TEST_P(FineAreaLoop, RefusedWithTheCurveAndItsLength) {
+  const AreaStepCase& c = GetParam();
+  const anacase::Part part = anacase::Plate(0, 40, 0, 30);
+  std::vector<std::array<entenc::V3, 2>> lines;
+  const double x0 = c.loop[0], x1 = c.loop[1], y0 = c.loop[2], y1 = c.loop[3];
+  const std::array<std::array<double, 4>, 4> sides{
+      {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}}};
+  for (const auto& sd : sides) {
+    const int k = static_cast<int>(std::lround(std::hypot(sd[2] - sd[0], sd[3] - sd[1]) / c.step));
+    for (int j = 0; j < k; ++j) {
+      const double a = static_cast<double>(j) / k, b = static_cast<double>(j + 1) / k;
+      lines.push_back({entenc::V3{sd[0] + a * (sd[2] - sd[0]), sd[1] + a * (sd[3] - sd[1]), 0},
+                       entenc::V3{sd[0] + b * (sd[2] - sd[0]), sd[1] + b * (sd[3] - sd[1]), 0}});
+    }
+  }
+  anacase::Params prm;
+  const std::string file = anacase::WriteCase("case", part, excase::SetsArea({{true, lines}}), prm);
+  const korvan_test::KorvanRun r = korvan_test::RunKorvan(file);
+  EXPECT_EQ(r.exitCode, 254) << r.out;
+  EXPECT_NE(r.out.find("NSkvnSlvIni ERROR(-8): area file case/area.fig, curve set "),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" long, no longer than 0.005, the tolerance the area's curves are read at"),
+            std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("case/" + prm.caseName)) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FineAreaLoop,
+    ::testing::Values(AreaStepCase{"loop_of_0_02_mm", {10, 10.02, 10, 10.02}, 0.004},
+                      AreaStepCase{"loop_of_20_mm_in_0_004_mm_curves", {10, 30, 10, 20}, 0.004}),
+    [](const ::testing::TestParamInfo<AreaStepCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
