@@ -92,6 +92,17 @@ int NSkvnCreRgn(NSkvnfArea* area);
 // A target shape whose groups repeat (the same surface list twice): 0, or
 // -6 with its line; -4 with its line when the work area cannot be had.
 int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
+// The faces of the target shape against their records: every boundary
+// curve ends at its vertices within tol and meets the next in its loop's
+// walk, lies in its box and on its face's surface (planes, cylinders,
+// spheres), every coordinate within reach. 0, or -8 with a line naming the
+// region file, the face, the loop, the curve and the fault.
+int NSkvnChkRgnFc(const NScmnfTarShp* tarShp, double tol, double reach);
+// The area file's curves, each converted as the reading of the machining
+// areas converts it: 0, or -8 with a line naming the area file, the curve
+// set and the curve when one is taken as a point (shorter than that
+// tolerance).
+int NSkvnChkAreCv();
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts);

@@ -206,6 +206,9 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
     std::printf("\n### NSkvnSlvIni ERROR(%d): NSprjSetCalTl() status =  %d\n", -7, st);
     return -7;
   }
+  // Curves the reading would take as points, refused with their line.
+  st = NSkvnChkAreCv();
+  if (st < 0) return st;
   if (NSkvnCreAre(areaP) < 0) {
     BdgErrSts(-8);
     return -8;

@@ -2,6 +2,8 @@
 // region model around the machining areas, with their counts, the groups and
 // the surfaces of each group sorted by the top of their boxes.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -69,6 +71,16 @@ int rgnChkLoops(const NScmnfTarShp* tarShp, const NSglbMdlTol* tol) {
   return 0;
 }
 
+// The faces' records checked at the machining tolerance, with every
+// coordinate within the reach at which doubles still resolve it and the
+// fixed lengths of 1e-6 the stages compare against.
+int rgnChkFaces(const NScmnfTarShp* tarShp) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double tol = std::fmax(cal->tol, cal->dist);
+  const double reach = std::fmin(std::fmin(cal->tol, cal->dist) / 1024.0, 1.0e-6 / 64.0) / DBL_EPSILON;
+  return NSkvnChkRgnFc(tarShp, tol, reach);
+}
+
 }  // namespace
 
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
@@ -129,6 +141,10 @@ int NSkvnCreRgn(NSkvnfArea* area) {
   // A forged list that repeats groups would have every later stage work
   // them again and again.
   if (int st = NSkvnChkTarDup(ts); st != 0) return st;
+  // Boundaries that leave their vertices, run against their loop or lie
+  // off their boxes and faces leave loops open: refused before any loop is
+  // walked.
+  if (int st = rgnChkFaces(ts); st != 0) return st;
   // A face whose loop crosses itself has no inside: its mesh would leave
   // the part open where the tool then cuts.
   if (int st = rgnChkLoops(ts, NSkvnxPrmSet.calCndSP->mdlTolSP); st != 0) return st;

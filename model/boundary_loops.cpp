@@ -217,6 +217,119 @@ bool lpMeet(const double* a0, const double* a1, const double* b0, const double* 
   return false;
 }
 
+
+// A grid over a closed polygon's box in the parameter plane, each cell
+// listing the segments (k: points k, k + 1) that pass within eps of it:
+// two segments can meet only where they share a cell. The cell's side is
+// the median segment length, made larger so that there are at most about
+// 12 cells a segment; a segment is listed in the cells it runs through,
+// column by column, so that a loop of n segments fills O(n) places (plus
+// the long segments' length in cells) whatever way its segments run.
+struct LpGrid {
+  explicit LpGrid(std::int32_t uid) : first(uid), segs(uid), lens(uid) {}
+  double u0 = 0.0, v0 = 0.0, h = 1.0;
+  std::int64_t nu = 1, nv = 1;
+  BmArray<std::int64_t> first;  // cell c's segments: segs[first[c] .. first[c + 1])
+  BmArray<std::int32_t> segs;
+  BmArray<double> lens;
+};
+
+// Calls fn(cell) for each cell segment p-q comes within eps of.
+template <typename Fn>
+void lpCells(const LpGrid& g, const double* p, const double* q, double eps, Fn fn) {
+  auto col = [&](double u) {
+    const double c = std::floor((u - g.u0) / g.h);
+    return static_cast<std::int64_t>(std::fmin(std::fmax(c, 0.0), static_cast<double>(g.nu - 1)));
+  };
+  auto row = [&](double v) {
+    const double r = std::floor((v - g.v0) / g.h);
+    return static_cast<std::int64_t>(std::fmin(std::fmax(r, 0.0), static_cast<double>(g.nv - 1)));
+  };
+  const double ulo = std::fmin(p[0], q[0]) - eps, uhi = std::fmax(p[0], q[0]) + eps;
+  const double du = q[0] - p[0], dv = q[1] - p[1];
+  const std::int64_t c1 = col(uhi);
+  for (std::int64_t c = col(ulo); c <= c1; ++c) {
+    // The segment's v over the column's part of its u range.
+    const double a = std::fmax(ulo, g.u0 + static_cast<double>(c) * g.h);
+    const double b = std::fmin(uhi, g.u0 + static_cast<double>(c + 1) * g.h);
+    double vlo = std::fmin(p[1], q[1]), vhi = std::fmax(p[1], q[1]);
+    if (std::fabs(du) > 0.0) {
+      const double wa = std::fmin(std::fmax((a - p[0]) / du, 0.0), 1.0);
+      const double wb = std::fmin(std::fmax((b - p[0]) / du, 0.0), 1.0);
+      vlo = std::fmin(p[1] + wa * dv, p[1] + wb * dv);
+      vhi = std::fmax(p[1] + wa * dv, p[1] + wb * dv);
+    }
+    const std::int64_t r1 = row(vhi + eps);
+    for (std::int64_t r = row(vlo - eps); r <= r1; ++r) fn(c * g.nv + r);
+  }
+}
+
+// Whether two segments of the closed polygon pts meet, other than
+// neighbours at their shared end: 1 with the lowest such segment a (the
+// pair with the lowest other segment for it) and the place t on it; 0;
+// -1 when the grid cannot be had.
+int lpSelfMeet(const BmArray<LpPt>& pts, LpGrid* g, std::int32_t* aP, double* tP) {
+  const auto n = static_cast<std::int32_t>(pts.size());
+  auto at = [&](std::int32_t k) { return pts[k % n].uv; };
+  double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (const LpPt& p : pts) lpTakeUv(box, p.uv);
+  const double w = box[2] - box[0], hgt = box[3] - box[1];
+  const double eps = 1.0e-9 * std::fmax(w, hgt);
+  if (!g->lens.SetSize(n)) return -1;
+  for (std::int32_t k = 0; k < n; ++k) {
+    g->lens[k] = std::hypot(at(k + 1)[0] - at(k)[0], at(k + 1)[1] - at(k)[1]);
+  }
+  std::nth_element(g->lens.begin(), g->lens.begin() + n / 2, g->lens.end());
+  const double cells = 4.0 * static_cast<double>(n);
+  g->h = std::fmax(std::fmax(g->lens[n / 2], std::sqrt(w * hgt / cells)),
+                   std::fmax(w, hgt) / cells);
+  if (!(g->h > 0.0)) g->h = 1.0;
+  g->u0 = box[0];
+  g->v0 = box[1];
+  g->nu = static_cast<std::int64_t>(w / g->h) + 1;
+  g->nv = static_cast<std::int64_t>(hgt / g->h) + 1;
+  const std::int64_t ncell = g->nu * g->nv;
+  // Counts, then their running sums, then the lists.
+  if (!g->first.Assign(ncell + 1, 0)) return -1;
+  std::int64_t total = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    lpCells(*g, at(k), at(k + 1), eps, [&](std::int64_t c) {
+      ++g->first[c + 1];
+      ++total;
+    });
+  }
+  for (std::int64_t c = 0; c < ncell; ++c) g->first[c + 1] += g->first[c];
+  if (!g->segs.SetSize(total)) return -1;
+  for (std::int32_t k = 0; k < n; ++k) {
+    lpCells(*g, at(k), at(k + 1), eps, [&](std::int64_t c) { g->segs[g->first[c]++] = k; });
+  }
+  for (std::int64_t c = ncell; c > 0; --c) g->first[c] = g->first[c - 1];
+  g->first[0] = 0;
+  // Every pair that shares a cell; the lowest pair is kept, so that the
+  // answer does not hang on the grid.
+  std::int32_t bestA = -1, bestB = -1;
+  double bestT = 0.0;
+  for (std::int64_t c = 0; c < ncell; ++c) {
+    for (std::int64_t i = g->first[c]; i < g->first[c + 1]; ++i) {
+      for (std::int64_t j = i + 1; j < g->first[c + 1]; ++j) {
+        const std::int32_t a = std::min(g->segs[i], g->segs[j]);
+        const std::int32_t b = std::max(g->segs[i], g->segs[j]);
+        if (b - a == 1 || b - a == n - 1) continue;  // neighbours share their end
+        if (bestA >= 0 && (a > bestA || (a == bestA && b >= bestB))) continue;
+        double t = 0.0;
+        if (!lpMeet(at(a), at(a + 1), at(b), at(b + 1), eps, &t)) continue;
+        bestA = a;
+        bestB = b;
+        bestT = t;
+      }
+    }
+  }
+  if (bestA < 0) return 0;
+  *aP = bestA;
+  *tP = bestT;
+  return 1;
+}
+
 }  // namespace
 
 int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double* tolA,
@@ -228,40 +341,24 @@ int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double
   if (NSapiInqFacLp(srfid, &nlop, &lopids) != 0) return -3;
   int found = 0;
   BmArray<LpPt> pts(bdg_trc.id());
-  BmArray<std::int32_t> ord(bdg_trc.id());
+  LpGrid grid(bdg_trc.id());
   for (std::int32_t l = 0; l < nlop && found == 0; ++l) {
     NLopDat lop{};
     int st = lpLoop(lopids[l], 1, 0.0, chktol, dsttol, tolA, false, &lop);
     const int poly = st == 0 ? lpPolygon(&lop, &pts) : 0;
     if (poly < 0) st = -1;
-    if (poly > 0 && !ord.Assign(static_cast<std::int32_t>(pts.size()), 0)) st = -1;
     if (st == 0 && poly > 0) {
-      double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
-      for (const LpPt& p : pts) lpTakeUv(box, p.uv);
-      const double eps = 1.0e-9 * std::fmax(box[2] - box[0], box[3] - box[1]);
-      // Segments k (points k, k + 1) by their low u; each is compared with
-      // the later ones whose u range starts before its own ends.
-      const auto n = static_cast<std::int32_t>(pts.size());
-      auto at = [&](std::int32_t k) { return pts[k % n].uv; };
-      auto lo = [&](std::int32_t k) { return std::fmin(at(k)[0], at(k + 1)[0]); };
-      auto hi = [&](std::int32_t k) { return std::fmax(at(k)[0], at(k + 1)[0]); };
-      for (std::int32_t k = 0; k < n; ++k) ord[k] = k;
-      std::sort(ord.begin(), ord.end(), [&](std::int32_t a, std::int32_t b) { return lo(a) < lo(b); });
-      for (std::int64_t i = 0; i < ord.size() && found == 0; ++i) {
-        const std::int32_t a = ord[i];
-        for (std::int64_t j = i + 1; j < ord.size() && lo(ord[j]) <= hi(a) + eps; ++j) {
-          const std::int32_t b = ord[j];
-          const std::int32_t d = std::abs(a - b);
-          if (d == 1 || d == n - 1) continue;  // neighbours share their end
-          double t = 0.0;
-          if (!lpMeet(at(a), at(a + 1), at(b), at(b + 1), eps, &t)) continue;
-          const double* p = pts[a].xyz;
-          const double* q = pts[(a + 1) % n].xyz;
-          for (int c = 0; c < 3; ++c) xyz[c] = p[c] + t * (q[c] - p[c]);
-          *lopNo = l + 1;
-          found = 1;
-          break;
-        }
+      double t = 0.0;
+      std::int32_t a = 0;
+      const int met = lpSelfMeet(pts, &grid, &a, &t);
+      if (met < 0) st = -1;
+      if (met > 0) {
+        const auto n = static_cast<std::int32_t>(pts.size());
+        const double* p = pts[a].xyz;
+        const double* q = pts[(a + 1) % n].xyz;
+        for (int c = 0; c < 3; ++c) xyz[c] = p[c] + t * (q[c] - p[c]);
+        *lopNo = l + 1;
+        found = 1;
       }
     }
     // The loop's own arrays go; the record itself lives here.

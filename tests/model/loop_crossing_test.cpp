@@ -6,9 +6,11 @@
 // its apex, a bicubic face with a wavy edge) are not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,5 +165,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SoundFaces,
                          ::testing::Values(trimfig::kPlaneHole, trimfig::kCylWindow,
                                            trimfig::kSphereCap, trimfig::kConeApex,
                                            trimfig::kWavy));
+
+// Whether the closed polygon's sides cross, other than neighbours at their
+// shared corner: every pair of sides, plainly.
+bool PlainCrossing(const std::vector<V3>& poly) {
+  auto side = [](const V3& p, const V3& q, const V3& r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const V3 &a = poly[i], &b = poly[(i + 1) % n], &c = poly[j], &d = poly[(j + 1) % n];
+      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+    }
+  }
+  return false;
+}
+
+// Holes of random corners, some crossing themselves and some not (corners
+// taken in the order of their angle about the middle make a star that
+// never does): the check's verdict and loop agree with every pair of sides
+// tried plainly.
+TEST_F(LoopCrossing, RandomHolesAgreeWithEveryPairOfSides) {
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<double> ux(6.0, 34.0), uy(6.0, 24.0);
+  int crossing = 0, sound = 0;
+  for (int k = 0; k < 60; ++k) {
+    std::vector<V3> hole(static_cast<std::size_t>(4 + k % 9));
+    for (V3& q : hole) q = {ux(rng), uy(rng), 0.0};
+    if (k % 3 == 0) {
+      std::sort(hole.begin(), hole.end(), [](const V3& a, const V3& b) {
+        return std::atan2(a[1] - 15.0, a[0] - 20.0) < std::atan2(b[1] - 15.0, b[0] - 20.0);
+      });
+    }
+    const bool want = PlainCrossing(hole);
+    (want ? crossing : sound) += 1;
+    const std::int32_t face =
+        Open(Plate({0, 1, 2, 3}, hole), 1, "random" + std::to_string(k) + ".fig");
+    std::int32_t lop = -1;
+    V3 at{};
+    EXPECT_EQ(Crossing(face, &lop, &at), want ? 1 : 0) << k;
+    EXPECT_EQ(lop, want ? 2 : 0) << k;
+    NSapiGetCls(NSapiMdl(face));
+  }
+  EXPECT_GT(crossing, 10);
+  EXPECT_GT(sound, 10);
+}
 
 }  // namespace
