@@ -11,3 +11,8 @@ inline int zqIdxIn(double v, int lo, int hi) {
   if (v >= hi) return hi;
   return static_cast<int>(v);
 }
+
+// The bound of an index that is only compared with others, never used to
+// address a line: far beyond any grid, and the difference of two such
+// indices still fits an int.
+constexpr int kZIdxFar = 1000000000;
