@@ -612,6 +612,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
       return BdgFail(-27);
     if (NSkvnCreRgnAr(a, &d->cutRngSP, basLinNum, saved.sideP) < 0) return BdgFail(-3);
     if (NSkvnChkOffAr(a, d->cutRngSP) < 0) return BdgFail(-4);
+    if (const int t = NSkvnChkTchAr(a, d->cutRngSP); t != 0) return t < 0 ? BdgFail(-34) : 1;
     if (NSkvnCreBasCL(a, &d->baseClSP, &d->offLinSP) < 0) return BdgFail(-5);
     if (oneArea) {
       const int r = shortLine(snap, d);
