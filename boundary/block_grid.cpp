@@ -12,6 +12,7 @@
 #include "boundary/nsbnd.h"
 #include "boundary/trace_internal.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgrid.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -61,7 +62,7 @@ void Empty(NSbndfKukSide* side) {
 // The block holding c along one axis and where c lies on its edge: 0
 // inside, 1 at its lower end, 2 at its upper end.
 void AlongLine(double c, double m, double M, double p, int N, int* blk, int* pos2) {
-  const int j = static_cast<int>((c - m) / p);
+  const int j = zqIdxIn((c - m) / p, 0, N);
   if (j == N) {
     *blk = N - 1;
     *pos2 = std::fabs(M - c) < 1e-14 ? 2 : std::fabs(c - (M - p)) < 1e-14 ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "kernel/base/zgrid.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work_internal.h"
@@ -35,9 +36,9 @@ void addedPoint(NSscnfTrsPnt* t) {
 // Grid cell of a point between the planes.
 void cellOf(NSscnfTrsPnt* t) {
   const NSscnfCtPnSet* s = NSscnxCtPnSet;
-  t->stX = static_cast<int>((t->pntA[0] - s->basPosA[0]) / s->pitch);
+  t->stX = zqIdxIn((t->pntA[0] - s->basPosA[0]) / s->pitch, -2, s->numCtPlA[1] + 1);
   t->edX = t->stX + 1;
-  t->stY = static_cast<int>((t->pntA[1] - s->basPosA[1]) / s->pitch);
+  t->stY = zqIdxIn((t->pntA[1] - s->basPosA[1]) / s->pitch, -2, s->numCtPlA[0] + 1);
   t->edY = t->stY + 1;
 }
 

@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgrid.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work_internal.h"
 #include "store/nsplb.h"
@@ -80,7 +81,8 @@ int matchLine(int dir, const NSscnfScnLin& line, const Crossing* crs, int nc,
         t->pntA[1 - ac] = dir == 0 ? bas[1] + line.index * pitch : bas[0] + line.index * pitch;
         t->pntA[2] = q0.cpntA[2] + v * (q1.cpntA[2] - q0.cpntA[2]);
         for (int m = 0; m < 3; ++m) t->pnt2A[m] = q0.tpntA[m] + v * (q1.tpntA[m] - q0.tpntA[m]);
-        const int across = static_cast<int>((c.a - bas[ac]) / pitch);
+        const int across =
+            zqIdxIn((c.a - bas[ac]) / pitch, -2, NSscnxCtPnSet->numCtPlA[1 - dir] + 1);
         if (dir == 0) {
           t->stY = t->edY = line.index;
           t->stX = across;
@@ -114,9 +116,10 @@ int crossPlanes(int dir, const NSscnfScnSet* set, const NSscnfGidHed* gid, NSscn
     return true;
   });
   const double bmin = dir == 0 ? box[2] : box[0], bmax = dir == 0 ? box[3] : box[1];
-  int st = static_cast<int>((bmin - base) / pitch), ed = static_cast<int>((bmax - base) / pitch);
-  if (st < 0) st = 0;
   const int numPl = set == nullptr ? 0 : set->numScnLin;
+  int st = zqIdxIn((bmin - base) / pitch, -1, numPl);
+  int ed = zqIdxIn((bmax - base) / pitch, -1, numPl);
+  if (st < 0) st = 0;
   if (snap) BdgSnpLinF("st=%d ed=%d (loop->st+1 - ed)", st, ed);
   if (st > numPl - 1) return 0;
   ed = std::min(ed, numPl - 1);

@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
@@ -158,7 +159,7 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
     const double p0 = std::trunc(point->par[d]);
     const double base = cp->basPosA[d];  // along x lines: x; along y lines: y
     const double pntS = pos[d][d];
-    const auto bpno = static_cast<std::int32_t>((pntS - base) / pitch);
+    const std::int32_t bpno = zqIdxIn((pntS - base) / pitch, -kZIdxFar, kZIdxFar);
     if (snap) BdgSnpLinF("\n\t\tbpno=%d\tpntS=%f\tdist=%f", bpno, pntS, dist[d]);
     if (F1[d] == 0 && F2[d] == 3 && dist[d] < bestD) {
       take(d, 5, 3, point->par[d], pos[d]);
@@ -171,7 +172,7 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
       bool has = false;
       if (scanPosition(d, point->sno[d], point->lno[d], p0 + j, Q, &ET, &f2, &sp, &has) != 0) continue;
       if (!(ET > 2 || (ET == 2 && f2 < 4)) || !has) continue;
-      const auto pno = static_cast<std::int32_t>((Q[d] - base) / pitch);
+      const std::int32_t pno = zqIdxIn((Q[d] - base) / pitch, -kZIdxFar, kZIdxFar);
       const double D = zqDist3(T, Q);
       const double TD = zqDist3(T, sp.tpntA);
       if (snap)

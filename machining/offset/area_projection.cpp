@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -75,8 +76,8 @@ int kvnERGSub00(NSkvnfArea* area, int sid1, int sid2) {
   const int dir = box[3] - box[2] <= box[1] - box[0] ? 1 : 0;
   const int ax = dir == 1 ? 0 : 1;
   const double base = cp->basPosA[ax];
-  const auto i1 = static_cast<std::int32_t>((box[2 * ax] - base) / cp->pitch);
-  const auto i2 = static_cast<std::int32_t>((box[2 * ax + 1] - base) / cp->pitch);
+  const std::int32_t i1 = zqIdxIn((box[2 * ax] - base) / cp->pitch, -2, cp->numCtPlA[dir] + 1);
+  const std::int32_t i2 = zqIdxIn((box[2 * ax + 1] - base) / cp->pitch, -2, cp->numCtPlA[dir] + 1);
   const std::int32_t m = (i1 + i2) / 2;
   // The ten middle lines m - 5 .. m + 4, kept within the scan set.
   const std::int32_t first = m - 5;

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "common/nscmn.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/edge_ids_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
@@ -80,8 +81,9 @@ int kvnPA0Sub00(NSkvnfArea* area, int sid1, int sid2) {
   const double* box = area->arshpSP[sid1 - 1].arbox;
   const bool ylong = box[3] - box[2] > box[1] - box[0];
   const int ax = ylong ? 1 : 0;
-  const int i1 = static_cast<int>((box[2 * ax] - cp->basPosA[ax]) / cp->pitch);
-  const int i2 = static_cast<int>((box[2 * ax + 1] - cp->basPosA[ax]) / cp->pitch);
+  const int num = cp->numCtPlA[1 - ax];  // the lines across axis ax
+  const int i1 = zqIdxIn((box[2 * ax] - cp->basPosA[ax]) / cp->pitch, -2, num + 1);
+  const int i2 = zqIdxIn((box[2 * ax + 1] - cp->basPosA[ax]) / cp->pitch, -2, num + 1);
   const int m = (i1 + i2) / 2;
   int outsid = sid1;
   (void)NSkvnChkOutId(area, 0, m, m - 5, m + 4, ylong ? 0 : 1, sid1, sid2, &outsid);

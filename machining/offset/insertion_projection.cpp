@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
@@ -97,8 +98,7 @@ void countInsertions(int mode, const NSplbfPlyLPnt* pnts, const Spacing& sp, boo
       BdgSnpLinF("%s   %lf, %lf, %lf", me, b[0], b[1], b[2]);
     }
     if (!add) continue;
-    int n = static_cast<int>(std::sqrt(ddc) / (0.8 * sp.g));
-    if (n > kMaxAdd) n = kMaxAdd;
+    const int n = zqIdxIn(std::sqrt(ddc) / (0.8 * sp.g), 0, kMaxAdd);
     w->numAdd[i] = n;
     total += n;
     if (snap) BdgSnpLinF("%s numadd = %d / nump = %d (%lf)\n", me, n, total, std::sqrt(ddc));

@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgrid.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/md_area_lines_internal.h"
@@ -216,7 +217,7 @@ int kvnMDASub05(int unused, NSkvnfScnInf* cell, const NSscnfTrsPnt* a, const NSs
       const bool onY = p->stX == p->edX;
       if (i == 0 && !onY) return p->stY;
       if (i == 1 && onY) return p->stX;
-      return static_cast<long>(std::trunc((p->pntA[c] - base) / set->pitch));
+      return zqIdxIn((p->pntA[c] - base) / set->pitch, -kZIdxFar, kZIdxFar);
     };
     long ia = index(a), ib = index(b);
     if (ia - ib > 1 || ib - ia > 1) return 3;

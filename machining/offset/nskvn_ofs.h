@@ -547,6 +547,13 @@ int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
 // scan lines, the correction points inserted as new cut points. 0; -2 the
 // shape's page gave no segment (the points inserted before stay).
 int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
+// Checks the contacts of the tool at the ends of the ranges of an offset
+// area's uncut region against the area (its shapes all closed; any other
+// area is not checked): 0 when none lies outside the area by more than
+// TOLERANCE; 1, with a warning line naming the worst contact and its
+// distance, when one does (the tool cannot be kept in the area); -1 when
+// the points of a parked polyline could not be fetched.
+int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr);
 // Removes or exchanges the cut points at which the valid chain of shp turns
 // back by more than about 150 degrees. 1 when a fold-back was found and the
 // walk reached its end, else 0.

@@ -42,6 +42,39 @@ struct StageState : mch::CaseValues {
   }
 };
 
+// 0 when the scan lines of both directions stay near the scan grid in plan:
+// their centres reach past the grid's ends by no more than the grid's
+// span and the tool's diameter (a sound model's reach past them about the
+// tool's radius). A model whose surfaces lie far outside their boxes gives
+// lines that reach millions of pitches away, and an offset over them would
+// lay points on every line between: -1, with the line that says how far.
+int scanReach() {
+  const NSscnfCtPnSet* g = NSscnxCtPnSet;
+  if (g == nullptr) return 0;
+  for (int dir = 0; dir < 2; ++dir) {
+    const NSscnfScnSet* set = NSkvnxScnSetA[dir];
+    const int ax = dir == 0 ? 0 : 1;  // the lines of direction 0 run along x
+    const double lo = g->basPosA[ax];
+    const double hi = lo + (g->numCtPlA[1 - dir] - 1) * g->pitch;
+    const double span = std::max(hi - lo, g->basPosA[1 - ax] + (g->numCtPlA[dir] - 1) * g->pitch -
+                                              g->basPosA[1 - ax]);
+    const double allowed = span + 4.0 * NSkvnxOffRad;
+    for (int k = 0; set != nullptr && k < set->numScnLin; ++k) {
+      const NSscnfScnLin* l = &set->scnLinA[k];
+      if (l->numPly <= 0) continue;
+      const double past = std::max(lo - l->min, l->max - hi);
+      if (!(past <= allowed)) {
+        std::printf("\n[%s ERROR] scan line %d of direction %d reaches %.6g mm past the scan "
+                    "grid (%c %.6g .. %.6g), more than the %.6g its span and the tool allow: "
+                    "the model's surfaces lie far outside their boxes\n",
+                    kMe, k, dir, past, ax == 0 ? 'x' : 'y', lo, hi, allowed);
+        return -1;
+      }
+    }
+  }
+  return 0;
+}
+
 // The scan path data of scan index idx of direction dir (0 x, 1 y), or null
 // when the region does not reach it.
 NSkvnfUnCutRng* scanPath(NSkvnfUnCutRegion* ucr, int dir, int idx) {
@@ -483,6 +516,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
     return BdgFail(-1);
   }
   if (md) *cutRngOut = nullptr;
+  if (scanReach() != 0) return BdgFail(-33);
   StageState saved(s);
   if (snap) {
     char nam[64], suf[8];
@@ -578,6 +612,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
       return BdgFail(-27);
     if (NSkvnCreRgnAr(a, &d->cutRngSP, basLinNum, saved.sideP) < 0) return BdgFail(-3);
     if (NSkvnChkOffAr(a, d->cutRngSP) < 0) return BdgFail(-4);
+    if (const int t = NSkvnChkTchAr(a, d->cutRngSP); t != 0) return t < 0 ? BdgFail(-34) : 1;
     if (NSkvnCreBasCL(a, &d->baseClSP, &d->offLinSP) < 0) return BdgFail(-5);
     if (oneArea) {
       const int r = shortLine(snap, d);

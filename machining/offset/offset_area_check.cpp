@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/offset_area_check_internal.h"
 #include "run/nskvn_run.h"
@@ -106,9 +107,10 @@ int kvnCOASub01(NSkvnfScnInf* infA, const NSkvnfArePnt* F, const NSkvnfArePnt* C
   for (int d = 0; d < 2; ++d) {
     const int axis = d == 0 ? 1 : 0;
     const double base = ss->basPosA[axis];
+    // A point far beyond the grid counts as two lines past its end.
     auto index = [&](const NSkvnfArePnt* p) {
       return p->cF == d ? p->sno[d]
-                        : static_cast<std::int32_t>(std::trunc((p->ofp[axis] - base) / ss->pitch));
+                        : zqIdxIn((p->ofp[axis] - base) / ss->pitch, -2, ss->numCtPlA[d] + 1);
     };
     std::int32_t iF = index(F), iC = index(C);
     if (iF - iC > 1 || iC - iF > 1) return 3;

@@ -9,6 +9,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -172,8 +173,10 @@ int PutOnAreaLine(NSscnfScnLin* lin, int dir, const AreaLine& line, double reach
 int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
                  double margin, int* first, int* last) {
   if (cs == ce) return -1;
-  const int K = static_cast<int>((cs - g.base) / g.pitch);
-  const int E = static_cast<int>((ce - g.base) / g.pitch);
+  // Ends far beyond the grid are taken two lines past its ends: the span
+  // crosses the same lines of the grid, and the indices stay in range.
+  const int K = zqIdxIn((cs - g.base) / g.pitch, -2, g.num + 1);
+  const int E = zqIdxIn((ce - g.base) / g.pitch, -2, g.num + 1);
   int I = 0, n = 0;
   if (ce < cs) {
     I = K;

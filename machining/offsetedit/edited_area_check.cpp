@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -231,8 +232,8 @@ int Check(NSkvnfArea* area, NSkvnfShpAr* shp, int pass, bool snap, int* result) 
     GridRec& r = rec[n++];
     r = GridRec{p, d, {0, 0}, 1};
     r.idx[1 - d] = p->sno[d];
-    int v = static_cast<int>((p->ofp[d] - set->basPosA[d] + 1e-6) / set->pitch);
     const int hi = set->numCtPlA[1 - d] - 1;
+    const int v = zqIdxIn((p->ofp[d] - set->basPosA[d] + 1e-6) / set->pitch, -1, hi + 1);
     const int cl = v < 0 ? 0 : (v > hi ? hi : v);
     if (cl != v && snap) BdgSnpLinF("%d %lf %lf %lf %d %d -> %d", p->pid, p->ofp[0], p->ofp[1],
                                     p->ofp[2], d, v, cl);

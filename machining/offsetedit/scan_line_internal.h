@@ -58,7 +58,9 @@ NSscnfScnLin* ScanLine(int dir, int k);
 // within margin of an end and the line an end lies on (onst, oned; -99
 // none), unless a cut mark (cutst, cuted; -99 none) names it. Returns the
 // count less one (last - first in the span's direction; below 0 none), or
-// -1 when cs equals ce. Not clamped to the grid.
+// -1 when cs equals ce. Not clamped to the grid, but bounded: an end
+// beyond it counts as lying two lines past the grid's end on its side, so
+// first and last lie within -3 .. num + 3 however far the ends lie.
 int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
                  double margin, int* first, int* last);
 
@@ -132,11 +134,11 @@ void WalkAbout(NSscnfScnLin* lin, int lno, int s0, Visit visit);
 template <class Key>
 void AppendMerged(NSkvnfShpAr* shp, NSkvnfArePnt* c0, NSkvnfArePnt* c1, Key key,
                   bool edit = false) {
-  auto at = [&](const NSkvnfArePnt* p) { return p == nullptr ? 1.0e9 : key(p); };
   NSkvnfArePnt* tail = shp->pntLstSP;
   while (c0 != nullptr || c1 != nullptr) {
     NSkvnfArePnt* t = nullptr;
-    if (c0 != nullptr && at(c0) <= at(c1)) {
+    // An empty chain never wins, however large the other's keys.
+    if (c0 != nullptr && (c1 == nullptr || key(c0) <= key(c1))) {
       t = c0;
       c0 = c0->nxtSP;
       t->sF = 1;

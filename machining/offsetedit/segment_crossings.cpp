@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -30,8 +31,8 @@ int LineRange(bool face, const double* s, const double* e, int i, NSkvnfShpAr* s
   const int N = g.num;
   const int a = std::abs(fsno[i]);
   const double eps = face ? 0.0 : 1e-6;
-  int a0 = static_cast<int>((s[k] - g.base + eps) / g.pitch);
-  int a1 = static_cast<int>((e[k] - g.base + eps) / g.pitch);
+  int a0 = zqIdxIn((s[k] - g.base + eps) / g.pitch, -2, N + 1);
+  int a1 = zqIdxIn((e[k] - g.base + eps) / g.pitch, -2, N + 1);
   const auto on = [&](int n, const double* q, double tol) {
     return std::fabs(n * g.pitch + g.base - q[k]) <= tol;
   };

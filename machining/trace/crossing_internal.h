@@ -2,6 +2,7 @@
 // public header).
 #pragma once
 
+#include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
@@ -42,10 +43,12 @@ inline int PointLines(const NSkvnfCLPoint* p, int* cnt, int* no, int* code) {
     no[1] = p->scnInf2S.pthNo;
     code[1] = Fold(p->scnInf2S.scnDir);
   } else if (code[0] == 1) {
-    no[1] = static_cast<int>((p->clptS.pntS[0] - NSkvnxScnBasS[0]) / NSkvnxScnPth + 0.5);
+    no[1] = zqIdxIn((p->clptS.pntS[0] - NSkvnxScnBasS[0]) / NSkvnxScnPth + 0.5, -kZIdxFar,
+                    kZIdxFar);
     code[1] = 3;
   } else if (code[0] == 3) {
-    no[1] = static_cast<int>((p->clptS.pntS[1] - NSkvnxScnBasS[1]) / NSkvnxScnPth + 0.5);
+    no[1] = zqIdxIn((p->clptS.pntS[1] - NSkvnxScnBasS[1]) / NSkvnxScnPth + 0.5, -kZIdxFar,
+                    kZIdxFar);
     code[1] = 1;
   } else {
     return -2;

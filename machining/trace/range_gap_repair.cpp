@@ -13,6 +13,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgrid.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
@@ -50,7 +51,7 @@ int kvnCU0Sub02(int dbg, const NSkvnfUnCutRng* scn, int fam, int r, double b, in
   const double pitch = NSkvnxScnPth;
   const Rng* rs = scn->rngSP;
   auto line = [&](const NSkvnfCLPtInf& e) {
-    return static_cast<int>(std::floor((rck::Along(fam, e.pntS) - b) / pitch));
+    return zqIdxIn(std::floor((rck::Along(fam, e.pntS) - b) / pitch), -1, X);
   };
   if (r < 0) {
     *dP = 0;

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgrid.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
@@ -66,8 +67,8 @@ struct Fam {
 // ranges.
 bool crossingCovered(const Fam& F, double c1, double c2) {
   const double pitch = NSkvnxScnPth;
-  const int i0 = static_cast<int>(std::floor((c1 - F.base) / pitch)) + 1;
-  const int i1 = static_cast<int>(std::floor((c2 - F.base) / pitch));
+  const int i0 = zqIdxIn(std::floor((c1 - F.base) / pitch), -2, F.numCross + 1) + 1;
+  const int i1 = zqIdxIn(std::floor((c2 - F.base) / pitch), -2, F.numCross + 1);
   for (int i = i0; i <= i1; ++i)
     if (i < 0 || i >= F.numCross || F.cross[i].numRng <= 0) return false;
   return true;
@@ -102,7 +103,7 @@ int judgePair(int dbg, const Fam& F, int j, int k) {
   // The crossing line just inside the outer end.
   const Inf& endK = stSide ? r0.clpStS : r1.clpEdS;
   const double a = rck::Along(f, endK.pntS);
-  int i = static_cast<int>(std::floor((a - F.base) / pitch));
+  int i = zqIdxIn(std::floor((a - F.base) / pitch), -2, F.numCross + 1);
   if (stSide) {
     ++i;
     if (F.base + i * pitch - a < trs::GridTol()) ++i;
