@@ -212,8 +212,15 @@ void Note(Report* r, double depth, const V3& at, const Where& w) {
   r->worstOnMove = w.onMove;
 }
 
+// The deepest point of a flank found at a position just before, along a
+// move: its height along the axis and its place across the disc.
+struct FlankHint {
+  bool have = false;
+  double h = 0, x = 0, y = 0;
+};
+
 double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                P2* hint, bool grid);
+                P2* hint, bool grid, FlankHint* flankHint = nullptr);
 double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
                     P2* hint, bool grid);
 
@@ -230,6 +237,7 @@ double MoveDepth(const Faces& part, const Options& o, const V3& p0, const V3& a0
   double t = 0.0, sinceGrid = 0.0;
   double step = o.tolerance / 2;
   P2 hint{0, 0};
+  FlankHint flankHint;
   bool haveHint = false;
   for (;;) {
     t += step / len;
@@ -237,11 +245,12 @@ double MoveDepth(const Faces& part, const Options& o, const V3& p0, const V3& a0
     if (t >= 1.0) break;
     const V3 p = Add(p0, Mul(Sub(p1, p0), t));
     const V3 a = Unit(Add(Mul(a0, 1 - t), Mul(a1, t)));
-    // The disc of a flat or bull-nose end is searched whole every 0.5 of
-    // the motion, and in between from the deepest point found before.
+    // The disc of a flat or bull-nose end, and a tilted flank, are
+    // searched whole every 0.5 of the motion, and in between from the
+    // deepest point found before.
     const bool grid = !haveHint || sinceGrid >= 0.5;
     if (grid) sinceGrid = 0.0;
-    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid);
+    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid, &flankHint);
     haveHint = true;
     worst = std::max(worst, d);
     Note(r, d, p, w);
@@ -293,7 +302,7 @@ void DiscFrame(const V3& a, V3* e1, V3* e2) {
 // and the deepest sample is refined by a pattern search along the axis
 // and across the disc together.
 double FlankDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, double floor,
-                  V3* contact) {
+                  V3* contact, FlankHint* hint, bool full) {
   if (t.length <= 0 || a[2] > 1 - 1e-12) return -kInf;
   V3 e1{}, e2{};
   DiscFrame(a, &e1, &e2);
@@ -301,26 +310,36 @@ double FlankDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, do
   auto depthAt = [&](double h, double x, double y, V3* f) {
     return -part.SignedDistance(Add(p, Add(Mul(a, h), Add(Mul(e1, x), Mul(e2, y)))), f);
   };
-  const int n = std::max(1, static_cast<int>(std::ceil(t.length / 0.5)));
-  const double step = t.length / n;
   double best = -kInf, bh = 0, bx = 0, by = 0;
   V3 bestFoot{};
-  for (int i = 0; i < n; ++i) {
-    const double h = (i + 0.5) * step;
-    V3 f{};
-    const double d = depthAt(h, 0, 0, &f);
-    if (d + r + step / 2 <= std::max(best, floor)) continue;
-    if (d > best) best = d, bh = h, bx = by = 0, bestFoot = f;
-    const int m = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * r / 0.5)));
-    for (int j = 0; j < m; ++j) {
-      const double phi = 2 * anacase::kPi * j / m;
-      const double x = r * std::cos(phi), y = r * std::sin(phi);
-      const double dd = depthAt(h, x, y, &f);
-      if (dd > best) best = dd, bh = h, bx = x, by = y, bestFoot = f;
+  const bool fromHint = !full && hint != nullptr && hint->have;
+  if (fromHint) {
+    bh = hint->h, bx = hint->x, by = hint->y;
+    best = depthAt(bh, bx, by, &bestFoot);
+  } else {
+    const int n = std::max(1, static_cast<int>(std::ceil(t.length / 0.5)));
+    const double step = t.length / n;
+    for (int i = 0; i < n; ++i) {
+      const double h = (i + 0.5) * step;
+      V3 f{};
+      const double d = depthAt(h, 0, 0, &f);
+      if (d + r + step / 2 <= std::max(best, floor)) continue;
+      if (d > best) best = d, bh = h, bx = by = 0, bestFoot = f;
+      const int m = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * r / 0.5)));
+      for (int j = 0; j < m; ++j) {
+        const double phi = 2 * anacase::kPi * j / m;
+        const double x = r * std::cos(phi), y = r * std::sin(phi);
+        const double dd = depthAt(h, x, y, &f);
+        if (dd > best) best = dd, bh = h, bx = x, by = y, bestFoot = f;
+      }
     }
   }
+  if (hint != nullptr) hint->have = best > -kInf;
   if (best == -kInf) return -kInf;
-  for (double s = 0.5; s > 1e-6;) {
+  // Along a move the search from the position before starts small and
+  // stops at 1e-4, as the end's does.
+  const double stop = fromHint ? 1e-4 : 1e-6;
+  for (double s = fromHint ? 0.05 : 0.5; s > stop;) {
     bool moved = false;
     for (const auto& dir : {V3{1, 0, 0}, V3{-1, 0, 0}, V3{0, 1, 0}, V3{0, -1, 0}, V3{0, 0, 1},
                             V3{0, 0, -1}}) {
@@ -334,15 +353,16 @@ double FlankDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, do
     }
     if (!moved) s /= 2;
   }
+  if (hint != nullptr) *hint = {true, bh, bx, by};
   if (contact != nullptr) *contact = bestFoot;
   return best;
 }
 
 double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                P2* hint, bool grid) {
+                P2* hint, bool grid, FlankHint* flankHint) {
   const double end = EndOnlyDepth(part, t, p, a, contact, hint, grid);
   V3 f{};
-  const double flank = FlankDepth(part, t, p, a, end, &f);
+  const double flank = FlankDepth(part, t, p, a, end, &f, flankHint, grid);
   if (flank > end) {
     if (contact != nullptr) *contact = f;
     return flank;
