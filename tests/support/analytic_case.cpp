@@ -577,11 +577,13 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
   return p;
 }
 
-Part RoundBoss() {
+Part RoundBoss() { return RoundBoss(kRoundBossX, kRoundBossY); }
+
+Part RoundBoss(double cx, double cy) {
   Part p;
   p.name = "round boss";
   Region g{{}, &p, {}, {}};
-  constexpr double cx = kRoundBossX, cy = kRoundBossY, r = kRoundBossR, h = kRoundBossTop;
+  constexpr double r = kRoundBossR, h = kRoundBossTop;
   const std::int32_t plate =
       PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, r}});
   // The foot and the rim, each two half arcs between the vertices at

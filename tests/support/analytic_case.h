@@ -89,6 +89,8 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes);
 // height 6 about (kRoundBossX, kRoundBossY): a vertical cylinder wall (two
 // half faces) and a level round top.
 Part RoundBoss();
+// The same with the boss about (cx, cy), both within 8 .. 32.
+Part RoundBoss(double cx, double cy);
 constexpr double kRoundBossX = 20.0, kRoundBossY = 20.0;
 constexpr double kRoundBossR = 8.0, kRoundBossTop = 6.0;
 // Two level floors joined by a plane ramp, x 0 .. 40: z 0 for y 0 .. 10,
