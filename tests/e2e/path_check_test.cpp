@@ -48,13 +48,15 @@ std::string PathFile(const std::vector<Elt>& elts) {
   return korvan_test::BuildFigure(m);
 }
 
-enum class Shape { kPlate, kHalfCylinder, kSphereCap };
+enum class Shape { kPlate, kHalfCylinder, kSphereCap, kBoss, kHipRoof };
 
 anacase::Part Make(Shape s) {
   switch (s) {
     case Shape::kPlate: return anacase::Plate(0, 40, 0, 30);
     case Shape::kHalfCylinder: return anacase::HalfCylinder(10, true);
     case Shape::kSphereCap: return anacase::SphereCap();
+    case Shape::kBoss: return anacase::Boss();
+    case Shape::kHipRoof: return anacase::HipRoof();
   }
   return anacase::Plate(0, 40, 0, 30);
 }
@@ -73,6 +75,18 @@ V3 SphereNormal(double lat, double lon) {
 // at distance 13 from the axis: a ball of radius 3 touches at both, and
 // the chord between them dips by 13 (1 - cos a).
 constexpr double kChordAngle = 0.0877;  // 13 (1 - cos a) = 0.05
+
+// A flat end (radius 3, flank 4 long) leaning 0.1 rad towards the box
+// boss's wall x = -10 (material x > -10 below z 8), its end's middle at
+// z 1: the end's rim stays 0.449 off the wall, and the flank's top rim,
+// 4 sin 0.1 farther towards it, enters it by 0.05 at z 4.68.
+constexpr double kLean = 0.1;
+const V3 kLeanAxis{std::sin(kLean), 0, std::cos(kLean)};
+const V3 kLeanAt{-10 + 0.05 - 4 * std::sin(kLean) - 3 * std::cos(kLean), 0, 1};
+// A bull nose (radius 3, corner 1) upright over the hip roof's face rising
+// towards +y at a slope of 1 / 2 (normal (0, -1, 2) / sqrt 5), its corner
+// circle's uphill point (20, 7, z) 0.98 off the face.
+const double kOnRoof = (7 + std::sqrt(5.0) * 0.98) / 2;
 
 struct DepthCase {
   const char* name;
@@ -105,6 +119,19 @@ const DepthCase kDepthCases[] = {
     {"flat end tilted on the sphere", Shape::kSphereCap, {3, 0},
      {{1, {OnSphere(1.2, 0.5, -0.02)}, {SphereNormal(1.2, 0.5)}}},
      0.02, false},
+    {"flat end into a wall", Shape::kBoss, {3, 0}, {{1, {{-12.98, 0, 2}}, {}}}, 0.02, false},
+    {"flat end moved into a wall", Shape::kBoss, {3, 0},
+     {{1, {{-14, -3, 2}, {-12.98, 0, 2}, {-14, 3, 2}}, {}}}, 0.02, false},
+    {"bull-nose corner into a slope", Shape::kHipRoof, {3, 1}, {{1, {{20, 5, kOnRoof}}, {}}},
+     0.02, false},
+    {"flat end leaning, its flank into a wall", Shape::kBoss, {3, 0, 4},
+     {{1, {kLeanAt}, {kLeanAxis}}}, 0.05, false},
+    {"flat end leaning, moved with its flank into a wall", Shape::kBoss, {3, 0, 4},
+     {{1,
+       {{kLeanAt[0] - 1, -3, kLeanAt[2]}, {kLeanAt[0] + 0.1, 0, kLeanAt[2]},
+        {kLeanAt[0] - 1, 3, kLeanAt[2]}},
+       {kLeanAxis, kLeanAxis, kLeanAxis}}},
+     0.15, false},
 };
 
 TEST(PathCheck, MeasuresTheDepthOfKnownFaults) {
@@ -465,6 +492,50 @@ TEST(PathCheck, FindsAStripNarrowerThanTheGridAlongTheOutline) {
     ASSERT_EQ(r.error, "");
     EXPECT_NEAR(r.worstScallop, c.left, 1e-6) << r.Summary();
     EXPECT_EQ(r.gapsOver > 0, c.left > r.pitchScallop + o.tolerance) << r.Summary();
+  }
+}
+
+// A strip left along a fold, narrower than the coverage grid: ball passes
+// (radius 3) along x on either side of the ramp's upper, convex fold (y 20,
+// z 5; the ramp below it rises at 1 / 2, the floor beyond it is level), the
+// nearest on each side 0.7 off the fold along its face, the others a pitch
+// of 1 apart beyond them. The fold is left sqrt(0.7^2 + 9) - 3 (0.081),
+// over the 0.041 + TOLERANCE of the pitch only within 0.15 of it: the
+// grid's rows 0.25 off the fold on either side see no more than the pitch
+// leaves; the samples 0.1 apart along the grid lines of the fold's cells
+// find the strip, the worst 0.05 off the fold on the floor, sqrt(0.65^2 +
+// 9) - 3.
+TEST(PathCheck, FindsAStripLeftAlongAFold) {
+  const double s5 = std::sqrt(5.0);
+  const V3 upRamp{0, 2 / s5, 1 / s5}, nrm{0, -1 / s5, 2 / s5};
+  std::vector<Elt> elts;
+  auto pass = [&](const V3& c) {
+    const bool back = elts.size() % 2 == 0;
+    elts.push_back({1, {{back ? 35.0 : 5.0, c[1], c[2]}, {back ? 5.0 : 35.0, c[1], c[2]}}, {}});
+  };
+  for (int k = 2; k >= 0; --k) pass({0, 20.7 + k, 5 + 3});
+  // Over the fold in the air to the ramp's passes.
+  elts.push_back({5, {{5, 20.7, 8}, {5, 20.7, 20}, {5, 18, 20}}, {}});
+  for (int k = 0; k < 4; ++k) {
+    const double b = 0.7 + k;
+    pass({0, 20 - b * upRamp[1] + 3 * nrm[1], 5 - b * upRamp[2] + 3 * nrm[2]});
+  }
+  for (const double fine : {0.0, 0.1}) {
+    SCOPED_TRACE(fine);
+    pathcheck::Options o;
+    o.pitch = 1;
+    o.fineStep = fine;
+    o.area.outlines = {anacase::Rect(5, 35, 17.25, 22.25)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), anacase::Ramp(), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_LE(r.worstDepth, 1e-9) << r.Summary();
+    if (fine == 0) {
+      EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+      continue;
+    }
+    EXPECT_GT(r.gapsOver, 0) << r.Summary();
+    EXPECT_NEAR(r.worstScallop, std::sqrt(0.65 * 0.65 + 9) - 3, 1e-6) << r.Summary();
+    EXPECT_NEAR(r.worstScallopAt[1], 20.05, 1e-9) << r.Summary();
   }
 }
 

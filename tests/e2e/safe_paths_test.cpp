@@ -1,7 +1,10 @@
 // Whole runs of the program on analytic parts (planes, convex and concave
 // cylinders, a sphere cap, a torus, a boss, pockets with vertical and
-// slanted walls, a plate with holes), every area type, both pitch types,
-// 1WAY and 2WAY, CORNER on and off, and LINE, SMOOTH and HIGH pick feeds.
+// slanted walls, a plate with holes; and a table of case classes: a round
+// boss, a ramp, a dome, an L pocket with 45 degree walls, a fillet, a
+// slot, a hip roof and a stepped plate, each with a ball, a flat end and a
+// bull nose on every area type), both pitch types, 1WAY and 2WAY, CORNER
+// on and off, and LINE, SMOOTH and HIGH pick feeds.
 // Each path output file is measured by the independent checker against
 // the exact faces: the tool at every path point and along every straight
 // move stays out of the part within TOLERANCE (the whole allowance), the
@@ -43,7 +46,16 @@ enum class Model {
   kPocket,
   kSlantedPocket,
   kPlateWithHole,
-  kExampleCylinder
+  kExampleCylinder,
+  kRoundBoss,
+  kRoundBossByOutline,
+  kRamp,
+  kDome,
+  kLPocket,
+  kFillet,
+  kSlot,
+  kHipRoof,
+  kSteppedPlate
 };
 
 anacase::Part Make(Model m) {
@@ -68,6 +80,24 @@ anacase::Part Make(Model m) {
       return anacase::PlateWithHoles({{30, 20, 6}});
     case Model::kExampleCylinder:
       return anacase::ExampleCylinder();
+    case Model::kRoundBoss:
+      return anacase::RoundBoss();
+    case Model::kRoundBossByOutline:
+      return anacase::RoundBoss(15, 26.43);
+    case Model::kRamp:
+      return anacase::Ramp();
+    case Model::kDome:
+      return anacase::DomeOnFloor();
+    case Model::kLPocket:
+      return anacase::LPocket45();
+    case Model::kFillet:
+      return anacase::Fillet();
+    case Model::kSlot:
+      return anacase::Slot();
+    case Model::kHipRoof:
+      return anacase::HipRoof();
+    case Model::kSteppedPlate:
+      return anacase::SteppedPlate();
   }
   return anacase::Plate(0, 40, 0, 30);
 }
@@ -99,24 +129,11 @@ Plan TorusSector(double r0 = 11, double r1 = 19, int a0 = 10, int a1 = 80) {
 
 const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
-// Checks of a row that report their measure instead of asserting it, or
-// assert it on fewer samples, for faults that are known and not mended yet:
-// - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
-//   its passes at the pitch leave on the plane of the face (no row has it
-//   at present);
-// - awaiting_strip_fix: a strip narrower than the coverage grid is left
-//   higher than the pitch allows; coverage is asserted on the grid alone,
-//   without the fine samples along folds, boundaries and the outline (no
-//   row has it at present).
-constexpr int awaiting_coverage_fix = 2;
-constexpr int awaiting_strip_fix = 4;
-
 struct Row {
-  const char* name;
+  std::string name;
   Model model;
   AreaSpec area;
   Params prm;
-  int awaiting = 0;       // the checks that report only
   double coverPitch = 0;  // the pitch of a PITCH_TYPE NUM case
 };
 
@@ -185,178 +202,306 @@ AreaSpec MdRemovalBetweenLevels() {
           kOnPart};
 }
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
-      {"plate L CLOSE", Model::kPlate, Loops({kLShape}), P("CLOSE", "2WAY")},
-      {"plate L 2DCLOSE", Model::kPlate, Loops({kLShape}), P("2DCLOSE", "2WAY")},
-      {"plate RECT corner on", Model::kPlate, RectSpec(Rect(5, 35, 5, 25)),
-       P("RECT", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
-      {"plate MD",
-       Model::kPlate,
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
-        {Rect(15, 20, 10, 15)},
-        kOnPart},
-       P("MIDRECT", "1WAY")},
-      {"half cylinder CLOSE 2WAY", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       P("CLOSE", "2WAY")},
-      {"half cylinder RECT 1WAY", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       P("RECT", "1WAY")},
-      {"half cylinder CLOSE ball 6", Model::kHalfCylinder, Loops({Rect(-15, 15, 2, 28)}),
-       With(P("CLOSE", "2WAY"), 0.01, 12.0)},
-      // A pitch no wider than DISTANCE and TOLERANCE.
-      {"half cylinder CLOSE pitch 0.01", Model::kHalfCylinder, Loops({Rect(-3, 3, 10, 13)}),
-       P("CLOSE", "2WAY", "PITCH DIST 0.01")},
-      {"trough CLOSE cusp", Model::kTrough, Loops({Rect(-18, 18, 5, 25)}),
-       P("CLOSE", "1WAY", "PITCH CUSP 0.05")},
-      {"sphere cap CLOSE", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY")},
-      {"sphere cap CLOSE tolerance 0.02", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Distance(With(P("CLOSE", "2WAY"), 0.02), 0.02)},
-      {"quarter torus CLOSE 1WAY", Model::kTorus, Loops({TorusSector()}), P("CLOSE", "1WAY")},
-      {"quarter torus CLOSE 1WAY helix", Model::kTorus, Loops({TorusSector(10.5, 19.5, 0, 90)}),
-       Helix(P("CLOSE", "1WAY"))},
-      {"example cylinder 5-axis RECT NUM", Model::kExampleCylinder, RectSpec(Rect(-12, 12, 5, 35)),
-       Axis5(P("RECT", "2WAY", "NUM 11")), 0, 3.0},
-      {"boss CLOSE 2WAY", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "2WAY")},
-      {"boss CLOSE HIGH", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
-      {"boss 2DRING", Model::kBoss, Loops({Rect(-25, 25, -15, 15), Rect(-12, 12, -8, 8)}),
-       P("2DRING", "1WAY")},
-      {"pocket GUIDE 1WAY",
-       Model::kPocket,
-       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       P("GUIDE", "1WAY")},
-      {"pocket RING SMOOTH", Model::kPocket,
-       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
-       P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
-      {"slanted pocket CLOSE corner on", Model::kSlantedPocket,
-       Loops({Rect(-10, 50, -10, 30)}, 0.0),
-       P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
-      {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
-       P("CLOSE", "2WAY")},
-      {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       P("2DRECT", "2WAY")},
-      {"plate with a hole 2DGUIDE flat end",
-       Model::kPlateWithHole,
-       {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
-       Tool(P("2DGUIDE", "2WAY"), "FLAT")},
-      {"plate CLOSE flat end", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
-      {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
-      {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
-      {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
-      {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
-      {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
-      {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
-      {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
-      {"pocket RING flat end", Model::kPocket,
-       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
-      {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
-      {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
-      {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "1WAY"), "FLAT")},
-      {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
-      {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
-       RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT"))},
-      {"pocket GUIDE flat end",
-       Model::kPocket,
-       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "1WAY"), "FLAT")},
-      {"pocket GUIDE bull nose",
-       Model::kPocket,
-       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
-      {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       Tool(P("2DRECT", "2WAY"), "FLAT")},
-      {"half cylinder MIDRECT flat end",
-       Model::kHalfCylinder,
-       {AreaSpec::kMd,
-        {Rect(-18, 18, 5, 25)},
-        {{{-14, 0}, {-14, 30}}, {{14, 0}, {14, 30}}},
-        {Rect(-4, 4, 12, 18)},
-        kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT")},
-      // The area laid point by point (OFFSET_OP odd) is narrowed alike.
-      {"pocket GUIDE flat end point by point",
-       Model::kPocket,
-       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       [] {
-         Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
-         p.extra = "OFFSET_OP 1\n";
-         return p;
-       }()},
-      // The area file gives the inner loop first.
-      {"pocket RING inner loop first flat end", Model::kPocket,
-       Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
-      // A flat narrower than the ring, so that the ring holds places its
-      // whole flat can reach and its coverage is measured.
-      {"pocket RING flat end 4", Model::kPocket,
-       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
-       With(Tool(P("RING", "2WAY"), "FLAT"), 0.01, 4.0)},
-      {"plate MD guide on the outline",
-       Model::kPlate,
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{5, 0}, {5, 30}}, {{20, 0}, {20, 30}}},
-        {},
-        kOnPart},
-       P("MIDRECT", "1WAY")},
-      // The guide lies on the outline narrowed by the radius of the flat tip.
-      {"half cylinder MIDRECT flat end guide on the narrowed outline",
-       Model::kHalfCylinder,
-       {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT")},
-      {"half cylinder CLOSE point by point", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       PointByPoint(P("CLOSE", "2WAY"))},
-      {"half cylinder RECT point by point", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       PointByPoint(P("RECT", "1WAY"))},
-      {"plate with a hole CLOSE point by point", Model::kPlateWithHole,
-       Loops({Rect(5, 55, 5, 35)}), PointByPoint(P("CLOSE", "2WAY"))},
-      // The only guides lie on the outline: the area is one part.
-      {"plate MD only guide on the outline",
-       Model::kPlate,
-       {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}}, {}, kOnPart},
-       P("MIDRECT", "1WAY")},
-      {"plate MD guides only on the outline",
-       Model::kPlate,
-       {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
-       P("MIDRECT", "1WAY")},
-      // The removal area's sides lie 0.3 past a level: the level inside its
-      // right-hand side is cut away, and the next level outside lies 0.7
-      // off that side, so the side gets a CL of its own.
-      {"plate MD removal area between levels",
-       Model::kPlate,
-       MdRemovalBetweenLevels(),
-       P("MIDRECT", "1WAY")},
-      // The flat's bound stands its radius off the removal area: the levels
-      // beside it stand 0.3 and 0.7 off that bound.
-      {"plate MD removal area between levels flat end",
-       Model::kPlate,
-       MdRemovalBetweenLevels(),
-       Tool(P("MIDRECT", "1WAY"), "FLAT")},
-      // Levels that turn in the creases where the slanted walls meet.
-      {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
-       P("CLOSE", "2WAY")},
-      // The bull nose's narrowed outline runs a millimetre short of the
-      // removal area's bound: each level keeps a stub there, as long as
-      // REMOVE_MAX less the radius of the flat, and the stubs alone cut the
-      // band beside the outline.
-      {"plate MD removal area between levels bull nose",
-       Model::kPlate,
-       MdRemovalBetweenLevels(),
-       Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)},
+// The table of case classes: each part below on every area type (CLOSE,
+// RING, RECT, GUIDE, the MD road: MIDRECT with two guides and a removal
+// area, and one of the 2D types in turn), each area type with a ball
+// (diameter 6), a flat end (6) or a bull nose as the class's `tools` say:
+// over the table every area type meets every tool and every class each
+// tool twice. CLOSE, RECT, GUIDE and the MD road are cut at PITCH DIST 1.0,
+// RING and the 2D types at PITCH CUSP 0.05.
+// - a plate with a round boss (R 8, 6 high): a ball climbing the wall out
+//   of the crease at its foot, CLOSE with a HIGH pick feed and a RING whose
+//   island lies on the boss's top; a flat end's GUIDE round the boss;
+// - two floors joined by a ramp: a ball on the MD road over the ramp with
+//   its removal area on it;
+// - a dome (sphere R 15) on a floor, a bull nose of diameter 10, corner 2:
+//   the outermost loop at the outline less the flat's radius;
+// - an L-shaped pocket with 45 degree walls, a bull nose of diameter 8,
+//   corner 1, CORNER ON: the floor by the L's inner corner;
+// - a floor and a wall joined by a concave fillet of radius 2 that a ball
+//   of 6 bridges; a slot narrower than the ball; a hip roof; a stepped
+//   plate.
+struct CaseClass {
+  const char* name;
+  Model model;
+  Plan outline;
+  Plan island;             // the RING's inner loop
+  Plan guide;              // the GUIDE's guide line
+  double mdGuide0, mdGuide1;  // the MD road's guides, lines x = const
+  Plan removal;            // the MD road's removal area
+  double bullDia, bullCorner;
+  // The tool of each area type in the order CLOSE, RING, RECT, GUIDE,
+  // MIDRECT, 2D: b a ball, f a flat end, r a bull nose.
+  const char* tools;
+  double z = kOnPart;      // the height of the area's lines
+  std::string corner = "OFF";
+  std::string closePick = "LINE 5.0";
+};
+
+// A polygon of 72 corners on the circle about (cx, cy).
+Plan Round(double cx, double cy, double r) {
+  Plan p;
+  for (int k = 0; k < 72; ++k)
+    p.push_back(
+        {cx + r * std::cos(k * anacase::kPi / 36), cy + r * std::sin(k * anacase::kPi / 36)});
+  return p;
+}
+
+const std::vector<CaseClass>& CaseClasses() {
+  static const std::vector<CaseClass> classes = {
+      {"round boss", Model::kRoundBoss, Rect(4, 36, 4, 36),
+       Round(anacase::kRoundBossX, anacase::kRoundBossY, 5), {{0, 6}, {40, 34}}, 8, 32,
+       Rect(26, 30, 5, 10), 6, 1, "bbffrr", kOnPart, "OFF", "HIGH"},
+      {"ramp", Model::kRamp, Rect(5, 35, 5, 25), Rect(15, 25, 12, 18), {{0, 8}, {40, 22}}, 10, 30,
+       Rect(15, 20, 12, 18), 6, 1, "frbrbf"},
+      {"dome", Model::kDome, Rect(-20, 20, -20, 20), Rect(-4, 4, -4, 4), {{-25, -15}, {25, 15}},
+       -15, 15, Rect(-3, 3, -18, -13), 10, 2, "rbfbfr"},
+      {"L pocket", Model::kLPocket, Rect(-5, 65, -5, 45),
+       {{8, 8}, {52, 8}, {52, 12}, {32, 12}, {32, 32}, {8, 32}}, {{-10, 0}, {70, 40}}, 10, 50,
+       Rect(20, 25, 20, 25), 8, 1, "rfbrbf", 0.0, "ON 1.0"},
+      {"fillet", Model::kFillet, Rect(5, 35, 5, 28), Rect(15, 25, 8, 12), {{0, 5}, {40, 25}}, 10,
+       30, Rect(17, 23, 6, 10), 6, 1, "brfbrf"},
+      {"slot", Model::kSlot, Rect(2, 38, 8, 22), Rect(12, 28, 14, 16), {{0, 10}, {40, 20}}, 8, 32,
+       Rect(18, 22, 9, 12), 6, 1, "bfrfbr"},
+      {"hip roof", Model::kHipRoof, Rect(2, 38, 2, 28), Rect(17, 23, 13, 17), {{0, 0}, {40, 30}},
+       8, 32, Rect(12, 16, 5, 9), 6, 1, "rbrffb"},
+      {"stepped plate", Model::kSteppedPlate, Rect(2, 43, 2, 28), Rect(18, 27, 12, 18),
+       {{0, 5}, {45, 25}}, 10, 35, Rect(20, 24, 5, 9), 6, 1, "frbfrb"},
   };
+  return classes;
+}
+
+void AddCaseTable(std::vector<Row>* rows) {
+  const char* const twoD[] = {"2DCLOSE", "2DRING", "2DRECT", "2DGUIDE"};
+  const char* const areaKinds[] = {"CLOSE", "RING", "RECT", "GUIDE", "MIDRECT", "2D"};
+  std::size_t classNo = 0;
+  for (const CaseClass& c : CaseClasses()) {
+    for (std::size_t k = 0; k < 6; ++k) {
+      const std::string kind = areaKinds[k];
+      const char tool = c.tools[k];
+      const std::string type = kind == "2D" ? twoD[classNo % 4] : kind;
+      const bool ring = type == "RING" || type == "2DRING";
+      const bool cusp = kind == "RING" || kind == "2D";
+      AreaSpec area = Loops({c.outline}, c.z);
+      if (ring) {
+        area = Loops({c.outline, c.island}, c.z);
+      } else if (type == "RECT" || type == "2DRECT") {
+        area = {AreaSpec::kRect, {c.outline}, {}, {}, c.z};
+      } else if (type == "GUIDE" || type == "2DGUIDE") {
+        area = {AreaSpec::kGuide, {c.outline}, {c.guide}, {}, c.z};
+      } else if (type == "MIDRECT") {
+        // The guides cross the outline and end on the part.
+        const double y0 = c.outline[0][1] - 2, y1 = c.outline[2][1] + 2;
+        area = {AreaSpec::kMd,
+                {c.outline},
+                {{{c.mdGuide0, y0}, {c.mdGuide0, y1}}, {{c.mdGuide1, y0}, {c.mdGuide1, y1}}},
+                {c.removal},
+                c.z};
+      }
+      Params p = P(type, type == "MIDRECT" || ring ? "1WAY" : "2WAY",
+                   cusp ? "PITCH CUSP 0.05" : "PITCH DIST 1.0",
+                   type == "CLOSE" ? c.closePick : "LINE 5.0", c.corner);
+      const char* toolName = tool == 'b' ? "ball" : tool == 'f' ? "flat end" : "bull nose";
+      if (tool == 'f') p = Tool(p, "FLAT");
+      if (tool == 'r') p = With(Tool(p, "RADIUS", c.bullCorner), 0.01, c.bullDia);
+      rows->push_back({std::string(c.name) + " " + type + " " + toolName, c.model, area, p});
+    }
+    ++classNo;
+  }
+}
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> r = {
+        {"plate L CLOSE", Model::kPlate, Loops({kLShape}), P("CLOSE", "2WAY")},
+        {"plate L 2DCLOSE", Model::kPlate, Loops({kLShape}), P("2DCLOSE", "2WAY")},
+        {"plate RECT corner on", Model::kPlate, RectSpec(Rect(5, 35, 5, 25)),
+         P("RECT", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
+        {"plate MD",
+         Model::kPlate,
+         {AreaSpec::kMd,
+          {Rect(5, 35, 5, 25)},
+          {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+          {Rect(15, 20, 10, 15)},
+          kOnPart},
+         P("MIDRECT", "1WAY")},
+        {"half cylinder CLOSE 2WAY", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
+         P("CLOSE", "2WAY")},
+        {"half cylinder RECT 1WAY", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+         P("RECT", "1WAY")},
+        {"half cylinder CLOSE ball 6", Model::kHalfCylinder, Loops({Rect(-15, 15, 2, 28)}),
+         With(P("CLOSE", "2WAY"), 0.01, 12.0)},
+        // A pitch no wider than DISTANCE and TOLERANCE.
+        {"half cylinder CLOSE pitch 0.01", Model::kHalfCylinder, Loops({Rect(-3, 3, 10, 13)}),
+         P("CLOSE", "2WAY", "PITCH DIST 0.01")},
+        {"trough CLOSE cusp", Model::kTrough, Loops({Rect(-18, 18, 5, 25)}),
+         P("CLOSE", "1WAY", "PITCH CUSP 0.05")},
+        {"sphere cap CLOSE", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
+         P("CLOSE", "2WAY")},
+        {"sphere cap CLOSE tolerance 0.02", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
+         Distance(With(P("CLOSE", "2WAY"), 0.02), 0.02)},
+        {"quarter torus CLOSE 1WAY", Model::kTorus, Loops({TorusSector()}), P("CLOSE", "1WAY")},
+        {"quarter torus CLOSE 1WAY helix", Model::kTorus, Loops({TorusSector(10.5, 19.5, 0, 90)}),
+         Helix(P("CLOSE", "1WAY"))},
+        {"example cylinder 5-axis RECT NUM", Model::kExampleCylinder,
+         RectSpec(Rect(-12, 12, 5, 35)),
+         Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
+        {"boss CLOSE 2WAY", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "2WAY")},
+        {"boss CLOSE HIGH", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
+         P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
+        {"boss 2DRING", Model::kBoss, Loops({Rect(-25, 25, -15, 15), Rect(-12, 12, -8, 8)}),
+         P("2DRING", "1WAY")},
+        {"pocket GUIDE 1WAY",
+         Model::kPocket,
+         {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+         P("GUIDE", "1WAY")},
+        {"pocket RING SMOOTH", Model::kPocket,
+         Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
+         P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
+        {"slanted pocket CLOSE corner on", Model::kSlantedPocket,
+         Loops({Rect(-10, 50, -10, 30)}, 0.0),
+         P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
+        {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
+         P("CLOSE", "2WAY")},
+        {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
+         P("2DRECT", "2WAY")},
+        {"plate with a hole 2DGUIDE flat end",
+         Model::kPlateWithHole,
+         {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
+         Tool(P("2DGUIDE", "2WAY"), "FLAT")},
+        {"plate CLOSE flat end", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
+         Tool(P("CLOSE", "2WAY"), "FLAT")},
+        {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
+         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+        {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
+         Tool(P("CLOSE", "2WAY"), "FLAT")},
+        {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
+         Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+        {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
+         Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
+        {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
+         Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+        {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
+         Tool(P("CLOSE", "2WAY"), "FLAT")},
+        {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
+         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+        {"pocket RING flat end", Model::kPocket,
+         Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
+         Tool(P("RING", "1WAY"), "FLAT")},
+        {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
+         Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+        {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
+         Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
+        {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+         Tool(P("RECT", "1WAY"), "FLAT")},
+        {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+         Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
+        {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
+         RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT"))},
+        {"pocket GUIDE flat end",
+         Model::kPocket,
+         {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+         Tool(P("GUIDE", "1WAY"), "FLAT")},
+        {"pocket GUIDE bull nose",
+         Model::kPocket,
+         {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+         Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
+        {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
+         Tool(P("2DRECT", "2WAY"), "FLAT")},
+        {"half cylinder MIDRECT flat end",
+         Model::kHalfCylinder,
+         {AreaSpec::kMd,
+          {Rect(-18, 18, 5, 25)},
+          {{{-14, 0}, {-14, 30}}, {{14, 0}, {14, 30}}},
+          {Rect(-4, 4, 12, 18)},
+          kOnPart},
+         Tool(P("MIDRECT", "1WAY"), "FLAT")},
+        // The area laid point by point (OFFSET_OP odd) is narrowed alike.
+        {"pocket GUIDE flat end point by point",
+         Model::kPocket,
+         {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+         [] {
+           Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
+           p.extra = "OFFSET_OP 1\n";
+           return p;
+         }()},
+        // The area file gives the inner loop first.
+        {"pocket RING inner loop first flat end", Model::kPocket,
+         Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0),
+         Tool(P("RING", "1WAY"), "FLAT")},
+        // A flat narrower than the ring, so that the ring holds places its
+        // whole flat can reach and its coverage is measured.
+        {"pocket RING flat end 4", Model::kPocket,
+         Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
+         With(Tool(P("RING", "2WAY"), "FLAT"), 0.01, 4.0)},
+        {"plate MD guide on the outline",
+         Model::kPlate,
+         {AreaSpec::kMd,
+          {Rect(5, 35, 5, 25)},
+          {{{5, 0}, {5, 30}}, {{20, 0}, {20, 30}}},
+          {},
+          kOnPart},
+         P("MIDRECT", "1WAY")},
+        // The guide lies on the outline narrowed by the radius of the flat tip.
+        {"half cylinder MIDRECT flat end guide on the narrowed outline",
+         Model::kHalfCylinder,
+         {AreaSpec::kMd,
+          {Rect(-18, 18, 5, 25)},
+          {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}},
+          {},
+          kOnPart},
+         Tool(P("MIDRECT", "1WAY"), "FLAT")},
+        {"half cylinder CLOSE point by point", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
+         PointByPoint(P("CLOSE", "2WAY"))},
+        {"half cylinder RECT point by point", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+         PointByPoint(P("RECT", "1WAY"))},
+        {"plate with a hole CLOSE point by point", Model::kPlateWithHole,
+         Loops({Rect(5, 55, 5, 35)}), PointByPoint(P("CLOSE", "2WAY"))},
+        // The only guides lie on the outline: the area is one part.
+        {"plate MD only guide on the outline",
+         Model::kPlate,
+         {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}}, {}, kOnPart},
+         P("MIDRECT", "1WAY")},
+        {"plate MD guides only on the outline",
+         Model::kPlate,
+         {AreaSpec::kMd,
+          {Rect(5, 35, 5, 25)},
+          {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}},
+          {},
+          kOnPart},
+         P("MIDRECT", "1WAY")},
+        // The removal area's sides lie 0.3 past a level: the level inside its
+        // right-hand side is cut away, and the next level outside lies 0.7
+        // off that side, so the side gets a CL of its own.
+        {"plate MD removal area between levels",
+         Model::kPlate,
+         MdRemovalBetweenLevels(),
+         P("MIDRECT", "1WAY")},
+        // The flat's bound stands its radius off the removal area: the levels
+        // beside it stand 0.3 and 0.7 off that bound.
+        {"plate MD removal area between levels flat end",
+         Model::kPlate,
+         MdRemovalBetweenLevels(),
+         Tool(P("MIDRECT", "1WAY"), "FLAT")},
+        // Levels that turn in the creases where the slanted walls meet.
+        {"slanted pocket CLOSE", Model::kSlantedPocket, Loops({Rect(-10, 50, -10, 30)}, 0.0),
+         P("CLOSE", "2WAY")},
+        // The bull nose's narrowed outline runs a millimetre short of the
+        // removal area's bound: each level keeps a stub there, as long as
+        // REMOVE_MAX less the radius of the flat, and the stubs alone cut the
+        // band beside the outline.
+        {"plate MD removal area between levels bull nose",
+         Model::kPlate,
+         MdRemovalBetweenLevels(),
+         Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)},
+        // The round boss 1.57 inside the outline, its wall off the scan
+        // lines' grid: the ball climbs the wall at x 15 out of the crease.
+        {"round boss by the outline CLOSE HIGH", Model::kRoundBossByOutline,
+         Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
+    };
+    AddCaseTable(&r);
+    return r;
+  }();
   return rows;
 }
 
@@ -437,7 +582,6 @@ Measured RunRow(const Row& row) {
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
   o.pitchInPlan = o.centresInArea;
   o.pitch = row.coverPitch;
-  if ((row.awaiting & awaiting_strip_fix) != 0) o.fineStep = 0;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {
     o.pitch = std::stod(pt.substr(11));
@@ -457,22 +601,20 @@ class SafePaths : public ::testing::TestWithParam<Row> {};
 TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   const Row& row = GetParam();
   const Measured m = RunRow(row);
-  std::printf("[ safe paths ] %s: %s; %.1f s\n", row.name, m.report.Summary().c_str(), m.seconds);
+  std::printf("[ safe paths ] %s: %s; %.1f s\n", row.name.c_str(), m.report.Summary().c_str(),
+              m.seconds);
   ASSERT_EQ(m.exitCode, 0) << m.out;
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
   EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
   EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
-  if ((row.awaiting & awaiting_coverage_fix) == 0) {
-    EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
-    EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();
-  }
+  EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
+  EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
 }
 

@@ -212,8 +212,17 @@ void Note(Report* r, double depth, const V3& at, const Where& w) {
   r->worstOnMove = w.onMove;
 }
 
+// The deepest point of a flank found at a position just before, along a
+// move: its height along the axis and its place across the disc.
+struct FlankHint {
+  bool have = false;
+  double h = 0, x = 0, y = 0;
+};
+
 double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                P2* hint, bool grid);
+                P2* hint, bool grid, FlankHint* flankHint = nullptr);
+double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                    P2* hint, bool grid);
 
 // The tool's depth at every step of the straight move from (p0, a0) to
 // (p1, a1), its ends left out: steps of at most TOLERANCE / 2 of the
@@ -228,6 +237,7 @@ double MoveDepth(const Faces& part, const Options& o, const V3& p0, const V3& a0
   double t = 0.0, sinceGrid = 0.0;
   double step = o.tolerance / 2;
   P2 hint{0, 0};
+  FlankHint flankHint;
   bool haveHint = false;
   for (;;) {
     t += step / len;
@@ -235,11 +245,12 @@ double MoveDepth(const Faces& part, const Options& o, const V3& p0, const V3& a0
     if (t >= 1.0) break;
     const V3 p = Add(p0, Mul(Sub(p1, p0), t));
     const V3 a = Unit(Add(Mul(a0, 1 - t), Mul(a1, t)));
-    // The disc of a flat or bull-nose end is searched whole every 0.5 of
-    // the motion, and in between from the deepest point found before.
+    // The disc of a flat or bull-nose end, and a tilted flank, are
+    // searched whole every 0.5 of the motion, and in between from the
+    // deepest point found before.
     const bool grid = !haveHint || sinceGrid >= 0.5;
     if (grid) sinceGrid = 0.0;
-    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid);
+    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid, &flankHint);
     haveHint = true;
     worst = std::max(worst, d);
     Note(r, d, p, w);
@@ -272,8 +283,95 @@ namespace {
 // (the deepest disc point of a position just before, along a move) the
 // grid is left out when `grid` is false and the search starts there. The
 // deepest disc point goes back into *hint.
+// The frame of a disc square to the unit axis a.
+void DiscFrame(const V3& a, V3* e1, V3* e2) {
+  const V3 helper = std::fabs(a[2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
+  *e1 = Unit(Cross(a, helper));
+  *e2 = Cross(a, *e1);
+}
+
+// The depth of the flank of a tilted tool: the solid cylinder of the
+// tool's radius about the axis from the corner centres' plane up to the
+// tool's length (-infinity for an upright tool, see path_check.h). Its
+// sections every 0.5 or less along the axis each stand for the slab of
+// the cylinder within half a step of them: a slab lies within the radius
+// and half a step of its section's centre, so one whose centre is farther
+// from the part than that, less the depth found so far (`floor`), cannot
+// reach deeper and is passed over. On the others the rim is sampled (a
+// face entering the flank from outside reaches deepest at its surface),
+// and the deepest sample is refined by a pattern search along the axis
+// and across the disc together.
+double FlankDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, double floor,
+                  V3* contact, FlankHint* hint, bool full) {
+  if (t.length <= 0 || a[2] > 1 - 1e-12) return -kInf;
+  V3 e1{}, e2{};
+  DiscFrame(a, &e1, &e2);
+  const double r = t.radius;
+  auto depthAt = [&](double h, double x, double y, V3* f) {
+    return -part.SignedDistance(Add(p, Add(Mul(a, h), Add(Mul(e1, x), Mul(e2, y)))), f);
+  };
+  double best = -kInf, bh = 0, bx = 0, by = 0;
+  V3 bestFoot{};
+  const bool fromHint = !full && hint != nullptr && hint->have;
+  if (fromHint) {
+    bh = hint->h, bx = hint->x, by = hint->y;
+    best = depthAt(bh, bx, by, &bestFoot);
+  } else {
+    const int n = std::max(1, static_cast<int>(std::ceil(t.length / 0.5)));
+    const double step = t.length / n;
+    for (int i = 0; i < n; ++i) {
+      const double h = (i + 0.5) * step;
+      V3 f{};
+      const double d = depthAt(h, 0, 0, &f);
+      if (d + r + step / 2 <= std::max(best, floor)) continue;
+      if (d > best) best = d, bh = h, bx = by = 0, bestFoot = f;
+      const int m = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * r / 0.5)));
+      for (int j = 0; j < m; ++j) {
+        const double phi = 2 * anacase::kPi * j / m;
+        const double x = r * std::cos(phi), y = r * std::sin(phi);
+        const double dd = depthAt(h, x, y, &f);
+        if (dd > best) best = dd, bh = h, bx = x, by = y, bestFoot = f;
+      }
+    }
+  }
+  if (hint != nullptr) hint->have = best > -kInf;
+  if (best == -kInf) return -kInf;
+  // Along a move the search from the position before starts small and
+  // stops at 1e-4, as the end's does.
+  const double stop = fromHint ? 1e-4 : 1e-6;
+  for (double s = fromHint ? 0.05 : 0.5; s > stop;) {
+    bool moved = false;
+    for (const auto& dir : {V3{1, 0, 0}, V3{-1, 0, 0}, V3{0, 1, 0}, V3{0, -1, 0}, V3{0, 0, 1},
+                            V3{0, 0, -1}}) {
+      const double h = std::clamp(bh + s * dir[2], 0.0, t.length);
+      double x = bx + s * dir[0], y = by + s * dir[1];
+      const double rr = std::hypot(x, y);
+      if (rr > r) x *= r / rr, y *= r / rr;
+      V3 f{};
+      const double d = depthAt(h, x, y, &f);
+      if (d > best) best = d, bh = h, bx = x, by = y, bestFoot = f, moved = true;
+    }
+    if (!moved) s /= 2;
+  }
+  if (hint != nullptr) *hint = {true, bh, bx, by};
+  if (contact != nullptr) *contact = bestFoot;
+  return best;
+}
+
 double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                P2* hint, bool grid) {
+                P2* hint, bool grid, FlankHint* flankHint) {
+  const double end = EndOnlyDepth(part, t, p, a, contact, hint, grid);
+  V3 f{};
+  const double flank = FlankDepth(part, t, p, a, end, &f, flankHint, grid);
+  if (flank > end) {
+    if (contact != nullptr) *contact = f;
+    return flank;
+  }
+  return end;
+}
+
+double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                    P2* hint, bool grid) {
   V3 foot{};
   const double flat = t.radius - t.corner;
   const double d0 = part.SignedDistance(p, &foot);
@@ -286,8 +384,8 @@ double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* 
     if (contact != nullptr) *contact = foot;
     return t.corner - (d0 - flat);
   }
-  const V3 helper = std::fabs(a[2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
-  const V3 e1 = Unit(Cross(a, helper)), e2 = Cross(a, e1);
+  V3 e1{}, e2{};
+  DiscFrame(a, &e1, &e2);
   auto depthAt = [&](double x, double y, V3* f) {
     const V3 q = Add(p, Add(Mul(e1, x), Mul(e2, y)));
     return t.corner - part.SignedDistance(q, f);
@@ -507,7 +605,8 @@ double PassDistance(const Tool& tl, const V3& c, const V3& a, const V3& t, const
 }
 
 // Whether the tool can touch the face at s (n its upward normal) without
-// reaching into the part past TOLERANCE, its whole flat inside the area in
+// reaching into the part past TOLERANCE with its end (a tilted flank is
+// weighed on the paths only), its whole flat inside the area in
 // plan (for 2D area types its centre): upright, its corner touching where
 // its normal is n (on a level face any point of the flat: its middle, or
 // a point half or all of the flat's radius off it, in 16 directions); for
@@ -519,7 +618,7 @@ bool Reachable(const Faces& faces, const Options& o, const V3& s, const V3& n, b
   const V3 up{0, 0, 1};
   auto fits = [&](const V3& c, const V3& a) {
     return OutsideArea(o.area, c[0], c[1]) <= o.tolerance - inset &&
-           EndDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+           EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
   };
   const V3 c = Add(s, Mul(n, t.corner));
   const double plan = std::hypot(n[0], n[1]);
@@ -654,7 +753,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
           const V3 down = Sub(Mul(m, -1), Mul(a, -Dot(m, a)));
           V3 c = Add(s, Mul(m, t.corner));
           if (Norm(down) >= 1e-9) c = Add(c, Mul(Unit(down), t.corner - t.radius));
-          return EndDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+          return EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
         };
         bool square = false;
         for (const V3& m : normals) square = square || fits(m, kLeans);

@@ -7,9 +7,14 @@
 // approaches, retracts, and the joins between element paths, but for the
 // repositioning from a retract to the next approach), its axis
 // the posture of a 5-axis point (turned evenly along a move) or +z. Its
-// depth into the part is the most by which its cutting end (the disc of
-// the flat end swept by the corner ball) reaches past the exact faces or
-// below the part's top; the faces are never the program's mesh.
+// depth into the part is the most by which the tool as a solid reaches
+// past the exact faces or below the part's top: its cutting end (the disc
+// of the flat end swept by the corner ball) and, for a tilted axis, its
+// flank (the cylinder of the tool's radius from the corner centres up to
+// its length); the faces are never the program's mesh. An upright tool's
+// flank reaches no deeper than its end: the material lies below the part's
+// top, every flank point has a point of the end straight below it, and
+// going down leads no nearer the air.
 //
 // A CL point touches where its tool comes within TOLERANCE of the part:
 // its contact is the point of the part nearest the tool's end. Contacts of
@@ -53,6 +58,7 @@ using anacase::V3;
 struct Tool {
   double radius = 3.0;  // half the diameter
   double corner = 3.0;  // corner radius: the radius for a ball, 0 for a flat end
+  double length = 20.0;  // the flank's length above the corner centres (0: none)
 };
 
 // The machining area in plan: inside some outline and no island.
