@@ -694,12 +694,13 @@ int kvnPlaceBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   auto* changed = work.TakeZero<bool>(n);
   auto* z = work.Take<double>(n);
   if (changed == nullptr || z == nullptr) return -1;
-  // Out of the part sideways first: a lift cannot move a point off a wall,
-  // and would stand one a hair below a wall's top edge on the edge.
-  if (int st = PushPoints(e, tar, cal, uid, changed); st != 0) return st;
+  // Lifted where the ball hangs on the part lower than it may, then pushed
+  // out sideways where it still reaches in: a lift cannot move a point off
+  // a wall.
   for (int k = 0; k < n; ++k) z[k] = e->pntsSP[k].cpntA[2];
   int lifted = 0;
   if (int st = Redrop(e, tar, cal, uid, true, cal->tol / 4.0, &lifted); st != 0) return st;
+  if (int st = PushPoints(e, tar, cal, uid, changed); st != 0) return st;
   int count = 0;
   for (int k = 0; k < n; ++k) {
     const NSplbfPlyLPnt& p = e->pntsSP[k];

@@ -67,8 +67,8 @@ struct Case {
   const char* name;
   std::vector<P3> pts;  // ball centres
   // What becomes of each point: 0 stays, 1 pushed level out of the wall
-  // to where the ball touches it, 2 moved up and away from the wall off
-  // the top edge it hangs on.
+  // to where the ball touches it, 2 lifted onto the top edge it hangs on
+  // (as the moves check lifts a point).
   std::vector<int> fate;
 };
 
@@ -80,10 +80,11 @@ constexpr double kOnWall = kWallX - kR + kIn;
 
 const Case kCases[] = {
     // Climbing the wall straight up out of the crease at its foot, then
-    // over the top edge onto the top.
+    // over the top edge onto the top; a hair below the top edge the ball
+    // hangs on it lower than it may, and is lifted onto it.
     {"climbing a wall out of its crease",
-     {{4, 5, kR}, {kOnWall, 5, kR}, {kOnWall, 5, kR + 0.3}, {kOnWall, 5, kStep}, {16, 5, kStep + kR}},
-     {0, 1, 1, 1, 0}},
+     {{4, 5, kR}, {kOnWall, 5, kR}, {kOnWall, 5, kR + 0.25}, {kOnWall, 5, kStep}, {16, 5, kStep + kR}},
+     {0, 1, 1, 2, 0}},
     // Along the wall's foot in the crease, a pass running beside it.
     {"along the crease",
      {{kOnWall, 2, kR}, {kOnWall, 6, kR}, {kOnWall, 10, kR}},
@@ -178,8 +179,8 @@ TEST_P(BallPlace, PointsStandWithinToleranceOfThePartInEveryDirection) {
         break;
       default:
         ++expectMoved;
+        EXPECT_EQ(p[0], was[0]);
         EXPECT_EQ(p[1], was[1]);
-        EXPECT_LE(p[0], was[0]);
         EXPECT_GT(p[2], was[2]);
         EXPECT_GE(Depth(p), -kTol / 8) << "it touches the edge";
         break;
