@@ -202,6 +202,11 @@ constexpr int kAzimuths = 16, kElevations = 4;
 constexpr int kPushDirs = kAzimuths * kElevations + 1;
 constexpr double kDeepest = 10.0;  // TOLERANCEs a point is pushed at most
 constexpr int kPushRounds = 3;     // pushes of one point (into a corner)
+// TOLERANCEs a point may reach into the part and stay: the moves check
+// gives a move a quarter of TOLERANCE before it puts points in, and a
+// point reaching in by more than half of that leaves its moves along a
+// curved wall little of it.
+constexpr double kPushReach = 0.125;
 
 void PushDir(int i, double* d) {
   if (i == kPushDirs - 1) {
@@ -302,28 +307,28 @@ bool PushOut(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLP
   return false;
 }
 
-// The points of e whose ball reaches into the part by more than half of
-// TOLERANCE in any direction pushed out of it (PushOut, again where the
+// The points of e whose ball reaches into the part by more than kPushReach
+// TOLERANCEs in any direction pushed out of it (PushOut, again where the
 // push leaves it reaching in into another face, kPushRounds times at
-// most); a point no push brings within half of TOLERANCE stays. changed[k]
-// set for each point pushed. 0; -1 no memory; -2 a drop failed.
+// most); a point no push brings within that stays. changed[k] set for each
+// point pushed. 0; -1 no memory; -2 a drop failed.
 int PushPoints(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                bool* changed) {
   const int n = e->numPnt;
-  const double t = cal->tol;
+  const double t = cal->tol, reach = kPushReach * t;
   BmAreaSet work(uid);
   auto* probe = work.Take<NSplbfPlyLPnt>(n);
   auto* in = work.Take<bool>(n);
   if (probe == nullptr || in == nullptr) return -1;
   std::memcpy(static_cast<void*>(probe), e->pntsSP,
               sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n));
-  if (int st = ReachesIn(tar, cal, uid, n, probe, 0.5 * t, in); st != 0) return st;
+  if (int st = ReachesIn(tar, cal, uid, n, probe, reach, in); st != 0) return st;
   for (int k = 0; k < n; ++k) {
     NSplbfPlyLPnt p = e->pntsSP[k];
     bool out = !in[k];
     for (int round = 0; round < kPushRounds && !out; ++round) {
       int st = 0;
-      const double depth = DepthAt(tar, cal, uid, p, 0.5 * t, t / 200.0, &st);
+      const double depth = DepthAt(tar, cal, uid, p, reach, t / 200.0, &st);
       if (st != 0) return st;
       if (depth < 0.0 || !PushOut(tar, cal, uid, &p, depth, &st)) {
         if (st != 0) return st;
@@ -331,7 +336,7 @@ int PushPoints(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int3
       }
       NSplbfPlyLPnt q = p;
       bool still = false;
-      if ((st = ReachesIn(tar, cal, uid, 1, &q, 0.5 * t, &still)) != 0) return st;
+      if ((st = ReachesIn(tar, cal, uid, 1, &q, reach, &still)) != 0) return st;
       out = !still;
     }
     if (in[k] && out) {

@@ -5,7 +5,7 @@
 // is pushed straight out of it, level, keeping its height and its place
 // along the wall; one hanging too low on a top edge is lifted as the
 // moves check lifts it; points touching the part, or reaching into it by
-// less than half of TOLERANCE, stay exactly as they are.
+// less than an eighth of TOLERANCE, stay exactly as they are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,9 +89,9 @@ const Case kCases[] = {
     {"along the crease",
      {{kOnWall, 2, kR}, {kOnWall, 6, kR}, {kOnWall, 10, kR}},
      {1, 1, 1}},
-    // Into the wall by less than half of TOLERANCE, and touching it.
-    {"within half of TOLERANCE",
-     {{kWallX - kR + 0.004, 5, kR}, {kWallX - kR, 8, 2.7}, {4, 8, kR}},
+    // Into the wall by less than an eighth of TOLERANCE, and touching it.
+    {"within an eighth of TOLERANCE",
+     {{kWallX - kR + 0.0008, 5, kR}, {kWallX - kR, 8, 2.7}, {4, 8, kR}},
      {0, 0, 0}},
     // Hanging on the top edge lower than the ball allows.
     {"hanging on the top edge", {{4, 5, kR}, {9, 5, 5.25}, {16, 5, 5.5}}, {0, 2, 0}},
@@ -160,7 +160,7 @@ TEST_P(BallPlace, PointsStandWithinToleranceOfThePartInEveryDirection) {
     const NSplbfPlyLPnt& q = elt_.pntsSP[i];
     const P3 p = {q.cpntA[0], q.cpntA[1], q.cpntA[2]};
     const P3& was = c.pts[i];
-    EXPECT_LE(Depth(p), kTol / 2) << p[0] << ", " << p[1] << ", " << p[2];
+    EXPECT_LE(Depth(p), kTol / 8) << p[0] << ", " << p[1] << ", " << p[2];
     switch (c.fate[i]) {
       case 0:
         EXPECT_EQ(p, was);
