@@ -241,13 +241,14 @@ int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSp
   return 0;
 }
 
-// How far the ball at p reaches into the part: its radius less the
-// largest radius a ball at p keeps clear of the part with, halved down to
-// `fine`. -1 where the ball thinner by kDeepest TOLERANCEs reaches in too
-// (no chord of a wall is that far off). *st: the status of a drop that
+// How far the ball at p reaches into the part (the ball thinner by `from`
+// is known to reach in): its radius less the largest radius a ball at p
+// keeps clear of the part with, halved down to `fine` and taken on the
+// clear side. -1 where the ball thinner by kDeepest TOLERANCEs reaches in
+// too (no chord of a wall is that far off). *st: the status of a drop that
 // failed.
-double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSplbfPlyLPnt& p, double from,
-               double fine, int* st) {
+double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSplbfPlyLPnt& p,
+               double from, double fine, int* st) {
   double clear = kDeepest * cal->tol, in = from;  // thinner by these: clear, reaching in
   for (bool first = true; first || clear - in > fine; first = false) {
     const double by = first ? clear : 0.5 * (clear + in);
@@ -265,7 +266,8 @@ double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSp
 // / 64, / 32, ... / 2 in turn; of equals the one that changes the height
 // least, then the first), its touch point the ball's end along it. False
 // when none is within TOLERANCE / 2.
-bool PushOut(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* p, double depth, int* st) {
+bool PushOut(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* p,
+             double depth, int* st) {
   BmAreaSet held(uid);
   auto* cand = held.Take<NSplbfPlyLPnt>(kPushDirs);
   auto* in = held.Take<bool>(kPushDirs);

@@ -83,7 +83,11 @@ const Case kCases[] = {
     // over the top edge onto the top; a hair below the top edge the ball
     // hangs on it lower than it may, and is lifted onto it.
     {"climbing a wall out of its crease",
-     {{4, 5, kR}, {kOnWall, 5, kR}, {kOnWall, 5, kR + 0.25}, {kOnWall, 5, kStep}, {16, 5, kStep + kR}},
+     {{4, 5, kR},
+      {kOnWall, 5, kR},
+      {kOnWall, 5, kR + 0.25},
+      {kOnWall, 5, kStep},
+      {16, 5, kStep + kR}},
      {0, 1, 1, 2, 0}},
     // Along the wall's foot in the crease, a pass running beside it.
     {"along the crease",
