@@ -193,6 +193,162 @@ double Top(const Sample& m) { return m.p.cpntA[2]; }
 // the same way. 0; -1 no memory; -2 a drop failed.
 int FillUnder(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
 
+// A ball's point whose ball reaches into the part sideways (on a wall's
+// chord in the scan model) is pushed out of it: a lift cannot move it off
+// a wall. kPushDirs directions it is tried along: kAzimuths round the plan
+// at each of kElevations elevations from level (steps of 22.5 degrees),
+// and straight up.
+constexpr int kAzimuths = 16, kElevations = 4;
+constexpr int kPushDirs = kAzimuths * kElevations + 1;
+constexpr double kDeepest = 10.0;  // TOLERANCEs a point is pushed at most
+constexpr int kPushRounds = 3;     // pushes of one point (into a corner)
+// TOLERANCEs a point may reach into the part and stay: the moves check
+// gives a move a quarter of TOLERANCE before it puts points in, and a
+// point reaching in by more than half of that leaves its moves along a
+// curved wall little of it.
+constexpr double kPushReach = 0.125;
+
+void PushDir(int i, double* d) {
+  if (i == kPushDirs - 1) {
+    d[0] = d[1] = 0.0;
+    d[2] = 1.0;
+    return;
+  }
+  const double az = 2.0 * kZPi * (i % kAzimuths) / kAzimuths;
+  const double el = 0.125 * kZPi * (i / kAzimuths);
+  d[0] = std::cos(el) * std::cos(az);
+  d[1] = std::cos(el) * std::sin(az);
+  d[2] = std::sin(el);
+}
+
+// Whether the ball thinner by `by` at each of pts[0 .. m - 1] reaches into
+// the part: dropped from its own height (the floor the drop keeps), it
+// rises. in[k] gets it; pts are dropped (their heights lost). The status
+// of the drop.
+int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSplbfPlyLPnt* pts,
+              double by, bool* in) {
+  BmAreaSet held(uid);
+  auto* z = held.Take<double>(m);
+  if (z == nullptr) return -1;
+  for (int k = 0; k < m; ++k) {
+    z[k] = pts[k].cpntA[2];
+    pts[k].zchgflg = 0;
+  }
+  const int st = DropThinner(tar, cal, m, pts, by);
+  if (st < 0) return -2;
+  const double rise = 1.0e-3 * cal->tol;
+  for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > z[k] + rise;
+  return 0;
+}
+
+// How far the ball at p reaches into the part (the ball thinner by `from`
+// is known to reach in): its radius less the largest radius a ball at p
+// keeps clear of the part with, halved down to `fine` and taken on the
+// clear side. -1 where the ball thinner by kDeepest TOLERANCEs reaches in
+// too (no chord of a wall is that far off). *st: the status of a drop that
+// failed.
+double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSplbfPlyLPnt& p,
+               double from, double fine, int* st) {
+  double clear = kDeepest * cal->tol, in = from;  // thinner by these: clear, reaching in
+  for (bool first = true; first || clear - in > fine; first = false) {
+    const double by = first ? clear : 0.5 * (clear + in);
+    NSplbfPlyLPnt q = p;
+    bool hit = false;
+    if ((*st = ReachesIn(tar, cal, uid, 1, &q, by, &hit)) != 0) return -1.0;
+    if (first && hit) return -1.0;
+    (hit ? in : clear) = by;
+  }
+  return clear;
+}
+
+// The point p pushed out of the part by `depth`: along the direction of
+// kPushDirs whose push leaves the ball reaching in least (within TOLERANCE
+// / 64, / 32, ... / 2 in turn; of equals the one that changes the height
+// least, then the first), its touch point the ball's end along it. False
+// when none is within TOLERANCE / 2.
+bool PushOut(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* p,
+             double depth, int* st) {
+  BmAreaSet held(uid);
+  auto* cand = held.Take<NSplbfPlyLPnt>(kPushDirs);
+  auto* in = held.Take<bool>(kPushDirs);
+  if (cand == nullptr || in == nullptr) {
+    *st = -1;
+    return false;
+  }
+  const double r = cal->ctTlSetSP->calToolSP->r1;
+  for (double by = cal->tol / 64.0; by <= 0.5 * cal->tol; by *= 2.0) {
+    for (int i = 0; i < kPushDirs; ++i) {
+      double d[3];
+      PushDir(i, d);
+      cand[i] = *p;
+      for (int c = 0; c < 3; ++c) cand[i].cpntA[c] = p->cpntA[c] + depth * d[c];
+    }
+    if ((*st = ReachesIn(tar, cal, uid, kPushDirs, cand, by, in)) != 0) return false;
+    int best = -1;
+    double bestDz = 0.0;
+    for (int i = 0; i < kPushDirs; ++i) {
+      double d[3];
+      PushDir(i, d);
+      if (in[i] || (best >= 0 && !(std::fabs(d[2]) < bestDz))) continue;
+      best = i;
+      bestDz = std::fabs(d[2]);
+    }
+    if (best < 0) continue;
+    double d[3];
+    PushDir(best, d);
+    for (int c = 0; c < 3; ++c) {
+      p->cpntA[c] += depth * d[c];
+      p->tpntA[c] = p->cpntA[c] - r * d[c];
+    }
+    if (p->xyA[0] < kFar && p->xyA[1] < kFar) {
+      p->xyA[0] = p->cpntA[0];
+      p->xyA[1] = p->cpntA[1];
+    }
+    return true;
+  }
+  return false;
+}
+
+// The points of e whose ball reaches into the part by more than kPushReach
+// TOLERANCEs in any direction pushed out of it (PushOut, again where the
+// push leaves it reaching in into another face, kPushRounds times at
+// most); a point no push brings within that stays. changed[k] set for each
+// point pushed. 0; -1 no memory; -2 a drop failed.
+int PushPoints(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+               bool* changed) {
+  const int n = e->numPnt;
+  const double t = cal->tol, reach = kPushReach * t;
+  BmAreaSet work(uid);
+  auto* probe = work.Take<NSplbfPlyLPnt>(n);
+  auto* in = work.Take<bool>(n);
+  if (probe == nullptr || in == nullptr) return -1;
+  std::memcpy(static_cast<void*>(probe), e->pntsSP,
+              sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n));
+  if (int st = ReachesIn(tar, cal, uid, n, probe, reach, in); st != 0) return st;
+  for (int k = 0; k < n; ++k) {
+    NSplbfPlyLPnt p = e->pntsSP[k];
+    bool out = !in[k];
+    for (int round = 0; round < kPushRounds && !out; ++round) {
+      int st = 0;
+      const double depth = DepthAt(tar, cal, uid, p, reach, t / 200.0, &st);
+      if (st != 0) return st;
+      if (depth < 0.0 || !PushOut(tar, cal, uid, &p, depth, &st)) {
+        if (st != 0) return st;
+        break;
+      }
+      NSplbfPlyLPnt q = p;
+      bool still = false;
+      if ((st = ReachesIn(tar, cal, uid, 1, &q, reach, &still)) != 0) return st;
+      out = !still;
+    }
+    if (in[k] && out) {
+      e->pntsSP[k] = p;
+      changed[k] = true;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
@@ -529,5 +685,41 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   e->pntsSP = work.Give(out);
   e->numPnt = o;
   if (added != nullptr) *added += total;
+  return 0;
+}
+
+int kvnPlaceBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                 int* moved) {
+  if (moved != nullptr) *moved = 0;
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const int n = e->numPnt;
+  if (cal->ctTlSetSP->tltyp != NSPRJ_BALL || n < 1 || e->pntsSP == nullptr) return 0;
+  BmAreaSet work(uid);
+  auto* changed = work.TakeZero<bool>(n);
+  auto* z = work.Take<double>(n);
+  if (changed == nullptr || z == nullptr) return -1;
+  // Lifted where the ball hangs on the part lower than it may, then pushed
+  // out sideways where it still reaches in: a lift cannot move a point off
+  // a wall.
+  for (int k = 0; k < n; ++k) z[k] = e->pntsSP[k].cpntA[2];
+  int lifted = 0;
+  if (int st = Redrop(e, tar, cal, uid, true, cal->tol / 4.0, &lifted); st != 0) return st;
+  if (int st = PushPoints(e, tar, cal, uid, changed); st != 0) return st;
+  int count = 0;
+  for (int k = 0; k < n; ++k) {
+    const NSplbfPlyLPnt& p = e->pntsSP[k];
+    if (!changed[k] && p.cpntA[2] == z[k]) continue;
+    ++count;
+    for (int c = 0; c < 3; ++c) {
+      e->boxAA[c][0] = std::min(e->boxAA[c][0], p.cpntA[c]);
+      e->boxAA[c][1] = std::max(e->boxAA[c][1], p.cpntA[c]);
+    }
+  }
+  std::memcpy(e->stPntA, e->pntsSP[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, e->pntsSP[n - 1].cpntA, sizeof e->edPntA);
+  if (moved != nullptr) *moved = count;
   return 0;
 }

@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kMe = "NSkvnOutMclmn";
 constexpr double kMinPitch = 1.0e-4;
 constexpr std::int32_t kPathType = 2353;
+constexpr double kFar = 999999999.0;  // 2D working coordinate of a point without one
 
 // Store places of the run's element paths and of the parked scan polylines.
 constexpr int kEltTyp = 4, kEltGrp = 1, kEltPly = 7;
@@ -437,36 +438,89 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
   return 0;
 }
 
-// The cutting element paths of a 3-axis run stood at the tool's own
-// reference point before the pick feeds, approaches and retracts are made
-// from their ends (the drop runs along the fixed tool axis; a 5-axis path
-// turns the tool away from it).
-// The corners of a ball's levels of a CLOSE or RING area put back into
-// the creases their moves cut across.
-int omCreases(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  if (slv == nullptr || slv->areDim != 2 || !(slv->pthPit > 0.0) || NSkvnxMDFlg == 1 ||
-      (slv->areTyp != 2 && slv->areTyp != 3)) {
-    return 0;
+// Element path e moved by d in place (its points fetched for it when they
+// are filed, and filed again). 0, or the fetch's or filing's status.
+int omShift(NSplbfEltPPts* e, const double* d) {
+  if (e->numPnt < 1) return 0;
+  bool fetched = false;
+  if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+  for (int k = 0; k < e->numPnt; ++k) {
+    NSplbfPlyLPnt& p = e->pntsSP[k];
+    for (int i = 0; i < 3; ++i) {
+      p.cpntA[i] += d[i];
+      p.tpntA[i] += d[i];
+    }
+    if (p.xyA[0] < kFar && p.xyA[1] < kFar) {
+      p.xyA[0] += d[0];
+      p.xyA[1] += d[1];
+    }
   }
+  for (int i = 0; i < 3; ++i) {
+    e->boxAA[i][0] += d[i];
+    e->boxAA[i][1] += d[i];
+    e->stPntA[i] += d[i];
+    e->edPntA[i] += d[i];
+  }
+  return omRefile(e, fetched);
+}
+
+// Whether a ball's level e gets the corners of the creases its moves cut
+// across put back (the levels of a CLOSE or RING area).
+bool omCreaseLevel(const NSplbfEltPPts* e) {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  return slv != nullptr && slv->areDim == 2 && slv->pthPit > 0.0 && NSkvnxMDFlg != 1 &&
+         (slv->areTyp == 2 || slv->areTyp == 3) && e->numPnt >= 4 && e->movtyp == 3;
+}
+
+// A ball's cutting element paths stood where the whole ball touches the
+// part within TOLERANCE in every direction, the corners of the creases
+// their moves cut across put back first; the approaches made into such a
+// path and the retracts made out of it are moved with its end points, so
+// that they keep the form their parameters give them.
+int omPlaceBalls(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  NSplbfEltPPts* entry = nullptr;  // the last element path that is no approach
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
-    if (e->numPnt < 4 || e->movtyp != 3) continue;
+    NSplbfEltPPts* const entryOfE = entry;
+    if (e->movtyp != 1) entry = e;
+    if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    const int st = kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
+    double first[3], last[3];
+    std::memcpy(first, e->pntsSP[0].cpntA, sizeof first);
+    std::memcpy(last, e->pntsSP[e->numPnt - 1].cpntA, sizeof last);
+    int st = omCreaseLevel(e) ? kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr) : 0;
+    if (st == 0) st = kvnPlaceBall(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
+    double d0[3], d1[3];
+    for (int i = 0; i < 3; ++i) {
+      d0[i] = e->pntsSP[0].cpntA[i] - first[i];
+      d1[i] = e->pntsSP[e->numPnt - 1].cpntA[i] - last[i];
+    }
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
+    const bool moved0 = d0[0] != 0.0 || d0[1] != 0.0 || d0[2] != 0.0;
+    const bool moved1 = d1[0] != 0.0 || d1[1] != 0.0 || d1[2] != 0.0;
+    NSplbfEltPPts* a = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
+    for (; moved0 && a != e; a = a->nextSP) {
+      if (int sst = omShift(a, d0); sst != 0) return sst;
+    }
+    for (NSplbfEltPPts* r = e->nextSP; moved1 && r != nullptr && r->movtyp == 2; r = r->nextSP) {
+      if (int sst = omShift(r, d1); sst != 0) return sst;
+    }
   }
   return 0;
 }
 
+// The cutting element paths of a 3-axis run stood at the tool's own
+// reference point before the pick feeds are made from their ends (the
+// drop runs along the fixed tool axis; a 5-axis path turns the tool away
+// from it).
 int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
     return 0;
   }
-  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return omCreases(uid, pth, cal);
+  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return omPlaceBalls(uid, pth, cal);
   // The levels offset over the faces get the levels a flat or bull-nose
   // end needs between them: the passes of an MD area's parts, each paired
   // with the pass before it, and the loops of a CLOSE or RING area, each

@@ -29,6 +29,19 @@ int kvnOMMSub00(int traced, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode);
 // missing or no memory; -2 a drop failed (e then has no new points).
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 int* added);
+// The points of a ball's cutting path e (in memory) placed where the whole
+// ball touches the part within TOLERANCE in every direction: lifted to the
+// whole ball's drop as kvnChkMoves lifts them, then each point whose ball
+// still reaches into the part by more than TOLERANCE / 8 (sideways, where
+// the scan model stands it on a wall's chord: a lift cannot move it off
+// the wall) pushed out along the one of a fan of directions that leaves it
+// reaching in least (of equals, the one that changes its height least),
+// its touch point moved with it. A point that no push brings within
+// TOLERANCE / 8 stays as it is. *moved (when not null): how many points
+// were lifted or pushed. Other tool kinds' paths stay. 0; -1 an argument
+// missing or no memory; -2 a drop failed.
+int kvnPlaceBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                 int* moved);
 // The straight move from the last point of a to the first of b, the next
 // element path written, checked as kvnChkMoves checks a move within one:
 // the points it needs are appended to a (its box and end widened). Only a

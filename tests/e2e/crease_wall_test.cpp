@@ -1,0 +1,292 @@
+// A ball climbing a round wall out of the crease at its foot: a plate with
+// a round boss, cut by a CLOSE area with HIGH pick feeds and by a RING
+// round the boss. Every path point and move is measured by the independent
+// checker against the exact faces (the ball within TOLERANCE of them in
+// every direction, not only from above), its contacts inside the area, and
+// every approach and retract is measured from the path file against the
+// form its parameters ask, from the cut's end as it finally stands: its
+// radius, the angle it turns through, every point on its circle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/korvan_run.h"
+#include "tests/support/analytic_case.h"
+#include "tests/support/entity_encoder.h"
+#include "tests/support/example_case.h"
+#include "tests/support/path_check.h"
+#include "tests/support/path_file_reader.h"
+#include "tests/support/test_dirs.h"
+#include "tests/support/trimmed_faces.h"
+
+namespace {
+
+using anacase::kPi;
+using anacase::Plan;
+using anacase::V3;
+
+// The boss: radius 8 about (cx, cy), 6 high, on the plate z = 0 over
+// [0, 40] x [0, 30].
+constexpr double kCx = 20, kCy = 15, kR = 8, kTop = 6;
+constexpr double kX0 = 0, kX1 = 40, kY0 = 0, kY1 = 30;
+
+V3 OnCircle(double a, double z) { return {kCx + kR * std::cos(a), kCy + kR * std::sin(a), z}; }
+
+entenc::Pln Plane(const std::vector<V3>& pts, const V3& n) {
+  entenc::Pln pl{};
+  pl.box = excase::BoxOf(pts);
+  pl.pnt = pts.front();
+  pl.nrm = n;
+  pl.srfnrm = n;
+  return pl;
+}
+
+// The plate with the round boss: the plate's face with a round hole, the
+// wall in two halves (angles 0 to 180 and 180 to 360 degrees, each with
+// its own frame so that no loop crosses the seam), and the top disc.
+anacase::Part RoundBoss() {
+  anacase::Part p;
+  p.name = "round boss";
+  trimfig::Builder b;
+  std::vector<std::int32_t> faces;
+  const V3 z{0, 0, 1};
+  // Plate corners, the circle's vertices at 0 and 180 degrees below and on top.
+  const std::int32_t c0 = b.Vtx(), c1 = b.Vtx(), c2 = b.Vtx(), c3 = b.Vtx();
+  const std::int32_t v0 = b.Vtx(), v1 = b.Vtx(), w0 = b.Vtx(), w1 = b.Vtx();
+  const std::vector<V3> corners = {{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}};
+  const std::int32_t plate = b.Ent(310, entenc::pln(Plane(corners, z)));
+  faces.push_back(plate);
+  const std::int32_t cv[4] = {c0, c1, c2, c3};
+  std::vector<excase::Use> outer;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    outer.push_back({b.Line(corners[static_cast<std::size_t>(i)],
+                            corners[static_cast<std::size_t>(j)], cv[i], cv[j], 0),
+                     1});
+  }
+  b.Loop(plate, outer);
+  const V3 foot{kCx, kCy, 0}, head{kCx, kCy, kTop};
+  const std::int32_t b0 = b.Arc(foot, z, kR, OnCircle(0, 0), OnCircle(kPi, 0), v0, v1, 0);
+  const std::int32_t b1 = b.Arc(foot, z, kR, OnCircle(kPi, 0), OnCircle(0, 0), v1, v0, 0);
+  const std::int32_t t0 = b.Arc(head, z, kR, OnCircle(0, kTop), OnCircle(kPi, kTop), w0, w1, 0);
+  const std::int32_t t1 = b.Arc(head, z, kR, OnCircle(kPi, kTop), OnCircle(0, kTop), w1, w0, 0);
+  const std::int32_t l0 = b.Line(OnCircle(0, 0), OnCircle(0, kTop), v0, w0, 0);
+  const std::int32_t lp = b.Line(OnCircle(kPi, 0), OnCircle(kPi, kTop), v1, w1, 0);
+  b.Loop(plate, {{b1, 2}, {b0, 2}});
+  for (int k = 0; k < 2; ++k) {
+    entenc::Cyl c{};
+    c.revlv = 1;
+    c.box = {kCx - kR, kCx + kR, kCy - kR, kCy + kR, 0, kTop};
+    const double phi = k * kPi;
+    c.xvec = {std::cos(phi), std::sin(phi), 0};
+    c.yvec = {-std::sin(phi), std::cos(phi), 0};
+    c.zvec = z;
+    c.cntr = foot;
+    c.length = kTop;
+    c.radius = kR;
+    c.sang = 0;
+    c.eang = kPi;
+    c.srfnrm = c.xvec;
+    const std::int32_t f = b.Ent(340, entenc::cyl(c));
+    faces.push_back(f);
+    if (k == 0) {
+      b.Loop(f, {{b0, 1}, {lp, 1}, {t0, 2}, {l0, 2}});
+    } else {
+      b.Loop(f, {{b1, 1}, {l0, 1}, {t1, 2}, {lp, 2}});
+    }
+  }
+  const std::vector<V3> disc = {OnCircle(0, kTop), OnCircle(kPi / 2, kTop), OnCircle(kPi, kTop),
+                                OnCircle(1.5 * kPi, kTop)};
+  const std::int32_t top = b.Ent(310, entenc::pln(Plane(disc, z)));
+  faces.push_back(top);
+  b.Loop(top, {{t0, 1}, {t1, 1}});
+  const std::int32_t set = b.Ent(500, entenc::idlist(500, faces));
+  b.Ent(1410, entenc::idlist(1410, {set}));
+  excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
+  b.fig.model.ctime = "2026/12/15-09:00:00";
+  p.region = b.fig.model;
+
+  // The same faces in closed form; the disc as a polygon of 720 sides
+  // through the circle.
+  anacase::Face pf;
+  pf.kind = anacase::Face::kPlane;
+  pf.o = {kX0, kY0, 0};
+  pf.outer = {{0, 0}, {kX1 - kX0, 0}, {kX1 - kX0, kY1 - kY0}, {0, kY1 - kY0}};
+  pf.circles = {{kCx - kX0, kCy - kY0, kR}};
+  p.faces.push_back(pf);
+  anacase::Face wall;
+  wall.kind = anacase::Face::kCylinder;
+  wall.o = foot;
+  wall.r = kR;
+  wall.a0 = 0;
+  wall.a1 = 2 * kPi;
+  wall.b0 = 0;
+  wall.b1 = kTop;
+  p.faces.push_back(wall);
+  anacase::Face tf;
+  tf.kind = anacase::Face::kPlane;
+  tf.o = head;
+  for (int k = 0; k < 720; ++k) {
+    const double a = k * kPi / 360;
+    tf.outer.push_back({kR * std::cos(a), kR * std::sin(a)});
+  }
+  p.faces.push_back(tf);
+  p.height = [](double x, double y) {
+    if (x < kX0 || x > kX1 || y < kY0 || y > kY1) return -std::numeric_limits<double>::infinity();
+    return std::hypot(x - kCx, y - kCy) < kR ? kTop : 0.0;
+  };
+  return p;
+}
+
+Plan Circle(double r) {
+  Plan p;
+  for (int k = 0; k < 72; ++k) {
+    const double a = k * kPi / 36;
+    p.push_back({kCx + r * std::cos(a), kCy + r * std::sin(a)});
+  }
+  return p;
+}
+
+struct Row {
+  const char* name;
+  std::vector<Plan> loops;  // the outline first
+  std::string type, way, pickfeed;
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {"CLOSE HIGH", {anacase::Rect(3, 37, 3, 27)}, "CLOSE", "2WAY", "HIGH"},
+      {"RING round the boss", {Circle(13), Circle(5)}, "RING", "1WAY", "LINE 5.0"},
+  };
+  return rows;
+}
+
+// Element-path kinds of the path file.
+constexpr int kApproach = 2, kRetract = 3;
+// The form every approach and retract of the rows asks (all of them are
+// the area's own, TYPE AREABND): a quarter circle of radius 3 (FORM ARC 90
+// 3.0) from or to the cut's end. An end moved off the arc (a point of the
+// cut lifted or pushed after its approach was made) shows as a radius, an
+// angle or a point off the circle.
+constexpr double kArcRadius = 3.0;
+constexpr double kFormTol = 1e-4, kFormDeg = 0.01;
+
+using P3 = std::array<double, 3>;
+P3 Sub(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+P3 Cross(const P3& a, const P3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Len(const P3& a) { return std::sqrt(Dot(a, a)); }
+
+// An approach's or retract's form as the path file holds it: whether it
+// meets its cut (an approach ends where the next element path starts, a
+// retract starts where the one before ends), the circle through its ends
+// and its middle point (its radius, the most by which any point lies off
+// that circle or off its plane, and the angle the move turns through).
+struct Form {
+  bool joined = false;
+  double radius = 0, spread = 0, turn = 0;
+  std::string Text() const {
+    char b[160];
+    std::snprintf(b, sizeof b, "radius %.5f, off the circle by %.5f, turning %.3f degrees",
+                  radius, spread, turn);
+    return b;
+  }
+};
+
+Form Measure(const std::vector<korvan_test::PathFileElt>& elts, std::size_t k) {
+  Form m;
+  const auto& pts = elts[k].pts;
+  const bool approach = elts[k].flags[2] == kApproach;
+  const P3 end = approach ? pts.back().pnt : pts.front().pnt;  // at the cut
+  if (approach && k + 1 < elts.size()) {
+    m.joined = Len(Sub(elts[k + 1].pts.front().pnt, end)) < 1e-9;
+  } else if (!approach && k > 0) {
+    m.joined = Len(Sub(elts[k - 1].pts.back().pnt, end)) < 1e-9;
+  }
+  if (pts.size() < 3) return m;
+  const P3 a = pts.front().pnt, b = pts[pts.size() / 2].pnt, c = pts.back().pnt;
+  // The circumcentre of a, b, c.
+  const P3 ab = Sub(b, a), ac = Sub(c, a), n = Cross(ab, ac);
+  const double nn = Dot(n, n);
+  if (!(nn > 0)) return m;
+  const P3 t1 = Cross(n, ab), t2 = Cross(ac, n);
+  P3 o{};
+  for (int i = 0; i < 3; ++i) o[i] = a[i] + (Dot(ac, ac) * t1[i] + Dot(ab, ab) * t2[i]) / (2 * nn);
+  m.radius = Len(Sub(a, o));
+  const P3 u = {n[0] / std::sqrt(nn), n[1] / std::sqrt(nn), n[2] / std::sqrt(nn)};
+  for (const auto& q : pts) {
+    const P3 d = Sub(q.pnt, o);
+    m.spread = std::max({m.spread, std::fabs(Len(d) - m.radius), std::fabs(Dot(d, u))});
+  }
+  const double cosTurn = Dot(Sub(a, o), Sub(c, o)) / (m.radius * m.radius);
+  m.turn = std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / kPi;
+  return m;
+}
+
+class CreaseWall : public ::testing::TestWithParam<Row> {};
+
+TEST_P(CreaseWall, BallStaysOutOfTheWallAndMotionsKeepTheirForm) {
+  const Row& row = GetParam();
+  const anacase::Part part = RoundBoss();
+  anacase::Params prm;
+  prm.areaType = row.type;
+  prm.way = row.way;
+  prm.pickfeed = row.pickfeed;
+  const std::string file =
+      anacase::WriteCase("case", part, anacase::LoopsArea(part, row.loops), prm);
+  const korvan_test::KorvanRun r = korvan_test::RunKorvan(file);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const std::string bytes = korvan_test::ReadFile("case/" + prm.caseName);
+  pathcheck::Options o;
+  o.tolerance = prm.tolerance;
+  o.area.outlines = {row.loops[0]};
+  for (std::size_t k = 1; k < row.loops.size(); ++k) o.area.islands.push_back(row.loops[k]);
+  o.pitch = 1.0;
+  const pathcheck::Report rep = pathcheck::CheckPathFile(bytes, part, o);
+  std::printf("[ crease wall ] %s: %s\n", row.name, rep.Summary().c_str());
+  ASSERT_EQ(rep.error, "");
+  EXPECT_GT(rep.contacts, 0);
+  EXPECT_LE(rep.worstDepth, prm.tolerance) << rep.Summary();
+  EXPECT_EQ(rep.outside, 0) << rep.Summary();
+  const korvan_test::PathFile f = korvan_test::ReadPathFile(bytes);
+  std::vector<korvan_test::PathFileElt> elts;
+  for (std::size_t k = 0; k + 2 < f.ents.size(); ++k) {
+    korvan_test::PathFileElt e;
+    ASSERT_TRUE(korvan_test::DecodeElt(f.ents[k], &e));
+    elts.push_back(e);
+  }
+  int motions = 0;
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const int kind = elts[k].flags[2];
+    if (kind != kApproach && kind != kRetract) continue;
+    ++motions;
+    SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(kind));
+    ASSERT_GE(elts[k].pts.size(), 3u);
+    const Form m = Measure(elts, k);
+    EXPECT_TRUE(m.joined) << "the move leaves its cut";
+    EXPECT_NEAR(m.radius, kArcRadius, kFormTol) << m.Text();
+    EXPECT_NEAR(m.spread, 0.0, kFormTol) << m.Text();
+    EXPECT_NEAR(m.turn, 90.0, kFormDeg) << m.Text();
+  }
+  EXPECT_GT(motions, 0);
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string n;
+  for (const char* c = info.param.name; *c != 0; ++c)
+    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CreaseWall, ::testing::ValuesIn(Rows()), RowName);
+
+}  // namespace
