@@ -48,7 +48,7 @@ bool knownTouch(const NSkvnfArePnt* c) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr) return false;
   const double R = cal->toolRad + cal->thick;
-  return std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
+  return R > 0.0 && std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
 }
 
 // The corners of an area's line as read: the points where it turns in plan
@@ -92,13 +92,21 @@ int cornerChain(BmAreaSet* held, const NSkvnfMidAr* r, const double (**pts)[3]) 
   double(*cor)[3] = nullptr;
   const int nc = lineCorners(held, r->bfrshp, &cor);
   if (chain == nullptr || owner == nullptr || nc < 0) return -1;
+  double(*line)[3] = nullptr;
+  const int nl = clm::LinePoints(held, r->bfrshp, &line);
+  if (nl < 0) return -1;
+  // A touch is taken where it lies on the area's line (within ten times
+  // TOLERANCE in plan); an offset line whose touches stray from it is kept.
+  const double tol = mch::Tol();
   int m = 0, known = 0;
   for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && m < n; p = p->nxvSP) {
     chain[m++] = p;
-    if (knownTouch(p)) ++known;
+    if (!knownTouch(p)) continue;
+    bool inside = false;
+    if (clm::LineDist(p->pnt, nl, line, &inside) > 10.0 * tol) return 0;
+    ++known;
   }
   if (nc == 0 || known < 2) return 0;
-  const double tol = mch::Tol();
   auto next = [&](int i) {
     for (int j = (i + 1) % m;; j = (j + 1) % m)
       if (knownTouch(chain[j])) return j;
