@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,14 @@ anacase::Part Ramp() {
     return kRise * (y - kY0) / (kY1 - kY0);
   };
   return p;
+}
+
+double SegDist(const V3& p, const V3& a, const V3& b) {
+  const V3 ab{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  double t = l2 > 0 ? ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1] + (p[2] - a[2]) * ab[2]) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - t * ab[0], p[1] - a[1] - t * ab[1], p[2] - a[2] - t * ab[2]);
 }
 
 struct Row {
@@ -208,6 +217,21 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
       std::printf("pick feed over a removal area: (%.3f, %.3f) - (%.3f, %.3f)\n", elt.pts.front().pnt[0],
                   elt.pts.front().pnt[1], elt.pts.back().pnt[0], elt.pts.back().pnt[1]);
     }
+  }
+  // The corners of the area: the material a ball leaves there, the point's
+  // distance from the cutting centre lines less the radius, is no more
+  // than the pitch leaves midway between two passes on open floor.
+  const double R = o.tool.radius, allowed = std::sqrt(R * R + 0.25 * o.pitch * o.pitch) - R;
+  for (const anacase::P2& c : row.area) {
+    const V3 s{c[0], c[1], part.height(c[0], c[1])};
+    double d = std::numeric_limits<double>::infinity();
+    for (const auto& e : f.ents) {
+      korvan_test::PathFileElt elt;
+      if (!korvan_test::DecodeElt(e, &elt) || elt.flags[2] != kCut) continue;
+      for (std::size_t k = 0; k < elt.pts.size(); ++k)
+        d = std::min(d, SegDist(s, elt.pts[k].pnt, elt.pts[k + 1 < elt.pts.size() ? k + 1 : k].pnt));
+    }
+    EXPECT_LE(d - R, allowed + row.prm.tolerance) << "corner (" << c[0] << ", " << c[1] << ")";
   }
   EXPECT_EQ(air, 0);
   if (row.feedsChecked) {
