@@ -9,101 +9,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/analytic_case.h"
-#include "tests/support/entity_encoder.h"
-#include "tests/support/example_case.h"
 #include "tests/support/path_check.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/test_dirs.h"
-#include "tests/support/trimmed_faces.h"
 
 namespace {
 
-// Element-path kinds of the path file.
+// Element-path kinds of the path file: a cut, and a feed pick feed (the
+// motion type of the pick feeds between CL, which the record writes as 5;
+// 4 is a rapid pick feed).
 constexpr int kCut = 1, kPickFeed = 5;
 
 using anacase::Plan;
 using anacase::V3;
-
-// The ramp: a floor z 0 over y 0 .. 14, a plane ramp rising to z 6 over y
-// 14 .. 26, a floor z 6 over y 26 .. 40; x 0 .. 40 throughout.
-constexpr double kY0 = 14.0, kY1 = 26.0, kRise = 6.0, kSide = 40.0;
-
-anacase::Part Ramp() {
-  anacase::Part p;
-  p.name = "ramp";
-  trimfig::Builder b;
-  std::vector<std::int32_t> faces;
-  const std::vector<V3> pt = {{0, 0, 0},         {kSide, 0, 0},         {kSide, kY0, 0},
-                              {0, kY0, 0},       {kSide, kY1, kRise},   {0, kY1, kRise},
-                              {kSide, kSide, kRise}, {0, kSide, kRise}};
-  std::vector<std::int32_t> v;
-  for (std::size_t i = 0; i < pt.size(); ++i) v.push_back(b.Vtx());
-  // Edges by their vertex pairs, each made once and used by both faces.
-  std::vector<std::array<std::int32_t, 3>> made;
-  auto line = [&](std::size_t s, std::size_t e) -> excase::Use {
-    for (const auto& m : made)
-      if (m[0] == static_cast<std::int32_t>(e) && m[1] == static_cast<std::int32_t>(s)) return {m[2], 2};
-    const std::int32_t id = b.Line(pt[s], pt[e], v[s], v[e], 0);
-    made.push_back({static_cast<std::int32_t>(s), static_cast<std::int32_t>(e), id});
-    return {id, 1};
-  };
-  auto face = [&](const std::vector<std::size_t>& q) {
-    const V3 e1 = {pt[q[1]][0] - pt[q[0]][0], pt[q[1]][1] - pt[q[0]][1], pt[q[1]][2] - pt[q[0]][2]};
-    const V3 e3 = {pt[q[3]][0] - pt[q[0]][0], pt[q[3]][1] - pt[q[0]][1], pt[q[3]][2] - pt[q[0]][2]};
-    V3 n = {e1[1] * e3[2] - e1[2] * e3[1], e1[2] * e3[0] - e1[0] * e3[2], e1[0] * e3[1] - e1[1] * e3[0]};
-    const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (double& c : n) c /= ln;
-    std::vector<V3> corners;
-    for (std::size_t i : q) corners.push_back(pt[i]);
-    entenc::Pln pl{};
-    pl.box = excase::BoxOf(corners);
-    pl.pnt = corners.front();
-    pl.nrm = n;
-    pl.srfnrm = n;
-    const std::int32_t f = b.Ent(310, entenc::pln(pl));
-    faces.push_back(f);
-    std::vector<excase::Use> uses;
-    for (std::size_t i = 0; i < q.size(); ++i) uses.push_back(line(q[i], q[(i + 1) % q.size()]));
-    b.Loop(f, uses);
-    anacase::Face cf;
-    cf.kind = anacase::Face::kPlane;
-    cf.o = corners.front();
-    cf.ax = n;
-    const double l1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    cf.e1 = {e1[0] / l1, e1[1] / l1, e1[2] / l1};
-    const V3 e2 = {n[1] * cf.e1[2] - n[2] * cf.e1[1], n[2] * cf.e1[0] - n[0] * cf.e1[2],
-                   n[0] * cf.e1[1] - n[1] * cf.e1[0]};
-    for (const V3& c : corners) {
-      const V3 w = {c[0] - cf.o[0], c[1] - cf.o[1], c[2] - cf.o[2]};
-      cf.outer.push_back({w[0] * cf.e1[0] + w[1] * cf.e1[1] + w[2] * cf.e1[2],
-                          w[0] * e2[0] + w[1] * e2[1] + w[2] * e2[2]});
-    }
-    p.faces.push_back(cf);
-  };
-  face({0, 1, 2, 3});
-  face({3, 2, 4, 5});
-  face({5, 4, 6, 7});
-  const std::int32_t set = b.Ent(500, entenc::idlist(500, faces));
-  b.Ent(1410, entenc::idlist(1410, {set}));
-  excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
-  b.fig.model.ctime = "2026/12/15-09:00:00";
-  p.region = b.fig.model;
-  p.height = [](double x, double y) {
-    if (x < 0 || x > kSide || y < 0 || y > kSide) return -std::numeric_limits<double>::infinity();
-    if (y <= kY0) return 0.0;
-    if (y >= kY1) return kRise;
-    return kRise * (y - kY0) / (kY1 - kY0);
-  };
-  return p;
-}
 
 double SegDist(const V3& p, const V3& a, const V3& b) {
   const V3 ab{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
@@ -119,9 +47,6 @@ struct Row {
   Plan area;
   std::vector<Plan> removals;
   anacase::Params prm;
-  // Whether the pick feeds are judged against the removal areas (see the
-  // row without it).
-  bool feedsChecked = true;
 };
 
 anacase::Params Md(const std::string& way) {
@@ -132,31 +57,30 @@ anacase::Params Md(const std::string& way) {
   return p;
 }
 
+// The ramp (two floors, z 0 for y 0 .. 10 and z 5 for y 20 .. 30, joined
+// by a plane ramp), x 0 .. 40.
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"ramp two guides removal area 1WAY",
-       {{{10, 0}, {10, 40}}, {{30, 0}, {30, 40}}},
-       anacase::Rect(5, 35, 5, 35),
-       {anacase::Rect(15, 20, 16, 21)},
+       {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+       anacase::Rect(5, 35, 2, 28),
+       {anacase::Rect(15, 20, 12, 18)},
        Md("1WAY")},
       {"ramp two guides removal area 1WAY long pick feeds",
-       {{{10, 0}, {10, 40}}, {{30, 0}, {30, 40}}},
-       anacase::Rect(5, 35, 5, 35),
-       {anacase::Rect(15, 20, 16, 21)},
+       {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
+       anacase::Rect(5, 35, 2, 28),
+       {anacase::Rect(15, 20, 12, 18)},
        [] {
          anacase::Params p = Md("1WAY");
          p.pickfeed = "LINE 100.0";
          return p;
        }()},
+      // Passes along the ramp; the area's lower side on the ramp.
       {"ramp guides along x removal area 1WAY",
-       {{{0, 25}, {40, 25}}, {{0, 30}, {40, 30}}},
-       anacase::Rect(5, 35, 15, 35),
-       {anacase::Rect(15, 20, 18, 23)},
-       Md("1WAY"),
-       // A pick feed between two areas here runs from a CL end at (18, 17.4)
-       // to (17, 21.0), over the removal area but without crossing the
-       // bound of the tool centres round it.
-       false},
+       {{{0, 16}, {40, 16}}, {{0, 24}, {40, 24}}},
+       anacase::Rect(5, 35, 11, 28),
+       {anacase::Rect(15, 20, 13, 18)},
+       Md("1WAY")},
   };
   return rows;
 }
@@ -167,7 +91,7 @@ class MdRoad : public ::testing::TestWithParam<Row> {};
 
 TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
   const Row& row = GetParam();
-  const anacase::Part part = Ramp();
+  const anacase::Part part = anacase::Ramp();
   const std::string prm = anacase::WriteCase(
       "case", part, anacase::MdArea(part, row.guides, row.area, row.removals), row.prm);
   const korvan_test::KorvanRun r = korvan_test::RunKorvan(prm);
@@ -186,7 +110,8 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
   EXPECT_GT(rep.contacts, 0);
   // Every point of a cutting element path touches the part: a return of the
   // one-way passes runs through the air and is a pick feed of its own, and
-  // a pick feed keeps off the removal areas.
+  // no pick feed touches the part inside a removal area (one high above it
+  // may pass over it).
   const korvan_test::PathFile f = korvan_test::ReadPathFile(bytes);
   int air = 0, feedsOver = 0;
   pathcheck::Area removals;
@@ -206,8 +131,10 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
       const int steps = 1 + static_cast<int>(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.1);
       for (int s = 0; s <= steps; ++s) {
         const double t = static_cast<double>(s) / steps;
-        if (pathcheck::OutsideArea(removals, a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])) <
-            -row.prm.tolerance) {
+        const V3 p{a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+        V3 contact{};
+        if (pathcheck::ToolDepth(part, o.tool, p, {0, 0, 1}, &contact) >= -row.prm.tolerance &&
+            pathcheck::OutsideArea(removals, contact[0], contact[1]) < -row.prm.tolerance) {
           over = true;
         }
       }
@@ -234,9 +161,7 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
     EXPECT_LE(d - R, allowed + row.prm.tolerance) << "corner (" << c[0] << ", " << c[1] << ")";
   }
   EXPECT_EQ(air, 0);
-  if (row.feedsChecked) {
-    EXPECT_EQ(feedsOver, 0);
-  }
+  EXPECT_EQ(feedsOver, 0);
   EXPECT_LE(rep.worstDepth, row.prm.tolerance) << rep.Summary();
   EXPECT_EQ(rep.outside, 0) << rep.Summary();
   EXPECT_EQ(rep.gapsOver, 0) << rep.Summary();
