@@ -87,11 +87,13 @@ int lineCorners(BmAreaSet* held, const NSkvnfShpAr* shp, double (**out)[3]) {
 int cornerChain(BmAreaSet* held, const NSkvnfMidAr* r, const double (**pts)[3]) {
   const NSkvnfShpAr* shp = r->aftshp;
   const int n = shp->numpnt;
-  auto** chain = held->Take<const NSkvnfArePnt*>(n);
-  auto* owner = held->Take<int>(n);  // per corner: the known point it follows
   double(*cor)[3] = nullptr;
   const int nc = lineCorners(held, r->bfrshp, &cor);
-  if (chain == nullptr || owner == nullptr || nc < 0) return -1;
+  if (nc < 0) return -1;
+  auto** chain = held->Take<const NSkvnfArePnt*>(n);
+  auto* after = held->Take<int>(n);               // the next point of known touch
+  auto* owner = held->Take<int>(nc > 0 ? nc : 1);  // per corner: the known point it follows
+  if (chain == nullptr || after == nullptr || owner == nullptr) return -1;
   double(*line)[3] = nullptr;
   const int nl = clm::LinePoints(held, r->bfrshp, &line);
   if (nl < 0) return -1;
@@ -107,10 +109,11 @@ int cornerChain(BmAreaSet* held, const NSkvnfMidAr* r, const double (**pts)[3]) 
     ++known;
   }
   if (nc == 0 || known < 2) return 0;
-  auto next = [&](int i) {
-    for (int j = (i + 1) % m;; j = (j + 1) % m)
-      if (knownTouch(chain[j])) return j;
-  };
+  for (int i = 2 * m - 1, j = -1; i >= 0; --i) {  // twice round, backwards
+    after[i % m] = j;
+    if (knownTouch(chain[i % m])) j = i % m;
+  }
+  auto next = [&](int i) { return after[i]; };
   for (int c = 0; c < nc; ++c) {
     owner[c] = -1;
     double best = 1.0e300;

@@ -152,32 +152,29 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
 
 namespace {
 
-// The offset of the touch nearest to corner c on the area's offset line
-// (tool centre less touch, of a point whose touch lies on the line), when
-// the nearest such touches before and after the corner along the line
-// agree on it within tol; false where there is none or they part (the
-// corner lies where the faces under the two sides differ).
-bool CornerOffset(const NSkvnfShpAr* off, const double* c, double R, double tol, double* d) {
+// The offset (tool centre less touch) of the touches on the area's offset
+// line nearest to corner c on either side of it (the sides from a to c and
+// from c to b, each touch on the side it lies nearer), when the two agree
+// within tol; false where a side has none or they part (the faces under
+// the two sides differ). A point whose centre does not stand R from its
+// touch lies on a chord of the smoothing, its touch unknown.
+bool CornerOffset(const NSkvnfShpAr* off, const double* a, const double* c, const double* b, double R,
+                  double tol, double* d) {
   if (off == nullptr || off->pntFstSP == nullptr || !(R > 0.0)) return false;
   const NSkvnfArePnt* best[2] = {nullptr, nullptr};
   double bd[2] = {1.0e300, 1.0e300};
   int k = 0;
   for (const NSkvnfArePnt* p = off->pntFstSP; p != nullptr && k < off->numpnt; p = p->nxvSP, ++k) {
-    const double dz = zqDist3(p->ofp, p->pnt);
-    if (std::fabs(dz - R) > 0.1 * R + tol) continue;  // a chord point: its touch unknown
+    if (std::fabs(zqDist3(p->ofp, p->pnt) - R) > 0.1 * R + tol) continue;
+    const int side = PlanSegDist(a, c, p->pnt) <= PlanSegDist(c, b, p->pnt) ? 0 : 1;
     const double dist = std::hypot(p->pnt[0] - c[0], p->pnt[1] - c[1]);
-    if (dist < bd[0]) {
-      best[1] = best[0], bd[1] = bd[0];
-      best[0] = p, bd[0] = dist;
-    } else if (dist < bd[1]) {
-      best[1] = p, bd[1] = dist;
-    }
+    if (dist < bd[side]) best[side] = p, bd[side] = dist;
   }
-  if (best[1] == nullptr) return false;
-  for (int a = 0; a < 3; ++a) {
-    const double d0 = best[0]->ofp[a] - best[0]->pnt[a], d1 = best[1]->ofp[a] - best[1]->pnt[a];
+  if (best[0] == nullptr || best[1] == nullptr) return false;
+  for (int i = 0; i < 3; ++i) {
+    const double d0 = best[0]->ofp[i] - best[0]->pnt[i], d1 = best[1]->ofp[i] - best[1]->pnt[i];
     if (std::fabs(d0 - d1) > tol) return false;
-    d[a] = d0;
+    d[i] = 0.5 * (d0 + d1);
   }
   return true;
 }
@@ -217,7 +214,7 @@ int ReachMdBallCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts*
       away = mw < 3 || (LineDist(c, mw, w, &inside) > tol || !inside);
     }
     double d[3];
-    if (!away || !CornerOffset(area.aftshp, c, R, tol, d)) continue;
+    if (!away || !CornerOffset(area.aftshp, a, c, b, R, tol, d)) continue;
     const double in[3] = {c[0] + d[0], c[1] + d[1], c[2] + d[2]};
     const Nearest at = NearestStretch(pth, in);
     if (at.e == nullptr || at.d <= tol || at.d > reach) continue;
