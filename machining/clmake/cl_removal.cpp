@@ -41,15 +41,137 @@ void freeElt(NSplbfEltPPts* e) {
   BmFreeArea(e);
 }
 
+// Whether the touch of offset point c is known: it lies the offset radius
+// from its tool centre (the points the smoothing of the offset line puts
+// on chords carry none).
+bool knownTouch(const NSkvnfArePnt* c) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr) return false;
+  const double R = cal->toolRad + cal->thick;
+  return R > 0.0 && std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
+}
+
+// The corners of an area's line as read: the points where it turns in plan
+// by more than about six degrees, in *out (taken from held). Their count;
+// -1 memory.
+int lineCorners(BmAreaSet* held, const NSkvnfShpAr* shp, double (**out)[3]) {
+  *out = nullptr;
+  double(*v)[3] = nullptr;
+  const int m = clm::LinePoints(held, shp, &v);
+  if (m < 3) return m < 0 ? -1 : 0;
+  auto* c = held->Take<double[3]>(m);
+  if (c == nullptr) return -1;
+  int k = 0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[(i + m - 1) % m];
+    const double* b = v[(i + 1) % m];
+    const double e1[2] = {v[i][0] - a[0], v[i][1] - a[1]}, e2[2] = {b[0] - v[i][0], b[1] - v[i][1]};
+    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
+    const double cross = e1[0] * e2[1] - e1[1] * e2[0], dot = e1[0] * e2[0] + e1[1] * e2[1];
+    if (std::fabs(cross) > 0.1 * l1 * l2 || dot < 0.0) std::memcpy(c[k++], v[i], sizeof(double[3]));
+  }
+  *out = c;
+  return k;
+}
+
+// The offset line of a space removal area with its corners: the offset
+// points lie where the scan lines cross the line, and the smoothing of the
+// offset line joins two sides across a corner by a chord, which cuts the
+// bound of the tool centres short there, so that CL beside the corner
+// reach into the area. Each corner of the area's line is given to the two
+// neighbouring points of known touch between which it lies (the pair it
+// lengthens least); their chord points are replaced by the corner moved
+// by the offset of each of the two (the tool centre touching the corner
+// from either side). The chain's points in *pts (from held), their count;
+// 0 when the chain is kept as it is; -1 memory.
+int cornerChain(BmAreaSet* held, const NSkvnfMidAr* r, const double (**pts)[3]) {
+  const NSkvnfShpAr* shp = r->aftshp;
+  const int n = shp->numpnt;
+  double(*cor)[3] = nullptr;
+  const int nc = lineCorners(held, r->bfrshp, &cor);
+  if (nc < 0) return -1;
+  auto** chain = held->Take<const NSkvnfArePnt*>(n);
+  auto* after = held->Take<int>(n);               // the next point of known touch
+  auto* owner = held->Take<int>(nc > 0 ? nc : 1);  // per corner: the known point it follows
+  if (chain == nullptr || after == nullptr || owner == nullptr) return -1;
+  double(*line)[3] = nullptr;
+  const int nl = clm::LinePoints(held, r->bfrshp, &line);
+  if (nl < 0) return -1;
+  // A touch is taken where it lies on the area's line (within ten times
+  // TOLERANCE in plan); an offset line whose touches stray from it is kept.
+  const double tol = mch::Tol();
+  int m = 0, known = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && m < n; p = p->nxvSP) {
+    chain[m++] = p;
+    if (!knownTouch(p)) continue;
+    bool inside = false;
+    if (clm::LineDist(p->pnt, nl, line, &inside) > 10.0 * tol) return 0;
+    ++known;
+  }
+  if (nc == 0 || known < 2) return 0;
+  for (int i = 2 * m - 1, j = -1; i >= 0; --i) {  // twice round, backwards
+    after[i % m] = j;
+    if (knownTouch(chain[i % m])) j = i % m;
+  }
+  auto next = [&](int i) { return after[i]; };
+  for (int c = 0; c < nc; ++c) {
+    owner[c] = -1;
+    double best = 1.0e300;
+    for (int i = 0; i < m; ++i) {
+      if (!knownTouch(chain[i])) continue;
+      const double* a = chain[i]->pnt;
+      const double* b = chain[next(i)]->pnt;
+      const double da = std::hypot(cor[c][0] - a[0], cor[c][1] - a[1]);
+      const double db = std::hypot(cor[c][0] - b[0], cor[c][1] - b[1]);
+      const double ex = da + db - std::hypot(b[0] - a[0], b[1] - a[1]);
+      if (da <= tol || db <= tol) {  // the corner has its own offset point
+        owner[c] = -1;
+        break;
+      }
+      if (ex < best && ex < std::fmin(da, db)) best = ex, owner[c] = i;
+    }
+  }
+  auto* out = held->Take<double[3]>(m + 2 * nc + 1);
+  if (out == nullptr) return -1;
+  // The walk starts at a known point, so that the chord points before the
+  // first corner are never taken.
+  int f = 0;
+  while (!knownTouch(chain[f])) ++f;
+  int k = 0;
+  for (int t = 0; t < m; ++t) {
+    const int i = (f + t) % m;
+    std::memcpy(out[k++], chain[i]->ofp, sizeof(double[3]));
+    if (!knownTouch(chain[i])) continue;
+    const int j = next(i);
+    bool put = false;
+    for (int c = 0; c < nc; ++c) {
+      if (owner[c] != i) continue;
+      for (const NSkvnfArePnt* q : {chain[i], chain[j]}) {
+        for (int a = 0; a < 3; ++a) out[k][a] = cor[c][a] + q->ofp[a] - q->pnt[a];
+        ++k;
+      }
+      put = true;
+    }
+    // The chord points up to the next known point go.
+    if (put) t += (j - i + m) % m - 1;
+  }
+  *pts = out;
+  return k;
+}
+
 // The points of a removal area's line in chain order (an offset line gives
-// its offset points), without repeats; closed with its first point for a
-// space area. 0; 1 no points; -2 memory.
+// its offset points, with its corners), without repeats; closed with its
+// first point for a space area. 0; 1 no points; -2 memory.
 int removalPolygon(std::int32_t uid, const NSkvnfMidAr* r, int* numP, double (**pP)[3]) {
   const NSkvnfShpAr* shp = r->dim == 2 ? r->aftshp : r->bfrshp;
   *numP = 0;
   *pP = nullptr;
   if (shp == nullptr || shp->numpnt < 1 || shp->pntFstSP == nullptr) return 1;
-  const int cap = shp->numpnt + 1;
+  BmAreaSet held{uid};
+  const double(*corner)[3] = nullptr;
+  const int nk = r->dim == 2 ? cornerChain(&held, r, &corner) : 0;
+  if (nk < 0) return -2;
+  const int cap = (nk > 0 ? nk : shp->numpnt) + 1;
   auto* a = static_cast<double(*)[3]>(BmAllocAry(uid, cap, sizeof(double[3])));
   if (a == nullptr) return -2;
   int n = 0;
@@ -60,11 +182,15 @@ int removalPolygon(std::int32_t uid, const NSkvnfMidAr* r, int* numP, double (**
     if (n < cap) std::memcpy(a[n++], q, sizeof(double[3]));
   };
   int k = 0;
-  // The offset line links its offset points by nxvSP; an area line its
-  // points by nxtSP.
-  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt;
-       p = r->dim == 2 ? p->nxvSP : p->nxtSP, ++k)
-    put(r->dim == 2 ? p->ofp : p->pnt);
+  if (nk > 0) {
+    for (int i = 0; i < nk; ++i) put(corner[i]);
+  } else {
+    // The offset line links its offset points by nxvSP; an area line its
+    // points by nxtSP.
+    for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt;
+         p = r->dim == 2 ? p->nxvSP : p->nxtSP, ++k)
+      put(r->dim == 2 ? p->ofp : p->pnt);
+  }
   if (r->dim == 2 && n > 0) {
     double first[3];
     std::memcpy(first, a[0], sizeof first);

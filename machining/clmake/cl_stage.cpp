@@ -278,6 +278,16 @@ int RemovalStep(const Stage& s, NSkvnfDivArea& a) {
     AreaFails(s, a, "CL Removal", "ReachMdCorners", -2, 0);
     return 0;
   }
+  // A ball's CL run through the corners of the outline beside them, as far
+  // as a pitch off: the level by the outline stands up to half a pitch in
+  // and ends on the chord the offset line cuts across the corner.
+  if (r == 0.0 && NSkvnxAreDim == 2 && s.slv->pthAxis != 5 && cal != nullptr &&
+      cal->ctTlSetSP != nullptr && cal->ctTlSetSP->tltyp == NSPRJ_BALL &&
+      clm::ReachMdBallCorners(BDG_ID_NSkvnMakMclmn, s.midHd, a.pthpntSP, cal->toolRad + cal->thick,
+                              cal->tol, NSkvnxPthPch) != 0) {
+    AreaFails(s, a, "CL Removal", "ReachMdBallCorners", -2, 0);
+    return 0;
+  }
   return s.plyIo ? PutCL(a) : 0;
 }
 

@@ -35,6 +35,18 @@ int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
 int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double r,
                    double tol, double reach);
 
+// The levels of an MD area's parts laid for a ball of radius R end where
+// they meet the offset line of the area's outline, whose corners the
+// smoothing cuts by chords: the level beside a convex corner (as the half-
+// pitch level by the outline) stops short of it and leaves material in
+// the corner. For every convex corner of the area's line, outside the
+// removal areas, the tool centre touching it (the corner moved by the
+// offset of the touches beside it, where those on either side agree) is
+// put into the CL passing nearest to it, within reach and not already
+// within tol of it; memory taken under uid. 0; -1 memory.
+int ReachMdBallCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double R,
+                       double tol, double reach);
+
 // The passes are laid for the ball of the tool's radius, which reaches no
 // farther into a corner of the floor, where the feet of two faces meet,
 // than its passes round it; the flat of a flat or bull-nose end reaches

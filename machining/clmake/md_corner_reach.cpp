@@ -6,6 +6,7 @@
 
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 
@@ -67,8 +68,9 @@ Nearest NearestStretch(NSplbfPthPts* pth, const double* c) {
 // or before the first point or after the last of an open CL whose end lies
 // nearest. The point is a copy of its neighbour at c in plan, at the height
 // of the stretch there (the path output drops it again with the whole
-// tool); a cut end stays marked at the end. 0; -1 memory.
-int PutThrough(const Nearest& at, const double* c) {
+// tool), or with ownHeight at c's; a cut end stays marked at the end. 0;
+// -1 memory.
+int PutThrough(const Nearest& at, const double* c, bool ownHeight = false) {
   NSplbfEltPPts* e = at.e;
   const int n = e->numPnt;
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmReallocAry(e->pntsSP, n + 1, sizeof(NSplbfPlyLPnt)));
@@ -79,7 +81,7 @@ int PutThrough(const Nearest& at, const double* c) {
   if (open && n > 1 && at.seg == 0 && at.t == 0.0) k = 0;
   if (open && at.seg + 1 >= n - 1 && at.t == 1.0) k = n;
   const double za = pts[at.seg].cpntA[2], zb = pts[at.seg + 1 < n ? at.seg + 1 : at.seg].cpntA[2];
-  const double z = za + at.t * (zb - za);
+  const double z = ownHeight ? c[2] : za + at.t * (zb - za);
   std::memmove(&pts[k + 1], &pts[k], sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n - k));
   NSplbfPlyLPnt& q = pts[k];
   q = pts[k == 0 ? 1 : k - 1];  // a copy of its neighbour
@@ -142,6 +144,81 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
     const Nearest at = NearestStretch(pth, in);
     if (at.e == nullptr || at.d <= tol || at.d > reach) continue;
     if (PutThrough(at, in) != 0) return -1;
+    ++put;
+  }
+  if (put > 0) WidenPathBox(pth);
+  return 0;
+}
+
+namespace {
+
+// The offset (tool centre less touch) of the touches on the area's offset
+// line nearest to corner c on either side of it (the sides from a to c and
+// from c to b, each touch on the side it lies nearer), when the two agree
+// within tol; false where a side has none or they part (the faces under
+// the two sides differ). A point whose centre does not stand R from its
+// touch lies on a chord of the smoothing, its touch unknown.
+bool CornerOffset(const NSkvnfShpAr* off, const double* a, const double* c, const double* b, double R,
+                  double tol, double* d) {
+  if (off == nullptr || off->pntFstSP == nullptr || !(R > 0.0)) return false;
+  const NSkvnfArePnt* best[2] = {nullptr, nullptr};
+  double bd[2] = {1.0e300, 1.0e300};
+  int k = 0;
+  for (const NSkvnfArePnt* p = off->pntFstSP; p != nullptr && k < off->numpnt; p = p->nxvSP, ++k) {
+    if (std::fabs(zqDist3(p->ofp, p->pnt) - R) > 0.1 * R + tol) continue;
+    const int side = PlanSegDist(a, c, p->pnt) <= PlanSegDist(c, b, p->pnt) ? 0 : 1;
+    const double dist = std::hypot(p->pnt[0] - c[0], p->pnt[1] - c[1]);
+    if (dist < bd[side]) best[side] = p, bd[side] = dist;
+  }
+  if (best[0] == nullptr || best[1] == nullptr) return false;
+  for (int i = 0; i < 3; ++i) {
+    const double d0 = best[0]->ofp[i] - best[0]->pnt[i], d1 = best[1]->ofp[i] - best[1]->pnt[i];
+    if (std::fabs(d0 - d1) > tol) return false;
+    d[i] = 0.5 * (d0 + d1);
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReachMdBallCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double R,
+                       double tol, double reach) {
+  if (hd == nullptr || hd->areSP == nullptr || pth == nullptr || !(R > 0.0)) return 0;
+  const NSkvnfMidAr& area = hd->areSP[0];
+  if (area.dim != 2 || area.aftshp == nullptr) return 0;
+  BmAreaSet held{uid};
+  double(*v)[3] = nullptr;
+  int m = LinePoints(&held, area.bfrshp, &v);
+  if (m < 0) return -1;
+  m = Vertices(m, v);
+  if (m < 3) return 0;
+  const double turn = PlanTurn(m, v);  // counter-clockwise: 1
+  if (turn == 0.0) return 0;
+  int put = 0;
+  for (int i = 0; i < m; ++i) {
+    const double* a = v[(i + m - 1) % m];
+    const double* c = v[i];
+    const double* b = v[(i + 1) % m];
+    const double e1[2] = {c[0] - a[0], c[1] - a[1]}, e2[2] = {b[0] - c[0], b[1] - c[1]};
+    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
+    if (turn * (e1[0] * e2[1] - e1[1] * e2[0]) < kMinTurnSin * l1 * l2) continue;  // not convex
+    // Not a corner inside a removal area, whose CL are cut away.
+    bool away = true;
+    for (int k = 0; k < hd->numRmv && away; ++k) {
+      const NSkvnfMidAr& rm = hd->rmvSP[k];
+      if (rm.id == -1) continue;
+      double(*w)[3] = nullptr;
+      const int mw = LinePoints(&held, rm.bfrshp, &w);
+      if (mw < 0) return -1;
+      bool inside = false;
+      away = mw < 3 || (LineDist(c, mw, w, &inside) > tol || !inside);
+    }
+    double d[3];
+    if (!away || !CornerOffset(area.aftshp, a, c, b, R, tol, d)) continue;
+    const double in[3] = {c[0] + d[0], c[1] + d[1], c[2] + d[2]};
+    const Nearest at = NearestStretch(pth, in);
+    if (at.e == nullptr || at.d <= tol || at.d > reach) continue;
+    if (PutThrough(at, in, true) != 0) return -1;
     ++put;
   }
   if (put > 0) WidenPathBox(pth);

@@ -71,10 +71,13 @@ int kvnRPNear(const NSkvnfMidGudHd* md, const double* P1, const double* P2, doub
     const bool closed = ar.dim == 2;
     const NSkvnfShpAr* shp = closed ? ar.aftshp : ar.bfrshp;
     if (shp == nullptr) continue;
+    // The offset line links its offset points by nxvSP, an area line its
+    // points by nxtSP.
+    auto after = [closed](const NSkvnfArePnt* p) { return closed ? p->nxvSP : p->nxtSP; };
     const NSkvnfArePnt* first = shp->pntFstSP;
     int k = 0;
-    for (const NSkvnfArePnt* p = first; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
-      const NSkvnfArePnt* q = p->nxtSP != nullptr && k + 1 < shp->numpnt ? p->nxtSP : nullptr;
+    for (const NSkvnfArePnt* p = first; p != nullptr && k < shp->numpnt; p = after(p), ++k) {
+      const NSkvnfArePnt* q = after(p) != nullptr && k + 1 < shp->numpnt ? after(p) : nullptr;
       if (q == nullptr && (!closed || p == first)) break;
       if (q == nullptr) q = first;
       const double* a = closed ? p->ofp : p->pnt;

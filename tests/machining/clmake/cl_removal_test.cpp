@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <ostream>
 #include <set>
@@ -584,6 +585,103 @@ const SideCase kSideCases[] = {
     {"SidesOnLevels", 1.0, 3.0, 0, 0.0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RemovalSides, ::testing::ValuesIn(kSideCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A ball of radius 1 over a level part and a space removal area over
+// [2, 6] x [1.7, 4.3] whose offset line holds its points where scan lines
+// cross the sides, 0.4 short of the corners at most, and across `chords`
+// of its corners the points the smoothing puts on the chord between them
+// (their touch unknown). The levels at y 2 and y 4 pass 0.3 inside the
+// bottom and the top side: they are cut at the corners' offset, not at the
+// chords, and no level keeps a point over the area.
+struct CornerCase {
+  const char* name;
+  int chords;  // corners crossed by a chord (counter-clockwise from (2, 1.7))
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class RemovalCorners : public RemovalFixture, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(RemovalCorners, LevelsBesideACornerAreCutAtItsOffset) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  const CornerCase& c = GetParam();
+  cal_.toolRad = 1.0;
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = 0.1;
+  std::vector<Cl> cls;
+  for (int y = 0; y <= 6; ++y) {
+    Pts l = Line(0, 8, y);
+    for (P& q : l) q[2] = 1.0;
+    cls.push_back({y + 1, y, l, false});
+  }
+  const Pts box = Box(2, 1.7, 6, 4.3);
+  Build(cls, {box});
+  // The offset line: along each side from 0.4 past its first corner to 0.4
+  // short of its last, points at most 0.45 apart, touching the side a
+  // radius below their centres; then the chord points across the corner.
+  std::deque<NSkvnfArePnt> off;
+  for (int k = 0; k < 4; ++k) {
+    const P& a = box[static_cast<std::size_t>(k)];
+    const P& b = box[static_cast<std::size_t>(k + 1)];
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const bool chord = k < c.chords;
+    const double s0 = 0.4, s1 = chord ? len - 0.4 : len;
+    const int n = static_cast<int>(std::ceil((s1 - s0) / 0.45));
+    for (int j = 0; j <= n; ++j) {
+      const double t = (s0 + (s1 - s0) * j / n) / len;
+      NSkvnfArePnt& q = off.emplace_back();
+      for (int i = 0; i < 3; ++i) q.pnt[i] = a[static_cast<std::size_t>(i)] + t * (b[i] - a[i]);
+      for (int i = 0; i < 3; ++i) q.ofp[i] = q.pnt[i];
+      q.ofp[2] += 1.0;
+    }
+    if (!chord) continue;
+    // Two chord points between the last point and the corner's next side's
+    // first point (0.4 past the corner).
+    const P& d = box[static_cast<std::size_t>((k + 2) % 4)];
+    const double ld = std::hypot(d[0] - b[0], d[1] - b[1]);
+    const P from{off.back().ofp[0], off.back().ofp[1], 1.0};
+    const P to{b[0] + 0.4 * (d[0] - b[0]) / ld, b[1] + 0.4 * (d[1] - b[1]) / ld, 1.0};
+    for (double t : {1.0 / 3.0, 2.0 / 3.0}) {
+      NSkvnfArePnt& q = off.emplace_back();
+      for (int i = 0; i < 3; ++i) q.ofp[i] = from[static_cast<std::size_t>(i)] + t * (to[i] - from[i]);
+    }
+  }
+  for (std::size_t j = 0; j < off.size(); ++j) off[j].nxvSP = j + 1 < off.size() ? &off[j + 1] : nullptr;
+  NSkvnfShpAr aft{};
+  aft.numpnt = static_cast<int>(off.size());
+  aft.pntFstSP = &off[0];
+  mid_[0].dim = 2;
+  mid_[0].aftshp = &aft;
+  NSkvnfUnCutRegion ucr{};
+  mid_[0].ucrSP = &ucr;
+  NSkvnfDivArea area{};
+  area.fstRmvFlg = 1;
+  ASSERT_EQ(NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_), 0);
+  const double tol = cal_.tol;
+  int cut = 0;
+  for (int i = 0; i < inf_->numCL; ++i) {
+    const Pts got = PointsOf(inf_->clInfA[i].clPtrSP);
+    for (const P& q : got) EXPECT_FALSE(Inside(q, box)) << "at (" << q[0] << ", " << q[1] << ")";
+    if (got.empty() || (got.front()[1] != 2.0 && got.front()[1] != 4.0)) continue;
+    // The parts of the levels across the area end at its sides x 2 and 6.
+    for (const P* end : {&got.front(), &got.back()}) {
+      const double x = (*end)[0];
+      if (x > 0.0 && x < 8.0) {
+        EXPECT_TRUE(std::fabs(x - 2.0) <= tol || std::fabs(x - 6.0) <= tol) << "end at x " << x;
+        ++cut;
+      }
+    }
+  }
+  EXPECT_EQ(cut, 4);
+}
+
+const CornerCase kCornerCases[] = {
+    {"NoChords", 0},
+    {"ChordAcrossOneCorner", 1},
+    {"ChordsAcrossEveryCorner", 4},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalCorners, ::testing::ValuesIn(kCornerCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ClTest, RemovalRefusesMissingInput) {

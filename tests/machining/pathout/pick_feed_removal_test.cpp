@@ -48,8 +48,13 @@ class PickFeedRemoval : public pftest::PickFeedTest {
           (a.dim == 2 ? p.ofp : p.pnt)[k] = q[static_cast<std::size_t>(k)];
           (a.dim == 2 ? p.pnt : p.ofp)[k] = 1000.0;
         }
+        // An area line is walked by nxtSP; an offset line (dim 2) by nxvSP,
+        // its links in the input layout being another order (none here).
         if (prev == nullptr) {
           s.pntFstSP = &p;
+        } else if (a.dim == 2) {
+          prev->nxvSP = &p;
+          p.prvSP = prev;
         } else {
           prev->nxtSP = &p;
           p.preSP = prev;
