@@ -19,6 +19,7 @@
 
 #include "base/bm_area_set.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
 
@@ -215,10 +216,89 @@ void GrowBox(NSplbfEltPPts* e) {
   }
 }
 
+// Point p put at its slid place q, d across its path along `across`.
+void MoveTo(NSplbfPlyLPnt* p, const NSplbfPlyLPnt& q, double d, const double* across) {
+  for (int c = 0; c < 2; ++c) {
+    if (p->xyA[c] == p->cpntA[c]) p->xyA[c] += d * across[c];
+    p->cpntA[c] = q.cpntA[c];
+  }
+  p->cpntA[2] = q.cpntA[2];
+  std::memcpy(p->tpntA, q.tpntA, sizeof q.tpntA);
+}
+
+// Whether a level of the index lies on the side of point k away from its
+// face, about a pitch off: within half a pitch of the place a pitch away.
+bool Backed(const Slide& sl, int k, KvnLvlIdx* levels, double pitch) {
+  const double* c = sl.pts[k].cpntA;
+  const double px = c[0] - sl.side[k] * pitch * sl.across[k][0];
+  const double py = c[1] - sl.side[k] * pitch * sl.across[k][1];
+  double near[2];
+  return kvnLvlNear(levels, px, py, near) && std::hypot(near[0] - px, near[1] - py) <= 0.5 * pitch;
+}
+
+// The points of e with a slid place (to[k] >= 0, their places in `at`)
+// put there, but for the runs of those that stay (round[k] 1), which are
+// cut at their slid places too, on a detour: on reaching the point after a
+// run (its last point at the end of e), the tool goes back along the run's
+// slid places to the point before it (its first point at the start of e),
+// and along the run again. 0; -1 no memory (e unchanged).
+int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const int* to,
+            const std::uint8_t* round, double most, std::int32_t uid) {
+  const int n = e->numPnt;
+  auto slidTo = [&](NSplbfPlyLPnt* p, int i) {
+    MoveTo(p, at[to[i]], sl.side[i] * std::fmin(sl.lo[i], most), sl.across[i]);
+  };
+  std::int64_t extra = 0;
+  for (int k = 0; k < n; ++k) {
+    if (round[k] == 0) continue;
+    int last = k;
+    while (last + 1 < n && round[last + 1] != 0) ++last;
+    extra += 2 * (last - k + 1) + (k > 0 ? 1 : 0) + (last + 1 < n ? 1 : 0);
+    k = last;
+  }
+  if (n + extra > INT32_MAX / 2) return -1;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  const NSplbfPlyLPnt* pts = sl.pts;
+  int o = 0;
+  for (int k = 0; k < n;) {
+    if (round[k] == 0) {
+      out[o] = pts[k];
+      if (to[k] >= 0) slidTo(&out[o], k);
+      ++o;
+      ++k;
+      continue;
+    }
+    int last = k;
+    while (last + 1 < n && round[last + 1] != 0) ++last;
+    for (int i = k; i <= last; ++i) out[o++] = pts[i];
+    if (last + 1 < n) {
+      out[o] = pts[last + 1];
+      if (to[last + 1] >= 0) slidTo(&out[o], last + 1);
+      ++o;
+    }
+    for (int i = last; i >= k; --i) {
+      out[o] = pts[i];
+      slidTo(&out[o++], i);
+    }
+    if (k > 0) {
+      out[o] = pts[k - 1];
+      if (to[k - 1] >= 0) slidTo(&out[o], k - 1);
+      ++o;
+    }
+    for (int i = k; i <= last; ++i) out[o++] = pts[i];
+    k = last + 1;
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  return 0;
+}
+
 }  // namespace
 
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid) {
+                 double pitch, int* slid, KvnLvlIdx* levels) {
   if (slid != nullptr) *slid = 0;
   if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
@@ -241,8 +321,10 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
            held.Take<double>(n)};
   auto* probe = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n) * kSteps);
   auto* at = held.Take<NSplbfPlyLPnt>(n);
+  auto* to = held.Take<int>(n);  // the slid place of each point in `at`, -1 none
+  auto* round = held.Take<std::uint8_t>(n);  // 1: the point stays, its slid place on a detour
   if (sl.across == nullptr || sl.side == nullptr || sl.lo == nullptr || sl.hi == nullptr ||
-      probe == nullptr || at == nullptr) {
+      probe == nullptr || at == nullptr || to == nullptr || round == nullptr) {
     return -1;
   }
   AcrossPath(sl, cal->tol);
@@ -255,21 +337,34 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
     if (sl.side[k] != 0) Place(sl, k, sl.side[k] * std::fmin(sl.lo[k], most), &at[i++]);
   }
   if (mch::DropWholeTool(tar, cal, m, at) < 0) return -2;
-  int count = 0;
   for (int k = 0, i = 0; k < n; ++k) {
+    to[k] = -1;
     if (sl.side[k] == 0) continue;
     const NSplbfPlyLPnt& q = at[i++];
     if (std::fabs(q.cpntA[2] - pts[k].cpntA[2]) > level || std::fmin(sl.lo[k], most) <= cal->tol) {
       continue;
     }
-    const double d = sl.side[k] * std::fmin(sl.lo[k], most);
-    for (int c = 0; c < 2; ++c) {
-      if (pts[k].xyA[c] == pts[k].cpntA[c]) pts[k].xyA[c] += d * sl.across[k][c];
-      pts[k].cpntA[c] = q.cpntA[c];
-    }
-    pts[k].cpntA[2] = q.cpntA[2];
-    std::memcpy(pts[k].tpntA, q.tpntA, sizeof q.tpntA);
+    to[k] = i - 1;
+  }
+  // The ground a point leaves is cut by the level on its other side;
+  // where none lies there (the outermost level, at the area's outline) the
+  // point stays, and the tool goes to its slid place on a detour.
+  int count = 0, alone = 0;
+  for (int k = 0; k < n; ++k) {
+    round[k] = 0;
+    if (to[k] < 0) continue;
     ++count;
+    if (levels != nullptr && !Backed(sl, k, levels, pitch)) {
+      round[k] = 1;
+      ++alone;
+    }
+  }
+  if (alone > 0) {
+    if (Detours(e, sl, at, to, round, most, uid) != 0) return -1;
+  } else {
+    for (int k = 0; k < n; ++k) {
+      if (to[k] >= 0) MoveTo(&pts[k], at[to[k]], sl.side[k] * std::fmin(sl.lo[k], most), sl.across[k]);
+    }
   }
   if (count > 0) GrowBox(e);
   if (slid != nullptr) *slid = count;

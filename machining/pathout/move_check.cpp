@@ -351,7 +351,8 @@ int PushPoints(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int3
 
 }  // namespace
 
-int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+              KvnLvlIdx* levels) {
   if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
     return -1;
@@ -367,7 +368,9 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   if (e->movtyp == 3 && slv != nullptr && slv->areDim == 2 &&
       (slv->areTyp == 2 || slv->areTyp == 3 || NSkvnxMDFlg == 1) && slv->pthAxis != 5) {
     if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
-    if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
+    if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels); st != 0) {
+      return st;
+    }
   }
   return FillUnder(e, tar, cal, uid);
 }

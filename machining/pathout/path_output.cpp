@@ -511,6 +511,25 @@ int omPlaceBalls(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   return 0;
 }
 
+// The plan index of every cutting element path of pth as laid (fetched
+// for it where filed), for the slides into folds to find the level on a
+// point's other side. 0; -1 no memory; else the fetch's status.
+int omAllLevels(std::int32_t uid, NSplbfPthPts* pth, double pitch, KvnLvlIdx* all) {
+  double box[4];
+  std::int64_t pts = 0;
+  omCutBox(pth->eltPPtsSP, box, &pts);
+  if (kvnLvlIdxInit(all, uid, box, kvnFillReach * pitch, pts) != 0) return -1;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 2 || e->movtyp != 3) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return st;
+    const int st = kvnLvlIdxAdd(all, e->pntsSP, e->numPnt);
+    if (fetched) omDropFiled(e);
+    if (st != 0) return -1;
+  }
+  return 0;
+}
+
 // The cutting element paths of a 3-axis run stood at the tool's own
 // reference point before the pick feeds are made from their ends (the
 // drop runs along the fixed tool axis; a 5-axis path turns the tool away
@@ -537,6 +556,16 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     KvnLvlIdx* x;
     ~IdxGuard() { kvnLvlIdxFree(x); }
   } guard{&idx};
+  // Every level as laid, for the slides into folds.
+  KvnLvlIdx all{};
+  all.uid = uid;
+  IdxGuard allGuard{&all};
+  if (md || loops) {
+    if (const int st = omAllLevels(uid, pth, slv->pthPit, &all); st != 0) {
+      return st == -1 ? omErr("Memory Alloc", 0, -7, true)
+                      : omErr("in NSplbIofPlGtA()", st, -14, false);
+    }
+  }
   if (loops) {
     double box[4];
     std::int64_t pts = 0;
@@ -552,10 +581,10 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid);
+    const bool level = (md || loops) && e->movtyp == 3;
+    int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid, level ? &all : nullptr);
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = 0;
-    const bool level = (md || loops) && e->movtyp == 3;
     if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {
       st = kvnFillLevels(&idx, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, loops, &head,
                          &tail, &made);

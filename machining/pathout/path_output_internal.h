@@ -9,6 +9,8 @@
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
+struct KvnLvlIdx;  // plan index of levels (below)
+
 // Plan length of b - a.
 inline double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
@@ -62,18 +64,29 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // TOLERANCE / 4 where that is lower by more than TOLERANCE; and where a
 // move of such a cutting path passes above the tool's drop by more than
 // TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
-// as they are. 0; -1 an argument missing or no memory; -2 a drop failed.
-int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
+// as they are. The points of the levels of a CLOSE or RING area, or of an
+// MD area's parts, are slid into folds (kvnFoldCorners, kvnSlideFold, with
+// `levels` as the latter takes it). 0; -1 an argument missing or no
+// memory; -2 a drop failed.
+int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+              KvnLvlIdx* levels = nullptr);
 // The cutting points of an upright flat or bull-nose end (e in memory, at
 // their drop heights) that rest on level ground with a face rising within
 // `pitch` across the path on one side, slid towards it as far as the tool
 // keeps resting on that ground (at most the flat's diameter less the
 // pitch): the levels laid for the ball stop short of the tool's own fold at
 // the foot of a face, the one beyond it lifted off the ground by the face.
-// *slid (when not null): how many points moved. 0; -1 an argument missing
-// or no memory; -2 a drop failed (e then unchanged).
+// The ground a point leaves is cut by the level on its other side. With
+// `levels` (the plan index of every level of the area as laid), a point
+// with no level of the index about a pitch off on that side (the
+// outermost level, at the area's outline) stays, and e makes a detour
+// through the slid places of each run of such points: on reaching the
+// point after the run it goes back along them to the point before it, then
+// along the run again. *slid (when not null): how many points moved or
+// were put on a detour. 0; -1 an argument missing or no memory; -2 a drop
+// failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid);
+                 double pitch, int* slid, KvnLvlIdx* levels = nullptr);
 // The turns of the same levels that run off level ground onto a face (or
 // off a face onto level ground) cut straight between two scan lines, no
 // longer than `pitch`: the corner where the runs on both sides of the cut

@@ -631,6 +631,73 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
   }
 }
 
+// The same floor and slope, the level at x 7 beside the fold, slid with
+// the plan index of the area's levels: where a level lies a pitch off on
+// the side away from the slope (x 6), the ground the slid level leaves is
+// cut by it, and the level slides; where none does (the outermost level,
+// at the area's outline, or a level farther than half a pitch beyond a
+// pitch off) the level stays, cutting the ground up to the outline, and
+// makes a detour through the fold: along the run, back along the slid
+// places, along the run again. A level between the slid points keeps its
+// own place: only the points beside the fold go round.
+struct BackedSlide {
+  const char* name;
+  std::vector<double> others;  // x of the other levels in the index
+  Pts pts;                     // the level
+  std::vector<double> wantX;   // x of its points after
+};
+
+const BackedSlide kBackedSlides[] = {
+    {"a level a pitch off", {6.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}}, {7.5, 7.5, 7.5}},
+    {"the outermost level", {}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}},
+     {7, 7, 7, 7.5, 7.5, 7.5, 7, 7, 7}},
+    {"a level two pitches off", {5.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}},
+     {7, 7, 7, 7.5, 7.5, 7.5, 7, 7, 7}},
+    {"a level on the slope's side only", {8.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}},
+     {7, 7, 7, 7.5, 7.5, 7.5, 7, 7, 7}},
+    // The level turns away from the fold at its ends: its first and last
+    // points have no slope within a pitch and frame the detour.
+    {"the outermost level, a run inside it", {},
+     {{3, 2, 0}, {7, 6, 0}, {7, 10, 0}, {7, 14, 0}, {3, 18, 0}},
+     {3, 7, 7, 7, 3, 7.5, 7.5, 7.5, 3, 7, 7, 7, 3}},
+};
+
+TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheFold) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const BackedSlide& c : kBackedSlides) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, elt_.pntsSP, elt_.numPnt), 0);
+    std::vector<NSplbfPlyLPnt> other(3);
+    for (double x : c.others) {
+      for (int i = 0; i < 3; ++i) {
+        other[i] = NSplbfPlyLPnt{};
+        other[i].cpntA[0] = x;
+        other[i].cpntA[1] = 2 + 8 * i;
+      }
+      ASSERT_EQ(kvnLvlIdxAdd(&idx, other.data(), 3), 0);
+    }
+    int slid = -1;
+    const int st = kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, &idx);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(slid, 3);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.wantX.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], 0.0, kTol / 4) << i;
+    }
+  }
+}
+
 // The same floor and slope. A level's turn from a run on the floor onto a
 // run that climbs the slope, cut straight between two scan lines (a point
 // on the cut between): where the runs' lines meet at a corner the flat end
