@@ -83,6 +83,14 @@ int iniCheckPitch(const NSkvnfSlvPrm* s) {
   }
   if (std::isfinite(s->pthPit) && s->pthPit > 0.0) return 0;
   BdgErrSts(-1);
+  if (std::isnan(s->pthPit) && s->pitSub == 1) {
+    // 2 sqrt(h (2R - h)) of a cusp height beyond the offset diameter.
+    std::printf("\n### NSkvnSlvIni ERROR(%d): Path Pitch = none: PITCH_TYPE PITCH CUSP %g is "
+                "beyond the offset diameter %g (2 x (tool radius + THICK)), which no cusp of "
+                "the tool reaches\n",
+                -1, s->pitVal, 2.0 * s->offRad);
+    return -1;
+  }
   std::printf("\n### NSkvnSlvIni ERROR(%d): Path Pitch = %f\n", -1, s->pthPit);
   return -1;
 }

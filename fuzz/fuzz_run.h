@@ -6,7 +6,8 @@
 // in a child process of its own, in a fresh folder under `dir`, with the
 // environment of a plain run. The child must come back by itself: a status
 // of the run, whatever it is, is an answer; a crash, a sanitizer report, a
-// signal or a run past its time is a fault, on which the caller aborts.
+// signal, or a run past its time or memory is a fault, on which the caller
+// aborts.
 #pragma once
 
 #include <poll.h>
@@ -38,10 +39,15 @@ namespace korvan_fuzz {
 inline constexpr char kAreaMark[] = "\n@@ area.fig @@\n";
 inline constexpr char kRegionMark[] = "\n@@ region.fig @@\n";
 
-// CPU seconds and wall seconds a run may take: a run longer than that is a
-// fault of its own (a hang), whatever the input.
+// CPU seconds, wall seconds and resident memory a run may take: a run
+// beyond them is a fault of its own (a hang, memory without bound),
+// whatever the input. The memory is watched from outside, since the
+// sanitizers' address space rules out RLIMIT_AS.
 inline constexpr int kRunCpuSeconds = 60;
 inline constexpr int kRunWallSeconds = 120;
+inline constexpr long long kRunRssMb = 4096;
+
+enum class RunEnd { kDone, kTime, kMemory };
 
 struct CaseBytes {
   std::string param, area, region;
@@ -99,22 +105,33 @@ inline void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
   _exit(0);
 }
 
+// The resident memory of a process in MB; -1 when it cannot be read.
+inline long long RssMb(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/statm";
+  long long size = 0, resident = -1;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+  }
+  return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
 // Reads the child's counters until the child closes its end, within the
-// wall time; false when the time ran out.
-inline bool ReadCoverage(int fd, std::vector<std::uint8_t>* cov) {
+// wall time and the memory bound.
+inline RunEnd ReadCoverage(int fd, pid_t pid, std::vector<std::uint8_t>* cov) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunWallSeconds);
   std::uint8_t buf[65536];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return RunEnd::kTime;
+    if (RssMb(pid) > kRunRssMb) return RunEnd::kMemory;
     struct pollfd p = {fd, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-    if (ready < 0 && errno == EINTR) continue;
+    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
     if (ready <= 0) continue;
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
+    if (n <= 0) return RunEnd::kDone;
     cov->insert(cov->end(), buf, buf + n);
   }
 }
@@ -152,9 +169,9 @@ inline int WholeRun(const std::uint8_t* data, std::size_t size, const std::strin
   }
   close(cov[1]);
   std::vector<std::uint8_t> got;
-  const bool inTime = ReadCoverage(cov[0], &got);
+  const RunEnd end = ReadCoverage(cov[0], pid, &got);
   close(cov[0]);
-  if (!inTime) kill(pid, SIGKILL);
+  if (end != RunEnd::kDone) kill(pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -164,9 +181,11 @@ inline int WholeRun(const std::uint8_t* data, std::size_t size, const std::strin
   n = std::min(got.size(), n);
   for (std::size_t i = 0; i < n; ++i) mine[i] = std::max(mine[i], got[i]);
   std::filesystem::remove_all(run, ec);
-  if (inTime && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
-  if (!inTime) {
+  if (end == RunEnd::kDone && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  if (end == RunEnd::kTime) {
     std::fprintf(stderr, "korvan_fuzz::WholeRun: the run took more than %d s\n", kRunWallSeconds);
+  } else if (end == RunEnd::kMemory) {
+    std::fprintf(stderr, "korvan_fuzz::WholeRun: the run took more than %lld MB\n", kRunRssMb);
   } else if (WIFSIGNALED(status)) {
     std::fprintf(stderr, "korvan_fuzz::WholeRun: the run was ended by signal %d\n",
                  WTERMSIG(status));

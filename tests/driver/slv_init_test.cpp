@@ -126,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                 -1, "\n### NSkvnSlvIni ERROR(-1): Path Pitch = 0.000000\n"},
         IniCase{"cusp_beyond_the_tool_diameter",
                 Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH CUSP 11\n"), -1,
-                "\n### NSkvnSlvIni ERROR(-1): Path Pitch = "},
+                "\n### NSkvnSlvIni ERROR(-1): Path Pitch = none: PITCH_TYPE PITCH CUSP 11 is beyond "
+                "the offset diameter 10 (2 x (tool radius + THICK)), which no cusp of the tool "
+                "reaches\n"},
         IniCase{"no_path_in_the_count", Case("DIAMETER 10\n", kFiles + "PITCH_TYPE NUM 0.5\n"), -1,
                 "\n### NSkvnSlvIni ERROR(-1): Path Number = 0\n"}),
     [](const ::testing::TestParamInfo<IniCase>& i) { return std::string(i.param.name); });

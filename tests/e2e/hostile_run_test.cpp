@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A chord tolerance no double near the part can resolve.
         BadCase{"distance_1e_minus_300", {{"DISTANCE 0.01", "DISTANCE 1e-300"}}, 254,
                 "too coarse for the tolerance 1e-300"},
+        // A cusp height no cusp of the tool reaches: its pitch was printed
+        // as NaN.
+        BadCase{"cusp_beyond_the_offset_diameter",
+                {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH CUSP 7"}}, 254,
+                "Path Pitch = none: PITCH_TYPE PITCH CUSP 7 is beyond the offset diameter 6"},
         // Model files the store cannot open: named, with what is wrong.
         BadCase{"region_file_missing", {{"REGION region.fig", "REGION no_such_region.fig"}}, 254,
                 "the Region file \"examples/basic/no_such_region.fig\": there is no such file"},
