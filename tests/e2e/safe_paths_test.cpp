@@ -586,9 +586,13 @@ Measured RunRow(const Row& row) {
   if (pt.rfind("PITCH DIST ", 0) == 0) {
     o.pitch = std::stod(pt.substr(11));
   } else if (pt.rfind("PITCH CUSP ", 0) == 0) {
-    o.cusp = std::stod(pt.substr(11));
+    // The pitch is what leaves the cusp height between a ball's passes on
+    // open floor; a flat or bull-nose end is held to what that pitch
+    // leaves on the face's plane (on a slope more than the cusp height).
+    const double cusp = std::stod(pt.substr(11));
     const double rr = o.tool.radius;
-    o.pitch = 2 * std::sqrt(o.cusp * (2 * rr - o.cusp));
+    o.pitch = 2 * std::sqrt(cusp * (2 * rr - cusp));
+    if (row.prm.tool == "BALL") o.cusp = cusp;
   }
   m.report = pathcheck::CheckPathFile(korvan_test::ReadFile("case/" + row.prm.caseName), part, o);
   return m;
