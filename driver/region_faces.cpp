@@ -82,9 +82,12 @@ int rfFailLoop(const RfCtx& c, const char* what, double by) {
 // The point of the arc at the share w (0 to 1) of its turn from its start,
 // turning about its normal.
 void rfArcAt(const NSatrCArc* a, double w, double* p) {
-  double u[3], v[3];
-  for (int k = 0; k < 3; ++k) u[k] = a->spnt[k] - a->cntr[k];
-  const double* n = a->nrm;
+  double u[3], v[3], n[3];
+  const double nl = zqLen3(a->nrm);
+  for (int k = 0; k < 3; ++k) {
+    u[k] = a->spnt[k] - a->cntr[k];
+    n[k] = a->nrm[k] / nl;
+  }
   v[0] = n[1] * u[2] - n[2] * u[1];
   v[1] = n[2] * u[0] - n[0] * u[2];
   v[2] = n[0] * u[1] - n[1] * u[0];
@@ -122,8 +125,8 @@ int rfCurve(const RfCtx& c, const NSentRec* r) {
       const double off = std::fmax(std::fabs(zqDist3(s, a->cntr) - a->radius),
                                    std::fabs(zqDist3(e, a->cntr) - a->radius));
       if (off > c.tol) return rfFail(c, "has an end off its circle by %g", off);
-      const double n = std::sqrt(zqDot3(a->nrm, a->nrm));
-      if (!(std::fabs(n - 1.0) <= 1.0e-6)) return rfFail(c, "has a normal of length %g", n);
+      const double n = zqLen3(a->nrm);
+      if (!(n > 1.0e-12) || !std::isfinite(n)) return rfFail(c, "has a normal of length %g", n);
       for (int i = 1; i < 8; ++i) {
         double p[3];
         rfArcAt(a, i / 8.0, p);
