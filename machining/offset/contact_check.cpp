@@ -72,7 +72,10 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
   }
   // The contacts are read off the scan model, between its points and on
   // its mesh: a contact counts as outside beyond TOLERANCE and DISTANCE.
-  const double tol = mch::Tol() + mch::Dist();
+  // The scan model is that of a ball; a flat or bull-nose end, whose area
+  // is narrowed by the radius of its flat tip, touches up to that radius
+  // past the ball's contact.
+  const double tol = mch::Tol() + mch::Dist() + mch::FlatTipRadius();
   double worst = 0.0, worstAt[3] = {0.0, 0.0, 0.0}, worstCentre[3] = {0.0, 0.0, 0.0};
   int rc = 0;
   for (int d = 0; d < 2; ++d) {
