@@ -70,7 +70,12 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
     const NSkvnfShpAr& s = area->arshpSP[k];
     if (s.ocflag != 1 || s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return 0;
   }
-  const double tol = mch::Tol();
+  // The contacts are read off the scan model, between its points and on
+  // its mesh: a contact counts as outside beyond TOLERANCE and DISTANCE.
+  // The scan model is that of a ball; a flat or bull-nose end, whose area
+  // is narrowed by the radius of its flat tip, touches up to that radius
+  // past the ball's contact.
+  const double tol = mch::Tol() + mch::Dist() + mch::FlatTipRadius();
   double worst = 0.0, worstAt[3] = {0.0, 0.0, 0.0}, worstCentre[3] = {0.0, 0.0, 0.0};
   int rc = 0;
   for (int d = 0; d < 2; ++d) {
@@ -100,7 +105,7 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
   if (!(worst > tol)) return 0;
   std::printf("\n### NSkvnChkTchAr WARNING: the tool cannot keep its contacts in the area: with "
               "its centre at (%.4f, %.4f, %.4f) it touches the part at (%.4f, %.4f, %.4f), "
-              "%.4f mm outside the area (TOLERANCE %.4f); a smaller tool or a larger area is "
+              "%.4f mm outside the area (allowed %.4f); a smaller tool or a larger area is "
               "needed\n",
               worstCentre[0], worstCentre[1], worstCentre[2], worstAt[0], worstAt[1], worstAt[2],
               worst, tol);

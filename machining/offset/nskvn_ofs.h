@@ -550,7 +550,7 @@ int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
 // Checks the contacts of the tool at the ends of the ranges of an offset
 // area's uncut region against the area (its shapes all closed; any other
 // area is not checked): 0 when none lies outside the area by more than
-// TOLERANCE; 1, with a warning line naming the worst contact and its
+// TOLERANCE and DISTANCE (and the radius of a flat tip); 1, with a warning line naming the worst contact and its
 // distance, when one does (the tool cannot be kept in the area); -1 when
 // the points of a parked polyline could not be fetched.
 int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr);

@@ -42,31 +42,32 @@ struct StageState : mch::CaseValues {
   }
 };
 
-// 0 when the scan lines of both directions stay near the scan grid in plan:
-// their centres reach past the grid's ends by no more than the grid's
-// span and the tool's diameter (a sound model's reach past them about the
-// tool's radius). A model whose surfaces lie far outside their boxes gives
-// lines that reach millions of pitches away, and an offset over them would
-// lay points on every line between: -1, with the line that says how far.
+// 0 when the scan lines of both directions stay near the box of the
+// machining target shape in plan (the union of its surfaces' boxes, as the
+// records give them): their centres reach past its ends by no more than its
+// span and the tool's diameter, where a sound model's reach about the
+// tool's radius. Surfaces far outside their boxes give lines that reach
+// millions of pitches away, and an offset over them would lay points on
+// every line between: -1, with the line that says how far.
 int scanReach() {
-  const NSscnfCtPnSet* g = NSscnxCtPnSet;
-  if (g == nullptr) return 0;
+  const NScmnfTarShp* ts = NSkvnxPrmSet.tarShpSP;
+  if (ts == nullptr) return 0;
+  const double* box = ts->box;
+  const double span = std::max(box[1] - box[0], box[3] - box[2]);
+  const double allowed = span + 4.0 * NSkvnxOffRad;
+  if (!std::isfinite(allowed)) return 0;
   for (int dir = 0; dir < 2; ++dir) {
     const NSscnfScnSet* set = NSkvnxScnSetA[dir];
     const int ax = dir == 0 ? 0 : 1;  // the lines of direction 0 run along x
-    const double lo = g->basPosA[ax];
-    const double hi = lo + (g->numCtPlA[1 - dir] - 1) * g->pitch;
-    const double span = std::max(hi - lo, g->basPosA[1 - ax] + (g->numCtPlA[dir] - 1) * g->pitch -
-                                              g->basPosA[1 - ax]);
-    const double allowed = span + 4.0 * NSkvnxOffRad;
+    const double lo = box[2 * ax], hi = box[2 * ax + 1];
     for (int k = 0; set != nullptr && k < set->numScnLin; ++k) {
       const NSscnfScnLin* l = &set->scnLinA[k];
       if (l->numPly <= 0) continue;
       const double past = std::max(lo - l->min, l->max - hi);
       if (!(past <= allowed)) {
-        std::printf("\n[%s ERROR] scan line %d of direction %d reaches %.6g mm past the scan "
-                    "grid (%c %.6g .. %.6g), more than the %.6g its span and the tool allow: "
-                    "the model's surfaces lie far outside their boxes\n",
+        std::printf("\n[%s ERROR] scan line %d of direction %d reaches %.6g mm past the box of "
+                    "the machining target (%c %.6g .. %.6g), more than the %.6g its span and the "
+                    "tool allow: the model's surfaces lie far outside their boxes\n",
                     kMe, k, dir, past, ax == 0 ? 'x' : 'y', lo, hi, allowed);
         return -1;
       }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/base/zgrid.h"
 #include "machining/offset/offset_area_check_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"
@@ -96,6 +97,12 @@ const CellCase kCells[] = {
     {"F below the grid", {0.5, -1.5, 0}, {0.5, -0.5, 0}, 1, 1, 1, {}},
     {"C above the grid", {0.5, 4.2, 0}, {0.5, 4.5, 0}, 1, 1, 2, {}},
     {"along one x line", {0.2, 2, 0}, {0.9, 2, 0}, 0, 0, 0, {2, 3, 0, 1}},
+    // Points of a damaged model far beyond the grid: out of it, never a
+    // line index cast out of int's range.
+    {"F and C far below the grid", {0.5, -1e12, 0}, {0.5, -2e12, 0}, 1, 1, 1, {}},
+    {"C far above the grid", {0.5, 3.5, 0}, {0.5, 1e12, 0}, 1, 1, 3, {}},
+    {"F far beyond the grid in x", {-3e15, 1.3, 0}, {0.5, 1.6, 0}, 0, 0, 3, {}},
+    {"F at no number", {0.5, std::nan(""), 0}, {0.5, 1.5, 0}, 1, 1, 3, {}},
 };
 
 TEST_F(OfsChk, CellOfAStep) {
@@ -105,10 +112,10 @@ TEST_F(OfsChk, CellOfAStep) {
     std::copy(k.c.begin(), k.c.end(), C.ofp);
     F.cF = k.fcf;
     C.cF = k.ccf;
-    F.sno[0] = static_cast<std::int32_t>(k.f[1]);
-    F.sno[1] = static_cast<std::int32_t>(k.f[0]);
-    C.sno[0] = static_cast<std::int32_t>(k.c[1]);
-    C.sno[1] = static_cast<std::int32_t>(k.c[0]);
+    F.sno[0] = zqIdxIn(k.f[1], -kZIdxFar, kZIdxFar);
+    F.sno[1] = zqIdxIn(k.f[0], -kZIdxFar, kZIdxFar);
+    C.sno[0] = zqIdxIn(k.c[1], -kZIdxFar, kZIdxFar);
+    C.sno[1] = zqIdxIn(k.c[0], -kZIdxFar, kZIdxFar);
     NSkvnfScnInf inf[4]{};
     ASSERT_EQ(ofschk::kvnCOASub01(inf, &F, &C), k.want) << k.name;
     if (k.want != 0) continue;

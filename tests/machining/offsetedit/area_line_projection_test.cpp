@@ -124,6 +124,44 @@ TEST_F(AreaLineProjection, OnePointPerCrossedLine) {
   EXPECT_GT(made, 600);
 }
 
+// Spans of a damaged model with an end far beyond the grid: a point on
+// every line of the grid the span crosses and on no other, never a line
+// index cast out of int's range nor a walk over lines that do not exist.
+TEST_F(AreaLineProjection, SpansReachingFarBeyondTheGrid) {
+  ScanGrid grid(scn_, Flat, 0.25);
+  struct Case {
+    const char* name;
+    double sx, sy, ex, ey;
+  };
+  const Case cases[] = {
+      {"to far beyond in x", 101.3, 201.7, 1.0e12, 201.9},
+      {"to far before in y", 101.3, 201.7, 101.9, -1.0e12},
+      {"from far before in x", -3.0e15, 202.2, 101.3, 201.7},
+      {"to the ends of the doubles", 101.3, 201.7, -1.0e300, 1.0e300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    NSkvnfArePnt st = At(c.sx, c.sy, Flat);
+    NSkvnfArePnt ed = At(c.ex, c.ey, Flat);
+    ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+    std::set<std::pair<int, int>> want;
+    for (int dir = 0; dir < 2; ++dir) {
+      const int a = dir == 0 ? 1 : 0;
+      const double s = a == 1 ? c.sy : c.sx, e = a == 1 ? c.ey : c.ex;
+      const double lo = std::min(s, e), hi = std::max(s, e);
+      for (int k = 0; k < scn_.numCtPlA[dir]; ++k) {
+        const double v = scn_.basPosA[a] + k * scn_.pitch;
+        if (v > lo + 1e-8 && v < hi - 1e-8) want.insert({dir, k});
+      }
+    }
+    const std::vector<std::pair<int, int>> got = Lines();
+    const std::set<std::pair<int, int>> made(got.begin(), got.end());
+    EXPECT_EQ(made, want);
+    EXPECT_EQ(got.size(), want.size());
+  }
+}
+
 // The ends of a span: lines an end lies on, cut marks, the 1e-8 margin,
 // spans parallel to a direction, ties and falling spans.
 TEST_F(AreaLineProjection, EndsMarksAndTies) {

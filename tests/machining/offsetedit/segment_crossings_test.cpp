@@ -125,6 +125,11 @@ TEST_F(SegmentCrossings, LineRangeRules) {
       {"beyond the last line after it was given", 9.0, 12.0, 0.0, 9, 1, 10, 9, 1},
       {"between two lines", 3.2, 3.7, 0.0, none, 1, 4, 3, 1},
       {"along the lines", 3.2, 3.2, 0.0, none, 1, 0, 0, 0},
+      // Ends of a damaged model's segment far beyond the grid: the lines
+      // of the grid it crosses, never an index cast out of int's range.
+      {"far above the grid", 10.2, 2e12, 0.0, none, 1, 11, 11, 1},
+      {"from a line to far above the grid", 3.0, 2e12, 0.0, none, 0, 3, 9, 1},
+      {"from far below the grid", -2e12, 2.2, 0.0, none, 0, 0, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,6 +260,31 @@ TEST_F(SegmentCrossings, MergeOrder) {
   ASSERT_EQ(NSkvnOfAEdt04(&shp_, cases[0].s, cases[0].e, fsno), 0);
   EXPECT_EQ(fsno[0], scn_.numCtPlA[0] + 1);
   EXPECT_EQ(fsno[1], 2);
+}
+
+// The merge of the two directions' chains by a key far larger than any
+// grid (a damaged model's coordinates): a single chain is taken whole, in
+// its order, however large its keys.
+TEST_F(SegmentCrossings, MergeOfOneChainWithFarKeys) {
+  for (int one = 0; one < 2; ++one) {
+    SCOPED_TRACE(one == 0 ? "x lines' chain alone" : "y lines' chain alone");
+    Reset();
+    NSkvnfArePnt* a = NSkvnGetShpPt(&shp_);
+    NSkvnfArePnt* b = NSkvnGetShpPt(&shp_);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->ofp[0] = 2.0e9;
+    b->ofp[0] = 3.0e12;
+    a->nxtSP = b;
+    const double s[3] = {0.0, 0.0, 0.0}, e[3] = {1.0, 0.0, 0.0};
+    ASSERT_EQ(NSkvnOfAEdt05(&shp_, one == 0 ? a : nullptr, one == 0 ? nullptr : a, 0, s, e), 0);
+    const std::vector<NSkvnfArePnt*> got = Chain(true);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], a);
+    EXPECT_EQ(got[1], b);
+    EXPECT_EQ(a->cF, one);
+    EXPECT_EQ(b->cF, one);
+  }
 }
 
 // Failures: no page to take points from (-1), a crossed line without a
