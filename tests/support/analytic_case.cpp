@@ -336,37 +336,42 @@ Part HalfCylinder(double r, bool convex) {
   return p;
 }
 
-Part SphereCap() {
+namespace {
+
+// A level floor z = 0 over [-half, half]^2 whose round hole about the
+// origin is filled by the cap of the sphere of radius rad about
+// (0, 0, -depth).
+Part CapOnFloor(const char* name, double rad, double depth, double half) {
   Part p;
-  p.name = "sphere cap";
+  p.name = name;
   Region g{{}, &p, {}, {}};
-  constexpr double kR = 10, kDepth = 6, kHole = 8, kHalf = 20;
+  const double hole = std::sqrt(rad * rad - depth * depth);
   const std::vector<std::int32_t> v = Vtxs(&g, 4);
   const std::int32_t floor =
-      PlaneFace(&g, Corners(-kHalf, kHalf, -kHalf, kHalf, 0), v, {0, 0, 1}, {{0, 0, kHole}});
+      PlaneFace(&g, Corners(-half, half, -half, half, 0), v, {0, 0, 1}, {{0, 0, hole}});
   // The hole's rim in quarters (vertices at 0, 90, 180 and 270 degrees),
   // the cap in four faces between meridians meeting at its top.
-  const V3 c{0, 0, -kDepth}, top{0, 0, kR - kDepth};
+  const V3 c{0, 0, -depth}, top{0, 0, rad - depth};
   const std::vector<std::int32_t> rim = Vtxs(&g, 4);
   const std::int32_t pole = g.Vtx();
   auto at = [&](int k) {
-    return V3{kHole * std::cos(k * kPi / 2), kHole * std::sin(k * kPi / 2), 0};
+    return V3{hole * std::cos(k * kPi / 2), hole * std::sin(k * kPi / 2), 0};
   };
   std::array<std::int32_t, 4> quarter{}, meridian{};
   for (int k = 0; k < 4; ++k) {
     quarter[static_cast<std::size_t>(k)] =
-        g.b.Arc({0, 0, 0}, {0, 0, 1}, kHole, at(k), at(k + 1), rim[static_cast<std::size_t>(k)],
+        g.b.Arc({0, 0, 0}, {0, 0, 1}, hole, at(k), at(k + 1), rim[static_cast<std::size_t>(k)],
                 rim[static_cast<std::size_t>((k + 1) % 4)], 0);
     const double phi = k * kPi / 2;
     meridian[static_cast<std::size_t>(k)] =
-        g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, kR, at(k), top,
+        g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, rad, at(k), top,
                 rim[static_cast<std::size_t>(k)], pole, 0);
   }
   g.b.Loop(floor, {{quarter[3], 2}, {quarter[2], 2}, {quarter[1], 2}, {quarter[0], 2}});
   for (int k = 0; k < 4; ++k) {
     entenc::Sph s{};
     s.revlv = 1;
-    s.box = {-kHole, kHole, -kHole, kHole, 0, kR - kDepth};
+    s.box = {-hole, hole, -hole, hole, 0, rad - depth};
     s.cntr = c;
     // Each face's frame turned to its quarter, so that its loop never
     // crosses the seam of the longitudes.
@@ -374,7 +379,7 @@ Part SphereCap() {
     s.xvec = {std::cos(phi), std::sin(phi), 0};
     s.yvec = {-std::sin(phi), std::cos(phi), 0};
     s.zvec = {0, 0, 1};
-    s.radius = kR;
+    s.radius = rad;
     s.lons = 0;
     s.lone = 2 * kPi;
     s.lats = -kPi / 2;
@@ -385,7 +390,7 @@ Part SphereCap() {
     pl.polev = 4;
     pl.vspar = -kPi / 2;
     pl.vepar = kPi / 2;
-    pl.vspnt = {0, 0, -kDepth - kR};
+    pl.vspnt = {0, 0, -depth - rad};
     pl.vepnt = top;
     const std::int32_t f = g.Face(360, entenc::sph(s, &pl));
     g.b.Loop(f, {{quarter[static_cast<std::size_t>(k)], 1},
@@ -395,20 +400,26 @@ Part SphereCap() {
   anacase::Face sf;
   sf.kind = Face::kSphere;
   sf.o = c;
-  sf.r = kR;
+  sf.r = rad;
   sf.a0 = 0;
   sf.a1 = 2 * kPi;
-  sf.b0 = std::asin(kDepth / kR);
+  sf.b0 = std::asin(depth / rad);
   sf.b1 = kPi / 2;
   p.faces.push_back(sf);
   p.region = g.Finish();
   p.height = [=](double x, double y) {
-    if (std::fabs(x) > kHalf || std::fabs(y) > kHalf) return kNoMaterial;
+    if (std::fabs(x) > half || std::fabs(y) > half) return kNoMaterial;
     const double q = x * x + y * y;
-    return q < kHole * kHole ? std::sqrt(kR * kR - q) - kDepth : 0.0;
+    return q < hole * hole ? std::sqrt(rad * rad - q) - depth : 0.0;
   };
   return p;
 }
+
+}  // namespace
+
+Part SphereCap() { return CapOnFloor("sphere cap", 10, 6, 20); }
+
+Part DomeOnFloor() { return CapOnFloor("dome on a floor", 15, 10, 25); }
 
 Part QuarterTorus() {
   Part p;
@@ -455,22 +466,21 @@ Part QuarterTorus() {
 
 namespace {
 
-// A level plate over `block` at z 0 with a rectangular opening `open` whose
-// four plane walls run to a level face at z `deep` inset by `inset` (a
-// pocket's floor when deep < 0, a boss's top when deep > 0); the walls'
+// A level plate over `block` at z 0 with a polygon opening `open`
+// (counter-clockwise, at z 0) whose plane walls run to the level face
+// `floor` at z `deep` (a pocket's floor when deep < 0, a boss's top when
+// deep > 0), corner k of the one below corner k of the other; the walls'
 // normals point away from the material.
-void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::array<double, 4>& open,
-                  double deep, double inset) {
-  const std::vector<std::int32_t> vb = Vtxs(g, 4), vo = Vtxs(g, 4), vf = Vtxs(g, 4);
+void PlateWithOpening(Region* g, const std::array<double, 4>& block, const std::vector<V3>& po,
+                      const std::vector<V3>& pf, double deep) {
+  const int n = static_cast<int>(po.size());
+  const std::vector<std::int32_t> vb = Vtxs(g, 4), vo = Vtxs(g, n), vf = Vtxs(g, n);
   const std::vector<V3> pb = Corners(block[0], block[1], block[2], block[3], 0);
-  const std::vector<V3> po = Corners(open[0], open[1], open[2], open[3], 0);
-  const std::vector<V3> pf =
-      Corners(open[0] + inset, open[1] - inset, open[2] + inset, open[3] - inset, deep);
   const std::int32_t top = PlaneFace(g, pb, vb, {0, 0, 1});
   PolygonHole(g, top, po, vo);
   PlaneFace(g, pf, vf, {0, 0, 1});
-  for (int k = 0; k < 4; ++k) {
-    const int a = k, b = (k + 1) % 4;
+  for (int k = 0; k < n; ++k) {
+    const int a = k, b = (k + 1) % n;
     // Counter-clockwise seen from the air side: for a pocket the wall faces
     // inward, for a boss outward.
     const auto A = static_cast<std::size_t>(a), B = static_cast<std::size_t>(b);
@@ -479,9 +489,35 @@ void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::arra
     const std::vector<std::int32_t> qv =
         deep < 0 ? std::vector<std::int32_t>{vf[A], vo[A], vo[B], vf[B]}
                  : std::vector<std::int32_t>{vo[A], vo[B], vf[B], vf[A]};
-    const V3 n = Unit(Cross(Sub(q[1], q[0]), Sub(q[3], q[0])));
-    PlaneFace(g, q, qv, n);
+    const V3 nrm = Unit(Cross(Sub(q[1], q[0]), Sub(q[3], q[0])));
+    PlaneFace(g, q, qv, nrm);
   }
+}
+
+// The same with a rectangular opening and its level face inset by `inset`
+// on every side.
+void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::array<double, 4>& open,
+                  double deep, double inset) {
+  PlateWithOpening(
+      g, block, Corners(open[0], open[1], open[2], open[3], 0),
+      Corners(open[0] + inset, open[1] - inset, open[2] + inset, open[3] - inset, deep), deep);
+}
+
+// The top of a part whose faces not standing upright are planes: the
+// highest of them over (x, y) whose region holds the point (within 1e-9,
+// so that a point on an edge belongs to both faces).
+double PlanesTop(const std::vector<Face>& faces, double x, double y) {
+  double top = kNoMaterial;
+  for (const Face& f : faces) {
+    if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
+    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
+    const V3 e2 = Cross(f.ax, f.e1);
+    const P2 q{Dot(w, f.e1), Dot(w, e2)};
+    const P2 foot = PlaneRegionFoot(f, q);
+    if (std::hypot(foot[0] - q[0], foot[1] - q[1]) <= 1e-9) top = std::max(top, z);
+  }
+  return top;
 }
 
 }  // namespace
@@ -538,6 +574,224 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
       if (std::hypot(x - h[0], y - h[1]) < h[2]) return kNoMaterial;
     return 0.0;
   };
+  return p;
+}
+
+Part RoundBoss() {
+  Part p;
+  p.name = "round boss";
+  Region g{{}, &p, {}, {}};
+  constexpr double cx = kRoundBossX, cy = kRoundBossY, r = kRoundBossR, h = kRoundBossTop;
+  const std::int32_t plate =
+      PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, r}});
+  // The foot and the rim, each two half arcs between the vertices at
+  // angles 0 and pi, counter-clockwise seen from above.
+  const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), t0 = g.Vtx(), t1 = g.Vtx();
+  const auto foot = Circle(&g, {cx, cy, 0}, r, f0, f1);
+  const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
+  g.b.Loop(plate, {{foot[1], 2}, {foot[0], 2}});
+  // The wall in two half faces, each with its frame turned to its half so
+  // that its loop never crosses the seam of the angles: its loop runs the
+  // foot's arc forwards, up the side at angle pi, back along the rim, down
+  // the side at angle 0 (counter-clockwise in angle and height).
+  const V3 f0p{cx + r, cy, 0}, f1p{cx - r, cy, 0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
+  for (int k = 0; k < 2; ++k) {
+    const double s = k == 0 ? 1.0 : -1.0;
+    entenc::Cyl c{};
+    c.revlv = 1;
+    c.box = {cx - r, cx + r, cy - r, cy + r, 0, h};
+    c.xvec = {s, 0, 0};
+    c.yvec = {0, s, 0};
+    c.zvec = {0, 0, 1};
+    c.cntr = {cx, cy, 0};
+    c.length = h;
+    c.radius = r;
+    c.sang = 0;
+    c.eang = kPi;
+    c.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(340, entenc::cyl(c));
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (k == 0)
+      g.b.Loop(f, {{foot[i], 1}, g.Line(f1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, f0, f0p)});
+    else
+      g.b.Loop(f, {{foot[i], 1}, g.Line(f0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, f1, f1p)});
+  }
+  Face wall;
+  wall.kind = Face::kCylinder;
+  wall.o = {cx, cy, 0};
+  wall.ax = {0, 0, 1};
+  wall.e1 = {1, 0, 0};
+  wall.r = r;
+  wall.a0 = 0;
+  wall.a1 = 2 * kPi;
+  wall.b0 = 0;
+  wall.b1 = h;
+  p.faces.push_back(wall);
+  // The round top: a plane face whose loop is the rim; in closed form its
+  // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
+  // wall's top edge is the rim itself).
+  entenc::Pln pl{};
+  pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
+  pl.pnt = {cx, cy, h};
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  const std::int32_t top = g.Face(310, entenc::pln(pl));
+  g.b.Loop(top, {{rim[0], 1}, {rim[1], 1}});
+  Face tf;
+  tf.kind = Face::kPlane;
+  tf.o = {cx, cy, h};
+  for (int k = 0; k < 1440; ++k)
+    tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
+  p.faces.push_back(tf);
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < 0 || x > 40 || y < 0 || y > 40) return kNoMaterial;
+    return std::hypot(x - cx, y - cy) <= r ? h : 0.0;
+  };
+  return p;
+}
+
+Part Ramp() {
+  Part p;
+  p.name = "ramp";
+  Region g{{}, &p, {}, {}};
+  constexpr double h = kRampTop;
+  // Corners at y 0, 10, 20 and 30, x 0 and 40.
+  const std::vector<std::int32_t> v = Vtxs(&g, 8);
+  const V3 a0{0, 0, 0}, b0{40, 0, 0}, a1{0, 10, 0}, b1{40, 10, 0};
+  const V3 a2{0, 20, h}, b2{40, 20, h}, a3{0, 30, h}, b3{40, 30, h};
+  PlaneFace(&g, {a0, b0, b1, a1}, {v[0], v[1], v[3], v[2]}, {0, 0, 1});
+  PlaneFace(&g, {a1, b1, b2, a2}, {v[2], v[3], v[5], v[4]}, Unit({0, -h, 10}));
+  PlaneFace(&g, {a2, b2, b3, a3}, {v[4], v[5], v[7], v[6]}, {0, 0, 1});
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  return p;
+}
+
+const Plan kLOpening = {{0, 0}, {60, 0}, {60, 20}, {40, 20}, {40, 40}, {0, 40}};
+const Plan kLFloor = {{5, 5}, {55, 5}, {55, 15}, {35, 15}, {35, 35}, {5, 35}};
+
+Part LPocket45() {
+  Part p;
+  p.name = "L pocket with 45 degree walls";
+  Region g{{}, &p, {}, {}};
+  std::vector<V3> po, pf;
+  for (const P2& q : kLOpening) po.push_back({q[0], q[1], 0});
+  for (const P2& q : kLFloor) pf.push_back({q[0], q[1], -5});
+  PlateWithOpening(&g, {-10, 70, -10, 50}, po, pf, -5);
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  return p;
+}
+
+Part Fillet() {
+  Part p;
+  p.name = "fillet";
+  Region g{{}, &p, {}, {}};
+  constexpr double len = 40, foot = 18, wall = 20, r = 2, top = 10, back = 30;
+  const std::vector<std::int32_t> v = Vtxs(&g, 10);
+  const V3 f0{0, 0, 0}, f1{len, 0, 0}, f2{len, foot, 0}, f3{0, foot, 0};
+  const V3 w0{0, wall, r}, w1{len, wall, r}, w2{len, wall, top}, w3{0, wall, top};
+  const V3 t2{len, back, top}, t3{0, back, top};
+  PlaneFace(&g, {f0, f1, f2, f3}, {v[0], v[1], v[2], v[3]}, {0, 0, 1});
+  PlaneFace(&g, {w0, w1, w2, w3}, {v[4], v[5], v[6], v[7]}, {0, -1, 0});
+  PlaneFace(&g, {w3, w2, t2, t3}, {v[7], v[6], v[8], v[9]}, {0, 0, 1});
+  // The fillet about the line y 18, z 2 along +x, angle 0 straight down
+  // (the floor's edge), pi / 2 towards +y (the wall's foot). Concave: like
+  // the trough, its loop runs the same way as the floor's and the wall's
+  // along the shared lines, so it has edges of its own.
+  entenc::Cyl c{};
+  c.revlv = 1;
+  c.box = {0, len, foot, wall, 0, r};
+  c.xvec = {0, 0, -1};
+  c.yvec = {0, 1, 0};
+  c.zvec = {1, 0, 0};
+  c.cntr = {0, foot, r};
+  c.length = len;
+  c.radius = r;
+  c.sang = 0;
+  c.eang = kPi / 2;
+  c.srfnrm = {0, 0, 1};
+  const std::int32_t f = g.Face(340, entenc::cyl(c));
+  const std::vector<std::int32_t> u = Vtxs(&g, 4);
+  const V3 axis{1, 0, 0};
+  const std::int32_t arc0 = g.b.Arc({0, foot, r}, axis, r, f3, w0, u[0], u[1], 0);
+  const std::int32_t arc1 = g.b.Arc({len, foot, r}, axis, r, f2, w1, u[2], u[3], 0);
+  g.b.Loop(f, {{arc0, 1}, g.Line(u[1], w0, u[3], w1), {arc1, 2}, g.Line(u[2], f2, u[0], f3)});
+  Face cf;
+  cf.kind = Face::kCylinder;
+  cf.o = {0, foot, r};
+  cf.ax = {1, 0, 0};
+  cf.e1 = {0, 0, -1};  // e2 = ax x e1 = (0, 1, 0)
+  cf.r = r;
+  cf.a0 = 0;
+  cf.a1 = kPi / 2;
+  cf.b0 = 0;
+  cf.b1 = len;
+  p.faces.push_back(cf);
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < 0 || x > len || y < 0 || y > back) return kNoMaterial;
+    if (y <= foot) return 0.0;
+    if (y < wall) return r - std::sqrt(std::max(0.0, r * r - (y - foot) * (y - foot)));
+    return top;
+  };
+  return p;
+}
+
+Part Slot() {
+  Part p;
+  p.name = "slot";
+  Region g{{}, &p, {}, {}};
+  PlateWithBox(&g, {0, 40, 0, 30}, {5, 35, 13, 17}, -3, 0.0);
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  return p;
+}
+
+Part HipRoof() {
+  Part p;
+  p.name = "hip roof";
+  Region g{{}, &p, {}, {}};
+  const std::vector<std::int32_t> v = Vtxs(&g, 6);
+  const V3 c0{0, 0, 0}, c1{40, 0, 0}, c2{40, 30, 0}, c3{0, 30, 0};
+  const V3 r0{15, 15, 7.5}, r1{25, 15, 7.5};
+  // Two trapezoids along the long sides, two triangles at the ends, each
+  // counter-clockwise seen from above.
+  PlaneFace(&g, {c0, c1, r1, r0}, {v[0], v[1], v[5], v[4]}, Unit({0, -1, 2}));
+  PlaneFace(&g, {c1, c2, r1}, {v[1], v[2], v[5]}, Unit({1, 0, 2}));
+  PlaneFace(&g, {c2, c3, r0, r1}, {v[2], v[3], v[4], v[5]}, Unit({0, 1, 2}));
+  PlaneFace(&g, {c3, c0, r0}, {v[3], v[0], v[4]}, Unit({-1, 0, 2}));
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  return p;
+}
+
+Part SteppedPlate() {
+  Part p;
+  p.name = "stepped plate";
+  Region g{{}, &p, {}, {}};
+  // Levels of 15 along x, each 3 above the one before; each step's wall
+  // faces -x, its foot the lower level's edge, its top the upper's.
+  const std::vector<std::int32_t> v = Vtxs(&g, 12);
+  auto id = [&](int level, int corner) { return v[static_cast<std::size_t>(4 * level + corner)]; };
+  for (int k = 0; k < 3; ++k) {
+    const double x0 = 15.0 * k, x1 = x0 + 15, z = 3.0 * k;
+    // Corners: (x0, 0), (x1, 0), (x1, 30), (x0, 30); the lower corners of a
+    // level's far side are the next wall's foot.
+    PlaneFace(&g, Corners(x0, x1, 0, 30, z), {id(k, 0), id(k, 1), id(k, 2), id(k, 3)}, {0, 0, 1});
+    if (k == 2) break;
+    const V3 a{x1, 0, z}, b{x1, 30, z}, c{x1, 30, z + 3}, d{x1, 0, z + 3};
+    // The next level's near corners stand on top of the wall.
+    PlaneFace(&g, {b, a, d, c}, {id(k, 2), id(k, 1), id(k + 1, 0), id(k + 1, 3)}, {-1, 0, 0});
+  }
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
   return p;
 }
 

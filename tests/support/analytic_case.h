@@ -85,6 +85,40 @@ Part Pocket(double inset);
 // radius each).
 Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes);
 
+// A plate z = 0 over [0, 40] x [0, 40] with a round boss of radius 8 and
+// height 6 about (kRoundBossX, kRoundBossY): a vertical cylinder wall (two
+// half faces) and a level round top.
+Part RoundBoss();
+constexpr double kRoundBossX = 20.0, kRoundBossY = 20.0;
+constexpr double kRoundBossR = 8.0, kRoundBossTop = 6.0;
+// Two level floors joined by a plane ramp, x 0 .. 40: z 0 for y 0 .. 10,
+// the ramp rising to z kRampTop from y 10 to y 20, z kRampTop for y 20 .. 30.
+Part Ramp();
+constexpr double kRampTop = 5.0;
+// A floor z = 0 over [-25, 25]^2 with a dome on it: the cap of the sphere
+// of radius 15 about (0, 0, -10), its foot a circle of radius sqrt(125)
+// (about 11.18), its top at z 5.
+Part DomeOnFloor();
+// An L-shaped pocket with 45 degree walls, 5 deep: the top z = 0 over
+// [-10, 70] x [-10, 50] with the opening kLOpening, the floor z = -5 the
+// L kLFloor (the opening inset by 5; its inner corner at (35, 15)), six
+// plane walls.
+Part LPocket45();
+extern const Plan kLOpening, kLFloor;
+// A floor z = 0 (y 0 .. 18) and a vertical wall y = 20 (z 2 .. 10, facing
+// -y) joined by a concave fillet of radius 2 about the line y 18, z 2, and
+// a level top z 10 for y 20 .. 30; x 0 .. 40.
+Part Fillet();
+// A plate z = 0 over [0, 40] x [0, 30] with a slot [5, 35] x [13, 17],
+// 3 deep, vertical walls and a flat bottom.
+Part Slot();
+// A hip roof over [0, 40] x [0, 30]: four planes rising at a slope of 1 / 2
+// from the eaves (z 0) to the ridge y 15, x 15 .. 25 (z 7.5).
+Part HipRoof();
+// A stepped plate over [0, 45] x [0, 30]: z 0 for x 0 .. 15, z 3 for x
+// 15 .. 30, z 6 for x 30 .. 45, vertical step walls.
+Part SteppedPlate();
+
 // The cylinder of the 5-axis example (excase::CylinderCase): radius 20
 // about the y axis, within 60 degrees of its top, y 0 .. 40, its own region.
 Part ExampleCylinder();
