@@ -243,19 +243,28 @@ int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSp
 
 // How far the ball at p reaches into the part (the ball thinner by `from`
 // is known to reach in): its radius less the largest radius a ball at p
-// keeps clear of the part with, halved down to `fine` and taken on the
-// clear side. -1 where the ball thinner by kDeepest TOLERANCEs reaches in
-// too (no chord of a wall is that far off). *st: the status of a drop that
-// failed.
+// keeps clear of the part with, bracketed by doubling how much thinner the
+// ball is, then halved down to `fine` and taken on the clear side. -1
+// where the ball thinner by kDeepest TOLERANCEs reaches in too (no chord
+// of a wall is that far off). *st: the status of a drop that failed.
 double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSplbfPlyLPnt& p,
                double from, double fine, int* st) {
-  double clear = kDeepest * cal->tol, in = from;  // thinner by these: clear, reaching in
-  for (bool first = true; first || clear - in > fine; first = false) {
-    const double by = first ? clear : 0.5 * (clear + in);
+  const double deepest = kDeepest * cal->tol;
+  auto reaches = [&](double by, bool* hit) {
     NSplbfPlyLPnt q = p;
+    return ReachesIn(tar, cal, uid, 1, &q, by, hit);
+  };
+  double in = from, clear = from;
+  for (bool hit = true; hit;) {
+    if (clear >= deepest) return -1.0;
+    in = clear;
+    clear = std::min(2.0 * clear, deepest);
+    if ((*st = reaches(clear, &hit)) != 0) return -1.0;
+  }
+  while (clear - in > fine) {
+    const double by = 0.5 * (clear + in);
     bool hit = false;
-    if ((*st = ReachesIn(tar, cal, uid, 1, &q, by, &hit)) != 0) return -1.0;
-    if (first && hit) return -1.0;
+    if ((*st = reaches(by, &hit)) != 0) return -1.0;
     (hit ? in : clear) = by;
   }
   return clear;

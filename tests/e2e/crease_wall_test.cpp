@@ -13,143 +13,26 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/analytic_case.h"
-#include "tests/support/entity_encoder.h"
-#include "tests/support/example_case.h"
 #include "tests/support/path_check.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/test_dirs.h"
-#include "tests/support/trimmed_faces.h"
 
 namespace {
 
 using anacase::kPi;
 using anacase::Plan;
-using anacase::V3;
 
-// The boss: radius 8 about (cx, cy), 6 high, on the plate z = 0 over
-// [0, 40] x [0, 30].
-constexpr double kCx = 20, kCy = 15, kR = 8, kTop = 6;
-constexpr double kX0 = 0, kX1 = 40, kY0 = 0, kY1 = 30;
-
-V3 OnCircle(double a, double z) { return {kCx + kR * std::cos(a), kCy + kR * std::sin(a), z}; }
-
-entenc::Pln Plane(const std::vector<V3>& pts, const V3& n) {
-  entenc::Pln pl{};
-  pl.box = excase::BoxOf(pts);
-  pl.pnt = pts.front();
-  pl.nrm = n;
-  pl.srfnrm = n;
-  return pl;
-}
-
-// The plate with the round boss: the plate's face with a round hole, the
-// wall in two halves (angles 0 to 180 and 180 to 360 degrees, each with
-// its own frame so that no loop crosses the seam), and the top disc.
-anacase::Part RoundBoss() {
-  anacase::Part p;
-  p.name = "round boss";
-  trimfig::Builder b;
-  std::vector<std::int32_t> faces;
-  const V3 z{0, 0, 1};
-  // Plate corners, the circle's vertices at 0 and 180 degrees below and on top.
-  const std::int32_t c0 = b.Vtx(), c1 = b.Vtx(), c2 = b.Vtx(), c3 = b.Vtx();
-  const std::int32_t v0 = b.Vtx(), v1 = b.Vtx(), w0 = b.Vtx(), w1 = b.Vtx();
-  const std::vector<V3> corners = {{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}};
-  const std::int32_t plate = b.Ent(310, entenc::pln(Plane(corners, z)));
-  faces.push_back(plate);
-  const std::int32_t cv[4] = {c0, c1, c2, c3};
-  std::vector<excase::Use> outer;
-  for (int i = 0; i < 4; ++i) {
-    const int j = (i + 1) % 4;
-    outer.push_back({b.Line(corners[static_cast<std::size_t>(i)],
-                            corners[static_cast<std::size_t>(j)], cv[i], cv[j], 0),
-                     1});
-  }
-  b.Loop(plate, outer);
-  const V3 foot{kCx, kCy, 0}, head{kCx, kCy, kTop};
-  const std::int32_t b0 = b.Arc(foot, z, kR, OnCircle(0, 0), OnCircle(kPi, 0), v0, v1, 0);
-  const std::int32_t b1 = b.Arc(foot, z, kR, OnCircle(kPi, 0), OnCircle(0, 0), v1, v0, 0);
-  const std::int32_t t0 = b.Arc(head, z, kR, OnCircle(0, kTop), OnCircle(kPi, kTop), w0, w1, 0);
-  const std::int32_t t1 = b.Arc(head, z, kR, OnCircle(kPi, kTop), OnCircle(0, kTop), w1, w0, 0);
-  const std::int32_t l0 = b.Line(OnCircle(0, 0), OnCircle(0, kTop), v0, w0, 0);
-  const std::int32_t lp = b.Line(OnCircle(kPi, 0), OnCircle(kPi, kTop), v1, w1, 0);
-  b.Loop(plate, {{b1, 2}, {b0, 2}});
-  for (int k = 0; k < 2; ++k) {
-    entenc::Cyl c{};
-    c.revlv = 1;
-    c.box = {kCx - kR, kCx + kR, kCy - kR, kCy + kR, 0, kTop};
-    const double phi = k * kPi;
-    c.xvec = {std::cos(phi), std::sin(phi), 0};
-    c.yvec = {-std::sin(phi), std::cos(phi), 0};
-    c.zvec = z;
-    c.cntr = foot;
-    c.length = kTop;
-    c.radius = kR;
-    c.sang = 0;
-    c.eang = kPi;
-    c.srfnrm = c.xvec;
-    const std::int32_t f = b.Ent(340, entenc::cyl(c));
-    faces.push_back(f);
-    if (k == 0) {
-      b.Loop(f, {{b0, 1}, {lp, 1}, {t0, 2}, {l0, 2}});
-    } else {
-      b.Loop(f, {{b1, 1}, {l0, 1}, {t1, 2}, {lp, 2}});
-    }
-  }
-  const std::vector<V3> disc = {OnCircle(0, kTop), OnCircle(kPi / 2, kTop), OnCircle(kPi, kTop),
-                                OnCircle(1.5 * kPi, kTop)};
-  const std::int32_t top = b.Ent(310, entenc::pln(Plane(disc, z)));
-  faces.push_back(top);
-  b.Loop(top, {{t0, 1}, {t1, 1}});
-  const std::int32_t set = b.Ent(500, entenc::idlist(500, faces));
-  b.Ent(1410, entenc::idlist(1410, {set}));
-  excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
-  b.fig.model.ctime = "2026/12/15-09:00:00";
-  p.region = b.fig.model;
-
-  // The same faces in closed form; the disc as a polygon of 720 sides
-  // through the circle.
-  anacase::Face pf;
-  pf.kind = anacase::Face::kPlane;
-  pf.o = {kX0, kY0, 0};
-  pf.outer = {{0, 0}, {kX1 - kX0, 0}, {kX1 - kX0, kY1 - kY0}, {0, kY1 - kY0}};
-  pf.circles = {{kCx - kX0, kCy - kY0, kR}};
-  p.faces.push_back(pf);
-  anacase::Face wall;
-  wall.kind = anacase::Face::kCylinder;
-  wall.o = foot;
-  wall.r = kR;
-  wall.a0 = 0;
-  wall.a1 = 2 * kPi;
-  wall.b0 = 0;
-  wall.b1 = kTop;
-  p.faces.push_back(wall);
-  anacase::Face tf;
-  tf.kind = anacase::Face::kPlane;
-  tf.o = head;
-  for (int k = 0; k < 720; ++k) {
-    const double a = k * kPi / 360;
-    tf.outer.push_back({kR * std::cos(a), kR * std::sin(a)});
-  }
-  p.faces.push_back(tf);
-  p.height = [](double x, double y) {
-    if (x < kX0 || x > kX1 || y < kY0 || y > kY1) return -std::numeric_limits<double>::infinity();
-    return std::hypot(x - kCx, y - kCy) < kR ? kTop : 0.0;
-  };
-  return p;
-}
-
+// A circle of radius r round the boss's axis.
 Plan Circle(double r) {
   Plan p;
   for (int k = 0; k < 72; ++k) {
     const double a = k * kPi / 36;
-    p.push_back({kCx + r * std::cos(a), kCy + r * std::sin(a)});
+    p.push_back({anacase::kRoundBossX + r * std::cos(a), anacase::kRoundBossY + r * std::sin(a)});
   }
   return p;
 }
@@ -162,7 +45,7 @@ struct Row {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"CLOSE HIGH", {anacase::Rect(3, 37, 3, 27)}, "CLOSE", "2WAY", "HIGH"},
+      {"CLOSE HIGH", {anacase::Rect(3, 37, 3, 37)}, "CLOSE", "2WAY", "HIGH"},
       {"RING round the boss", {Circle(13), Circle(5)}, "RING", "1WAY", "LINE 5.0"},
   };
   return rows;
@@ -236,7 +119,7 @@ class CreaseWall : public ::testing::TestWithParam<Row> {};
 
 TEST_P(CreaseWall, BallStaysOutOfTheWallAndMotionsKeepTheirForm) {
   const Row& row = GetParam();
-  const anacase::Part part = RoundBoss();
+  const anacase::Part part = anacase::RoundBoss();
   anacase::Params prm;
   prm.areaType = row.type;
   prm.way = row.way;
