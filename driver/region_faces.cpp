@@ -8,7 +8,6 @@
 // closed or not where the boxes say: the meshes and the scans built on
 // them run without end or leave the part open where the tool then cuts.
 // One walk over each loop's boundaries: linear in the size of the faces.
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -61,7 +60,7 @@ int rfFail(const RfCtx& c, const char* what, double by) {
   std::snprintf(cause, sizeof cause, what, by);
   BdgErrSts(-8);
   std::printf("\n### NSkvnCreRgn ERROR(%d): region file %s, face %d, loop %d: boundary curve %d "
-              "%s (TOLERANCE %g): the face cannot be modelled\n",
+              "%s (tolerance %g): the face cannot be modelled\n",
               -8, NSkvnxPrmSet.slvPrmSP->rgnFil, static_cast<int>(NSapiIdx(c.face)),
               static_cast<int>(c.loop), static_cast<int>(NSapiIdx(c.curve)), cause, c.tol);
   return -8;
@@ -72,7 +71,7 @@ int rfFailLoop(const RfCtx& c, const char* what, double by) {
   char cause[160];
   std::snprintf(cause, sizeof cause, what, by);
   BdgErrSts(-8);
-  std::printf("\n### NSkvnCreRgn ERROR(%d): region file %s, face %d, loop %d: %s (TOLERANCE %g): "
+  std::printf("\n### NSkvnCreRgn ERROR(%d): region file %s, face %d, loop %d: %s (tolerance %g): "
               "the face cannot be modelled\n",
               -8, NSkvnxPrmSet.slvPrmSP->rgnFil, static_cast<int>(NSapiIdx(c.face)),
               static_cast<int>(c.loop), cause, c.tol);
