@@ -569,6 +569,43 @@ int insertFolds(std::int32_t uid, const NSkvnfPntsLin* sideA, const NSkvnfScnInf
   return added;
 }
 
+// Whether a vertex of side strictly between its points qa and qb lies
+// deeper than dist under the chord qa-qb, measured upright at the vertex's
+// place in plan: a concave fold the chord passes over. A chord with no
+// extent in plan passes over nothing.
+bool underChord(const NSkvnfPntsLin& side, const double* qa, const double* qb, double dist) {
+  const double e[3] = {qb[0] - qa[0], qb[1] - qa[1], qb[2] - qa[2]};
+  const double l2 = e[0] * e[0] + e[1] * e[1];
+  if (l2 < dist * dist) return false;
+  const double pa = sidePos(side, qa), pb = sidePos(side, qb);
+  const double lo = std::fmin(pa, pb), hi = std::fmax(pa, pb);
+  for (int j = static_cast<int>(std::floor(lo)) + 1; j < hi && j < side.numPnt; ++j) {
+    if (j - lo < 1e-9 || hi - j < 1e-9) continue;
+    const double* v = side.pntsSP[j];
+    const double t = ((v[0] - qa[0]) * e[0] + (v[1] - qa[1]) * e[1]) / l2;
+    if (t <= 0.0 || t >= 1.0) continue;
+    if (qa[2] + t * e[2] - v[2] > dist) return true;
+  }
+  return false;
+}
+
+// Whether the step P0-P1 passes over a concave fold that the cell's lines
+// show: on either pair of opposite lines, both lines hold a vertex between
+// the ends' points on them deeper than dist under their chord.
+bool stepOverFold(const NSkvnfPntsLin* sideA, const double* lngA, double dist, const double* P0,
+                  const double* P1) {
+  for (int id = 0; id < 2; ++id) {
+    double endA[2][4][3] = {};
+    if (kvnHsi1stOP(sideA, lngA, P0, id, dist, endA[0]) != 0) continue;
+    if (kvnHsi1stOP(sideA, lngA, P1, id, dist, endA[1]) != 0) continue;
+    if (underChord(sideA[2 * id], endA[0][2 * id], endA[1][2 * id], dist) &&
+        underChord(sideA[2 * id + 1], endA[0][2 * id + 1], endA[1][2 * id + 1], dist)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
@@ -641,7 +678,10 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
     int same = 0;
     st = kvnHTLSub08(dbg ? 1 : 0, sideA, lstPnt, newPnt, &same);
     if (st < 0) return finish(stepFail(-9, "kvnHTLSub08", st));
-    if (same == 1) return finish(5);
+    // A step running on in the direction of the one before needs no
+    // correction, unless it passes over a fold: down a wall from the
+    // rounded edge at its top straight to the floor beyond the crease.
+    if (same == 1 && (st != 0 || !stepOverFold(sideA, lngA, D, P0, P1))) return finish(5);
   }
   double chkWidth = 0.0;
   st = kvnMakChkPt(lstPnt, newPnt, steep, &chk, &chkWidth);
