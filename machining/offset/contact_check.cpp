@@ -1,7 +1,8 @@
 // Check of the contacts at the ends of an offset area's ranges: the tool
 // touches the part at each end of each range on the scan lines; a tool too
-// large for the area, which cannot touch the area line where it bounds a
-// range, ends the range with a centre whose contact lies outside the area.
+// large for the area (wider than the area is across), which cannot touch
+// the area line where it bounds a range, ends the range with a centre whose
+// contact lies outside the area.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
@@ -61,6 +63,28 @@ bool ContactAt(NSscnfScnLin* lin, const NSkvnfCLPtInf& e, double* at, int* rc) {
   return true;
 }
 
+// Whether the tool is wider than the area's plan box is across its narrow
+// side: only such a tool cannot be held by the area. The contacts at range
+// ends are read off the scan model before the paths are made; for a tool
+// the area holds they can stand a little outside where the final paths do
+// not, and are no cause to refuse the run.
+bool WiderThanArea(const NSkvnfArea* area) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSprmfTool* set = cal != nullptr ? cal->toolSetSP : nullptr;
+  const NSatrTool* t = set != nullptr ? set->toolSP : nullptr;
+  if (t == nullptr) return false;
+  double lo[2] = {1.0e300, 1.0e300}, hi[2] = {-1.0e300, -1.0e300};
+  for (int k = 0; k < area->numshp; ++k) {
+    for (const NSkvnfArePnt* a = area->arshpSP[k].pntFstSP; a != nullptr; a = a->nxtSP) {
+      for (int c = 0; c < 2; ++c) {
+        lo[c] = std::min(lo[c], a->pnt[c]);
+        hi[c] = std::max(hi[c], a->pnt[c]);
+      }
+    }
+  }
+  return t->diamet > std::min(hi[0] - lo[0], hi[1] - lo[1]);
+}
+
 }  // namespace
 
 int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
@@ -70,6 +94,7 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
     const NSkvnfShpAr& s = area->arshpSP[k];
     if (s.ocflag != 1 || s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return 0;
   }
+  if (!WiderThanArea(area)) return 0;
   // The contacts are read off the scan model, between its points and on
   // its mesh: a contact counts as outside beyond TOLERANCE and DISTANCE.
   // The scan model is that of a ball; a flat or bull-nose end, whose area

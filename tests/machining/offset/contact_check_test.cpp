@@ -1,12 +1,15 @@
 // Check of the contacts at the ends of an offset area's ranges against the
 // area: a synthetic scan line along x at y 5 whose touch points are its
 // centres, a closed square area (with an island on request) and one range
-// on the line whose ends are placed by their point parameters.
+// on the line whose ends are placed by their point parameters. Only a tool
+// wider than the area (6 across) is judged.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "entity/nsatr.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 #include "tests/machining/support/scan_line_fixture.h"
 
 namespace {
@@ -21,6 +24,7 @@ struct TchCase {
   bool open = false;    // the outline an open shape
   bool park = false;    // the line's points parked in the polyline store
   int want = 0;
+  double diameter = 20.0;  // the tool's
 };
 
 const TchCase kTch[] = {
@@ -33,6 +37,7 @@ const TchCase kTch[] = {
     {"a deleted range is not judged", 0.0, 10.0, true},
     {"an area with an open shape is not judged", 0.0, 10.0, false, false, true},
     {"parked points fetched and released", 1.0, 7.0, false, false, false, true, 1},
+    {"a tool the area holds is not judged", 1.0, 7.0, false, false, false, false, 0, 6.0},
 };
 
 class ContactCheck : public scntest::ScnTest {};
@@ -81,7 +86,17 @@ TEST_F(ContactCheck, EndsOfRangesAgainstTheArea) {
     ucr.numScnX = 1;
     ucr.xScnSP = &path;
 
+    NSatrTool tool{};
+    tool.tltyp = 1;
+    tool.diamet = c.diameter;
+    NSprmfTool set{};
+    set.toolSP = &tool;
+    NSkvnfCalCnd cal{};
+    cal.toolSetSP = &set;
+    NSkvnfCalCnd* const saved = NSkvnxPrmSet.calCndSP;
+    NSkvnxPrmSet.calCndSP = &cal;
     EXPECT_EQ(NSkvnChkTchAr(&area, &ucr), c.want);
+    NSkvnxPrmSet.calCndSP = saved;
     if (c.park) {
       EXPECT_EQ(line.ply(0).PNTP, nullptr);
     }
