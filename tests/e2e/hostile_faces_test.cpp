@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 // refused at INIT with a line that names the region file, the face or
 // curve and the fault; it never hangs, crashes or ends with paths.
 
-enum class Model { kPocket, kSphereCap, kCylinder, kPlate, kSpeck };
+enum class Model { kPocket, kSphereCap, kCylinder, kPlate, kSpeck, kTorus };
 
 struct DamageCase {
   const char* name;
@@ -121,6 +121,8 @@ anacase::Part MakePart(Model m) {
       return anacase::Plate(0, 40, 0, 30);
     case Model::kSpeck:
       return anacase::Plate(0, 0.001, 0, 0.001);
+    case Model::kTorus:
+      return anacase::QuarterTorus();
   }
   return {};
 }
@@ -142,6 +144,16 @@ korvan_test::FigModel AreaOf(const anacase::Part& p, Model m, const std::string&
       return anacase::LoopsArea(p, {Rect(5, 35, 5, 25)});
     case Model::kSpeck:
       return anacase::LoopsArea(p, {Rect(-5, 5, -5, 5)}, 0.0);
+    case Model::kTorus: {
+      // Over the torus between radii 11 and 19, 10 to 80 degrees round.
+      prm->axis = "5D";
+      anacase::Plan sector;
+      for (int a = 10; a <= 80; a += 5)
+        sector.push_back({19 * std::cos(a * anacase::kPi / 180), 19 * std::sin(a * anacase::kPi / 180)});
+      for (int a = 80; a >= 10; a -= 5)
+        sector.push_back({11 * std::cos(a * anacase::kPi / 180), 11 * std::sin(a * anacase::kPi / 180)});
+      return anacase::LoopsArea(p, {sector});
+    }
   }
   return {};
 }
@@ -221,6 +233,11 @@ std::vector<DamageCase> DamageRows() {
        "face 1, loop 1: spans only 0.001, no more than the tolerance"},
       // The dome region scaled by 1e9 with its boxes as they were.
       {"dome_scaled_1e9_boxes_kept", Model::kSphereCap, "CLOSE",
+       [](korvan_test::FigModel* m) { damfig::Scale(m, 1e9, true); },
+       "has a coordinate beyond 7.03687e+07"},
+      // A 5-axis torus region scaled by 1e9 with its boxes as they were: the
+      // face-loop check once took minutes over such a face.
+      {"torus_5_axis_scaled_1e9_boxes_kept", Model::kTorus, "CLOSE",
        [](korvan_test::FigModel* m) { damfig::Scale(m, 1e9, true); },
        "has a coordinate beyond 7.03687e+07"},
   };
