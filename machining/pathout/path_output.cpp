@@ -19,6 +19,7 @@
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
@@ -353,14 +354,54 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
   return c;
 }
 
-// Puts the levels made before level e (a chain from head, in memory) into
-// the path after `entry`, the last element path before e's approaches,
-// each with copies of e's approaches and retracts moved with it (by the
-// moves of its first and last point from e's), so that it is entered and
-// left as e is. 0; -1 no memory or -14 a fetch failed (the levels not yet
-// put in then released).
-int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
-                NSplbfEltPPts* head) {
+// Where the tool stands in the part at a point of the moved copy m of an
+// approach (movtyp 1) or a retract (2) (it was checked where it was made,
+// not where it was moved to), m becomes a straight vertical move at the
+// point joining the level, up to the height of m's highest point: the
+// level's end under it is dropped onto the part, so the tool is clear all
+// the way above it. 0; -1 no memory; -2 the drop failed.
+int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
+  const int n = m->numPnt;
+  NSplbfPlyLPnt* pts = m->pntsSP;
+  if (n < 2 || pts == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
+  auto* drop = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (drop == nullptr) return -1;
+  for (int k = 0; k < n; ++k) {
+    drop[k] = pts[k];
+    drop[k].cpntA[2] = -1.0e9;  // dropped from below everything
+  }
+  if (mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, n, drop) < 0) {
+    BmFreeArea(drop);
+    return -2;
+  }
+  bool in = false;
+  double top = pts[0].cpntA[2];
+  for (int k = 0; k < n; ++k) {
+    in = in || drop[k].cpntA[2] > pts[k].cpntA[2] + cal->tol;
+    top = std::fmax(top, pts[k].cpntA[2]);
+  }
+  if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
+  const bool approach = m->movtyp == 1;
+  const NSplbfPlyLPnt joint = pts[approach ? n - 1 : 0];
+  drop[0] = joint;
+  drop[1] = joint;
+  drop[approach ? 0 : 1].cpntA[2] = top;
+  m->pntsSP = drop;
+  m->numPnt = 2;
+  for (int i = 0; i < 3; ++i) m->boxAA[i][0] = m->boxAA[i][1] = joint.cpntA[i];
+  m->boxAA[2][1] = top;
+  std::memcpy(m->stPntA, drop[0].cpntA, sizeof m->stPntA);
+  std::memcpy(m->edPntA, drop[1].cpntA, sizeof m->edPntA);
+  const double vct[3] = {0.0, 0.0, approach ? -1.0 : 1.0};  // the direction of travel
+  std::memcpy(m->stVctA, vct, sizeof m->stVctA);
+  std::memcpy(m->edVctA, vct, sizeof m->edVctA);
+  return BmFreeArea(pts) != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
+                 NSplbfEltPPts* head, NSkvnfCalCnd* cal) {
   NSplbfEltPPts* const next = entry->nextSP;
   NSplbfEltPPts* retract = e->nextSP != nullptr && e->nextSP->movtyp == 2 ? e->nextSP : nullptr;
   NSplbfEltPPts* at = entry;
@@ -370,6 +411,11 @@ int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplb
     ++pth->numEltPPts;
   };
   int st = 0;
+  // A copy that runs into the part where it was moved to is made a lift.
+  auto linkMoved = [&](NSplbfEltPPts* x) {
+    link(x);
+    if (const int cs = omClearCopy(uid, x, cal); cs != 0) st = cs;
+  };
   NSplbfEltPPts* c = head;
   const NSplbfPlyLPnt* first = &e->pntsSP[0];
   const NSplbfPlyLPnt* end = &e->pntsSP[e->numPnt - 1];
@@ -381,13 +427,13 @@ int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplb
       d1[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - end->cpntA[i];
     }
     for (NSplbfEltPPts* a = next; a != e && st == 0; a = a->nextSP) {
-      if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) link(m);
+      if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) linkMoved(m);
     }
     if (st != 0) break;
     link(c);
     c = cn;
     for (NSplbfEltPPts* r = retract; r != nullptr && r->movtyp == 2 && st == 0; r = r->nextSP) {
-      if (NSplbfEltPPts* m = omMovedCopy(uid, r, d1, &st); m != nullptr) link(m);
+      if (NSplbfEltPPts* m = omMovedCopy(uid, r, d1, &st); m != nullptr) linkMoved(m);
     }
   }
   at->nextSP = next;
@@ -399,6 +445,8 @@ int omPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplb
   }
   return st == 0 ? 0 : st == -1 ? -1 : -14;
 }
+
+namespace {
 
 // The plan box (x min, x max, y min, y max) of the cutting element paths
 // of the chain from e on, and how many points they hold.
@@ -589,7 +637,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       st = kvnFillLevels(&idx, e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit, loops, &head,
                          &tail, &made);
     }
-    if (st == 0 && made > 0) st = omPutLevels(uid, pth, entryOfE, e, head);
+    if (st == 0 && made > 0) st = kvnPutLevels(uid, pth, entryOfE, e, head, cal);
     if (st == 0 && level) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);

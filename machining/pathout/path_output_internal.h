@@ -184,6 +184,18 @@ constexpr double kvnFillReach = 1.5;
 int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
                   std::int32_t uid, double pitch, bool square, NSplbfEltPPts** head,
                   NSplbfEltPPts** tail, int* made);
+// Puts the levels made before level e (a chain from head, in memory) into
+// the path after `entry`, the last element path before e's approaches,
+// each with copies of e's approaches and retracts moved with it (by the
+// moves of its first and last point from e's), so that it is entered and
+// left as e is. A copy was checked where it was made, not where it is
+// moved to: where the tool at one of its points stands in the part by
+// more than TOLERANCE (dropped with the whole tool), it becomes a straight
+// vertical move at the point joining the level, up to its highest point.
+// 0; -1 no memory or -14 a fetch or a drop failed (the levels not yet put
+// in then released).
+int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
+                 NSplbfEltPPts* head, NSkvnfCalCnd* cal);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch

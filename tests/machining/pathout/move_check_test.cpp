@@ -11,7 +11,9 @@
 // was and nothing behind. Between two levels of a flat end whose touches
 // on a slope lie farther apart than the pitch a level comes in, and none
 // beside a wall's top edge. A flat end's level that slides into a fold
-// keeps to it round a turn cut between scan lines.
+// keeps to it round a turn cut between scan lines. The approach and the
+// retract copied to a level put in stay out of the part where they are
+// moved to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1003,6 +1005,120 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
     }
   }
   NSkvnxMDFlg = 0;
+}
+
+// A level put in before level e comes with copies of e's approach and
+// retract moved by its ends' moves from e's. On the floor before the
+// step's wall (x = 10, 3 high), a flat end's level e at x = 4 is entered
+// by a three-point approach from the wall's side and left alike, clear of
+// the wall there. Moved with a level 2.5 nearer to the wall, the copies'
+// points stand in it (the tool at x 8 and 9.5 below the top): they become
+// vertical moves at the level's ends, up to the copy's highest point; a
+// level 0.4 nearer keeps its copies as they are, moved. The whole path
+// stays out of the part (the flat's plain drop on the step).
+struct PutLevel {
+  const char* name;
+  double x;    // the level put in, at x
+  bool lifts;  // its copies become vertical moves
+};
+
+const PutLevel kPutLevels[] = {
+    {"moved into the wall", 6.5, true},
+    {"moved, still clear of the wall", 4.4, false},
+};
+
+TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
+  AddSurface(2, SceneMesh(1));
+  ct_.tltyp = NSPRJ_FLAT;
+  auto drop = [](double x) { return x + kR < 10 ? 0.0 : 3.0; };
+  auto make = [](int movtyp, const Pts& pts) {
+    auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(kUid, sizeof(NSplbfEltPPts)));
+    *e = NSplbfEltPPts{};
+    e->movtyp = static_cast<std::uint8_t>(movtyp);
+    e->pntdir = 1;
+    e->numPnt = static_cast<std::int32_t>(pts.size());
+    e->pntsSP = static_cast<NSplbfPlyLPnt*>(
+        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      NSplbfPlyLPnt& p = e->pntsSP[i];
+      p = NSplbfPlyLPnt{};
+      p.movtyp = static_cast<std::uint8_t>(movtyp);
+      for (int c = 0; c < 3; ++c) p.cpntA[c] = pts[i][c];
+    }
+    for (int c = 0; c < 3; ++c) {
+      e->stPntA[c] = pts.front()[c];
+      e->edPntA[c] = pts.back()[c];
+    }
+    return e;
+  };
+  const Pts approach = {{7, 2, 2}, {5.5, 2, 1}, {4, 2, 0}};
+  const Pts retract = {{4, 18, 0}, {5.5, 18, 1}, {7, 18, 2}};
+  for (const PutLevel& c : kPutLevels) {
+    SCOPED_TRACE(c.name);
+    NSplbfEltPPts* entry = make(3, {{2, 18, 0}, {2, 2, 0}});
+    NSplbfEltPPts* a = make(1, approach);
+    NSplbfEltPPts* e = make(3, {{4, 2, 0}, {4, 10, 0}, {4, 18, 0}});
+    NSplbfEltPPts* r = make(2, retract);
+    entry->nextSP = a;
+    a->nextSP = e;
+    e->nextSP = r;
+    NSplbfPthPts pth{};
+    pth.eltPPtsSP = entry;
+    pth.numEltPPts = 4;
+    NSplbfEltPPts* level = make(3, {{c.x, 2, 0}, {c.x, 10, 0}, {c.x, 18, 0}});
+    ASSERT_EQ(kvnPutLevels(kUid, &pth, entry, e, level, cal_), 0);
+    EXPECT_EQ(pth.numEltPPts, 7);
+    std::vector<NSplbfEltPPts*> got;
+    for (NSplbfEltPPts* x = pth.eltPPtsSP; x != nullptr; x = x->nextSP) got.push_back(x);
+    ASSERT_EQ(got.size(), 7u);
+    const int want[] = {3, 1, 3, 2, 1, 3, 2};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(got[k]->movtyp, want[k]) << k;
+    EXPECT_EQ(got[2], level);
+    // The copies join the level, as lifts or as the moves given.
+    const NSplbfEltPPts* in = got[1];
+    const NSplbfEltPPts* out = got[3];
+    const NSplbfPlyLPnt& inEnd = in->pntsSP[in->numPnt - 1];
+    EXPECT_DOUBLE_EQ(inEnd.cpntA[0], c.x);
+    EXPECT_DOUBLE_EQ(inEnd.cpntA[1], 2);
+    EXPECT_DOUBLE_EQ(inEnd.cpntA[2], 0);
+    EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[0], c.x);
+    EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[1], 18);
+    for (const NSplbfEltPPts* m : {in, out}) {
+      if (c.lifts) {
+        EXPECT_EQ(m->numPnt, 2);
+        if (m->numPnt != 2) continue;
+        EXPECT_DOUBLE_EQ(m->pntsSP[0].cpntA[0], c.x);
+        EXPECT_DOUBLE_EQ(m->pntsSP[1].cpntA[0], c.x);
+        EXPECT_DOUBLE_EQ(m->pntsSP[0].cpntA[1], m->pntsSP[1].cpntA[1]);
+        EXPECT_DOUBLE_EQ(std::max(m->pntsSP[0].cpntA[2], m->pntsSP[1].cpntA[2]), 2);
+        EXPECT_DOUBLE_EQ(m->boxAA[2][1], 2);
+      } else {
+        const Pts& given = m == in ? approach : retract;
+        EXPECT_EQ(m->numPnt, 3);
+        for (int i = 0; i < 3 && i < m->numPnt; ++i) {
+          EXPECT_DOUBLE_EQ(m->pntsSP[i].cpntA[0], given[i][0] + c.x - 4) << i;
+          EXPECT_DOUBLE_EQ(m->pntsSP[i].cpntA[2], given[i][2]) << i;
+        }
+      }
+    }
+    // No point and no move of the path stands in the part.
+    double worst = -1e300;
+    for (const NSplbfEltPPts* m : got) {
+      for (int i = 0; i < m->numPnt; ++i) {
+        const double* p = m->pntsSP[i].cpntA;
+        const double* q = m->pntsSP[i + 1 < m->numPnt ? i + 1 : i].cpntA;
+        for (int k = 0; k <= 100; ++k) {
+          const double u = k / 100.0;
+          worst = std::max(worst, drop(p[0] + u * (q[0] - p[0])) - (p[2] + u * (q[2] - p[2])));
+        }
+      }
+    }
+    EXPECT_LE(worst, kTol);
+    for (NSplbfEltPPts* m : got) {
+      BmFreeArea(m->pntsSP);
+      BmFreeArea(m);
+    }
+  }
 }
 
 }  // namespace
