@@ -730,7 +730,7 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
                std::int32_t uid, int* added) {
   if (added != nullptr) *added = 0;
   if (a == nullptr || b == nullptr || tar == nullptr || cal == nullptr) return -1;
-  if (a->movtyp == 2 || b->movtyp == 1) return 0;
+  if (b->movtyp == 1) return 0;
   const int n = a->numPnt;
   if (n < 1 || b->numPnt < 1 || a->pntsSP == nullptr || b->pntsSP == nullptr) return 0;
   const double* from = a->pntsSP[n - 1].cpntA;

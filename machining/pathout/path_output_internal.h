@@ -47,9 +47,11 @@ int kvnPlaceBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // The straight move from the last point of a to the first of b, the next
 // element path written, checked as kvnChkMoves checks a move within one:
 // the points it needs are appended to a (its box and end widened). Only a
-// join the tool runs along is checked: not one from a retract (movtyp 2)
-// nor one into an approach (movtyp 1), where the tool is repositioned
-// clear of the part. Both point arrays must be in memory. *added: how many
+// join the tool runs along is checked: not one into an approach (movtyp
+// 1), where the tool is repositioned clear of the part. A retract followed
+// by anything else (a level put in with no approach of its own, across a
+// gap no pick feed spans) is left along the straight join, and is checked.
+// Both point arrays must be in memory. *added: how many
 // points a gained. 0; -1 an argument missing or no memory; -2 a drop
 // failed (a then as it was).
 int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,

@@ -387,8 +387,10 @@ TEST_F(MoveCheck, AFlatEndTouchingAWallOnlyStaysOnTheFloor) {
 // whose join runs across the dome get the dropped points at the end of the
 // first, so that the ball along the whole path (the first's moves, the
 // join, the second's) stays within the moves' share of TOLERANCE; a join
-// beside the dome gets none, and so does one the tool does not run along
-// (from a retract, into an approach), across the dome or not.
+// beside the dome gets none, and so does one into an approach, where the
+// tool is repositioned clear of the part. From a retract into anything but
+// an approach (a level put in across a gap no pick feed spans) the tool
+// runs along the straight join, which is checked as any other.
 struct Join {
   const char* name;
   int from, to;  // motion types of the two element paths
@@ -408,7 +410,11 @@ const Join kJoins[] = {
     {"cut to approach across the dome", 3, 1, {{2, 2, 2.5}, {2, 10, 2.5}},
      {{18, 10, 2.5}, {18, 2, 2.5}}, false},
     {"retract to cut across the dome", 2, 3, {{2, 2, 2.5}, {2, 10, 2.5}},
-     {{18, 10, 2.5}, {18, 2, 2.5}}, false},
+     {{18, 10, 2.5}, {18, 2, 2.5}}, true},
+    {"retract to pick feed across the dome", 2, 4, {{2, 2, 2.5}, {2, 10, 2.5}},
+     {{18, 10, 2.5}, {18, 2, 2.5}}, true},
+    {"retract to cut beside the dome", 2, 3, {{2, 8, 2.5}, {2, 1, 2.5}},
+     {{18, 1, 2.5}, {18, 8, 2.5}}, false},
 };
 
 TEST_F(MoveCheck, AJoinAcrossTheDomeGetsPointsAtTheEndOfTheFirstPath) {
