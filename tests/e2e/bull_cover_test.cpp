@@ -8,7 +8,6 @@
 // pitch leaves.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -80,10 +79,7 @@ TEST_P(BullCover, LeavesNoMoreThanThePitch) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BullCover, ::testing::ValuesIn(Rows()), RowName);

@@ -1,5 +1,6 @@
 #include "tests/e2e/case_run.h"
 
+#include <cctype>
 #include <chrono>
 
 #include "tests/e2e/korvan_run.h"
@@ -25,6 +26,12 @@ pathcheck::Options CheckOptions(const anacase::Params& prm) {
   o.tool.corner = prm.tool == "FLAT" ? 0.0 : prm.tool == "RADIUS" ? prm.endRadius : o.tool.radius;
   o.tolerance = prm.tolerance;
   return o;
+}
+
+std::string RowTestName(const std::string& name) {
+  std::string n;
+  for (const char c : name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return n;
 }
 
 }  // namespace korvan_test

@@ -1,6 +1,6 @@
 // A closed-form case run whole: its files written under "case", the program
-// run on them, its path output file read back, and the path checker's
-// options for the case's tool and tolerance.
+// run on them, its path output file read back, the path checker's
+// options for the case's tool and tolerance, and the rows' test names.
 #pragma once
 
 #include <string>
@@ -26,5 +26,9 @@ CaseRun RunCase(const anacase::Part& part, const FigModel& area, const anacase::
 // radius for a bull-nose end and the radius for a ball. The area, pitch
 // and the rest stay at their defaults for the caller to set.
 pathcheck::Options CheckOptions(const anacase::Params& prm);
+
+// A table row's name as a test name: every character that is not a letter
+// or a digit becomes '_'.
+std::string RowTestName(const std::string& name);
 
 }  // namespace korvan_test

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -161,10 +160,7 @@ TEST_P(CreaseWall, BallStaysOutOfTheWallAndMotionsKeepTheirForm) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CreaseWall, ::testing::ValuesIn(Rows()), RowName);

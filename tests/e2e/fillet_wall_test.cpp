@@ -10,7 +10,6 @@
 // and the ball must not pass into the wall.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -158,10 +157,7 @@ TEST_P(FilletWall, DISABLED_WallPassesStandAtThePitch) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FilletWall, ::testing::ValuesIn(Rows()), RowName);

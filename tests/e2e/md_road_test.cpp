@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -164,9 +163,7 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MdRoad, ::testing::ValuesIn(Rows()), RowName);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -656,9 +655,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SafePaths, ::testing::ValuesIn(Rows()), RowName);
