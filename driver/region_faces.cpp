@@ -221,30 +221,6 @@ int rfAtVertex(const RfCtx& c, const double* p, std::int32_t vtx, const char* wh
   return 0;
 }
 
-// The start and end of a boundary curve as the loop walks it.
-bool rfEnds(const NSentRec* r, const double** sP, const double** eP) {
-  switch (r->type) {
-    case NSATR_LIN:
-      *sP = static_cast<const NSatrLin*>(r->atrP)->spnt;
-      *eP = static_cast<const NSatrLin*>(r->atrP)->epnt;
-      return true;
-    case NSATR_CARC:
-      *sP = static_cast<const NSatrCArc*>(r->atrP)->spnt;
-      *eP = static_cast<const NSatrCArc*>(r->atrP)->epnt;
-      return true;
-    case NSATR_EARC:
-      *sP = static_cast<const NSatrEArc*>(r->atrP)->spnt;
-      *eP = static_cast<const NSatrEArc*>(r->atrP)->epnt;
-      return true;
-    case NSATR_FCRV:
-      *sP = static_cast<const NSatrFCrv*>(r->atrP)->spnt;
-      *eP = static_cast<const NSatrFCrv*>(r->atrP)->epnt;
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The work arrays of one loop's walk, released on every way out.
 struct RfWalk {
   std::int32_t n = 0;
@@ -274,7 +250,7 @@ int rfLoop(RfCtx* c, std::int32_t lopid) {
       continue;
     }
     if (int st = rfCurve(*c, r.rec); st != 0) return st;
-    if (!rfEnds(r.rec, &s, &e)) {
+    if (!NSatrCrvEnds(r.rec, &s, &e)) {
       chain = spanKnown = false;
       continue;
     }

@@ -60,30 +60,6 @@ void SnapPairs(const char* cntLabel, const char* wrkLabel, const Pair* pairs, st
   if (cnt > 0) Bdgsnp(wrkLabel, "d", pairs, cnt * 2, 2);
 }
 
-// Start and end point of a boundary curve of the four kinds with end points.
-bool CurveEnds(const NSentRec* rec, const double** sP, const double** eP) {
-  switch (rec->type) {
-    case NSATR_LIN:
-      *sP = static_cast<const NSatrLin*>(rec->atrP)->spnt;
-      *eP = static_cast<const NSatrLin*>(rec->atrP)->epnt;
-      return true;
-    case NSATR_CARC:
-      *sP = static_cast<const NSatrCArc*>(rec->atrP)->spnt;
-      *eP = static_cast<const NSatrCArc*>(rec->atrP)->epnt;
-      return true;
-    case NSATR_EARC:
-      *sP = static_cast<const NSatrEArc*>(rec->atrP)->spnt;
-      *eP = static_cast<const NSatrEArc*>(rec->atrP)->epnt;
-      return true;
-    case NSATR_FCRV:
-      *sP = static_cast<const NSatrFCrv*>(rec->atrP)->spnt;
-      *eP = static_cast<const NSatrFCrv*>(rec->atrP)->epnt;
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Position of one vertex from the ends of the curves of its fan. 0; -3 the
 // fan failed; -5 a curve that cannot be read or has no end points; -6 the
 // boundary record of a curve cannot be read.
@@ -102,7 +78,7 @@ int VertexPoint(NSapiIdTbl* t, std::int32_t vpos) {
     NSentRec* brec = nullptr;
     const double *s = nullptr, *e = nullptr;
     std::int32_t pos = 0;
-    if (NSapiGetGeo(crv, 1, &crec) != 0 || !CurveEnds(crec, &s, &e)) {
+    if (NSapiGetGeo(crv, 1, &crec) != 0 || !NSatrCrvEnds(crec, &s, &e)) {
       rc = -5;
     } else if (NSapiIdKnd(t, crv, &pos) != NSAPI_K_ELT ||
                NSapiGetTop(t->idSP[pos].topid, &brec) != 0 || brec->type != NSATR_TOPBND) {

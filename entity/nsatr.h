@@ -661,6 +661,32 @@ static_assert(sizeof(NSapiTopLop) == 8 && sizeof(NSapiTopBnd) == 40 &&
 static_assert(sizeof(NScmnfPPt) == 32 && sizeof(NScmnfPPt5) == 56);
 static_assert(sizeof(NSatrTool) == 112 && sizeof(NSatrHld) == 168);
 
+// Start and end point of a boundary curve of the four kinds that carry end
+// points (line, circular arc, elliptic arc, free-form curve): true with
+// *sP, *eP pointing into the record; false for any other kind.
+inline bool NSatrCrvEnds(const NSentRec* rec, const double** sP, const double** eP) {
+  switch (rec->type) {
+    case NSATR_LIN:
+      *sP = static_cast<const NSatrLin*>(rec->atrP)->spnt;
+      *eP = static_cast<const NSatrLin*>(rec->atrP)->epnt;
+      return true;
+    case NSATR_CARC:
+      *sP = static_cast<const NSatrCArc*>(rec->atrP)->spnt;
+      *eP = static_cast<const NSatrCArc*>(rec->atrP)->epnt;
+      return true;
+    case NSATR_EARC:
+      *sP = static_cast<const NSatrEArc*>(rec->atrP)->spnt;
+      *eP = static_cast<const NSatrEArc*>(rec->atrP)->epnt;
+      return true;
+    case NSATR_FCRV:
+      *sP = static_cast<const NSatrFCrv*>(rec->atrP)->spnt;
+      *eP = static_cast<const NSatrFCrv*>(rec->atrP)->epnt;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Record families
 // ---------------------------------------------------------------------------

@@ -8,16 +8,14 @@
 // pitch leaves.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/korvan_run.h"
+#include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
-#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -64,20 +62,13 @@ class BullCover : public ::testing::TestWithParam<Row> {};
 TEST_P(BullCover, LeavesNoMoreThanThePitch) {
   const Row& row = GetParam();
   const anacase::Part part = row.part();
-  const std::string prm =
-      anacase::WriteCase("case", part, anacase::LoopsArea(part, {row.outline}), row.prm);
-  const korvan_test::KorvanRun r = korvan_test::RunKorvan(prm);
+  const korvan_test::CaseRun r =
+      korvan_test::RunCase(part, anacase::LoopsArea(part, {row.outline}), row.prm);
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  pathcheck::Options o;
-  o.tool.radius = row.prm.diameter / 2;
-  o.tool.corner = row.prm.tool == "FLAT"     ? 0.0
-                  : row.prm.tool == "RADIUS" ? row.prm.endRadius
-                                             : o.tool.radius;
-  o.tolerance = row.prm.tolerance;
+  pathcheck::Options o = korvan_test::CheckOptions(row.prm);
   o.area.outlines = {row.outline};
   o.pitch = 1.0;
-  const pathcheck::Report rep =
-      pathcheck::CheckPathFile(korvan_test::ReadFile("case/" + row.prm.caseName), part, o);
+  const pathcheck::Report rep = pathcheck::CheckPathFile(r.path, part, o);
   std::printf("[ bull cover ] %s: %s\n", row.name, rep.Summary().c_str());
   ASSERT_EQ(rep.error, "");
   EXPECT_GT(rep.contacts, 0);
@@ -88,10 +79,7 @@ TEST_P(BullCover, LeavesNoMoreThanThePitch) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BullCover, ::testing::ValuesIn(Rows()), RowName);

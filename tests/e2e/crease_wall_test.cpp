@@ -10,17 +10,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/korvan_run.h"
+#include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
 #include "tests/support/path_file_reader.h"
-#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -124,13 +122,11 @@ TEST_P(CreaseWall, BallStaysOutOfTheWallAndMotionsKeepTheirForm) {
   prm.areaType = row.type;
   prm.way = row.way;
   prm.pickfeed = row.pickfeed;
-  const std::string file =
-      anacase::WriteCase("case", part, anacase::LoopsArea(part, row.loops), prm);
-  const korvan_test::KorvanRun r = korvan_test::RunKorvan(file);
+  const korvan_test::CaseRun r =
+      korvan_test::RunCase(part, anacase::LoopsArea(part, row.loops), prm);
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  const std::string bytes = korvan_test::ReadFile("case/" + prm.caseName);
-  pathcheck::Options o;
-  o.tolerance = prm.tolerance;
+  const std::string& bytes = r.path;
+  pathcheck::Options o = korvan_test::CheckOptions(prm);
   o.area.outlines = {row.loops[0]};
   for (std::size_t k = 1; k < row.loops.size(); ++k) o.area.islands.push_back(row.loops[k]);
   o.pitch = 1.0;
@@ -164,10 +160,7 @@ TEST_P(CreaseWall, BallStaysOutOfTheWallAndMotionsKeepTheirForm) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CreaseWall, ::testing::ValuesIn(Rows()), RowName);

@@ -10,20 +10,18 @@
 // and the ball must not pass into the wall.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/korvan_run.h"
+#include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/path_check.h"
-#include "tests/support/test_dirs.h"
 #include "tests/support/wall_cover.h"
 
 namespace {
@@ -129,17 +127,13 @@ class FilletWall : public ::testing::TestWithParam<Row> {};
 TEST_P(FilletWall, DISABLED_WallPassesStandAtThePitch) {
   const Row& row = GetParam();
   const anacase::Part part = anacase::Fillet();
-  const std::string prm =
-      anacase::WriteCase("case", part, anacase::LoopsArea(part, {row.outline}), row.prm);
-  const korvan_test::KorvanRun r = korvan_test::RunKorvan(prm);
+  const korvan_test::CaseRun r =
+      korvan_test::RunCase(part, anacase::LoopsArea(part, {row.outline}), row.prm);
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  const std::string bytes = korvan_test::ReadFile("case/" + row.prm.caseName);
+  const std::string& bytes = r.path;
   const double ball = row.prm.diameter / 2, pitch = 1.0, tol = row.prm.tolerance;
 
-  pathcheck::Options o;
-  o.tool.radius = ball;
-  o.tool.corner = ball;
-  o.tolerance = tol;
+  pathcheck::Options o = korvan_test::CheckOptions(row.prm);
   o.area.outlines = {row.outline};
   o.pitch = pitch;
   const pathcheck::Report rep = pathcheck::CheckPathFile(bytes, part, o);
@@ -163,10 +157,7 @@ TEST_P(FilletWall, DISABLED_WallPassesStandAtThePitch) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FilletWall, ::testing::ValuesIn(Rows()), RowName);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/korvan_run.h"
+#include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
 #include "tests/support/path_file_reader.h"
-#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -92,15 +90,11 @@ class MdRoad : public ::testing::TestWithParam<Row> {};
 TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
   const Row& row = GetParam();
   const anacase::Part part = anacase::Ramp();
-  const std::string prm = anacase::WriteCase(
-      "case", part, anacase::MdArea(part, row.guides, row.area, row.removals), row.prm);
-  const korvan_test::KorvanRun r = korvan_test::RunKorvan(prm);
+  const korvan_test::CaseRun r = korvan_test::RunCase(
+      part, anacase::MdArea(part, row.guides, row.area, row.removals), row.prm);
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  const std::string bytes = korvan_test::ReadFile("case/" + row.prm.caseName);
-  pathcheck::Options o;
-  o.tool.radius = row.prm.diameter / 2;
-  o.tool.corner = o.tool.radius;
-  o.tolerance = row.prm.tolerance;
+  const std::string& bytes = r.path;
+  pathcheck::Options o = korvan_test::CheckOptions(row.prm);
   o.area.outlines = {row.area};
   for (const Plan& rm : row.removals) o.area.islands.push_back(rm);
   o.pitch = 1.0;
@@ -169,9 +163,7 @@ TEST_P(MdRoad, ContactsInsideTheAreaReturnsArePickFeeds) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c != 0; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MdRoad, ::testing::ValuesIn(Rows()), RowName);

@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/korvan_run.h"
+#include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
-#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -609,20 +606,13 @@ struct Measured {
 
 Measured RunRow(const Row& row) {
   const anacase::Part part = Make(row.model);
-  const std::string prm = anacase::WriteCase("case", part, AreaFile(part, row.area), row.prm);
+  const korvan_test::CaseRun r = korvan_test::RunCase(part, AreaFile(part, row.area), row.prm);
   Measured m;
-  const auto t0 = std::chrono::steady_clock::now();
-  const korvan_test::KorvanRun r = korvan_test::RunKorvan(prm);
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  m.seconds = r.seconds;
   m.exitCode = r.exitCode;
   m.out = r.out;
   if (r.exitCode != 0) return m;
-  pathcheck::Options o;
-  o.tool.radius = row.prm.diameter / 2;
-  o.tool.corner = row.prm.tool == "FLAT"     ? 0.0
-                  : row.prm.tool == "RADIUS" ? row.prm.endRadius
-                                             : o.tool.radius;
-  o.tolerance = row.prm.tolerance;
+  pathcheck::Options o = korvan_test::CheckOptions(row.prm);
   o.area = CheckArea(row.area);
   // The 2D area types bound the tool's centre and space their passes in
   // plan; the offset's levels lie the pitch apart along the face.
@@ -641,7 +631,7 @@ Measured RunRow(const Row& row) {
     o.pitch = 2 * std::sqrt(cusp * (2 * rr - cusp));
     if (row.prm.tool == "BALL") o.cusp = cusp;
   }
-  m.report = pathcheck::CheckPathFile(korvan_test::ReadFile("case/" + row.prm.caseName), part, o);
+  m.report = pathcheck::CheckPathFile(r.path, part, o);
   return m;
 }
 
@@ -664,9 +654,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string n;
-  for (const char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return n;
+  return korvan_test::RowTestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SafePaths, ::testing::ValuesIn(Rows()), RowName);

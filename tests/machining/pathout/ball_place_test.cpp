@@ -19,13 +19,13 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/pathout/path_output_internal.h"
-#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/machining/support/ball_path_fixture.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
 
 constexpr double kR = 2.5;  // the fixture's ball
-constexpr double kTol = 0.01;
+constexpr double kTol = mchtest::kBallPathTol;
 constexpr double kWallX = 10.0, kStep = 3.0;  // the step mesh's wall and its height
 constexpr std::int32_t kUid = 999341;
 
@@ -101,29 +101,17 @@ const Case kCases[] = {
     {"hanging on the top edge", {{4, 5, kR}, {9, 5, 5.25}, {16, 5, 5.5}}, {0, 2, 0}},
 };
 
-class BallPlace : public mchtest::MeshTarget, public ::testing::WithParamInterface<Case> {
+class BallPlace : public mchtest::BallPath, public ::testing::WithParamInterface<Case> {
  protected:
-  void SetUp() override {
-    MeshTarget::SetUp();
-    cal_->tol = kTol;
-    cal_->dist = 0.01;
-  }
-  void TearDown() override {
-    if (elt_.pntsSP != nullptr) BmFreeArea(elt_.pntsSP);
-    MeshTarget::TearDown();
-  }
+  // The cutting move through the ball centres pts, with the ball's tips
+  // under them and the element's box round them.
   void MakePath(const std::vector<P3>& pts) {
-    elt_ = NSplbfEltPPts{};
-    elt_.numPnt = static_cast<std::int32_t>(pts.size());
+    NewPath(pts, kUid);
+    if (HasFatalFailure()) return;
     elt_.movtyp = 3;
-    elt_.pntsSP = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
-    ASSERT_NE(elt_.pntsSP, nullptr);
     for (std::size_t i = 0; i < pts.size(); ++i) {
       NSplbfPlyLPnt& p = elt_.pntsSP[i];
-      p = NSplbfPlyLPnt{};
-      p.movtyp = 3;
-      for (int c = 0; c < 3; ++c) p.cpntA[c] = p.tpntA[c] = pts[i][c];
+      for (int c = 0; c < 3; ++c) p.tpntA[c] = pts[i][c];
       p.tpntA[2] -= kR;
       p.xyA[0] = pts[i][0];
       p.xyA[1] = pts[i][1];
@@ -143,7 +131,6 @@ class BallPlace : public mchtest::MeshTarget, public ::testing::WithParamInterfa
     for (const tooldrop::Tri& t : all_) d = std::min(d, TriDist(p, t));
     return kR - d;
   }
-  NSplbfEltPPts elt_{};
 };
 
 TEST_P(BallPlace, PointsStandWithinToleranceOfThePartInEveryDirection) {

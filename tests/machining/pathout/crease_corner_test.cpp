@@ -21,28 +21,19 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/pathout/path_output_internal.h"
-#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/machining/support/ball_path_fixture.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
 
 constexpr double kR = 2.5;  // the fixture's ball
-constexpr double kTol = 0.01;
+constexpr double kTol = mchtest::kBallPathTol;
 constexpr std::int32_t kUid = 999324;
 
 using V = std::array<double, 3>;
 
-class CreaseCorner : public mchtest::MeshTarget {
+class CreaseCorner : public mchtest::BallPath {
  protected:
-  void SetUp() override {
-    MeshTarget::SetUp();
-    cal_->tol = kTol;
-    cal_->dist = 0.01;
-  }
-  void TearDown() override {
-    if (elt_.pntsSP != nullptr) BmFreeArea(elt_.pntsSP);
-    MeshTarget::TearDown();
-  }
   // The ball's centre height over (x, y): on the valley, or on the plane z = 0.
   double Centre(double x, double y) const {
     return valley_ ? std::max(2 * (x - 10), 2 * (y - 10)) + kR * std::sqrt(5.0) : kR;
@@ -58,20 +49,10 @@ class CreaseCorner : public mchtest::MeshTarget {
   }
   // The level through plan points xy, at the ball's centre heights.
   void MakePath(const std::vector<std::array<double, 2>>& xy) {
-    elt_ = NSplbfEltPPts{};
+    std::vector<V> centres;
+    for (const auto& q : xy) centres.push_back({q[0], q[1], Centre(q[0], q[1])});
+    NewPath(centres, kUid);
     elt_.movtyp = 3;
-    elt_.numPnt = static_cast<std::int32_t>(xy.size());
-    elt_.pntsSP = static_cast<NSplbfPlyLPnt*>(
-        BmAllocAry(kUid, static_cast<std::int64_t>(xy.size()), sizeof(NSplbfPlyLPnt)));
-    ASSERT_NE(elt_.pntsSP, nullptr);
-    for (std::size_t i = 0; i < xy.size(); ++i) {
-      NSplbfPlyLPnt& p = elt_.pntsSP[i];
-      p = NSplbfPlyLPnt{};
-      p.movtyp = 3;
-      p.cpntA[0] = xy[i][0];
-      p.cpntA[1] = xy[i][1];
-      p.cpntA[2] = Centre(xy[i][0], xy[i][1]);
-    }
   }
   V At(int i) const {
     return {elt_.pntsSP[i].cpntA[0], elt_.pntsSP[i].cpntA[1], elt_.pntsSP[i].cpntA[2]};
@@ -89,7 +70,6 @@ class CreaseCorner : public mchtest::MeshTarget {
     }
   }
   bool valley_ = false;
-  NSplbfEltPPts elt_{};
 };
 
 // The level along the wall y = 14 and down the wall x = 14, its turn cut

@@ -29,7 +29,7 @@
 #include "driver/nskvn.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
-#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/machining/support/ball_path_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/tool_drop.h"
@@ -37,22 +37,13 @@
 namespace {
 
 constexpr double kR = 2.5;  // the fixture's ball
-constexpr double kTol = 0.01;
+constexpr double kTol = mchtest::kBallPathTol;
 constexpr std::int32_t kUid = 999322;
 
 using Pts = std::vector<std::array<double, 3>>;
 
-class MoveCheck : public mchtest::MeshTarget {
+class MoveCheck : public mchtest::BallPath {
  protected:
-  void SetUp() override {
-    MeshTarget::SetUp();
-    cal_->tol = kTol;
-    cal_->dist = 0.01;
-  }
-  void TearDown() override {
-    FreePath();
-    MeshTarget::TearDown();
-  }
   // Ball centre height over (x, y) on the triangles: the highest of
   // z + sqrt(r^2 - d^2) over the points of each triangle within the ball's
   // reach in plan (d their plan distance), that is, the face's point where
@@ -119,19 +110,12 @@ class MoveCheck : public mchtest::MeshTarget {
     }
     return best;
   }
-  // The element path of the points (tool centres).
+  // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
-    FreePath();
-    elt_ = NSplbfEltPPts{};
-    elt_.numPnt = static_cast<std::int32_t>(pts.size());
-    elt_.pntsSP = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
-    ASSERT_NE(elt_.pntsSP, nullptr);
+    NewPath(pts, kUid);
+    if (HasFatalFailure()) return;
     for (std::size_t i = 0; i < pts.size(); ++i) {
       NSplbfPlyLPnt& p = elt_.pntsSP[i];
-      p = NSplbfPlyLPnt{};
-      p.movtyp = 3;
-      for (int c = 0; c < 3; ++c) p.cpntA[c] = pts[i][c];
       p.xyA[0] = pts[i][0];
       p.xyA[1] = pts[i][1];
     }
@@ -139,10 +123,6 @@ class MoveCheck : public mchtest::MeshTarget {
       elt_.boxAA[c][0] = 1e9;
       elt_.boxAA[c][1] = -1e9;
     }
-  }
-  void FreePath() {
-    if (elt_.pntsSP != nullptr) BmFreeArea(elt_.pntsSP);
-    elt_.pntsSP = nullptr;
   }
   // The deepest the ball goes below the brute-force drop height anywhere
   // along the path's moves (samples TOLERANCE / 2 apart), and where.
@@ -167,7 +147,6 @@ class MoveCheck : public mchtest::MeshTarget {
     }
     return worst;
   }
-  NSplbfEltPPts elt_{};
 };
 
 struct Scene {
