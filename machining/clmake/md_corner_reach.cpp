@@ -39,6 +39,46 @@ int Vertices(int m, double (*v)[3]) {
   return m;
 }
 
+// An area's line as its vertices in plan order, and its turn (1
+// counter-clockwise, -1 clockwise); m < 3 or turn 0 where it has no
+// corners to reach.
+struct Outline {
+  double (*v)[3] = nullptr;
+  int m = 0;
+  double turn = 0.0;
+};
+
+// The outline of shape shp, its points held in held. 0; -1 memory.
+int LoadOutline(BmAreaSet* held, const NSkvnfShpAr* shp, Outline* o) {
+  const int m = LinePoints(held, shp, &o->v);
+  if (m < 0) return -1;
+  o->m = Vertices(m, o->v);
+  o->turn = o->m < 3 ? 0.0 : PlanTurn(o->m, o->v);
+  return 0;
+}
+
+// Vertex i of the outline with its neighbours a and b, the sides into and
+// out of it (e1, e2) and their lengths.
+struct Corner {
+  const double *a, *c, *b;
+  double e1[2], e2[2], l1, l2;
+};
+
+// Whether vertex i is a convex corner of the outline (turning by more than
+// kMinTurnSin with the outline's walk), and the corner.
+bool ConvexCorner(const Outline& o, int i, Corner* k) {
+  k->a = o.v[(i + o.m - 1) % o.m];
+  k->c = o.v[i];
+  k->b = o.v[(i + 1) % o.m];
+  k->e1[0] = k->c[0] - k->a[0];
+  k->e1[1] = k->c[1] - k->a[1];
+  k->e2[0] = k->b[0] - k->c[0];
+  k->e2[1] = k->b[1] - k->c[1];
+  k->l1 = std::hypot(k->e1[0], k->e1[1]);
+  k->l2 = std::hypot(k->e2[0], k->e2[1]);
+  return !(o.turn * (k->e1[0] * k->e2[1] - k->e1[1] * k->e2[0]) < kMinTurnSin * k->l1 * k->l2);
+}
+
 // The nearest stretch of the CL to c in plan: element path, segment (its
 // first point) and foot fraction.
 struct Nearest {
@@ -105,21 +145,19 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
                    double tol, double reach) {
   if (hd == nullptr || hd->areSP == nullptr || pth == nullptr || !(r > 0.0)) return 0;
   BmAreaSet held{uid};
-  double(*v)[3] = nullptr;
-  int m = LinePoints(&held, hd->areSP[0].bfrshp, &v);
-  if (m < 0) return -1;
-  m = Vertices(m, v);
-  if (m < 3) return 0;
-  const double turn = PlanTurn(m, v);  // counter-clockwise: 1
-  if (turn == 0.0) return 0;
+  Outline o;
+  if (LoadOutline(&held, hd->areSP[0].bfrshp, &o) != 0) return -1;
+  if (o.m < 3 || o.turn == 0.0) return 0;
+  const int m = o.m;
+  const double(*v)[3] = o.v;
+  const double turn = o.turn;
   int put = 0;
   for (int i = 0; i < m; ++i) {
-    const double* a = v[(i + m - 1) % m];
-    const double* c = v[i];
-    const double* b = v[(i + 1) % m];
-    const double e1[2] = {c[0] - a[0], c[1] - a[1]}, e2[2] = {b[0] - c[0], b[1] - c[1]};
-    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
-    if (turn * (e1[0] * e2[1] - e1[1] * e2[0]) < kMinTurnSin * l1 * l2) continue;  // not convex
+    Corner cn;
+    if (!ConvexCorner(o, i, &cn)) continue;
+    const double* c = cn.c;
+    const double *e1 = cn.e1, *e2 = cn.e2;
+    const double l1 = cn.l1, l2 = cn.l2;
     // The corner of the outline moved in by r off both sides (the outward
     // normals n1, n2); where the sides close in sharper than that leaves
     // room for, the outline was left as read.
@@ -187,21 +225,14 @@ int ReachMdBallCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts*
   const NSkvnfMidAr& area = hd->areSP[0];
   if (area.dim != 2 || area.aftshp == nullptr) return 0;
   BmAreaSet held{uid};
-  double(*v)[3] = nullptr;
-  int m = LinePoints(&held, area.bfrshp, &v);
-  if (m < 0) return -1;
-  m = Vertices(m, v);
-  if (m < 3) return 0;
-  const double turn = PlanTurn(m, v);  // counter-clockwise: 1
-  if (turn == 0.0) return 0;
+  Outline o;
+  if (LoadOutline(&held, area.bfrshp, &o) != 0) return -1;
+  if (o.m < 3 || o.turn == 0.0) return 0;
   int put = 0;
-  for (int i = 0; i < m; ++i) {
-    const double* a = v[(i + m - 1) % m];
-    const double* c = v[i];
-    const double* b = v[(i + 1) % m];
-    const double e1[2] = {c[0] - a[0], c[1] - a[1]}, e2[2] = {b[0] - c[0], b[1] - c[1]};
-    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
-    if (turn * (e1[0] * e2[1] - e1[1] * e2[0]) < kMinTurnSin * l1 * l2) continue;  // not convex
+  for (int i = 0; i < o.m; ++i) {
+    Corner cn;
+    if (!ConvexCorner(o, i, &cn)) continue;
+    const double *a = cn.a, *c = cn.c, *b = cn.b;
     // Not a corner inside a removal area, whose CL are cut away.
     bool away = true;
     for (int k = 0; k < hd->numRmv && away; ++k) {
