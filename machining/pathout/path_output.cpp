@@ -398,12 +398,31 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
   return BmFreeArea(pts) != 0 ? -1 : 0;
 }
 
+// The first retract after e before any approach: the one that closes the
+// run of element paths e is cut in (null when an approach comes first).
+NSplbfEltPPts* omRunRetract(NSplbfEltPPts* e) {
+  for (NSplbfEltPPts* r = e->nextSP; r != nullptr && r->movtyp != 1; r = r->nextSP) {
+    if (r->movtyp == 2) return r;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
                  NSplbfEltPPts* head, NSkvnfCalCnd* cal) {
   NSplbfEltPPts* const next = entry->nextSP;
   NSplbfEltPPts* retract = e->nextSP != nullptr && e->nextSP->movtyp == 2 ? e->nextSP : nullptr;
+  // A level entered by approaches is left by retracts, which the next
+  // level's approaches follow. Where e's run goes on in further element
+  // paths before its retracts, the retracts that close the run leave each
+  // level put in, from its last point: the tool would otherwise go straight
+  // from the level's end into the next approach, through whatever stands
+  // between.
+  const bool endOfRun = retract == nullptr && next != e;
+  if (endOfRun) retract = omRunRetract(e);
+  const double* out =
+      endOfRun && retract != nullptr ? retract->stPntA : e->pntsSP[e->numPnt - 1].cpntA;
   NSplbfEltPPts* at = entry;
   auto link = [&](NSplbfEltPPts* x) {
     at->nextSP = x;
@@ -418,13 +437,12 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
   };
   NSplbfEltPPts* c = head;
   const NSplbfPlyLPnt* first = &e->pntsSP[0];
-  const NSplbfPlyLPnt* end = &e->pntsSP[e->numPnt - 1];
   while (c != nullptr && st == 0) {
     NSplbfEltPPts* const cn = c->nextSP;
     double d0[3], d1[3];
     for (int i = 0; i < 3; ++i) {
       d0[i] = c->pntsSP[0].cpntA[i] - first->cpntA[i];
-      d1[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - end->cpntA[i];
+      d1[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - out[i];
     }
     for (NSplbfEltPPts* a = next; a != e && st == 0; a = a->nextSP) {
       if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) linkMoved(m);

@@ -190,8 +190,10 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
 // the path after `entry`, the last element path before e's approaches,
 // each with copies of e's approaches and retracts moved with it (by the
 // moves of its first and last point from e's), so that it is entered and
-// left as e is. A copy was checked where it was made, not where it is
-// moved to: where the tool at one of its points stands in the part by
+// left as e is; where e's run goes on in further element paths before its
+// retracts, those retracts leave each level from its last point (the next
+// approach follows it). A copy was checked where it was made, not where it
+// is moved to: where the tool at one of its points stands in the part by
 // more than TOLERANCE (dropped with the whole tool), it becomes a straight
 // vertical move at the point joining the level, up to its highest point.
 // 0; -1 no memory or -14 a fetch or a drop failed (the levels not yet put

@@ -341,7 +341,6 @@ const OpenFault kOpenFaults[] = {
     {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
     {"slot MIDRECT ball", "0.091 over the pitch's allowance at (19.0, 8.1)"},
     {"stepped plate MIDRECT bull nose", "0.020 left on a level face at (23.8, 4.0)"},
-    {"stepped plate RING bull nose", "0.044 deep on a move at a step's top edge (12.41, 12.35, 3.75)"},
     {"stepped plate 2DGUIDE ball", "0.11 over the pitch's allowance at (12.0, 2.1)"},
     {"hip roof 2DRECT ball", "0.30 over the pitch's allowance at (2.1, 8.0)"},
 };

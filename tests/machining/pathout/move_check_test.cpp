@@ -999,17 +999,25 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
 // the wall there. Moved with a level 2.5 nearer to the wall, the copies'
 // points stand in it (the tool at x 8 and 9.5 below the top): they become
 // vertical moves at the level's ends, up to the copy's highest point; a
-// level 0.4 nearer keeps its copies as they are, moved. The whole path
-// stays out of the part (the flat's plain drop on the step).
+// level 0.4 nearer keeps its copies as they are, moved. Where e's run goes
+// on in a second element path before the retract, the level put in is
+// left by a copy of that retract from its own end (else the tool would go
+// straight from there into the next approach, which starts over the wall,
+// and cut the wall on the way). The whole path stays out of the
+// part (the flat's plain drop on the step), along every move and every
+// join but the repositioning from a retract to an approach.
 struct PutLevel {
   const char* name;
-  double x;    // the level put in, at x
-  bool lifts;  // its copies become vertical moves
+  double x;          // the level put in, at x
+  bool lifts;        // its copies become vertical moves
+  double approachX, approachZ;  // where e's approach starts (at y 2)
+  bool runGoesOn;  // e ends at y 10 and a second element path goes on to 18
 };
 
 const PutLevel kPutLevels[] = {
-    {"moved into the wall", 6.5, true},
-    {"moved, still clear of the wall", 4.4, false},
+    {"moved into the wall", 6.5, true, 7, 2, false},
+    {"moved, still clear of the wall", 4.4, false, 7, 2, false},
+    {"e's run going on before its retract", 6.5, true, 8.5, 4, true},
 };
 
 TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
@@ -1036,13 +1044,15 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
     }
     return e;
   };
-  const Pts approach = {{7, 2, 2}, {5.5, 2, 1}, {4, 2, 0}};
   const Pts retract = {{4, 18, 0}, {5.5, 18, 1}, {7, 18, 2}};
   for (const PutLevel& c : kPutLevels) {
     SCOPED_TRACE(c.name);
+    const Pts approach = {
+        {c.approachX, 2, c.approachZ}, {(c.approachX + 4) / 2, 2, c.approachZ / 2}, {4, 2, 0}};
+    const double endY = c.runGoesOn ? 10 : 18;  // where e and the level put in end
     NSplbfEltPPts* entry = make(3, {{2, 18, 0}, {2, 2, 0}});
     NSplbfEltPPts* a = make(1, approach);
-    NSplbfEltPPts* e = make(3, {{4, 2, 0}, {4, 10, 0}, {4, 18, 0}});
+    NSplbfEltPPts* e = make(3, {{4, 2, 0}, {4, endY / 2 + 1, 0}, {4, endY, 0}});
     NSplbfEltPPts* r = make(2, retract);
     entry->nextSP = a;
     a->nextSP = e;
@@ -1050,14 +1060,21 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
     NSplbfPthPts pth{};
     pth.eltPPtsSP = entry;
     pth.numEltPPts = 4;
-    NSplbfEltPPts* level = make(3, {{c.x, 2, 0}, {c.x, 10, 0}, {c.x, 18, 0}});
+    if (c.runGoesOn) {
+      NSplbfEltPPts* more = make(3, {{4, 10, 0}, {4, 18, 0}});
+      e->nextSP = more;
+      more->nextSP = r;
+      ++pth.numEltPPts;
+    }
+    NSplbfEltPPts* level = make(3, {{c.x, 2, 0}, {c.x, endY / 2 + 1, 0}, {c.x, endY, 0}});
     ASSERT_EQ(kvnPutLevels(kUid, &pth, entry, e, level, cal_), 0);
-    EXPECT_EQ(pth.numEltPPts, 7);
+    std::vector<int> want = {3, 1, 3, 2, 1, 3, 2};
+    if (c.runGoesOn) want.insert(want.begin() + 6, 3);
+    EXPECT_EQ(pth.numEltPPts, static_cast<int>(want.size()));
     std::vector<NSplbfEltPPts*> got;
     for (NSplbfEltPPts* x = pth.eltPPtsSP; x != nullptr; x = x->nextSP) got.push_back(x);
-    ASSERT_EQ(got.size(), 7u);
-    const int want[] = {3, 1, 3, 2, 1, 3, 2};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(got[k]->movtyp, want[k]) << k;
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(got[k]->movtyp, want[k]) << k;
     EXPECT_EQ(got[2], level);
     // The copies join the level, as lifts or as the moves given.
     const NSplbfEltPPts* in = got[1];
@@ -1067,7 +1084,8 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
     EXPECT_DOUBLE_EQ(inEnd.cpntA[1], 2);
     EXPECT_DOUBLE_EQ(inEnd.cpntA[2], 0);
     EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[0], c.x);
-    EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[1], 18);
+    EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[1], endY);
+    EXPECT_DOUBLE_EQ(out->pntsSP[0].cpntA[2], 0);
     for (const NSplbfEltPPts* m : {in, out}) {
       if (c.lifts) {
         EXPECT_EQ(m->numPnt, 2);
@@ -1075,23 +1093,32 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
         EXPECT_DOUBLE_EQ(m->pntsSP[0].cpntA[0], c.x);
         EXPECT_DOUBLE_EQ(m->pntsSP[1].cpntA[0], c.x);
         EXPECT_DOUBLE_EQ(m->pntsSP[0].cpntA[1], m->pntsSP[1].cpntA[1]);
-        EXPECT_DOUBLE_EQ(std::max(m->pntsSP[0].cpntA[2], m->pntsSP[1].cpntA[2]), 2);
-        EXPECT_DOUBLE_EQ(m->boxAA[2][1], 2);
+        const double top = m == in ? c.approachZ : 2;
+        EXPECT_DOUBLE_EQ(std::max(m->pntsSP[0].cpntA[2], m->pntsSP[1].cpntA[2]), top);
+        EXPECT_DOUBLE_EQ(m->boxAA[2][1], top);
       } else {
         const Pts& given = m == in ? approach : retract;
         EXPECT_EQ(m->numPnt, 3);
         for (int i = 0; i < 3 && i < m->numPnt; ++i) {
           EXPECT_DOUBLE_EQ(m->pntsSP[i].cpntA[0], given[i][0] + c.x - 4) << i;
+          EXPECT_DOUBLE_EQ(m->pntsSP[i].cpntA[1], given[i][1] + (m == in ? 0 : endY - 18)) << i;
           EXPECT_DOUBLE_EQ(m->pntsSP[i].cpntA[2], given[i][2]) << i;
         }
       }
     }
-    // No point and no move of the path stands in the part.
+    // No point, no move and no join the tool runs along stands in the
+    // part: each element path's moves, then the join into the next one
+    // (but from a retract into an approach, where the tool is repositioned).
     double worst = -1e300;
-    for (const NSplbfEltPPts* m : got) {
+    for (std::size_t j = 0; j < got.size(); ++j) {
+      const NSplbfEltPPts* m = got[j];
+      const NSplbfEltPPts* n = j + 1 < got.size() ? got[j + 1] : nullptr;
+      const bool joins = n != nullptr && !(m->movtyp == 2 && n->movtyp == 1);
       for (int i = 0; i < m->numPnt; ++i) {
         const double* p = m->pntsSP[i].cpntA;
-        const double* q = m->pntsSP[i + 1 < m->numPnt ? i + 1 : i].cpntA;
+        const double* q = i + 1 < m->numPnt ? m->pntsSP[i + 1].cpntA
+                          : joins           ? n->pntsSP[0].cpntA
+                                            : p;
         for (int k = 0; k <= 100; ++k) {
           const double u = k / 100.0;
           worst = std::max(worst, drop(p[0] + u * (q[0] - p[0])) - (p[2] + u * (q[2] - p[2])));
