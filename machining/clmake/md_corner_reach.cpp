@@ -139,6 +139,92 @@ int PutThrough(const Nearest& at, const double* c, bool ownHeight = false) {
   return 0;
 }
 
+// The corners where the narrowed outline meets the reach of a removal
+// area: places r in from a side of the outline (its line as read) and r
+// off a removal area as read (r from one of its vertices, or r off one of
+// its sides), where the flat touches both and lies off every removal area.
+// The removal area's reach is rounded at its convex vertices, as the flat
+// swung round the vertex reaches, so such a corner lies beyond the sharp
+// corner of the removal area grown by r, which the levels follow; a level
+// ending there would leave the corner's ground uncut. The CL passing
+// nearest to each, within reach and not within tol, is run through it.
+// *put counts those. 0; -1 memory.
+int ReachRemovalCorners(BmAreaSet* held, const NSkvnfMidGudHd* hd, const Outline& o,
+                        NSplbfPthPts* pth, double r, double tol, double reach, int* put) {
+  struct Removal {
+    double (*w)[3];
+    int m;
+  };
+  auto* rmv = held->Take<Removal>(hd->numRmv > 0 ? hd->numRmv : 1);
+  if (rmv == nullptr) return -1;
+  int nr = 0;
+  for (int k = 0; k < hd->numRmv; ++k) {
+    if (hd->rmvSP[k].id == -1) continue;
+    double(*w)[3] = nullptr;
+    const int mw = LinePoints(held, hd->rmvSP[k].bfrshp, &w);
+    if (mw < 0) return -1;
+    if (mw >= 3) rmv[nr++] = {w, Vertices(mw, w)};
+  }
+  // Whether the flat at p touches the narrowed outline and removal area
+  // `own` and lies off every removal area.
+  auto corner = [&](const double* p, int own) {
+    bool inside = false;
+    if (std::fabs(LineDist(p, o.m, o.v, &inside) - r) > tol || !inside) return false;
+    for (int k = 0; k < nr; ++k) {
+      const double d = LineDist(p, rmv[k].m, rmv[k].w, &inside);
+      if (inside || d < r - tol || (k == own && d > r + tol)) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < o.m; ++i) {
+    const double* a = o.v[i];
+    const double* b = o.v[(i + 1) % o.m];
+    const double l = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (l < tol) continue;
+    // The side moved in by r: a0 + s u.
+    const double u[2] = {(b[0] - a[0]) / l, (b[1] - a[1]) / l};
+    const double a0[2] = {a[0] - o.turn * r * u[1], a[1] + o.turn * r * u[0]};
+    for (int k = 0; k < nr; ++k) {
+      const Removal& rm = rmv[k];
+      for (int j = 0; j < rm.m; ++j) {
+        double at[4][3];
+        int n = 0;
+        // r from vertex j.
+        const double* c = rm.w[j];
+        const double d0[2] = {a0[0] - c[0], a0[1] - c[1]};
+        const double pu = d0[0] * u[0] + d0[1] * u[1];
+        const double disc = pu * pu - (d0[0] * d0[0] + d0[1] * d0[1]) + r * r;
+        for (int sgn = -1; disc >= 0.0 && sgn <= 1; sgn += 2) {
+          const double t = -pu + sgn * std::sqrt(disc);
+          at[n][0] = a0[0] + t * u[0];
+          at[n][1] = a0[1] + t * u[1];
+          at[n++][2] = a[2];
+        }
+        // r off the side from vertex j, on either hand.
+        const double* e = rm.w[(j + 1) % rm.m];
+        const double le = std::hypot(e[0] - c[0], e[1] - c[1]);
+        const double v[2] = {le > 0.0 ? (e[0] - c[0]) / le : 0.0, le > 0.0 ? (e[1] - c[1]) / le : 0.0};
+        const double cross = u[0] * v[1] - u[1] * v[0];
+        for (int sgn = -1; std::fabs(cross) > 1e-9 && sgn <= 1; sgn += 2) {
+          const double c0[2] = {c[0] - sgn * r * v[1], c[1] + sgn * r * v[0]};
+          const double t = ((c0[0] - a0[0]) * v[1] - (c0[1] - a0[1]) * v[0]) / cross;
+          at[n][0] = a0[0] + t * u[0];
+          at[n][1] = a0[1] + t * u[1];
+          at[n++][2] = a[2];
+        }
+        for (int q = 0; q < n; ++q) {
+          if (!corner(at[q], k)) continue;
+          const Nearest near = NearestStretch(pth, at[q]);
+          if (near.e == nullptr || near.d <= tol || near.d > reach) continue;
+          if (PutThrough(near, at[q]) != 0) return -1;
+          ++*put;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth, double r,
@@ -184,6 +270,7 @@ int ReachMdCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts* pth
     if (PutThrough(at, in) != 0) return -1;
     ++put;
   }
+  if (ReachRemovalCorners(&held, hd, o, pth, r, tol, reach, &put) != 0) return -1;
   if (put > 0) WidenPathBox(pth);
   return 0;
 }

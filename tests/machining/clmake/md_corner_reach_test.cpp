@@ -6,7 +6,12 @@
 // level ending short of it gets it as its new end, keeping the cut end's
 // mark); a CL through the corner, one farther from it, a corner where the
 // flat would reach over a removal area and one of an outline narrower than
-// the flat are left as they are.
+// the flat are left as they are. So is the corner where the narrowed
+// outline meets the reach of a removal area, rounded at the removal area's
+// vertices as the flat swung round them reaches: a removal area
+// [-4, 0] x [9, 13] reaches the narrowed side y = 8 at x = sqrt(8), beyond
+// the corner (3, 8) of the removal area grown by the flat's radius, and the
+// CL along the grown side at x = 3 is run through it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,13 +32,15 @@ using Pts = std::vector<P>;
 constexpr double kR = 3.0, kTol = 0.01, kReach = 0.5;
 
 const Pts kOutline = {{-18, 5, 0}, {18, 5, 0}, {18, 25, 0}, {-18, 25, 0}};
+const Pts kBox = {{-14, 9, 0}, {-12, 9, 0}, {-12, 11, 0}, {-14, 11, 0}};
 
 struct Case {
   const char* name;
   Pts cl;
-  bool removal;  // a removal area 1.4 off the corner (-15, 8)
+  bool removal;  // a removal area, by default 1.4 off the corner (-15, 8)
   Pts want;      // the CL after
   Pts outline = kOutline;
+  Pts box = kBox;  // the removal area
 };
 
 const Case kCases[] = {
@@ -60,6 +67,12 @@ const Case kCases[] = {
      false,
      {{-15.2, 8.2, 0}, {-15.2, 12, 0}},
      {{-18, 5, 0}, {-14, 5, 0}, {-14, 25, 0}, {-18, 25, 0}}},
+    {"a removal area's reach meeting the narrowed outline",
+     {{3, 7.7, 0}, {3, 9, 0}, {3, 12, 0}},
+     true,
+     {{3, 7.7, 0}, {std::sqrt(8.0), 8, 0}, {3, 9, 0}, {3, 12, 0}},
+     kOutline,
+     {{-4, 9, 0}, {0, 9, 0}, {0, 13, 0}, {-4, 13, 0}}},
 };
 
 // A closed area line through the corners, a point every millimetre.
@@ -83,10 +96,7 @@ std::vector<NSkvnfArePnt> Line(const Pts& corners) {
 class MdCornerReach : public cltest::ClTest {};
 
 TEST_F(MdCornerReach, ClPassingBesideACornerRunsThroughIt) {
-  std::vector<NSkvnfArePnt> box = Line({{-14, 9, 0}, {-12, 9, 0}, {-12, 11, 0}, {-14, 11, 0}});
   NSkvnfShpAr areaShp{}, boxShp{};
-  boxShp.numpnt = static_cast<int>(box.size());
-  boxShp.pntFstSP = box.data();
   NSkvnfMidAr area{}, rmv{};
   area.bfrshp = &areaShp;
   rmv.id = 1;
@@ -95,6 +105,9 @@ TEST_F(MdCornerReach, ClPassingBesideACornerRunsThroughIt) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     std::vector<NSkvnfArePnt> outline = Line(c.outline);
+    std::vector<NSkvnfArePnt> box = Line(c.box);
+    boxShp.numpnt = static_cast<int>(box.size());
+    boxShp.pntFstSP = box.data();
     areaShp.numpnt = static_cast<int>(outline.size());
     areaShp.pntFstSP = outline.data();
     NSkvnfMidGudHd hd{};
