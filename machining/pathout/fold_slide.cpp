@@ -359,12 +359,35 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
       ++alone;
     }
   }
+  // The ends of an open level of the area keep their places too, the tool
+  // going from the first to its slid place and from the last slid place
+  // back to the last: the ground beyond an end, along the path, is cut by
+  // the ends of the levels beside it alone, and an end slid away from one
+  // of them would leave the ground between the two.
+  const bool open = levels != nullptr && e->opnflg != 1;
+  const bool keepFirst = open && to[0] >= 0 && round[0] == 0;
+  const bool keepLast = open && to[n - 1] >= 0 && round[n - 1] == 0;
+  const NSplbfPlyLPnt first = pts[0], last = pts[n - 1];
   if (alone > 0) {
     if (Detours(e, sl, at, to, round, most, uid) != 0) return -1;
   } else {
     for (int k = 0; k < n; ++k) {
       if (to[k] >= 0) MoveTo(&pts[k], at[to[k]], sl.side[k] * std::fmin(sl.lo[k], most), sl.across[k]);
     }
+  }
+  if (keepFirst || keepLast) {
+    const int m0 = e->numPnt;
+    const int m1 = m0 + (keepFirst ? 1 : 0) + (keepLast ? 1 : 0);
+    auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m1, sizeof(NSplbfPlyLPnt)));
+    if (out == nullptr) return -1;
+    int o = 0;
+    if (keepFirst) out[o++] = first;
+    std::memcpy(&out[o], e->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(m0));
+    o += m0;
+    if (keepLast) out[o++] = last;
+    BmFreeArea(e->pntsSP);
+    e->pntsSP = out;
+    e->numPnt = o;
   }
   if (count > 0) GrowBox(e);
   if (slid != nullptr) *slid = count;

@@ -84,8 +84,10 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // outermost level, at the area's outline) stays, and e makes a detour
 // through the slid places of each run of such points: on reaching the
 // point after the run it goes back along them to the point before it, then
-// along the run again. *slid (when not null): how many points moved or
-// were put on a detour. 0; -1 an argument missing or no memory; -2 a drop
+// along the run again; and an open e whose end slides keeps that end as
+// well, before its slid first point or after its slid last one (the
+// ground beyond an end is cut by the ends of the levels beside it alone).
+// *slid (when not null): how many points moved or were put on a detour. 0; -1 an argument missing or no memory; -2 a drop
 // failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                  double pitch, int* slid, KvnLvlIdx* levels = nullptr);

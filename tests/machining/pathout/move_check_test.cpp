@@ -626,16 +626,24 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
 // pitch off) the level stays, cutting the ground up to the outline, and
 // makes a detour through the fold: along the run, back along the slid
 // places, along the run again. A level between the slid points keeps its
-// own place: only the points beside the fold go round.
+// own place: only the points beside the fold go round. The slid level's
+// ends keep their places as well, the tool going across to the slid first
+// point and back from the slid last one: the ground beyond an end is cut
+// by the ends of the levels beside it alone, and an end slid away from the
+// level a pitch off would leave the ground between the two ends; a closed
+// level, which has no ends, slides whole.
 struct BackedSlide {
   const char* name;
   std::vector<double> others;  // x of the other levels in the index
   Pts pts;                     // the level
   std::vector<double> wantX;   // x of its points after
+  bool closed = false;         // the level is a closed loop
 };
 
 const BackedSlide kBackedSlides[] = {
-    {"a level a pitch off", {6.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}}, {7.5, 7.5, 7.5}},
+    {"a level a pitch off", {6.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}}, {7, 7.5, 7.5, 7.5, 7}},
+    {"a closed level a pitch off", {6.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}}, {7.5, 7.5, 7.5},
+     true},
     {"the outermost level", {}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}},
      {7, 7, 7, 7.5, 7.5, 7.5, 7, 7, 7}},
     {"a level two pitches off", {5.0}, {{7, 2, 0}, {7, 10, 0}, {7, 18, 0}},
@@ -658,6 +666,7 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
   for (const BackedSlide& c : kBackedSlides) {
     SCOPED_TRACE(c.name);
     MakePath(c.pts);
+    elt_.opnflg = c.closed ? 1 : 0;
     KvnLvlIdx idx{};
     const double box[4] = {0, 20, 0, 20};
     ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
