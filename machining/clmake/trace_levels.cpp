@@ -577,6 +577,8 @@ int HalfPitchSteps(TrsRun& r, int level) {
 // it falls past it but for a stub, up to a pitch short of it, and an end
 // whose flat reaches less than the pitch beside its centre (a ball) would
 // leave the band; such an end runs the far side itself as the last CL.
+// A 2D GUIDE area's outline bounds the centre alike, and its passes meet
+// it at a shallow angle as a 3D GUIDE's do: every tool runs it as well.
 // 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
@@ -586,7 +588,8 @@ int FarSide(TrsRun& r, int level) {
   const double flatR = mch::FlatTipRadius();
   const bool rect2d = NSkvnxAreDim == 1 && areaType() == kRect && NSkvnxOfstSideFlg == 1 &&
                       flatR < NSkvnxPthPch;
-  if (!rect2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
+  const bool guide2d = NSkvnxAreDim == 1 && guide && slv != nullptr && slv->pthAxis != 5;
+  if (!rect2d && !guide2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
                   (!guide && NSkvnxOfstSideFlg != 1) ||
                   ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
                   (!guide && flatR <= 0.0)))

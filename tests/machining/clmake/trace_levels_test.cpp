@@ -694,7 +694,13 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
 // and get it alike; a ball, whose levels reach the far side from within the
 // pitch, does not. A 2D RECT bounds the tool's centre, and its levels can
 // end up to a pitch short of the far side: a ball runs the far side, a flat
-// end whose flat reaches past the pitch beside its centre does not.
+// end whose flat reaches past the pitch beside its centre does not. A GUIDE
+// area's passes meet its outline at a shallow angle, up to the pitch over
+// the angle's sine apart along it, and leave wedges beside it: every tool
+// runs the outline (the assist line, walked round to its first point), on
+// the 3D offset and on the 2D one, whose outline bounds the tool's centre
+// alike (a ball's passes ending a stepped plate's outline on a wall's top
+// edge left the floor's wedge by the fold 0.16 high at a pitch's 0.05).
 TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
   struct FarCase {
     const char* name;
@@ -702,6 +708,7 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     std::int32_t md;
     std::int32_t dim;  // 2 the 3D offset, 1 the 2D offset
     bool far;
+    std::int32_t areTyp = 1;  // 1 RECT, 4 GUIDE
   };
   const FarCase cases[] = {
       {"RECT flat end", 3, 0, 2, true},
@@ -710,6 +717,9 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
       {"RECT ball", 1, 0, 2, false},
       {"2D RECT ball", 1, 0, 1, true},
       {"2D RECT flat end", 3, 0, 1, false},
+      {"GUIDE ball", 1, 0, 2, true, 4},
+      {"2D GUIDE ball", 1, 0, 1, true, 4},
+      {"2D GUIDE flat end", 3, 0, 1, true, 4},
   };
   const std::int32_t aredim = NSkvnxAreDim, side = NSkvnxOfstSideFlg, md = NSkvnxMDFlag;
   const double pitch = NSkvnxPthPit;
@@ -724,7 +734,7 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     NSprmfTool set{};
     set.toolSP = &tool;
     cal_.toolSetSP = &set;
-    slv_.areTyp = 1;  // RECT, as an MD case reads
+    slv_.areTyp = c.areTyp;  // an MD case reads as a RECT
     slv_.pthAxis = 3;
     NSkvnxAreDim = c.dim;
     NSkvnxOfstSideFlg = 1;
@@ -755,9 +765,11 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     const NSkvnfCLInf& last = inf_->clInfA[2];
     EXPECT_EQ(last.Lvl, 3);
     EXPECT_GT(last.preId, 0);
-    ASSERT_EQ(last.clPtrSP->numPnt, 3);
-    for (int k = 0; k < 3; ++k)
-      for (int a = 0; a < 3; ++a) EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k][a]);
+    // A GUIDE's outline is walked round to its first point again.
+    const int n = c.areTyp == 4 ? 4 : 3;
+    ASSERT_EQ(last.clPtrSP->numPnt, n);
+    for (int k = 0; k < n; ++k)
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k % 3][a]);
   }
   NSkvnxAreDim = aredim;
   NSkvnxOfstSideFlg = side;
