@@ -340,8 +340,6 @@ const OpenFault kOpenFaults[] = {
     {"slot RING flat end", "0.62 left beyond the slot's end at (37.9, 15.0)"},
     {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
     {"slot MIDRECT ball", "0.091 over the pitch's allowance at (19.0, 8.1)"},
-    {"stepped plate MIDRECT bull nose", "0.020 left on a level face at (23.8, 4.0)"},
-    {"stepped plate 2DGUIDE ball", "0.11 over the pitch's allowance at (12.0, 2.1)"},
     {"hip roof 2DRECT ball", "0.30 over the pitch's allowance at (2.1, 8.0)"},
 };
 
