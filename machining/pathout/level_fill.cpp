@@ -58,19 +58,83 @@ double FromEnd(const Fill& f, const double* t, const double* c) {
   return std::fmax(0.0, std::hypot(across, t[2] - c[2]) - f.corner);
 }
 
+// Whether the flat ends at a and b (dropped) may both hang by their rims
+// on one face: each touches on its rim, on the same side as the other, at
+// another height than the other. A flat resting on level ground touches
+// anywhere under it, on its rim too, so this alone does not tell; the
+// tools moved off their touches tell (Hangs).
+bool RimsAlike(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b) {
+  const double tol = f.cal->tol;
+  const double ax = a.tpntA[0] - a.cpntA[0], ay = a.tpntA[1] - a.cpntA[1];
+  const double bx = b.tpntA[0] - b.cpntA[0], by = b.tpntA[1] - b.cpntA[1];
+  const double ra = std::hypot(ax, ay), rb = std::hypot(bx, by);
+  return f.corner == 0.0 && f.square && ra >= f.flat - tol && rb >= f.flat - tol &&
+         ax * bx + ay * by > 0.5 * ra * rb && std::fabs(a.tpntA[2] - b.tpntA[2]) > tol;
+}
+
+// p moved in plan away from its touch, by `by`, to be dropped from below
+// everything: a flat hanging by its rim on a face comes down, one resting
+// on level ground stays.
+void OffTouch(const NSplbfPlyLPnt& p, double by, NSplbfPlyLPnt* q) {
+  *q = p;
+  const double dx = p.tpntA[0] - p.cpntA[0], dy = p.tpntA[1] - p.cpntA[1];
+  const double len = std::hypot(dx, dy);
+  q->cpntA[0] -= by * dx / len;
+  q->cpntA[1] -= by * dy / len;
+  q->cpntA[2] = kNoFloor;
+}
+
 // How far apart the touches of the tools at a and b (dropped) lie: each
 // touch's distance from the other tool's end, the less of the two; but
-// where both touch by a bull nose's corner (above the tip), the distance
-// between the touches, which lie on a face that the corners only meet at
-// those points.
-double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b) {
+// where both touch by a bull nose's corner (above the tip), or both flat
+// ends hang by their rims on one face (`rims`, levels paired square
+// across), the distance between the touches, which lie on a face that the
+// corners or rims only meet at those points. (The passes of an MD area's
+// parts, paired at the nearest place, keep the ends' measure: round a
+// removal area's corner the nearest place can lie where a level midway
+// would cut into the removal area.)
+double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool rims) {
   const double ends = std::fmin(FromEnd(f, a.tpntA, b.cpntA), FromEnd(f, b.tpntA, a.cpntA));
   const double tol = f.cal->tol;
   const double lift = tol - f.corner;  // above the tip by more than TOLERANCE
-  if (f.corner > 0.0 && a.tpntA[2] > a.cpntA[2] + lift && b.tpntA[2] > b.cpntA[2] + lift) {
+  if ((f.corner > 0.0 && a.tpntA[2] > a.cpntA[2] + lift && b.tpntA[2] > b.cpntA[2] + lift) ||
+      rims) {
     return std::fmax(ends, zqDist3(a.tpntA, b.tpntA));
   }
   return ends;
+}
+
+// Which of the pairs probe[3 k], probe[3 k + 2] (k < nb) are flat ends
+// that both hang by their rims on one face (rims[k]): those whose touches
+// lie alike (RimsAlike) and whose tools, moved off their touches by half
+// the pitch or of the flat, both come down. 0; -1 no memory; -2 a drop
+// failed.
+int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, std::uint8_t* rims) {
+  int m = 0;
+  for (int k = 0; k < nb; ++k) {
+    rims[k] = RimsAlike(*f, probe[3 * k], probe[3 * k + 2]) ? 1 : 0;
+    m += rims[k];
+  }
+  if (m == 0) return 0;
+  BmAreaSet held{f->uid};
+  auto* off = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(m));
+  if (off == nullptr) return -1;
+  const double by = 0.5 * std::fmin(f->pitch, f->flat);
+  for (int k = 0, i = 0; k < nb; ++k) {
+    if (rims[k] == 0) continue;
+    OffTouch(probe[3 * k], by, &off[i++]);
+    OffTouch(probe[3 * k + 2], by, &off[i++]);
+  }
+  if (mch::DropWholeTool(f->tar, f->cal, 2 * m, off) < 0) return -2;
+  const double tol = f->cal->tol;
+  for (int k = 0, i = 0; k < nb; ++k) {
+    if (rims[k] == 0) continue;
+    const bool down = off[i].cpntA[2] < probe[3 * k].cpntA[2] - tol &&
+                      off[i + 1].cpntA[2] < probe[3 * k + 2].cpntA[2] - tol;
+    i += 2;
+    rims[k] = down ? 1 : 0;
+  }
+  return 0;
 }
 
 int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth);
@@ -176,10 +240,19 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
   auto* at = held.Take<double[2]>(nb);
   auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
   auto* far = held.Take<std::uint8_t>(nb);
-  if (at == nullptr || probe == nullptr || far == nullptr) return -1;
+  auto* rims = held.Take<std::uint8_t>(nb);
+  if (at == nullptr || probe == nullptr || far == nullptr || rims == nullptr) return -1;
   for (int k = 0; k < nb; ++k) {
-    const bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
-                                  : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
+                            : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    // A level cut before through the point itself (a RECT's passes up a
+    // wall, over one line in plan) stood the tool there already, and the
+    // gap beside it got its levels then.
+    double on[2];
+    if (paired && f->square && kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], on) &&
+        std::hypot(on[0] - pts[k].cpntA[0], on[1] - pts[k].cpntA[1]) <= f->cal->tol) {
+      paired = false;
+    }
     if (!paired) {
       at[k][0] = pts[k].cpntA[0];
       at[k][1] = pts[k].cpntA[1];
@@ -192,6 +265,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     }
   }
   if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
+  if (int st = HangingPairs(f, probe, nb, rims); st != 0) return st;
   const double tol = f->cal->tol;
   for (int k = 0; k < nb; ++k) {
     const NSplbfPlyLPnt& pa = probe[3 * k];
@@ -204,7 +278,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     // edge, would touch nothing the two leave.
     far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
              zm < hi - tol &&
-             Apart(*f, pa, pb) > f->pitch + tol;
+             Apart(*f, pa, pb, rims[k] != 0) > f->pitch + tol;
   }
   for (int k = 0; k < nb;) {
     if (far[k] == 0) {

@@ -360,6 +360,12 @@ int PushPoints(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int3
 
 }  // namespace
 
+bool kvnLevelArea(const NSkvnfSlvPrm* slv) {
+  if (slv == nullptr) return false;
+  if (NSkvnxMDFlg == 1) return slv->areDim == 2;
+  return (slv->areDim == 1 || slv->areDim == 2) && slv->areTyp >= 1 && slv->areTyp <= 3;
+}
+
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels) {
   if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
@@ -372,10 +378,9 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   const double graze = kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS ? cal->tol / 4.0 : 0.0;
   if (int st = Redrop(e, tar, cal, uid, false, graze, nullptr); st != 0) return st;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  // The levels of a CLOSE or RING area, or of the parts of an MD area,
-  // offset over the faces.
-  if (e->movtyp == 3 && slv != nullptr && slv->areDim == 2 &&
-      (slv->areTyp == 2 || slv->areTyp == 3 || NSkvnxMDFlg == 1) && slv->pthAxis != 5) {
+  // The levels of a RECT, CLOSE or RING area, offset over the faces or in
+  // plan, or of the parts of an MD area.
+  if (e->movtyp == 3 && kvnLevelArea(slv) && slv->pthAxis != 5) {
     if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
     if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels); st != 0) {
       return st;

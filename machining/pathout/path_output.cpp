@@ -608,14 +608,16 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return omPlaceBalls(uid, pth, cal);
   // The levels offset over the faces get the levels a flat or bull-nose
   // end needs between them: the passes of an MD area's parts, each paired
-  // with the pass before it, and the loops of a CLOSE or RING area, each
-  // paired with every loop cut before it (a loop may come in pieces, and
-  // the element path before may be a piece of the same loop).
+  // with the pass before it, and the loops of a CLOSE or RING area and the
+  // passes of a RECT, each paired with every level cut before it (a loop
+  // may come in pieces, and the element path before may be a piece of the
+  // same loop). The levels of the 2D kinds, offset in plan, keep the pitch
+  // in plan and get none; they are slid into folds as the others are.
   // (Without a pitch, as PITCH_TYPE NUM gives, there is nothing to keep.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool offset = slv != nullptr && slv->areDim == 2 && slv->pthPit > 0.0;
-  const bool md = offset && NSkvnxMDFlg == 1;
-  const bool loops = offset && !md && (slv->areTyp == 2 || slv->areTyp == 3);
+  const bool laid = kvnLevelArea(slv) && slv->pthPit > 0.0;
+  const bool md = laid && NSkvnxMDFlg == 1;
+  const bool loops = laid && !md && slv->areDim == 2;
   KvnLvlIdx idx{};
   idx.uid = uid;
   struct IdxGuard {
@@ -626,7 +628,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   KvnLvlIdx all{};
   all.uid = uid;
   IdxGuard allGuard{&all};
-  if (md || loops) {
+  if (laid) {
     if (const int st = omAllLevels(uid, pth, slv->pthPit, &all); st != 0) {
       return st == -1 ? omErr("Memory Alloc", 0, -7, true)
                       : omErr("in NSplbIofPlGtA()", st, -14, false);
@@ -648,7 +650,8 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
     const bool level = (md || loops) && e->movtyp == 3;
-    int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid, level ? &all : nullptr);
+    int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid,
+                       laid && e->movtyp == 3 ? &all : nullptr);
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = 0;
     if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {

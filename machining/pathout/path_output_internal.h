@@ -70,6 +70,11 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // MD area's parts, are slid into folds (kvnFoldCorners, kvnSlideFold, with
 // `levels` as the latter takes it). 0; -1 an argument missing or no
 // memory; -2 a drop failed.
+// Whether the cutting element paths of the run are levels laid a pitch
+// apart side by side: the passes of a RECT and the loops of a CLOSE or
+// RING area, offset over the faces or in plan (the 2D kinds), and the
+// passes of an MD area's parts. A GUIDE area's passes follow its guide.
+bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
 // The cutting points of an upright flat or bull-nose end (e in memory, at

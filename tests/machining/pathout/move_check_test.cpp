@@ -779,21 +779,32 @@ struct LevelIndex {
 // hanging on the slope by its rim at x = 8.2 (touching at (10.7, 1.4)) and
 // one on the floor at x = 7.4, have touches at least 1.4 apart: one
 // level comes in midway, at x = 7.8, its rim on the slope at height 0.6
-// (0.8 from the upper touch and 0.72 from the floor's flat). Levels whose
-// touches lie within the pitch, both on the floor, farther apart in plan
-// than their pairing reaches, and a ball's get none.
+// (0.8 from the upper touch and 0.72 from the floor's flat). Two levels
+// both hanging on the slope by their rims, at x = 7.9 and 8.4, touch it
+// 1.12 apart along it, though the lower touch lies only 1.0 under the
+// upper tool's flat: paired square across (loops and RECT passes), one
+// comes in at x = 8.15, its rim at height 1.3; paired at the nearest place
+// (an MD area's passes) the ends' measure holds and none does. Levels
+// whose touches lie within the pitch (on the slope, 0.89 apart at x = 7.9
+// and 8.3), both on the floor, farther apart in plan than their pairing
+// reaches, and a ball's get none.
 struct LevelFill {
   const char* name;
   double ax, bx;  // the levels' plan positions: (x, y) for y 2, 10, 18
   bool ball;
   int wantMade;
   double wantX, wantZ;  // the level made
+  bool squareOnly = false;  // made only where the levels pair square across
 };
 
 const LevelFill kLevelFills[] = {
     {"a level on the slope before one on the floor", 8.2, 7.4, false, 1, 7.8, 0.6},
     {"a level on the floor before one on the slope", 7.4, 8.2, false, 1, 7.8, 0.6},
+    {"two levels hanging on the slope by their rims", 7.9, 8.4, false, 1, 8.15, 1.3, true},
+    {"two levels hanging on the slope by their rims, upper first", 8.4, 7.9, false, 1, 8.15, 1.3,
+     true},
     {"touches within the pitch", 7.9, 7.4, false, 0, 0, 0},
+    {"touches on the slope within the pitch", 7.9, 8.3, false, 0, 0, 0},
     {"both on the floor", 6.0, 5.2, false, 0, 0, 0},
     {"farther apart in plan than 1.5 pitches", 9.5, 7.4, false, 0, 0, 0},
     {"a ball", 8.2, 7.4, true, 0, 0, 0},
@@ -823,7 +834,8 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
       ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square,
                               &head, &tail, &made),
                 0);
-      EXPECT_EQ(made, c.wantMade);
+      const int wantMade = square || !c.squareOnly ? c.wantMade : 0;
+      EXPECT_EQ(made, wantMade);
       const int want = square ? 17 : 3;
       int n = 0;
       for (NSplbfEltPPts* e = head; e != nullptr; ++n) {
@@ -844,7 +856,7 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
         BmFreeArea(e);
         e = next;
       }
-      EXPECT_EQ(n, c.wantMade);
+      EXPECT_EQ(n, wantMade);
     }
   }
 }
@@ -955,22 +967,28 @@ TEST_F(MoveCheck, TheLoopsOfAFlatEndArePairedSquareAcrossNotAtTheNearestPlace) {
 }
 
 // The same floor and slope, the level dropped again as the path output
-// drops every cutting path: the levels of a CLOSE or RING area and of the
-// parts of an MD area (whose case reads as a RECT) slide into the fold; the
-// passes of a RECT area, which cross folds rather than run along them,
-// and the levels of a 5-axis case stay where they were dropped.
+// drops every cutting path: the levels laid side by side a pitch apart
+// slide into the fold: those of a CLOSE or RING area and the passes of a
+// RECT, offset over the faces or in plan (the 2D kinds), and those of the
+// parts of an MD area (whose case reads as a RECT). A GUIDE area's passes,
+// which follow its guide, an MD case's levels in plan (no such case) and
+// the levels of a 5-axis case stay where they were dropped.
 struct DropSlide {
   const char* name;
-  std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE
+  std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::int32_t dim;     // 2 offset over the faces, 1 in plan
   bool md;
   std::uint8_t axis;
   double wantX;
 };
 
 const DropSlide kDropSlides[] = {
-    {"a CLOSE level", 3, false, 3, 7.5}, {"a RING level", 2, false, 3, 7.5},
-    {"an MD level", 1, true, 3, 7.5},    {"a RECT pass", 1, false, 3, 7.0},
-    {"a 5-axis MD level", 1, true, 5, 7.0},
+    {"a CLOSE level", 3, 2, false, 3, 7.5},  {"a RING level", 2, 2, false, 3, 7.5},
+    {"an MD level", 1, 2, true, 3, 7.5},     {"a RECT pass", 1, 2, false, 3, 7.5},
+    {"a 2DCLOSE level", 3, 1, false, 3, 7.5}, {"a 2DRING level", 2, 1, false, 3, 7.5},
+    {"a 2DRECT pass", 1, 1, false, 3, 7.5},  {"a GUIDE pass", 4, 2, false, 3, 7.0},
+    {"a 2DGUIDE pass", 4, 1, false, 3, 7.0}, {"an MD level in plan", 1, 1, true, 3, 7.0},
+    {"a 5-axis MD level", 1, 2, true, 5, 7.0}, {"a 5-axis RECT pass", 1, 2, false, 5, 7.0},
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly) {
@@ -981,11 +999,11 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
   ct_.tltyp = NSPRJ_FLAT;
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   ASSERT_NE(slv, nullptr);
-  slv->areDim = 2;
   slv->pthPit = 1.0;
   for (const DropSlide& c : kDropSlides) {
     SCOPED_TRACE(c.name);
     slv->areTyp = c.areTyp;
+    slv->areDim = c.dim;
     slv->pthAxis = c.axis;
     NSkvnxMDFlg = c.md ? 1 : 0;
     MakePath({{7.0, 2, 5}, {7.0, 10, 5}, {7.0, 18, 5}});
