@@ -499,24 +499,51 @@ struct ThinDrop {
 
 constexpr double kThinUnknown = -2.0e9;  // a sample's thin before it is dropped
 
+// Whether a ball of radius r at c on the move, risen by its drop to touch
+// t, came off a wall's side onto its top edge: t lies beyond the reach of
+// the ball on the move, so the part under the move is not what lifted it.
+bool OffTheSide(const double* c, const NSplbfPlyLPnt& drop, double r) {
+  return drop.cpntA[2] > c[2] && zqDist3(c, drop.tpntA) > r;
+}
+
 // Drops the thinner tool at samples idx[0 .. m - 1] (from their moves'
-// heights: below those they stand at them) into their thin. 0; -1 no
-// memory; -2 the drop failed.
+// heights: below those they stand at them) into their thin. A ball that
+// the thinner drop lifts off a wall's side onto its top edge (OffTheSide)
+// reaches into the wall beside the move only: there the ball thinner by
+// half of TOLERANCE is dropped instead, so that a move a hair nearer to
+// the wall than the radius (within the mesh's share of TOLERANCE) keeps
+// its height and does not get a point on the wall's top. 0; -1 no memory;
+// -2 the drop failed.
 int DropThin(Samples* sp, const std::int32_t* idx, int m, const ThinDrop& d) {
   if (m == 0) return 0;
   Samples& s = *sp;
-  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(d.uid, m, sizeof(NSplbfPlyLPnt)));
-  if (pts == nullptr) return -1;
+  BmAreaSet held(d.uid);
+  auto* pts = held.Take<NSplbfPlyLPnt>(m);
+  auto* side = held.Take<NSplbfPlyLPnt>(m);
+  auto* at = held.Take<std::int32_t>(m);
+  if (pts == nullptr || side == nullptr || at == nullptr) return -1;
   for (int j = 0; j < m; ++j) {
     pts[j] = s[idx[j]].p;
     pts[j].cpntA[2] = s[idx[j]].line;
   }
-  const int st = DropThinner(d.tar, d.cal, m, pts, d.by);
-  if (st >= 0) {
-    for (int j = 0; j < m; ++j) s[idx[j]].thin = pts[j].cpntA[2];
+  if (DropThinner(d.tar, d.cal, m, pts, d.by) < 0) return -2;
+  const bool ball = d.cal->ctTlSetSP->tltyp == NSPRJ_BALL;
+  const double r = d.cal->ctTlSetSP->calToolSP->r1 - d.by;
+  int ns = 0;
+  for (int j = 0; j < m; ++j) {
+    s[idx[j]].thin = pts[j].cpntA[2];
+    double c[3];
+    std::memcpy(c, s[idx[j]].p.cpntA, sizeof c);
+    c[2] = s[idx[j]].line;
+    if (!ball || !OffTheSide(c, pts[j], r)) continue;
+    side[ns] = s[idx[j]].p;
+    side[ns].cpntA[2] = c[2];
+    at[ns++] = idx[j];
   }
-  BmFreeArea(pts);
-  return st < 0 ? -2 : 0;
+  if (ns == 0) return 0;
+  if (DropThinner(d.tar, d.cal, ns, side, 0.5 * d.cal->tol) < 0) return -2;
+  for (int j = 0; j < ns; ++j) s[at[j]].thin = side[j].cpntA[2];
+  return 0;
 }
 
 // A range of samples to examine: [lo, hi] between two kept ends, whose

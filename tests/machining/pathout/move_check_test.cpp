@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -282,8 +283,12 @@ TEST_F(MoveCheck, ABallPointReachingIntoThePartIsLifted) {
 // Moves along the foot of the step's wall on the floor: a ball a hair
 // nearer to the wall than its radius only touches the wall (the drop
 // there stands on the top edge, far above the move), and the move gets no
-// points; one that reaches into the wall by more than the moves' share of
-// TOLERANCE still gets them.
+// points; nor does one that reaches into the wall sideways by more than a
+// quarter but less than half of TOLERANCE (a level traced on the scan
+// model, whose wall is the mesh's chord, beside a round boss: the ball
+// thinner by a quarter of TOLERANCE would still rise onto the top edge,
+// and the move would get a point up there); one that reaches into the
+// wall by more than the moves' share of TOLERANCE still gets them.
 struct FootMove {
   const char* name;
   double intoWall;  // how far the ball on the move reaches into the wall
@@ -295,9 +300,17 @@ const FootMove kFootMoves[] = {
     {"into the wall by twice the moves' share", kTol, true},
 };
 
+// A ball's own: a flat end's points are dropped again by the tool thinner
+// by a quarter of TOLERANCE alone.
+const FootMove kBallFootMoves[] = {
+    {"into the wall by 0.4 TOLERANCE", 0.4 * kTol, false},
+};
+
 TEST_F(MoveCheck, AMoveTouchingAWallOnlyGetsNoPoints) {
   AddSurface(2, SceneMesh(1));
-  for (const FootMove& c : kFootMoves) {
+  std::vector<FootMove> cases(std::begin(kFootMoves), std::end(kFootMoves));
+  cases.insert(cases.end(), std::begin(kBallFootMoves), std::end(kBallFootMoves));
+  for (const FootMove& c : cases) {
     SCOPED_TRACE(c.name);
     const double x = 10 - kR + c.intoWall;
     MakePath({{x, 2, kR}, {x, 18, kR}});
