@@ -164,10 +164,9 @@ bool placeOnChord(const WallRun& r, const double* q, const double* w, double* to
 
 // The wall through q as the scan model holds it, in the family of scan
 // lines ax: a vertical stretch of the scan line q stands on, or of both it
-// stands between with q on their chord. *k0 and *k1: the records of the
-// neighbouring scan lines on either side (-1 none), w their stretches at
-// q's height (have[s] whether found). 1 a wall, 0 none, -1 a store read
-// failed.
+// stands between with q on their chord. w[0] and w[1]: the stretches at
+// q's height of the scan lines on either side of q (have[s] whether
+// found). 1 a wall, 0 none, -1 a store read failed.
 int wallIn(const WallRun& r, NSkvnfUnCutRegion* ucr, int ax, const double* q, double (*w)[3],
            bool* have) {
   int lo = -1, hi = -1;
@@ -216,20 +215,34 @@ int placePoint(const WallRun& r, NSkvnfUnCutRegion* ucr, const NSplbfEltPPts* e,
   return 0;
 }
 
+// Whether a segment of e at point i (the loop's far end taken for the
+// ends of a closed path) climbs or falls: only there can a level's side or
+// corner stand on a wall (a level running level along a wall is placed by
+// the scan lines across it).
+bool risesBeside(const NSplbfEltPPts* e, int i, double dist) {
+  const int n = e->numPnt;
+  const bool loop = n > 2 && zqDist3(e->pntsSP[0].cpntA, e->pntsSP[n - 1].cpntA) < dist;
+  const int sides[2] = {i > 0 ? i - 1 : loop ? n - 2 : -1, i + 1 < n ? i + 1 : loop ? 1 : -1};
+  for (const int j : sides)
+    if (j >= 0 && std::fabs(e->pntsSP[j].cpntA[2] - e->pntsSP[i].cpntA[2]) > dist) return true;
+  return false;
+}
+
 // A point's new place, found before any point of its path moves.
 struct Move {
   double to[3];
   int on;
 };
 
-// The moves of the points of e on vertical stretches, then applied. The
-// number moved, or -1.
+// The moves of the points of e on a wall, all found before any is made.
+// The number moved, or -1 (then e as it was).
 int moveSides(const WallRun& r, std::int32_t uid, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* e) {
   auto* mv = static_cast<Move*>(BmAllocAry(uid, e->numPnt, sizeof(Move)));
   if (mv == nullptr) return -1;
   int count = 0, st = 0;
   for (int i = 0; i < e->numPnt && st >= 0; ++i) {
     mv[i].on = 0;
+    if (!risesBeside(e, i, r.dist)) continue;
     st = placePoint(r, ucr, e, i, mv[i].to);
     mv[i].on = st > 0 ? 1 : 0;
   }
@@ -278,10 +291,6 @@ int WallSidesToPitch(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* i
   if (moved != nullptr) *moved = count;
   return 0;
 }
-
-}  // namespace clm
-
-namespace clm {
 
 int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q) {
   if (ucr == nullptr || !(NSkvnxScnPth > Dist())) return 0;

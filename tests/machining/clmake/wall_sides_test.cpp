@@ -163,6 +163,7 @@ TEST_F(WallLevels, SidesOnTheWallMoveToThePitchFromTheLevelBefore) {
   const std::vector<SideCase> cases = {
       {"sides on scan lines 1.2 off", 3.2, 6.8, -1, NSPRJ_BALL, 3.0, 7.0},
       {"a tapered ball alike", 3.2, 6.8, -1, NSPRJ_TPBALL, 3.0, 7.0},
+      {"sides between scan lines 1.1 off", 3.1, 6.9, -1, NSPRJ_BALL, 3.0, 7.0},
       {"sides at the pitch stay", 3.0, 7.0, -1, NSPRJ_BALL, 3.0, 7.0},
       {"no wall behind the left side", 3.2, 6.8, 3.1, NSPRJ_BALL, 3.2, 7.0},
       {"a flat end keeps its sides", 3.2, 6.8, -1, NSPRJ_FLAT, 3.2, 6.8},
