@@ -173,9 +173,12 @@ int wallIn(const WallRun& r, NSkvnfUnCutRegion* ucr, int ax, const double* q, do
   have[0] = have[1] = false;
   if (!recordsAt(ucr, ax, q, r.dist, r.scan, &lo, &hi)) return 0;
   NSkvnfUnCutRng* rec = ax == 0 ? ucr->yScnSP : ucr->xScnSP;
+  // A point on the wall lies on its stretch, or on the chord of two, to
+  // rounding: a point a tenth of DISTANCE off is another point's.
+  const double on = 0.1 * r.dist;
   int cand[2] = {lo, hi};
   if (lo == hi) {
-    const int st = stretchAt(&rec[lo], ax, q, r.dist, r.scan, r.dist, w[0]);
+    const int st = stretchAt(&rec[lo], ax, q, on, r.scan, r.dist, w[0]);
     if (st <= 0) return st;
     cand[0] = neighbour(ucr, ax, lo, -1, r.dist, r.scan);
     cand[1] = neighbour(ucr, ax, lo, 1, r.dist, r.scan);
@@ -190,7 +193,7 @@ int wallIn(const WallRun& r, NSkvnfUnCutRegion* ucr, int ax, const double* q, do
   if (!have[0] || !have[1]) return 0;
   const int across = 1 - ax;
   const double t = (q[ax] - w[0][ax]) / (w[1][ax] - w[0][ax]);
-  return std::fabs(w[0][across] + t * (w[1][across] - w[0][across]) - q[across]) <= r.dist ? 1 : 0;
+  return std::fabs(w[0][across] + t * (w[1][across] - w[0][across]) - q[across]) <= on ? 1 : 0;
 }
 
 // Where point i of e goes when the scan model holds a wall through it and
