@@ -22,6 +22,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/wall_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
@@ -74,6 +75,7 @@ struct Step {
   std::uint8_t* state = nullptr;  // per grid point: 0 not seen, 1 uncut, 2 cut or outside
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
   int lastNear = 0;               // the segment found within reach last
+  NSkvnfUnCutRegion* ucr = nullptr;  // the scan model's walls, when given
 };
 
 // Appends s to the step's segments, growing them 256 at a time. false:
@@ -273,11 +275,31 @@ void StepEnd(const Step& st, int num, double* du, double* dv, double* len) {
   *len = s;
 }
 
+// The step's points in the turn's plane, from the turn (kept as it is) to
+// the end, on a wall standing straight up that the scan model holds
+// through each of them: the plane is the wall's, and the wall between
+// the scan lines is their chord. False when a point leaves the wall.
+bool WallStep(const Step& st, const Frame& f, double du, double dv, double len, int num,
+              NSplbfPlyLPnt* pts) {
+  if (st.ucr == nullptr || std::fabs(f.n[2]) > 1.0e-6) return false;
+  std::memset(pts, 0, static_cast<std::size_t>(num) * sizeof *pts);
+  for (int k = 0; k < num; ++k) {
+    const double s = len * k / (num - 1);
+    for (int c = 0; c < 3; ++c) pts[k].cpntA[c] = f.o[c] + s * (du * f.e1[c] + dv * f.e2[c]);
+    pts[k].xyA[0] = pts[k].cpntA[0];
+    pts[k].xyA[1] = pts[k].cpntA[1];
+    if (OnScanWall(st.ucr, pts[k].cpntA) != 1) return false;
+  }
+  return true;
+}
+
 // The step's points dropped with the whole tool at their places in plan,
-// from the turn (kept as it is) to the end. False when the drop fails or
-// the step would climb or fall steeper than it runs (a wall or an edge
-// between): such a step is left.
-bool DropStep(const Frame& f, double du, double dv, double len, int num, NSplbfPlyLPnt* pts) {
+// from the turn (kept as it is) to the end; on a wall, in its plane
+// (WallStep). False when the drop fails or the step would climb or fall
+// steeper than it runs (a wall or an edge between): such a step is left.
+bool DropStep(const Step& st, const Frame& f, double du, double dv, double len, int num,
+              NSplbfPlyLPnt* pts) {
+  if (WallStep(st, f, du, dv, len, num, pts)) return true;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return false;
   std::memset(pts, 0, static_cast<std::size_t>(num) * sizeof *pts);
@@ -383,7 +405,7 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
     auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kUid, num2, sizeof(NSplbfPlyLPnt)));
     if (pts == nullptr) return -2;
     int rc = 0;
-    if (DropStep(f, du, dv, len, num2, pts)) rc = Detour(e, i, pts, Thin(pts, num2, 0.25 * tol));
+    if (DropStep(st, f, du, dv, len, num2, pts)) rc = Detour(e, i, pts, Thin(pts, num2, 0.25 * tol));
     BmFreeArea(pts);
     if (rc < 0) return rc;
     if (rc == 0) break;
@@ -408,12 +430,14 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
 
 }  // namespace
 
-int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst) {
+int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst,
+                NSkvnfUnCutRegion* ucr) {
   if (inf == nullptr) return 0;
   const double pitch = NSkvnxClpRad[0];
   if (!(pitch > 0.0)) return 0;
   Step st{inf, segFirst, pitch, 0.5 * pitch + Tol(), pitch / kGridPerPitch,
           static_cast<int>(kReachPitch * kGridPerPitch)};
+  st.ucr = ucr;
   const int w = 2 * st.half + 1;
   st.state = static_cast<std::uint8_t*>(BmAllocAry(kUid, static_cast<std::int64_t>(w) * w, 1));
   st.queue = static_cast<std::int32_t*>(

@@ -11,11 +11,14 @@ namespace clm {
 // and work CL) leaves a patch farther than half the pitch and TOLERANCE
 // from every CL of the entries from segFirst on, the CL runs from the
 // turn through the patch and back (points dropped with the whole tool; a
-// detour that would climb or fall steeper than it runs is left). The CL
+// detour that would climb or fall steeper than it runs is left, but on a
+// wall standing straight up that ucr, when given, holds through every
+// point of the detour it runs in the wall's plane). The CL
 // round such a patch enclose it: one that opens towards the edge of the
 // area, or towards a level not made yet, is left. 0, or a negative status
 // when memory ran out.
-int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst);
+int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst,
+                NSkvnfUnCutRegion* ucr = nullptr);
 
 // A segment of a CL near a turn in the turn's frame (along the outer
 // bisector, across it, off the plane), with the CL info entry it is from.

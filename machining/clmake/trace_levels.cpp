@@ -12,6 +12,7 @@
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_steps_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/wall_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -364,6 +365,12 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
   clm::ChainStep(pth, lastElt, entries1 - entries2,
                  entries1 - entries0 == paths1 - paths0 && entries1 - entries2 == paths1 - paths2);
   kvnMTLSub05(&lines);
+  // The level is whole: its sides on walls move to the pitch before the
+  // next level clips by it.
+  if ((st = clm::WallSidesToPitch(bdg_trc.id(), ucr, *clInfP, level, clType)) != 0) {
+    std::printf("\n[%s ERROR] on WallSidesToPitch(): %d\n", me, st);
+    return BdgFail(-13);
+  }
   return 0;
 }
 
@@ -670,7 +677,7 @@ int TraceLevels(TrsRun& r) {
     if ((st = HalfPitch(r, level, firstNew)) != 0) return st;
     // The turns of the level before, now that the CL on both sides of
     // them are made.
-    if ((st = clm::CornerSteps(*r.infP, prevFirst, firstNew, prevPrevFirst)) != 0) {
+    if ((st = clm::CornerSteps(*r.infP, prevFirst, firstNew, prevPrevFirst, r.ucr)) != 0) {
       std::printf("\n[%s ERROR] on CornerSteps(): %d [ CL No. %d, Level: %d ]\n", me, st,
                   NSkvnxCLNo, level);
       return -6;

@@ -119,12 +119,9 @@ void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class FilletWall : public ::testing::TestWithParam<Row> {};
 
-// Disabled until it holds: the innermost loops on the wall (x 14 .. 27)
-// still leave up to 0.072 there (their sides on the wall stand on the scan
-// lines, 0.82 .. 1.24 apart, their corners cut by chords), and the points
-// rolling over the wall's top edge stand 2.9887 from the wall (0.0111 into
-// it) where they sit on the scan model's chord of the edge.
-TEST_P(FilletWall, DISABLED_WallPassesStandAtThePitch) {
+// The innermost loops climb the wall: their sides on it stand a pitch
+// apart along it, and the patches their corners leave are cleared.
+TEST_P(FilletWall, WallPassesStandAtThePitch) {
   const Row& row = GetParam();
   const anacase::Part part = anacase::Fillet();
   const korvan_test::CaseRun r =

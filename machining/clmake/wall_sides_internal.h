@@ -1,0 +1,36 @@
+// The sides of a pitch level that climb a wall (wall_sides.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "machining/offset/nskvn_mch.h"
+
+namespace clm {
+
+// A wall standing straight up is held by the scan model only where the
+// scan lines across it meet it: each is a vertical stretch of its centre
+// line, and the scan lines along the wall never cross it. A level's side
+// climbing such a wall therefore stands on the first scan line the pitch
+// pass left uncut, up to a scan pitch more than the pitch from the level
+// before, and its corners are cut by chords between scan lines. Every
+// point of the CL of `level` (type clType, points in memory) beside a
+// segment that climbs or falls, where the scan model holds a wall through
+// it (see OnScanWall) and the stretch at its height of one neighbouring
+// scan line lies within the pitch (NSkvnxSwpRadA[0]) of the CL of the
+// level before, moves along the wall towards that stretch, on their chord
+// (the wall as the scan model takes it), as far as the pitch from the
+// level before holds. 3D pitch passes of a ball only; *moved (when not
+// null): how many points moved. 0; -1 memory or a store read failed (the
+// paths moved before it stay moved, the rest as they were).
+int WallSidesToPitch(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
+                     int clType, int* moved = nullptr);
+
+// Whether the scan model holds a wall through q: a vertical stretch of
+// the scan line q stands on, or of the two it stands between with q on
+// their chord (the wall between them as the scan model takes it). A
+// stretch is a run of a scan line's centres at one plan position (within
+// DISTANCE) that rises by a scan pitch or more. 1 yes, 0 no, -1 a store
+// read failed.
+int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
+
+}  // namespace clm
