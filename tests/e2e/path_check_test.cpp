@@ -206,6 +206,39 @@ TEST(PathCheck, FindsStripsLeftBetweenPaths) {
   }
 }
 
+// Passes of a ball (radius 3) along x over the hip roof's face z = y / 2,
+// their centres in the area [18, 22] x [8, 12] in plan, 0.8 apart: on the
+// face they stand 0.89 apart and leave 0.033. The ball touches the face
+// 1.34 uphill of its centre, so the strip of the face y 8 .. 9.34 is
+// touched only from centres outside the area. For a 2D area type, whose
+// ball centres stay in the area, that strip is out of reach and nothing
+// is left over the pitch; judged by the contacts, the strip is in reach
+// and the passes leave up to 0.354 there.
+TEST(PathCheck, AreaHoldingTheCentresBoundsTheBallsReach) {
+  std::vector<Elt> elts;
+  for (double y = 8; y <= 12 + 1e-9; y += 0.8) {
+    const double z = y / 2 + 1.5 * std::sqrt(5.0);
+    elts.push_back({1, {{18, y, z}, {22, y, z}}, {}});
+  }
+  const std::string file = PathFile(elts);
+  for (const bool centres : {true, false}) {
+    SCOPED_TRACE(centres ? "centres in the area" : "contacts in the area");
+    pathcheck::Options o;
+    o.area.outlines = {anacase::Rect(18, 22, 8, 12)};
+    o.pitch = 1.0;
+    o.centresInArea = centres;
+    o.coverStep = 0.25;
+    const pathcheck::Report r = pathcheck::CheckPathFile(file, Make(Shape::kHipRoof), o);
+    EXPECT_GT(r.coverSamples, 0);
+    if (centres) {
+      EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+    } else {
+      EXPECT_GT(r.gapsOver, 0) << r.Summary();
+      EXPECT_NEAR(r.worstScallop, 1.5 * std::sqrt(5.0) - 3, 0.01) << r.Summary();
+    }
+  }
+}
+
 // Seven cutting paths whose ball centres lie one pitch apart across a
 // face, one way and back:
 // - on the plate, at height R, along y;

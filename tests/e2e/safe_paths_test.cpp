@@ -338,8 +338,7 @@ const OpenFault kOpenFaults[] = {
     {"fillet 2DCLOSE flat end", "0.18 left, 0.044 allowed, on the fillet at (23.0, 19.8)"},
     {"slot RING flat end", "0.62 left beyond the slot's end at (37.9, 15.0)"},
     {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
-    {"slot MIDRECT ball", "0.091 over the pitch's allowance at (19.0, 8.1)"},
-    {"hip roof 2DRECT ball", "0.30 over the pitch's allowance at (2.1, 8.0)"},
+    {"slot MIDRECT ball", "0.091 left at (19.0, 8.1), in the 1 mm strip between the outline and the removal area, whose pieces of pass REMOVE_MAX (3 by default) leaves out: the checker does not yet know REMOVE_MAX"},
 };
 
 bool Open(const std::string& name) {

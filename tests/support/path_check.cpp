@@ -963,6 +963,9 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     const double plan = std::hypot(n[0], n[1]);
     const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
     const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
+    // The 2D area types hold the ball's centre in the area: a point it
+    // touches only from a centre outside is out of its reach.
+    if (o.centresInArea && OutsideArea(o.area, c[0], c[1]) > o.tolerance) return false;
     if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return false;
     ++r.coverSamples;
     if (o.pitch > 0) {

@@ -19,7 +19,8 @@
 // A CL point touches where its tool comes within TOLERANCE of the part:
 // its contact is the point of the part nearest the tool's end. Contacts of
 // cutting paths must lie in the area in plan (centres, for 2D area types).
-// Coverage: at every point of the area's surface that the tool can reach,
+// Coverage: at every point of the area's surface that the tool can reach
+// (for the 2D area types with its centre, or its flat, inside the area),
 // the material left is no more than the pitch leaves midway between two
 // paths on open floor (for an upright flat or bull-nose end, between two
 // passes on the plane of the point's face: PlaneScallop), nor more than
