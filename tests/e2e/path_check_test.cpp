@@ -206,6 +206,32 @@ TEST(PathCheck, FindsStripsLeftBetweenPaths) {
   }
 }
 
+// The same two paths 2 apart at a pitch of 1: the strip between them
+// left uncut by request (as the MD road leaves pieces shorter than
+// REMOVE_MAX) holds no coverage sample; a strip that misses the middle
+// leaves it judged.
+TEST(PathCheck, LeavesStripsUncutByRequestUnjudged) {
+  const std::string file = PathFile({{1, {{2, 10, 3}, {18, 10, 3}}, {}},
+                                     {5, {{18, 10, 3}, {18, 12, 3}}, {}},
+                                     {1, {{18, 12, 3}, {2, 12, 3}}, {}}});
+  const struct {
+    const char* name;
+    double y0, y1;
+    bool over;
+  } cases[] = {{"the middle uncut", 10.5, 11.5, false}, {"beside it", 11.5, 12.5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pathcheck::Options o;
+    o.area.outlines = {anacase::Rect(2, 18, 10, 12)};
+    o.uncut = {anacase::Rect(0, 20, c.y0, c.y1)};
+    o.pitch = 1.0;
+    o.coverStep = 0.25;
+    const pathcheck::Report r = pathcheck::CheckPathFile(file, Make(Shape::kPlate), o);
+    EXPECT_GT(r.coverSamples, 0);
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+  }
+}
+
 // Passes of a ball (radius 3) along x over the hip roof's face z = y / 2,
 // their centres in the area [18, 22] x [8, 12] in plan, 0.8 apart: on the
 // face they stand 0.89 apart and leave 0.033. The ball touches the face

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -338,7 +339,6 @@ const OpenFault kOpenFaults[] = {
     {"fillet 2DCLOSE flat end", "0.18 left, 0.044 allowed, on the fillet at (23.0, 19.8)"},
     {"slot RING flat end", "0.62 left beyond the slot's end at (37.9, 15.0)"},
     {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
-    {"slot MIDRECT ball", "0.091 left at (19.0, 8.1), in the 1 mm strip between the outline and the removal area, whose pieces of pass REMOVE_MAX (3 by default) leaves out: the checker does not yet know REMOVE_MAX"},
 };
 
 bool Open(const std::string& name) {
@@ -582,6 +582,16 @@ std::size_t OutlineOf(const std::vector<Plan>& loops) {
   return best;
 }
 
+// The box of a plan polygon: x0, x1, y0, y1.
+std::array<double, 4> BoxOf(const Plan& p) {
+  std::array<double, 4> b = {1e300, -1e300, 1e300, -1e300};
+  for (const auto& q : p) {
+    b[0] = std::min(b[0], q[0]), b[1] = std::max(b[1], q[0]);
+    b[2] = std::min(b[2], q[1]), b[3] = std::max(b[3], q[1]);
+  }
+  return b;
+}
+
 pathcheck::Area CheckArea(const AreaSpec& a) {
   pathcheck::Area out;
   const std::size_t outline = a.kind == AreaSpec::kLoops ? OutlineOf(a.loops) : 0;
@@ -589,6 +599,24 @@ pathcheck::Area CheckArea(const AreaSpec& a) {
   for (std::size_t k = 0; k < a.loops.size(); ++k)
     if (k != outline) out.islands.push_back(a.loops[k]);
   for (const Plan& r : a.removals) out.islands.push_back(r);
+  return out;
+}
+
+// The strips the MD road leaves uncut by request: its pieces of pass
+// shorter than REMOVE_MAX (`removeMax`) between a removal rectangle and the
+// outline's parallel side are left out.
+std::vector<Plan> UncutStrips(const AreaSpec& a, double removeMax) {
+  std::vector<Plan> out;
+  if (a.kind != AreaSpec::kMd) return out;
+  const std::array<double, 4> o = BoxOf(a.loops[0]);
+  for (const Plan& r : a.removals) {
+    if (r.size() != 4) continue;
+    const std::array<double, 4> b = BoxOf(r);
+    if (b[2] - o[2] < removeMax) out.push_back(Rect(b[0], b[1], o[2] - 1, b[2]));
+    if (o[3] - b[3] < removeMax) out.push_back(Rect(b[0], b[1], b[3], o[3] + 1));
+    if (b[0] - o[0] < removeMax) out.push_back(Rect(o[0] - 1, b[0], b[2], b[3]));
+    if (o[1] - b[1] < removeMax) out.push_back(Rect(b[1], o[1] + 1, b[2], b[3]));
+  }
   return out;
 }
 
@@ -609,6 +637,8 @@ Measured RunRow(const Row& row) {
   if (r.exitCode != 0) return m;
   pathcheck::Options o = korvan_test::CheckOptions(row.prm);
   o.area = CheckArea(row.area);
+  // REMOVE_MAX is not given: half the tool's diameter.
+  o.uncut = UncutStrips(row.area, row.prm.diameter / 2);
   // The 2D area types bound the tool's centre and space their passes in
   // plan; the offset's levels lie the pitch apart along the face.
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;

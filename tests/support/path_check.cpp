@@ -509,6 +509,8 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
   constexpr int kOut = -2, kUnreached = -1;
   auto sample = [&](double x, double y) {
     if (OutsideArea(o.area, x, y) > -o.tolerance) return kOut;
+    for (const Plan& l : o.uncut)
+      if (InPlan(x, y, l)) return kOut;
     const double z = part.height(x, y);
     if (!std::isfinite(z)) return kOut;
     const V3 s{x, y, z};

@@ -73,6 +73,9 @@ struct Options {
   double tolerance = 0.01;
   Area area;
   bool centresInArea = false;  // 2D area types: the CL themselves lie in the area
+  // Parts of the area the parameters ask to leave uncut (the MD road's
+  // pieces of pass shorter than REMOVE_MAX): no coverage sample there.
+  std::vector<Plan> uncut;
   double pitch = 0.0;          // > 0: material left within what it leaves (see PlaneScallop)
   bool pitchInPlan = false;    // the passes lie `pitch` apart in plan (2D area types), not
                                // along the face (the offset's levels)
