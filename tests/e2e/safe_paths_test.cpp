@@ -337,8 +337,6 @@ const OpenFault kOpenFaults[] = {
     {"L pocket 2DGUIDE flat end", "0.17 left at (53.0, 5.3)"},
     {"fillet RECT flat end", "0.51 left on the fillet at (24.5, 19.8)"},
     {"fillet 2DCLOSE flat end", "0.18 left at (18.4, 18.0)"},
-    {"slot RING flat end", "0.62 left beyond the slot's end at (37.9, 15.0)"},
-    {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
     {"slot MIDRECT ball", "0.091 over the pitch's allowance at (19.0, 8.1)"},
     {"stepped plate MIDRECT bull nose", "0.020 left on a level face at (23.8, 4.0)"},
     {"stepped plate RING bull nose", "0.044 deep on a move at a step's top edge (12.41, 12.35, 3.75)"},
