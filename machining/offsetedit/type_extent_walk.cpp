@@ -69,14 +69,18 @@ struct Walker {
   const double* T(int r) const { return tb.pnt[r].tpntA; }
 
   // Row W touches the area line at its height: the last row from W on in
-  // direction d that still does. The ball rolling round an edge that lies
-  // on the line keeps its touch there while its centre moves on (at the
-  // end of a slot the line crosses); a flat end's flat, which the area
-  // was narrowed for, reaches past that touch from every such centre.
+  // direction d whose touch stays at W's. The ball rolling round an edge
+  // that lies on the line keeps its touch there while its centre moves on
+  // (at the end of a slot the line crosses); the flat of a flat or
+  // bull-nose end, which the area was narrowed for, reaches past that
+  // touch from every such centre. A touch sliding along the line is left
+  // to end the extent where it reaches the line.
   int OnLineRun(int W, int d) const {
     const double D = tl.D;
+    const int W0 = W;
     while (!polyEnd(W, d) && tb.inOut[W + d] == 2 &&
-           (std::fabs(tb.zDist[W + d]) < 2.0 * D || tb.onChk[W + d] == 1))
+           (std::fabs(tb.zDist[W + d]) < 2.0 * D || tb.onChk[W + d] == 1) &&
+           zqDist2(3, T(W + d), T(W0)) <= D * D)
       W += d;
     return W;
   }

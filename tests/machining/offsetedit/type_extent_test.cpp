@@ -517,10 +517,10 @@ std::vector<Pt> SlotEndLine(int sdir) {
 
 // The extents of a ball's scan line whose touch lies on the area line over
 // a stretch: the ball's end at the first such row (from there on it only
-// rolls round the same edge, or slides along the line), the flat of a flat
-// or bull-nose end, which the area is narrowed for, on through the
-// stretch: to its last row where the touch then leaves the area, on into
-// the inside beyond where it comes back.
+// rolls round the same edge), that of a flat or bull-nose end, whose flat
+// the area is narrowed for and reaches past the touch, at the stretch's
+// last row while the touch stays at one point. A touch that slides along
+// the line ends the extent at its first row for every tool.
 TEST_F(TypeExtentTest, TouchOnTheAreaLineAtTheEndOfASlot) {
   const Poly narrowed{{10, 0, 0}, {35, 0, 0}, {35, 30, 0}, {10, 30, 0}};
   struct Case {
@@ -533,7 +533,7 @@ TEST_F(TypeExtentTest, TouchOnTheAreaLineAtTheEndOfASlot) {
       {"flat end across the slot's end", 3, 0, {{20.0, 35.0}}},
       {"bull nose across the slot's end", 4, 0, {{20.0, 35.0}}},
       {"ball along the slot's end wall", 1, 1, {{8.0, 14.0}, {16.0, 22.0}}},
-      {"flat end along the slot's end wall", 3, 1, {{8.0, 22.0}}},
+      {"flat end along the slot's end wall", 3, 1, {{8.0, 14.0}, {16.0, 22.0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
