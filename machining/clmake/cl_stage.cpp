@@ -176,6 +176,12 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
     st = clm::ReachFootCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
                                loop->pntsSP, 4.0 * NSkvnxPthPch);
   }
+  // The feet the passes meet, between the places they touch them.
+  if (st == 0 && cal != nullptr) {
+    const double step = std::fmin(0.5 * NSkvnxPthPch, std::sqrt(2.0 * cal->toolRad * cal->tol));
+    st = clm::ReachFootGaps(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
+                            loop->pntsSP, step, 2.0 * NSkvnxPthPch);
+  }
   // The paths' box widened by the points put in; their ends follow.
   if (st == 0) clm::WidenPathBox(a.pthpntSP);
   return st;
