@@ -317,7 +317,6 @@ struct OpenFault {
 };
 const OpenFault kOpenFaults[] = {
     {"round boss CLOSE ball", "0.064 left over the pitch's 0.041 at (8.9, 19.5)"},
-    {"round boss RECT flat end", "0.022 left on a level face at (20.1, 28.0)"},
     {"round boss by the outline CLOSE HIGH", "7 contacts outside the area, 0.265 at (19.94, 36.27)"},
     {"ramp RECT ball", "0.030 over the pitch's allowance at (5.5, 10.7)"},
     {"ramp GUIDE bull nose", "0.038 left at (28.5, 9.7)"},
