@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "base/bm_array.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
@@ -499,7 +500,7 @@ bool FaceBeside(const NSplbfPlyLPnt& g, NScmnfTarShp* tar, NSkvnfCalCnd* cal, do
                 double level, std::int32_t uid, double* w, int* st) {
   NSplbfPlyLPnt probe[kRound];
   for (int k = 0; k < kRound; ++k) {
-    const double a = 2.0 * M_PI * k / kRound;
+    const double a = kZ2Pi * k / kRound;
     Probe(g, near * std::cos(a), near * std::sin(a), &probe[k]);
   }
   if ((*st = DropProbes(tar, cal, kRound, probe, uid)) != 0) return false;
@@ -510,8 +511,8 @@ bool FaceBeside(const NSplbfPlyLPnt& g, NScmnfTarShp* tar, NSkvnfCalCnd* cal, do
     const int a = Against(probe[k], h, level);
     if (a != 1) continue;
     ++lifted;
-    sum[0] += std::cos(2.0 * M_PI * k / kRound);
-    sum[1] += std::sin(2.0 * M_PI * k / kRound);
+    sum[0] += std::cos(kZ2Pi * k / kRound);
+    sum[1] += std::sin(kZ2Pi * k / kRound);
   }
   const double len = std::hypot(sum[0], sum[1]);
   if (lifted == 0 || lifted > kRound / 2 || len <= 0.0) return false;
