@@ -331,7 +331,7 @@ const OpenFault kOpenFaults[] = {
     {"L pocket GUIDE bull nose", "0.12 left at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.053 over the pitch's allowance at (53.5, 6.4)"},
     {"L pocket MIDRECT ball", "0.037 over the pitch's allowance at (59.5, 2.7)"},
-    {"L pocket RING flat end", "0.054 left, 0.052 allowed, at (37.5, 34.5)"},
+    {"L pocket RING flat end", "0.054 over the 0.052 allowed below the fold at (37.5, 34.5)"},
     {"L pocket 2DGUIDE flat end", "0.17 left at (53.0, 5.3)"},
     {"fillet RECT flat end", "0.51 left on the fillet at (24.5, 19.8)"},
     {"fillet 2DCLOSE flat end", "0.18 left at (18.4, 18.0)"},
