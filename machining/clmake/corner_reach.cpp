@@ -547,12 +547,15 @@ bool ReachedOnGround(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at,
   return false;
 }
 
-// The walk along the foot from ground point g (the pass's point p) in
-// direction d, the face towards w: the places reached, at most cap, in q.
-// Their number; below 0 a failed drop.
+// The walk along the foot from ground point g (the pass's point `at`) in
+// direction d, the face towards w: the places reached, at most cap, in q;
+// *met when the last is one another pass comes to. Their number; below 0
+// a failed drop.
 int WalkFoot(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const NSplbfPlyLPnt& g,
              const double* d0, const double* w0, double sign, const Loop& l, double step, int cap,
-             NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* q) {
+             NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* q,
+             bool* met) {
+  *met = false;
   const double tol = Tol();
   const double level = tol / 4.0;
   const double h = g.cpntA[2];
@@ -593,70 +596,137 @@ int WalkFoot(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const N
     d[1] = uy / len;
     w[0] = sign * d[1];
     w[1] = -sign * d[0];
-    if (ReachedOnGround(first, e, at, d, best.cpntA, z, 0.5 * step, 5.0 * tol)) break;
+    if (ReachedOnGround(first, e, at, d, best.cpntA, z, 0.5 * step, 5.0 * tol)) {
+      *met = true;
+      break;
+    }
     from = best;
   }
   return m;
 }
 
-// The walks of e's points that meet a face, put in after each point: the
-// tool goes along the foot and back, one way, then the other. 0; -1
-// memory; -2 a drop failed.
-int WalkFeet(NSplbfEltPPts* first, NSplbfEltPPts* e, const Loop& l, double step, double reach,
-             NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+// A point of a pass that meets a face: the tool dropped there, resting on
+// the ground, and the plan direction towards the face.
+struct Meet {
+  NSplbfEltPPts* elt;
+  int at;
+  NSplbfPlyLPnt g;
+  double w[2];
+};
+
+// The points of e whose tool rests on the ground with a face beside it and
+// that climb the face or come down it (a neighbour lifted), appended to
+// out. 0; -1 memory; -2 a drop failed.
+int FindMeets(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+              BmArray<Meet>* out) {
   const int n = e->numPnt;
   if (n < 2 || e->pntsSP == nullptr) return 0;
   const double tol = Tol();
   const double level = tol / 4.0;
   const double near = 4.0 * tol;
-  const int cap = static_cast<int>(std::ceil(reach / step));
   BmAreaSet held{uid};
   auto* ground = held.Take<NSplbfPlyLPnt>(n);
-  auto* walks = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n) * cap);
-  auto* count = held.TakeZero<int>(2 * static_cast<std::int64_t>(n));
-  if (ground == nullptr || walks == nullptr || count == nullptr) return -1;
+  if (ground == nullptr) return -1;
   for (int i = 0; i < n; ++i) Probe(e->pntsSP[i], 0.0, 0.0, &ground[i]);
   if (DropProbes(tar, cal, n, ground, uid) != 0) return -2;
-  std::int64_t extra = 0;
   for (int i = 0; i < n; ++i) {
     if (ground[i].zchgflg != 1) continue;
     const double h = ground[i].cpntA[2];
     const bool climbs = (i + 1 < n && ground[i + 1].cpntA[2] > h + level) ||
                         (i > 0 && ground[i - 1].cpntA[2] > h + level);
     if (!climbs) continue;
-    double w[2];
+    Meet m{e, i, ground[i], {0.0, 0.0}};
     int st = 0;
-    const bool face = FaceBeside(ground[i], tar, cal, near, level, uid, w, &st);
+    const bool face = FaceBeside(ground[i], tar, cal, near, level, uid, m.w, &st);
     if (st != 0) return -2;
-    if (!face) continue;
-    for (int s = 0; s < 2; ++s) {
-      const double sign = s == 0 ? 1.0 : -1.0;
-      const double d[2] = {-sign * w[1], sign * w[0]};
-      NSplbfPlyLPnt* q = &walks[(2 * static_cast<std::int64_t>(i) + s) * cap];
-      const int m = WalkFoot(first, e, i, ground[i], d, w, sign, l, step, cap, tar, cal, uid, q);
-      if (m < 0) return -2;
-      count[2 * i + s] = m;
-      if (m > 0) extra += 2 * static_cast<std::int64_t>(m);
-    }
+    if (face && !out->Push(m)) return -1;
   }
+  return 0;
+}
+
+// The walks of e's meeting points (meets[k0 .. k1 - 1]) put in after each
+// point: the tool goes along the foot and back, one way, then the other.
+// count[2 k + s] places of way s of meet k lie in walks from (2 k + s) cap
+// on. 0; -1 memory.
+int PutWalks(NSplbfEltPPts* e, const BmArray<Meet>& meets, std::int64_t k0, std::int64_t k1,
+             const NSplbfPlyLPnt* walks, const int* count, int cap, std::int32_t uid) {
+  const int n = e->numPnt;
+  std::int64_t extra = 0;
+  for (std::int64_t k = k0; k < k1; ++k)
+    for (int s = 0; s < 2; ++s) extra += 2 * static_cast<std::int64_t>(count[2 * k + s]);
   if (extra == 0) return 0;
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
-  std::int64_t o = 0;
+  std::int64_t o = 0, k = k0;
   for (int i = 0; i < n; ++i) {
     out[o++] = e->pntsSP[i];
-    for (int s = 0; s < 2; ++s) {
-      const int m = count[2 * i + s];
-      const NSplbfPlyLPnt* q = &walks[(2 * static_cast<std::int64_t>(i) + s) * cap];
-      for (int k = 0; k < m; ++k) out[o++] = q[k];
-      for (int k = m - 2; k >= 0; --k) out[o++] = q[k];
-      if (m > 0) out[o++] = e->pntsSP[i];
+    for (; k < k1 && meets[k].at == i; ++k) {
+      for (int s = 0; s < 2; ++s) {
+        const int m = count[2 * k + s];
+        const NSplbfPlyLPnt* q = &walks[(2 * k + s) * cap];
+        for (int j = 0; j < m; ++j) out[o++] = q[j];
+        for (int j = m - 2; j >= 0; --j) out[o++] = q[j];
+        if (m > 0) out[o++] = e->pntsSP[i];
+      }
     }
   }
   BmFreeArea(e->pntsSP);
   e->pntsSP = out;
   e->numPnt = static_cast<int>(o);
   EltEnds(e);
+  return 0;
+}
+
+// Every meeting point of the chain walked both ways along its foot. A
+// walk that ends where another meeting point of the same face stands
+// (that one walks back towards it) goes only halfway and a step on. 0; -1
+// memory; -2 a drop failed.
+int WalkFeet(NSplbfEltPPts* first, const Loop& l, double step, double reach, NScmnfTarShp* tar,
+             NSkvnfCalCnd* cal, std::int32_t uid) {
+  BmArray<Meet> meets{uid};
+  for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
+    if (const int st = FindMeets(e, tar, cal, uid, &meets); st != 0) return st;
+  }
+  const std::int64_t nm = meets.size();
+  if (nm == 0) return 0;
+  const int cap = static_cast<int>(std::ceil(reach / step));
+  BmAreaSet held{uid};
+  auto* walks = held.Take<NSplbfPlyLPnt>(2 * nm * cap);
+  auto* count = held.TakeZero<int>(2 * nm);
+  auto* met = held.TakeZero<std::uint8_t>(2 * nm);
+  if (walks == nullptr || count == nullptr || met == nullptr) return -1;
+  for (std::int64_t k = 0; k < nm; ++k) {
+    const Meet& c = meets[k];
+    for (int s = 0; s < 2; ++s) {
+      const double sign = s == 0 ? 1.0 : -1.0;
+      const double d[2] = {-sign * c.w[1], sign * c.w[0]};
+      bool reached = false;
+      const int m = WalkFoot(first, c.elt, c.at, c.g, d, c.w, sign, l, step, cap, tar, cal, uid,
+                             &walks[(2 * k + s) * cap], &reached);
+      if (m < 0) return -2;
+      count[2 * k + s] = m;
+      met[2 * k + s] = reached ? 1 : 0;
+    }
+  }
+  for (std::int64_t k = 0; k < 2 * nm; ++k) {
+    const int m = count[k];
+    if (met[k] == 0 || m < 2) continue;
+    const Meet& c = meets[k / 2];
+    const double* end = walks[k * cap + m - 1].cpntA;
+    for (std::int64_t j = 0; j < nm; ++j) {
+      const Meet& o = meets[j];
+      if (j == k / 2 || D2(o.g.cpntA, end) > step || o.w[0] * c.w[0] + o.w[1] * c.w[1] < 0.5)
+        continue;
+      count[k] = m / 2 + 1;
+      break;
+    }
+  }
+  for (std::int64_t k0 = 0; k0 < nm;) {
+    std::int64_t k1 = k0 + 1;
+    while (k1 < nm && meets[k1].elt == meets[k0].elt) ++k1;
+    if (PutWalks(meets[k0].elt, meets, k0, k1, walks, count, cap, uid) != 0) return -1;
+    k0 = k1;
+  }
   return 0;
 }
 
@@ -765,10 +835,7 @@ int ReachFootGaps(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*
   Loop l;
   if (TakeLoop(&held, n, loop, &l) != 0) return -1;
   if (l.n == 0) return 0;
-  for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
-    if (const int st = WalkFeet(first, e, l, step, reach, tar, cal, uid); st != 0) return st;
-  }
-  return 0;
+  return WalkFeet(first, l, step, reach, tar, cal, uid);
 }
 
 }  // namespace clm
