@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bm_area_set.h"
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
 #include "machining/clmake/clm_common_internal.h"
@@ -154,6 +155,14 @@ int BoundaryStep(const Stage& s, NSkvnfDivArea& a) {
   return kGoOn;
 }
 
+// The step of a walk along a foot: the move between two places on a foot
+// that curves round, by the tool's radius or more, strays from the tool
+// centres' curve by less than the step squared over 8 times the tool's
+// radius, TOLERANCE / 4; and at most half the pitch.
+double FootStep(const NSkvnfCalCnd* cal) {
+  return std::fmin(0.5 * NSkvnxPthPch, std::sqrt(2.0 * cal->toolRad * cal->tol));
+}
+
 // The passes of a 3D GUIDE area carried into the convex corners of its
 // outline, the area's assist line, and into the floor's corners. 0 or a
 // failure status.
@@ -176,7 +185,71 @@ int ReachGuideCorners(const Stage& s, const NSkvnfDivArea& a) {
     st = clm::ReachFootCorners(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
                                loop->pntsSP, 4.0 * NSkvnxPthPch);
   }
+  // The feet the passes meet, between the places they touch them.
+  if (st == 0 && cal != nullptr) {
+    st = clm::ReachFootGaps(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, loop->numPnt,
+                            loop->pntsSP, FootStep(cal), 2.0 * NSkvnxPthPch);
+  }
   // The paths' box widened by the points put in; their ends follow.
+  if (st == 0) clm::WidenPathBox(a.pthpntSP);
+  return st;
+}
+
+// The outline of a RECT area as one loop: its base line, then each of the
+// other three lines in turn from the end nearest to where the loop has
+// come (*n points, 0 when a line is missing). 0; -1 memory.
+int RectLoop(const NSkvnfOffAreaDat* d, BmAreaSet* held, double (**loop)[3], int* n) {
+  *n = 0;
+  const NSkvnfPntsLin* lines[4] = {firstLine(d->basLinSP), firstLine(d->astLinSP),
+                                   firstLine(d->arAstLinSA[0]), firstLine(d->arAstLinSA[1])};
+  int total = 0;
+  for (const NSkvnfPntsLin* l : lines) {
+    if (l == nullptr) return 0;
+    total += l->numPnt;
+  }
+  auto* p = held->Take<double[3]>(total);
+  if (p == nullptr) return -1;
+  bool used[4] = {true, false, false, false};
+  int m = 0;
+  for (int k = 0; k < lines[0]->numPnt; ++k) std::memcpy(p[m++], lines[0]->pntsSP[k], sizeof p[0]);
+  for (int round = 0; round < 3; ++round) {
+    int best = -1;
+    bool back = false;
+    double bestD = 0.0;
+    for (int j = 1; j < 4; ++j) {
+      if (used[j]) continue;
+      const NSkvnfPntsLin* l = lines[j];
+      const double* e = p[m - 1];
+      const double ds = std::hypot(l->pntsSP[0][0] - e[0], l->pntsSP[0][1] - e[1]);
+      const double de = std::hypot(l->pntsSP[l->numPnt - 1][0] - e[0],
+                                   l->pntsSP[l->numPnt - 1][1] - e[1]);
+      if (best < 0 || std::fmin(ds, de) < bestD) best = j, back = de < ds, bestD = std::fmin(ds, de);
+    }
+    used[best] = true;
+    const NSkvnfPntsLin* l = lines[best];
+    for (int k = 0; k < l->numPnt; ++k)
+      std::memcpy(p[m++], l->pntsSP[back ? l->numPnt - 1 - k : k], sizeof p[0]);
+  }
+  *loop = p;
+  *n = m;
+  return 0;
+}
+
+// The passes of a RECT area (not an MD area's part) carried along the feet
+// of the faces they meet (clm::ReachFootGaps), bounded by the area's four
+// lines. 0 or a failure status.
+int ReachRectFeet(const Stage& s, const NSkvnfDivArea& a) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (s.md || a.areaTyp != 1 || NSkvnxAreDim != 2 || a.pthpntSP == nullptr ||
+      a.offLinSP == nullptr || cal == nullptr)
+    return 0;
+  BmAreaSet held{BDG_ID_NSkvnMakMclmn};
+  double(*loop)[3] = nullptr;
+  int n = 0;
+  if (RectLoop(a.offLinSP, &held, &loop, &n) != 0) return -1;
+  if (n < 3) return 0;
+  const int st = clm::ReachFootGaps(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, n, loop,
+                                    FootStep(cal), 2.0 * NSkvnxPthPch);
   if (st == 0) clm::WidenPathBox(a.pthpntSP);
   return st;
 }
@@ -233,6 +306,11 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
     st = ReachGuideCorners(s, a);
     if (st != 0) {
       const int r = AreaFails(s, a, "CL Calculate", "ReachGuideCorners", st, -2);
+      return r != 0 ? r : kNextArea;
+    }
+    st = ReachRectFeet(s, a);
+    if (st != 0) {
+      const int r = AreaFails(s, a, "CL Calculate", "ReachRectFeet", st, -2);
       return r != 0 ? r : kNextArea;
     }
     st = FoldCreases(s, a);

@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "base/bm_array.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
@@ -477,6 +478,258 @@ int VisitCorners(NSplbfEltPPts* e, const BmArray<FootCorner>& corners, std::int3
   return 0;
 }
 
+// The feet a pass meets. A pass of a flat or bull-nose end that comes to
+// a face rising from its ground touches the face's foot with its rim at
+// one place and climbs the face (or turns off it); where the foot curves
+// away from the tool in plan, as round a boss, the floor along the foot
+// between the places two passes touch lies beyond the rim of both, and
+// the flat, which reaches to the foot, would leave it uncut. From each
+// such place the tool is carried along the foot both ways, its rim on
+// the face, until a pass on the same ground comes to the place it has
+// reached, a second face stops it, the place leaves the loop or `reach`
+// is walked, and back.
+
+constexpr int kRound = 16;       // probes round a point for the face beside it
+constexpr int kWallHalvings = 7;  // halvings of the step across the foot
+
+// A point of a pass whose tool rests on the ground with a face rising on
+// one side: w the unit plan direction towards the face. False when the
+// ground lies all round it, or faces rise on more than half of it, or the
+// side away from the face is not ground. 0 or the drop's status in *st.
+bool FaceBeside(const NSplbfPlyLPnt& g, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double near,
+                double level, std::int32_t uid, double* w, int* st) {
+  NSplbfPlyLPnt probe[kRound];
+  for (int k = 0; k < kRound; ++k) {
+    const double a = kZ2Pi * k / kRound;
+    Probe(g, near * std::cos(a), near * std::sin(a), &probe[k]);
+  }
+  if ((*st = DropProbes(tar, cal, kRound, probe, uid)) != 0) return false;
+  const double h = g.cpntA[2];
+  int lifted = 0;
+  double sum[2] = {0.0, 0.0};
+  for (int k = 0; k < kRound; ++k) {
+    const int a = Against(probe[k], h, level);
+    if (a != 1) continue;
+    ++lifted;
+    sum[0] += std::cos(kZ2Pi * k / kRound);
+    sum[1] += std::sin(kZ2Pi * k / kRound);
+  }
+  const double len = std::hypot(sum[0], sum[1]);
+  if (lifted == 0 || lifted > kRound / 2 || len <= 0.0) return false;
+  w[0] = sum[0] / len;
+  w[1] = sum[1] / len;
+  NSplbfPlyLPnt away;
+  Probe(g, -near * w[0], -near * w[1], &away);
+  if ((*st = DropProbes(tar, cal, 1, &away, uid)) != 0) return false;
+  return Against(away, h, level) == 0;
+}
+
+// Whether a CL of the chain passes within tol of q in plan at a height
+// within dz of z; the moves of e next to its point `at` that do not run
+// along d (the climb, the way in across the foot) are passed over.
+bool ReachedOnGround(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const double* d,
+                     const double* q, double z, double tol, double dz) {
+  for (const NSplbfEltPPts* o = first; o != nullptr; o = o->nextSP) {
+    const NSplbfPlyLPnt* p = o->pntsSP;
+    if (p == nullptr || o->numPnt < 1) continue;
+    for (int i = 0; i + 1 < o->numPnt || i == 0; ++i) {
+      const double* a = p[i].cpntA;
+      const double* b = p[i + 1 < o->numPnt ? i + 1 : i].cpntA;
+      if (std::fmin(a[2], b[2]) > z + dz || std::fmax(a[2], b[2]) < z - dz) continue;
+      if (o == e && (i == at || i + 1 == at)) {
+        const double ux = b[0] - a[0], uy = b[1] - a[1], len = std::hypot(ux, uy);
+        if (len <= tol || std::fabs(ux * d[0] + uy * d[1]) < kSameFoot * len) continue;
+      }
+      if (PlanSegDist(a, b, q) <= tol) return true;
+      if (o->numPnt < 2) break;
+    }
+  }
+  return false;
+}
+
+// The walk along the foot from ground point g (the pass's point `at`) in
+// direction d, the face towards w: the places reached, at most cap, in q;
+// *met when the last is one another pass comes to. Their number; below 0
+// a failed drop.
+int WalkFoot(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const NSplbfPlyLPnt& g,
+             const double* d0, const double* w0, double sign, const Loop& l, double step, int cap,
+             NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* q,
+             bool* met) {
+  *met = false;
+  const double tol = Tol();
+  const double level = tol / 4.0;
+  const double h = g.cpntA[2];
+  const double z = e->pntsSP[at].cpntA[2];
+  double d[2] = {d0[0], d0[1]}, w[2] = {w0[0], w0[1]};
+  NSplbfPlyLPnt from = g;
+  int m = 0;
+  while (m < cap) {
+    const double c[2] = {from.cpntA[0] + step * d[0], from.cpntA[1] + step * d[1]};
+    NSplbfPlyLPnt br[2];
+    NSplbfPlyLPnt at0 = from;
+    at0.cpntA[0] = c[0];
+    at0.cpntA[1] = c[1];
+    Probe(at0, -step * w[0], -step * w[1], &br[0]);
+    Probe(at0, step * w[0], step * w[1], &br[1]);
+    if (const int st = DropProbes(tar, cal, 2, br, uid); st != 0) return st;
+    if (Against(br[0], h, level) != 0 || Against(br[1], h, level) != 1) break;
+    double lo = -step, hi = step;
+    NSplbfPlyLPnt best = br[0];
+    for (int r = 0; r < kWallHalvings; ++r) {
+      const double mid = 0.5 * (lo + hi);
+      NSplbfPlyLPnt t;
+      Probe(at0, mid * w[0], mid * w[1], &t);
+      if (const int st = DropProbes(tar, cal, 1, &t, uid); st != 0) return st;
+      if (Against(t, h, level) == 0) {
+        lo = mid;
+        best = t;
+      } else {
+        hi = mid;
+      }
+    }
+    if (!InLoop(l, best.cpntA, tol)) break;
+    q[m++] = best;
+    const double ux = best.cpntA[0] - from.cpntA[0], uy = best.cpntA[1] - from.cpntA[1];
+    const double len = std::hypot(ux, uy);
+    if (len <= tol) break;
+    d[0] = ux / len;
+    d[1] = uy / len;
+    w[0] = sign * d[1];
+    w[1] = -sign * d[0];
+    if (ReachedOnGround(first, e, at, d, best.cpntA, z, 0.5 * step, 5.0 * tol)) {
+      *met = true;
+      break;
+    }
+    from = best;
+  }
+  return m;
+}
+
+// A point of a pass that meets a face: the tool dropped there, resting on
+// the ground, and the plan direction towards the face.
+struct Meet {
+  NSplbfEltPPts* elt;
+  int at;
+  NSplbfPlyLPnt g;
+  double w[2];
+};
+
+// The points of e whose tool rests on the ground with a face beside it and
+// that climb the face or come down it (a neighbour lifted), appended to
+// out. 0; -1 memory; -2 a drop failed.
+int FindMeets(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+              BmArray<Meet>* out) {
+  const int n = e->numPnt;
+  if (n < 2 || e->pntsSP == nullptr) return 0;
+  const double tol = Tol();
+  const double level = tol / 4.0;
+  const double near = 4.0 * tol;
+  BmAreaSet held{uid};
+  auto* ground = held.Take<NSplbfPlyLPnt>(n);
+  if (ground == nullptr) return -1;
+  for (int i = 0; i < n; ++i) Probe(e->pntsSP[i], 0.0, 0.0, &ground[i]);
+  if (DropProbes(tar, cal, n, ground, uid) != 0) return -2;
+  for (int i = 0; i < n; ++i) {
+    if (ground[i].zchgflg != 1) continue;
+    const double h = ground[i].cpntA[2];
+    const bool climbs = (i + 1 < n && ground[i + 1].cpntA[2] > h + level) ||
+                        (i > 0 && ground[i - 1].cpntA[2] > h + level);
+    if (!climbs) continue;
+    Meet m{e, i, ground[i], {0.0, 0.0}};
+    int st = 0;
+    const bool face = FaceBeside(ground[i], tar, cal, near, level, uid, m.w, &st);
+    if (st != 0) return -2;
+    if (face && !out->Push(m)) return -1;
+  }
+  return 0;
+}
+
+// The walks of e's meeting points (meets[k0 .. k1 - 1]) put in after each
+// point: the tool goes along the foot and back, one way, then the other.
+// count[2 k + s] places of way s of meet k lie in walks from (2 k + s) cap
+// on. 0; -1 memory.
+int PutWalks(NSplbfEltPPts* e, const BmArray<Meet>& meets, std::int64_t k0, std::int64_t k1,
+             const NSplbfPlyLPnt* walks, const int* count, int cap, std::int32_t uid) {
+  const int n = e->numPnt;
+  std::int64_t extra = 0;
+  for (std::int64_t k = k0; k < k1; ++k)
+    for (int s = 0; s < 2; ++s) extra += 2 * static_cast<std::int64_t>(count[2 * k + s]);
+  if (extra == 0) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  std::int64_t o = 0, k = k0;
+  for (int i = 0; i < n; ++i) {
+    out[o++] = e->pntsSP[i];
+    for (; k < k1 && meets[k].at == i; ++k) {
+      for (int s = 0; s < 2; ++s) {
+        const int m = count[2 * k + s];
+        const NSplbfPlyLPnt* q = &walks[(2 * k + s) * cap];
+        for (int j = 0; j < m; ++j) out[o++] = q[j];
+        for (int j = m - 2; j >= 0; --j) out[o++] = q[j];
+        if (m > 0) out[o++] = e->pntsSP[i];
+      }
+    }
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = static_cast<int>(o);
+  EltEnds(e);
+  return 0;
+}
+
+// Every meeting point of the chain walked both ways along its foot. A
+// walk that ends where another meeting point of the same face stands
+// (that one walks back towards it) goes only halfway and a step on. 0; -1
+// memory; -2 a drop failed.
+int WalkFeet(NSplbfEltPPts* first, const Loop& l, double step, double reach, NScmnfTarShp* tar,
+             NSkvnfCalCnd* cal, std::int32_t uid) {
+  BmArray<Meet> meets{uid};
+  for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
+    if (const int st = FindMeets(e, tar, cal, uid, &meets); st != 0) return st;
+  }
+  const std::int64_t nm = meets.size();
+  if (nm == 0) return 0;
+  const int cap = static_cast<int>(std::ceil(reach / step));
+  BmAreaSet held{uid};
+  auto* walks = held.Take<NSplbfPlyLPnt>(2 * nm * cap);
+  auto* count = held.TakeZero<int>(2 * nm);
+  auto* met = held.TakeZero<std::uint8_t>(2 * nm);
+  if (walks == nullptr || count == nullptr || met == nullptr) return -1;
+  for (std::int64_t k = 0; k < nm; ++k) {
+    const Meet& c = meets[k];
+    for (int s = 0; s < 2; ++s) {
+      const double sign = s == 0 ? 1.0 : -1.0;
+      const double d[2] = {-sign * c.w[1], sign * c.w[0]};
+      bool reached = false;
+      const int m = WalkFoot(first, c.elt, c.at, c.g, d, c.w, sign, l, step, cap, tar, cal, uid,
+                             &walks[(2 * k + s) * cap], &reached);
+      if (m < 0) return -2;
+      count[2 * k + s] = m;
+      met[2 * k + s] = reached ? 1 : 0;
+    }
+  }
+  for (std::int64_t k = 0; k < 2 * nm; ++k) {
+    const int m = count[k];
+    if (met[k] == 0 || m < 2) continue;
+    const Meet& c = meets[k / 2];
+    const double* end = walks[k * cap + m - 1].cpntA;
+    for (std::int64_t j = 0; j < nm; ++j) {
+      const Meet& o = meets[j];
+      if (j == k / 2 || D2(o.g.cpntA, end) > step || o.w[0] * c.w[0] + o.w[1] * c.w[1] < 0.5)
+        continue;
+      count[k] = m / 2 + 1;
+      break;
+    }
+  }
+  for (std::int64_t k0 = 0; k0 < nm;) {
+    std::int64_t k1 = k0 + 1;
+    while (k1 < nm && meets[k1].elt == meets[k0].elt) ++k1;
+    if (PutWalks(meets[k0].elt, meets, k0, k1, walks, count, cap, uid) != 0) return -1;
+    k0 = k1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
@@ -558,6 +811,31 @@ int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
     if (VisitCorners(e, corners, uid) != 0) return -1;
   }
   return 0;
+}
+
+}  // namespace clm
+
+namespace clm {
+
+int ReachFootGaps(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
+                  double step, double reach) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NScmnfTarShp* tar = NSkvnxPrmSet.tarShpSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (first == nullptr || loop == nullptr || n < 3 || cal == nullptr || tar == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr || !(reach > 0.0) ||
+      !(step > 0.0)) {
+    return 0;
+  }
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || (slv != nullptr && slv->pthAxis == 5)) {
+    return 0;
+  }
+  BmAreaSet held{uid};
+  Loop l;
+  if (TakeLoop(&held, n, loop, &l) != 0) return -1;
+  if (l.n == 0) return 0;
+  return WalkFeet(first, l, step, reach, tar, cal, uid);
 }
 
 }  // namespace clm

@@ -67,4 +67,16 @@ int ReachMdBallCorners(std::int32_t uid, const NSkvnfMidGudHd* hd, NSplbfPthPts*
 int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                      double reach);
 
+// A pass of a flat or bull-nose end that meets a face rising from its
+// ground touches the face's foot with its rim at one place; where the
+// foot curves away in plan (round a boss) the floor along it between two
+// passes' places keeps a cusp the flat could cut. From each such place
+// the whole tool is carried along the foot both ways, in steps of `step`,
+// until a CL on the same ground comes within half a step of it, a second
+// face stops it, it leaves the loop (the tool centres of the outline, n
+// points) or `reach` is walked, and back. Upright flat and bull-nose ends
+// only (3-axis paths); memory under uid. 0; -1 memory; -2 a drop failed.
+int ReachFootGaps(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
+                  double step, double reach);
+
 }  // namespace clm

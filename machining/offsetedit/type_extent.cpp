@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
@@ -28,6 +29,7 @@ TpTol TpTolerances() {
   tl.vttol = 1.0e-5;
   tl.t = std::min(tl.D, tl.cut);
   tl.R = NSkvnxOffRad;
+  tl.flatTip = mch::FlatTipRadius() > 0.0;
   return tl;
 }
 

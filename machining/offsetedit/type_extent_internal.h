@@ -26,6 +26,7 @@ struct TpTol {
   double t;      // min(DISTANCE, TOLERANCE)
   double R;      // offset radius
   double ang;    // ANGLE
+  bool flatTip;  // a flat or bull-nose end: its flat reaches past the ball's touch
 };
 TpTol TpTolerances();
 

@@ -68,6 +68,23 @@ struct Walker {
   const double* C(int r) const { return tb.pnt[r].cpntA; }
   const double* T(int r) const { return tb.pnt[r].tpntA; }
 
+  // Row W touches the area line at its height: the last row from W on in
+  // direction d whose touch stays at W's. The ball rolling round an edge
+  // that lies on the line keeps its touch there while its centre moves on
+  // (at the end of a slot the line crosses); the flat of a flat or
+  // bull-nose end, which the area was narrowed for, reaches past that
+  // touch from every such centre. A touch sliding along the line is left
+  // to end the extent where it reaches the line.
+  int OnLineRun(int W, int d) const {
+    const double D = tl.D;
+    const int W0 = W;
+    while (!polyEnd(W, d) && tb.inOut[W + d] == 2 &&
+           (std::fabs(tb.zDist[W + d]) < 2.0 * D || tb.onChk[W + d] == 1) &&
+           zqDist2(3, T(W + d), T(W0)) <= D * D)
+      W += d;
+    return W;
+  }
+
   int Walk(int W, int d, bool* atEnd) const {
     const double D = tl.D;
     while (true) {
@@ -85,7 +102,13 @@ struct Walker {
       if (polyEnd(W, d)) return W;
       const int bPos = W;
       int nPos = -1, wallFlg = 1;
-      if (std::fabs(tb.zDist[W]) < 2.0 * D || tb.onChk[W] == 1) return W;
+      if (std::fabs(tb.zDist[W]) < 2.0 * D || tb.onChk[W] == 1) {
+        if (!tl.flatTip) return W;
+        const int L = OnLineRun(W, d);
+        if (polyEnd(L, d) || tb.inOut[L + d] != 1) return L;
+        W = L + d;
+        continue;
+      }
       const int bPosFlg = tb.zDist[W] >= 0.0 ? 1 : -1;
       W += d;
       while (true) {

@@ -317,8 +317,6 @@ struct OpenFault {
   const char* found;
 };
 const OpenFault kOpenFaults[] = {
-    {"round boss GUIDE flat end", "0.029 left on a level face at (28.0, 19.5)"},
-    {"round boss RECT flat end", "0.022 left on a level face at (20.1, 28.0)"},
     {"round boss by the outline CLOSE HIGH", "7 contacts outside the area, 0.265 at (19.94, 36.27)"},
     {"ramp RECT ball", "0.030 over the pitch's allowance at (5.5, 10.7)"},
     {"ramp GUIDE bull nose", "0.038 left at (28.5, 9.7)"},
@@ -333,12 +331,10 @@ const OpenFault kOpenFaults[] = {
     {"L pocket GUIDE bull nose", "0.12 left at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.053 over the pitch's allowance at (53.5, 6.4)"},
     {"L pocket MIDRECT ball", "0.037 over the pitch's allowance at (59.5, 2.7)"},
-    {"L pocket RING flat end", "0.054 left, 0.052 allowed, at (37.5, 34.5)"},
+    {"L pocket RING flat end", "0.054 over the 0.052 allowed below the fold at (37.5, 34.5)"},
     {"L pocket 2DGUIDE flat end", "0.17 left at (53.0, 5.3)"},
     {"fillet RECT flat end", "0.25 left, 0.13 allowed, on the fillet at (32.0, 18.3)"},
     {"fillet 2DCLOSE flat end", "0.18 left, 0.044 allowed, on the fillet at (23.0, 19.8)"},
-    {"slot RING flat end", "0.62 left beyond the slot's end at (37.9, 15.0)"},
-    {"slot GUIDE flat end", "0.60 left beyond the slot's end at (37.9, 15.0)"},
 };
 
 bool Open(const std::string& name) {

@@ -10,6 +10,9 @@
 // wall and turns off it short of the corner, where the flat would reach,
 // gets a visit to the corner; a corner another pass reaches, one that lies
 // outside the loop and a ball's passes get none.
+//
+// Passes of a flat end carried along the foot of a round boss they meet,
+// between the places they touch it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +320,151 @@ TEST_F(FootCorners, ARunAlongAWallsFootIsCarriedIntoTheCornerNoPassReaches) {
       EXPECT_LE(gap, kTol);
     } else {
       EXPECT_GT(gap, 0.5);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A boss of radius 4 and height 3 about (10, 10) on the floor z = 0 (its
+// wall of 240 facets, within 1e-4 of the circle): the flat end of radius
+// 2.5 rests on the floor up to 6.5 from the axis and touches the foot with
+// its rim there.
+constexpr double kBossX = 10.0, kBossY = 10.0, kBossR = 4.0, kBossTop = 3.0;
+constexpr double kTouch = kBossR + kRadius;
+
+std::vector<tooldrop::Tri> BossOnFloor() {
+  std::vector<tooldrop::Tri> v = tooldrop::PlaneMesh(0, 0, 0, -5, 25, -5, 25, 6);
+  constexpr int kFacets = 240;
+  const tooldrop::V3 top{kBossX, kBossY, kBossTop};
+  for (int k = 0; k < kFacets; ++k) {
+    const double a = 2 * M_PI * k / kFacets, b = 2 * M_PI * (k + 1) / kFacets;
+    const tooldrop::V3 p0{kBossX + kBossR * std::cos(a), kBossY + kBossR * std::sin(a), 0};
+    const tooldrop::V3 p1{kBossX + kBossR * std::cos(b), kBossY + kBossR * std::sin(b), 0};
+    const tooldrop::V3 q0{p0[0], p0[1], kBossTop}, q1{p1[0], p1[1], kBossTop};
+    v.push_back({p0, p1, q1});
+    v.push_back({p0, q1, q0});
+    v.push_back({q0, q1, top});
+  }
+  return v;
+}
+
+// A pass along x at height y from x = 0 to the boss's wall (its rim 0.01
+// off the foot) and on onto the boss's top.
+Pass ToTheBoss(double y) {
+  const double x = kBossX - std::sqrt(kTouch * kTouch - (y - kBossY) * (y - kBossY));
+  return {{0, y}, {x - 0.01, y}, {x + 0.3, y}};
+}
+
+// The most floor left along the boss's foot between angles a0 and a1
+// (degrees about its axis): the foot's points, every 0.1 degree, less the
+// tool's radius from the nearest move whose both ends rest on the floor
+// (the tool's rim off the wall in plan).
+double FootLeft(const std::vector<NSplbfEltPPts*>& passes, double a0, double a1) {
+  double most = 0.0;
+  for (double a = a0; a <= a1 + 1e-9; a += 0.1) {
+    const double t = a * M_PI / 180;
+    const double fx = kBossX + kBossR * std::cos(t), fy = kBossY + kBossR * std::sin(t);
+    double best = 1e300;
+    for (const NSplbfEltPPts* e : passes) {
+      for (int i = 0; i + 1 < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        const double* q = e->pntsSP[i + 1].cpntA;
+        if (std::min(std::hypot(p[0] - kBossX, p[1] - kBossY),
+                     std::hypot(q[0] - kBossX, q[1] - kBossY)) < kTouch - kTol)
+          continue;
+        const double dx = q[0] - p[0], dy = q[1] - p[1], l2 = dx * dx + dy * dy;
+        const double u =
+            l2 > 0 ? std::clamp(((fx - p[0]) * dx + (fy - p[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(fx - p[0] - u * dx, fy - p[1] - u * dy));
+      }
+    }
+    most = std::max(most, best - kRadius);
+  }
+  return most;
+}
+
+struct GapCase {
+  const char* name;
+  std::vector<double> ys;  // the passes' heights
+  double loopSide;         // the loop [-4, loopSide]^2
+  bool flat;
+  bool walks;              // points are put in
+};
+
+const GapCase kGapCases[] = {
+    {"two passes meeting the boss a pitch apart", {9.5, 10.5}, 24, true, true},
+    {"passes meeting the boss two pitches apart", {8.0, 10.0, 12.0}, 24, true, true},
+    {"a ball's passes", {9.5, 10.5}, 24, false, false},
+};
+
+class FootGaps : public FootCorners {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->toolRad = kRadius;
+    AddSurface(1, BossOnFloor());
+  }
+  int Walk(double side) {
+    const std::vector<std::array<double, 3>> loop = {
+        {-4, -4, 0}, {side, -4, 0}, {side, side, 0}, {-4, side, 0}, {-4, -4, 0}};
+    return clm::ReachFootGaps(1, pth_->eltPPtsSP, static_cast<int>(loop.size()),
+                              reinterpret_cast<const double(*)[3]>(loop.data()),
+                              std::sqrt(2.0 * kRadius * kTol), 2.0);
+  }
+};
+
+// A flat end's pass that meets the boss touches its foot at one place; the
+// floor along the foot between two passes' places lies out of both rims'
+// reach (0.03 between passes a pitch apart). Each pass is carried along the
+// foot from its place both ways, on the floor with its rim on the wall and
+// never into it, and back to its place, so that the foot between the
+// passes keeps no more than TOLERANCE; its own points stay in order. A
+// ball's passes stay as laid.
+TEST_F(FootGaps, PassesMeetingARoundWallAreCarriedAlongItsFoot) {
+  for (const GapCase& c : kGapCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Pass> passes;
+    for (double y : c.ys) passes.push_back(ToTheBoss(y));
+    Lay(passes);
+    ct_.tltyp = c.flat ? NSPRJ_FLAT : NSPRJ_BALL;
+    auto angle = [](double y) {
+      return 180.0 - std::asin((y - kBossY) / kTouch) * 180 / M_PI;
+    };
+    const double a0 = angle(c.ys.back()), a1 = angle(c.ys.front());
+    ASSERT_GT(FootLeft(passes_, a0, a1), 2 * kTol);  // the fault
+    ASSERT_EQ(Walk(c.loopSide), 0);
+    for (std::size_t k = 0; k < passes_.size(); ++k) {
+      const NSplbfEltPPts* e = passes_[k];
+      const Pass& given = passes[k];
+      if (!c.walks) {
+        ASSERT_EQ(e->numPnt, static_cast<int>(given.size()));
+        continue;
+      }
+      ASSERT_GT(e->numPnt, static_cast<int>(given.size()));
+      std::size_t j = 0;
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        if (j < given.size() && p[0] == given[j][0] && p[1] == given[j][1]) {
+          ++j;
+          continue;
+        }
+        // Back at the pass's place the walk left from.
+        if (j == 2 && p[0] == given[1][0] && p[1] == given[1][1]) continue;
+        // A place along the foot: on the floor, the rim on the wall.
+        EXPECT_EQ(j, 2u) << i;
+        EXPECT_NEAR(p[2], 0.0, kTol) << i;
+        EXPECT_NEAR(std::hypot(p[0] - kBossX, p[1] - kBossY), kTouch, kTol) << i;
+        EXPECT_GE(std::hypot(p[0] - kBossX, p[1] - kBossY), kTouch - kTol / 4) << i;
+      }
+      EXPECT_EQ(j, given.size());
+      EXPECT_DOUBLE_EQ(e->edPntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]);
+    }
+    if (c.walks) {
+      EXPECT_LE(FootLeft(passes_, a0, a1), kTol);
     }
   }
 }

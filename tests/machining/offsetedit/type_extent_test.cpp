@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "entity/nsatr.h"
 #include "machining/offsetedit/type_extent_internal.h"
+#include "run/nskvn_run.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/dense_inside.h"
@@ -32,6 +34,7 @@ P3 Corner(const Poly& p) {
 struct Ext {
   int npnt;
   P3 t0, t1;
+  P3 c0, c1;  // the tool centres of the ends
   int flg[2];
   double prm[4];
 };
@@ -60,11 +63,15 @@ Result Judge(NSscnfScnPlyL* ply, const Poly& outline, int sdir, int key = 0,
     Ext q{x.NPNT,
           {},
           {},
+          {},
+          {},
           {flg[2 * e], flg[2 * e + 1]},
           {prm[4 * e], prm[4 * e + 1], prm[4 * e + 2], prm[4 * e + 3]}};
     for (int k = 0; k < 3; ++k) {
       q.t0[k] = x.PNTP[0].tpntA[k];
       q.t1[k] = x.PNTP[x.NPNT - 1].tpntA[k];
+      q.c0[k] = x.PNTP[0].cpntA[k];
+      q.c1[k] = x.PNTP[x.NPNT - 1].cpntA[k];
     }
     r.ext.push_back(q);
     BmFreeArea(x.PNTP);
@@ -465,6 +472,89 @@ TEST_F(TypeExtentTest, BorderEndsNeedTheAreaLinesNearer) {
   EXPECT_EQ(without.ext[0].flg[1], 1);
   EXPECT_EQ(with.ext[0].flg[0], 1);  // 0.2 from the area lines, 1.2 from the polygon
   EXPECT_EQ(with.ext[0].flg[1], 0);  // 1.0 from the area lines, 0.5 from the polygon
+}
+
+}  // namespace
+
+namespace {
+
+// A ball of radius 3 over the end of a slot 4 wide (y 13 .. 17) that runs
+// along x up to its end wall at x = 35, the plate z = 0 round it; the area
+// line x = 35 crosses the slot at its end (a flat end's outline narrowed
+// onto it). Along y = 15 (sdir 0) the ball rests on the slot's edges
+// (centre height sqrt 5) up to x = 33, then rolls round the end edge, its
+// touch staying at (35, 15, 0) while its centre climbs to x = 35. Along
+// x = 34 (sdir 1) it rolls round the side edge y = 13 up to y = 14, rests
+// on the end edge with its touch moving along the area line up to y = 16,
+// and rolls off the side edge y = 17.
+std::vector<Pt> SlotEndLine(int sdir) {
+  constexpr double r = 3.0;
+  std::vector<Pt> p;
+  if (sdir == 0) {
+    for (double x = 20.0; x <= 40.0 + 1e-9; x += 0.25) {
+      if (x <= 33.0) {
+        p.push_back(Pt{{x, 15, std::sqrt(r * r - 4.0)}, {x, 13, 0}, 1, 0});
+      } else if (x <= 35.0) {
+        p.push_back(Pt{{x, 15, std::sqrt(r * r - (35.0 - x) * (35.0 - x))}, {35, 15, 0}, 1, 0});
+      } else {
+        p.push_back(Pt{{x, 15, r}, {x, 15, 0}, 1, 0});
+      }
+    }
+    return p;
+  }
+  for (double y = 8.0; y <= 22.0 + 1e-9; y += 0.25) {
+    const double side = y < 15.0 ? 13.0 : 17.0, off = std::fabs(y - side);
+    if (y <= 13.0 || y >= 17.0) {
+      p.push_back(Pt{{34, y, r}, {34, y, 0}, 1, 0});
+    } else if (std::fabs(y - 15.0) > 1.0) {
+      p.push_back(Pt{{34, y, std::sqrt(r * r - off * off)}, {34, side, 0}, 1, 0});
+    } else {
+      p.push_back(Pt{{34, y, std::sqrt(r * r - 1.0)}, {35, y, 0}, 1, 0});
+    }
+  }
+  return p;
+}
+
+// The extents of a ball's scan line whose touch lies on the area line over
+// a stretch: the ball's end at the first such row (from there on it only
+// rolls round the same edge), that of a flat or bull-nose end, whose flat
+// the area is narrowed for and reaches past the touch, at the stretch's
+// last row while the touch stays at one point. A touch that slides along
+// the line ends the extent at its first row for every tool.
+TEST_F(TypeExtentTest, TouchOnTheAreaLineAtTheEndOfASlot) {
+  const Poly narrowed{{10, 0, 0}, {35, 0, 0}, {35, 30, 0}, {10, 30, 0}};
+  struct Case {
+    const char* name;
+    std::uint8_t tltyp;  // 1 BALL, 3 FLAT, 4 RADIUS
+    int sdir;
+    std::vector<std::array<double, 2>> centres;  // each extent's end centres along the line
+  } cases[] = {
+      {"ball across the slot's end", 1, 0, {{20.0, 33.25}}},
+      {"flat end across the slot's end", 3, 0, {{20.0, 35.0}}},
+      {"bull nose across the slot's end", 4, 0, {{20.0, 35.0}}},
+      {"ball along the slot's end wall", 1, 1, {{8.0, 14.0}, {16.0, 22.0}}},
+      {"flat end along the slot's end wall", 3, 1, {{8.0, 14.0}, {16.0, 22.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSatrTool tool{};
+    tool.tltyp = c.tltyp;
+    tool.diamet = 6.0;
+    tool.toprad = c.tltyp == 4 ? 1.0 : c.tltyp == 1 ? 3.0 : 0.0;
+    NSprmfTool set{};
+    set.toolSP = &tool;
+    cal_.toolSetSP = &set;
+    NSscnfScnPlyL ply = ScanSets::Make(SlotEndLine(c.sdir));
+    const Result r = Judge(&ply, narrowed, c.sdir);
+    BmFreeArea(ply.PNTP);
+    cal_.toolSetSP = nullptr;
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.ext.size(), c.centres.size());
+    for (std::size_t e = 0; e < c.centres.size(); ++e) {
+      EXPECT_NEAR(Along(r.ext[e].c0, c.sdir), c.centres[e][0], 1e-9) << e;
+      EXPECT_NEAR(Along(r.ext[e].c1, c.sdir), c.centres[e][1], 1e-9) << e;
+    }
+  }
 }
 
 }  // namespace
