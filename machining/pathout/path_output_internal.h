@@ -68,10 +68,15 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
 // as they are. The points of the levels of a CLOSE or RING area, or of an
 // MD area's parts, are slid into folds (kvnFoldCorners, kvnSlideFold, with
-// `levels` as the latter takes it). 0; -1 an argument missing or no
-// memory; -2 a drop failed.
+// `levels` as the latter takes it); lifted points of the levels of a CLOSE
+// or RING area and of the passes of a GUIDE area or a 2D area type visit
+// their folds (kvnSlideFold with kvnSlideLifted). 0; -1 an argument
+// missing or no memory; -2 a drop failed.
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
+// What kvnSlideFold slides: points resting on the ground, points lifted
+// off it, or both (the sum).
+constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
 // The cutting points of an upright flat or bull-nose end (e in memory, at
 // their drop heights) that rest on level ground with a face rising within
 // `pitch` across the path on one side, slid towards it as far as the tool
@@ -84,11 +89,17 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // outermost level, at the area's outline) stays, and e makes a detour
 // through the slid places of each run of such points: on reaching the
 // point after the run it goes back along them to the point before it, then
-// along the run again. *slid (when not null): how many points moved or
-// were put on a detour. 0; -1 an argument missing or no memory; -2 a drop
+// along the run again. Points resting so slide with kvnSlideResting in
+// `how`; with kvnSlideLifted, a point lifted off level ground by a face
+// beside it, with that ground within the pitch on the other side (two
+// probes in a row on it), keeps its place and makes such a detour through
+// its fold on that side, where the index (when given) holds no level
+// nearer that fold. *slid (when not null): how many points moved or were
+// put on a detour. 0; -1 an argument missing or no memory; -2 a drop
 // failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid, KvnLvlIdx* levels = nullptr);
+                 double pitch, int* slid, KvnLvlIdx* levels = nullptr,
+                 int how = kvnSlideResting);
 // The turns of the same levels that run off level ground onto a face (or
 // off a face onto level ground) cut straight between two scan lines, no
 // longer than `pitch`: the corner where the runs on both sides of the cut

@@ -11,7 +11,8 @@
 // was and nothing behind. Between two levels of a flat end whose touches
 // on a slope lie farther apart than the pitch a level comes in, and none
 // beside a wall's top edge. A flat end's level that slides into a fold
-// keeps to it round a turn cut between scan lines. The approach and the
+// keeps to it round a turn cut between scan lines; one lifted inside its
+// fold visits the fold on a detour. The approach and the
 // retract copied to a level put in stay out of the part where they are
 // moved to.
 #include <gtest/gtest.h>
@@ -681,6 +682,73 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
       const double* p = elt_.pntsSP[i].cpntA;
       EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
       EXPECT_NEAR(p[2], 0.0, kTol / 4) << i;
+    }
+  }
+}
+
+// The same floor and slope, the level at x 7.8 inside the flat end's fold:
+// the ball the levels are laid for still rests on the floor there, but the
+// end's rim rests on the slope and holds it 0.3 above the floor, which
+// its flat would leave uncut. Its level keeps its place (it cuts the
+// slope) and makes a detour through the fold, 0.3 off, where the end comes
+// down onto the floor: along the run, back along the places at the fold,
+// along the run again. Where a level of the index lies nearer the fold
+// (one on the floor beside it, which slides into the fold itself), or the
+// floor lies farther off than a pitch, the level stays as it is.
+struct LiftedSlide {
+  const char* name;
+  Pts pts;                     // the level, at its drop heights
+  std::vector<double> others;  // x of the other levels in the index (none: no index)
+  bool index;
+  std::vector<double> wantX;   // x of its points after
+};
+
+const LiftedSlide kLiftedSlides[] = {
+    {"lifted beside the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {}, false,
+     {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}},
+    {"the nearest level to the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {6.8},
+     true, {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}},
+    {"a level on the floor nearer the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}},
+     {7.3}, true, {7.8, 7.8, 7.8}},
+    {"the floor farther than a pitch", {{9.0, 2, 1.5}, {9.0, 10, 1.5}, {9.0, 18, 1.5}}, {},
+     false, {9.0, 9.0, 9.0}},
+};
+
+TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const LiftedSlide& c : kLiftedSlides) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, elt_.pntsSP, elt_.numPnt), 0);
+    std::vector<NSplbfPlyLPnt> other(3);
+    for (double x : c.others) {
+      for (int i = 0; i < 3; ++i) {
+        other[i] = NSplbfPlyLPnt{};
+        other[i].cpntA[0] = x;
+        other[i].cpntA[1] = 2 + 8 * i;
+      }
+      ASSERT_EQ(kvnLvlIdxAdd(&idx, other.data(), 3), 0);
+    }
+    int slid = -1;
+    const int st =
+        kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, c.index ? &idx : nullptr,
+                     kvnSlideResting + kvnSlideLifted);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(slid, c.wantX.size() > 3 ? 3 : 0);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.wantX.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
+      // Each point at its drop height: on the floor at the fold.
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
     }
   }
 }
