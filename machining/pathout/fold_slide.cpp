@@ -292,7 +292,8 @@ bool NearestToFold(const Slide& sl, int k, KvnLvlIdx* levels, double tol) {
   const double fx = c[0] + sl.side[k] * sl.lo[k] * sl.across[k][0];
   const double fy = c[1] + sl.side[k] * sl.lo[k] * sl.across[k][1];
   double near[2];
-  return !kvnLvlNear(levels, fx, fy, near) || std::hypot(near[0] - fx, near[1] - fy) >= sl.lo[k] - tol;
+  return !kvnLvlNear(levels, fx, fy, near) ||
+         std::hypot(near[0] - fx, near[1] - fy) >= sl.lo[k] - tol;
 }
 
 // The points of e with a slid place (to[k] >= 0, their places in `at`)
@@ -383,7 +384,8 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   auto* to = held.Take<int>(n);  // the slid place of each point in `at`, -1 none
   auto* round = held.Take<std::uint8_t>(n);  // 1: the point stays, its slid place on a detour
   if (sl.across == nullptr || sl.side == nullptr || sl.lo == nullptr || sl.hi == nullptr ||
-      sl.ground == nullptr || probe == nullptr || at == nullptr || to == nullptr || round == nullptr) {
+      sl.ground == nullptr || probe == nullptr || at == nullptr || to == nullptr ||
+      round == nullptr) {
     return -1;
   }
   AcrossPath(sl, cal->tol);

@@ -694,13 +694,16 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
 // down onto the floor: along the run, back along the places at the fold,
 // along the run again. Where a level of the index lies nearer the fold
 // (one on the floor beside it, which slides into the fold itself), or the
-// floor lies farther off than a pitch, the level stays as it is.
+// floor lies farther off than a pitch, the level stays as it is. Asked for
+// lifted points alone (the passes of a GUIDE area), a point resting beside
+// the fold stays.
 struct LiftedSlide {
   const char* name;
   Pts pts;                     // the level, at its drop heights
-  std::vector<double> others;  // x of the other levels in the index (none: no index)
-  bool index;
+  std::vector<double> others;  // x of the other levels in the index
+  bool index;                  // false: no index
   std::vector<double> wantX;   // x of its points after
+  int how = kvnSlideResting + kvnSlideLifted;
 };
 
 const LiftedSlide kLiftedSlides[] = {
@@ -712,6 +715,12 @@ const LiftedSlide kLiftedSlides[] = {
      {7.3}, true, {7.8, 7.8, 7.8}},
     {"the floor farther than a pitch", {{9.0, 2, 1.5}, {9.0, 10, 1.5}, {9.0, 18, 1.5}}, {},
      false, {9.0, 9.0, 9.0}},
+    // A GUIDE area's pass, or a 2D area type's: the lifted point goes round
+    // through its fold, a point resting beside the fold stays.
+    {"lifted on a pass", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {}, false,
+     {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}, kvnSlideLifted},
+    {"resting on a pass", {{7.0, 2, 0.0}, {7.0, 10, 0.0}, {7.0, 18, 0.0}}, {}, false,
+     {7.0, 7.0, 7.0}, kvnSlideLifted},
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
@@ -739,7 +748,7 @@ TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
     int slid = -1;
     const int st =
         kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, c.index ? &idx : nullptr,
-                     kvnSlideResting + kvnSlideLifted);
+                     c.how);
     kvnLvlIdxFree(&idx);
     ASSERT_EQ(st, 0);
     EXPECT_EQ(slid, c.wantX.size() > 3 ? 3 : 0);
@@ -1058,6 +1067,59 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
     }
   }
   NSkvnxMDFlg = 0;
+}
+
+// The same floor and slope, a flat end's cutting path at x 7.8, dropped
+// with the whole tool: its rim rests on the slope 0.3 above the floor. The
+// levels of a CLOSE or RING area and the passes of a GUIDE area or a 2D
+// area type keep it and go round through the fold at x 7.5 (on a detour:
+// nine points); an MD area's levels, a RECT's passes and 5-axis paths keep
+// it as it is.
+struct DropLifted {
+  const char* name;
+  std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::int32_t dim;     // 2 the offset over the faces, 1 a 2D area type
+  bool md;
+  std::uint8_t axis;
+  bool visits;  // the path goes round through the fold
+};
+
+const DropLifted kDropLifted[] = {
+    {"a CLOSE level", 3, 2, false, 3, true},      {"a RING level", 2, 2, false, 3, true},
+    {"a GUIDE pass", 4, 2, false, 3, true},       {"a 2DRECT pass", 1, 1, false, 3, true},
+    {"an MD level", 1, 2, true, 3, false},        {"a RECT pass", 1, 2, false, 3, false},
+    {"a 5-axis CLOSE level", 3, 2, false, 5, false},
+};
+
+TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnLevelsAndPasses) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_NE(slv, nullptr);
+  slv->pthPit = 1.0;
+  for (const DropLifted& c : kDropLifted) {
+    SCOPED_TRACE(c.name);
+    slv->areTyp = c.areTyp;
+    slv->areDim = c.dim;
+    slv->pthAxis = c.axis;
+    NSkvnxMDFlg = c.md ? 1 : 0;
+    MakePath({{7.8, 2, 5}, {7.8, 10, 5}, {7.8, 18, 5}});
+    elt_.movtyp = 3;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    std::vector<double> want = {7.8, 7.8, 7.8};
+    if (c.visits) want = {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8};
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], want[i], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+  NSkvnxMDFlg = 0;
+  slv->areDim = 2;
 }
 
 // A level put in before level e comes with copies of e's approach and
