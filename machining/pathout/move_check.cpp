@@ -373,9 +373,8 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   if (int st = Redrop(e, tar, cal, uid, false, graze, nullptr); st != 0) return st;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   // The levels of a CLOSE or RING area, or of the parts of an MD area,
-  // offset over the faces; lifted points visit their folds on the levels
-  // of a CLOSE or RING area, and on the passes of a GUIDE area and of the
-  // 2D area types.
+  // offset over the faces; lifted points visit their folds on the passes
+  // of a GUIDE area and of the 2D area types.
   if (e->movtyp == 3 && slv != nullptr && slv->pthAxis != 5) {
     const bool md = slv->areDim == 2 && NSkvnxMDFlg == 1;
     const bool offset = slv->areDim == 2 && (slv->areTyp == 2 || slv->areTyp == 3) && !md;
@@ -383,7 +382,7 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
     if (offset || md) {
       if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
     }
-    const int how = (offset || md ? kvnSlideResting : 0) + (offset || passes ? kvnSlideLifted : 0);
+    const int how = (offset || md ? kvnSlideResting : 0) + (passes ? kvnSlideLifted : 0);
     if (how != 0) {
       if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels, how); st != 0)
         return st;

@@ -68,9 +68,9 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
 // as they are. The points of the levels of a CLOSE or RING area, or of an
 // MD area's parts, are slid into folds (kvnFoldCorners, kvnSlideFold, with
-// `levels` as the latter takes it); lifted points of the levels of a CLOSE
-// or RING area and of the passes of a GUIDE area or a 2D area type visit
-// their folds (kvnSlideFold with kvnSlideLifted). 0; -1 an argument
+// `levels` as the latter takes it); lifted points of the passes of a GUIDE
+// area or a 2D area type visit their folds (kvnSlideFold with
+// kvnSlideLifted). 0; -1 an argument
 // missing or no memory; -2 a drop failed.
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);

@@ -1071,10 +1071,10 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
 
 // The same floor and slope, a flat end's cutting path at x 7.8, dropped
 // with the whole tool: its rim rests on the slope 0.3 above the floor. The
-// levels of a CLOSE or RING area and the passes of a GUIDE area or a 2D
-// area type keep it and go round through the fold at x 7.5 (on a detour:
-// nine points); an MD area's levels, a RECT's passes and 5-axis paths keep
-// it as it is.
+// passes of a GUIDE area or a 2D area type keep it and go round through the
+// fold at x 7.5 (on a detour: nine points); the levels of a CLOSE, RING or
+// MD area, a RECT's passes and 5-axis paths keep it as it is (the levels
+// put in between a CLOSE or RING area's loops would follow the detours).
 struct DropLifted {
   const char* name;
   std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
@@ -1085,13 +1085,13 @@ struct DropLifted {
 };
 
 const DropLifted kDropLifted[] = {
-    {"a CLOSE level", 3, 2, false, 3, true},      {"a RING level", 2, 2, false, 3, true},
+    {"a CLOSE level", 3, 2, false, 3, false},     {"a RING level", 2, 2, false, 3, false},
     {"a GUIDE pass", 4, 2, false, 3, true},       {"a 2DRECT pass", 1, 1, false, 3, true},
     {"an MD level", 1, 2, true, 3, false},        {"a RECT pass", 1, 2, false, 3, false},
     {"a 5-axis CLOSE level", 3, 2, false, 5, false},
 };
 
-TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnLevelsAndPasses) {
+TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnPassesOnly) {
   std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
   const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
   mesh.insert(mesh.end(), slope.begin(), slope.end());
