@@ -13,7 +13,11 @@
 // lifted by a face slides towards that face as far as the tool keeps
 // resting on the same ground: to the tool's fold, where it touches the face
 // and the ground at once, and the level reaches the ground the next one
-// leaves.
+// leaves. A point the ball rests on the ground at while the tool's rim or
+// corner rests on the face, holding its flat above the ground, visits its
+// fold within the pitch on a detour, where no other level lies nearer that
+// fold: its level cuts the face, and the ground beside the fold would keep
+// the lift.
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +41,9 @@ struct Slide {
   int* side;            // -1 / 1 the side a face rises on, 0 none
   double* lo;           // the ground reaches this far across
   double* hi;           // the face has risen by here
+  double* ground;       // a lifted point: the height of the ground it comes down to
+                        // away from the face (lo and hi then the other way round:
+                        // still lifted at lo, on the ground by hi); else kNoFloor
 };
 
 // Point k moved by d across its path, to be dropped from below everything.
@@ -69,13 +76,41 @@ void AcrossPath(const Slide& sl, double tol) {
   }
 }
 
+// Whether point k, lifted off level ground by a face that rises on side s
+// of it, comes down onto that ground on the other side within the pitch
+// (two probes in a row at one height below the point): its ground's
+// height and the steps across it that hold its fold. The ball the levels
+// are laid for rests on the ground next to a face it touches later than
+// the tool, whose corner or rim lifts it there; the tool's own fold lies
+// a little farther out.
+bool LiftedBy(const Slide& sl, int k, int s, const NSplbfPlyLPnt* probe, double pitch,
+              double level) {
+  const double h0 = sl.pts[k].cpntA[2];
+  const NSplbfPlyLPnt* face = &probe[(2 * k + s) * kSteps];
+  const NSplbfPlyLPnt* away = &probe[(2 * k + 1 - s) * kSteps];
+  if (!(face[0].cpntA[2] > h0 + level)) return false;
+  for (int j = 0; j + 1 < kSteps; ++j) {
+    const double g = away[j].cpntA[2];
+    if (!(g < h0 - level) || g <= kNoFloor / 2.0) continue;
+    if (std::fabs(away[j + 1].cpntA[2] - g) > level) continue;
+    sl.side[k] = s == 0 ? 1 : -1;
+    sl.lo[k] = pitch * j / kSteps;
+    sl.hi[k] = pitch * (j + 1) / kSteps;
+    sl.ground[k] = g;
+    return true;
+  }
+  return false;
+}
+
 // Every point probed across its path at each quarter of the pitch, on both
 // sides: the side where level ground meets a face rising within the pitch
 // (ground falling away, or nothing under the tool, is no fold; a face on
 // both sides, a channel, is left as laid), with the step that holds the
-// fold. 0; -2 a drop failed.
+// fold; or, for a point lifted by a face beside it, the side away from the
+// face where it comes down onto level ground (LiftedBy); each as `how`
+// asks. 0; -2 a drop failed.
 int FindSides(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double pitch, double level,
-              NSplbfPlyLPnt* probe) {
+              int how, NSplbfPlyLPnt* probe) {
   int m = 0;
   for (int k = 0; k < sl.n; ++k) {
     for (int s = 0; s < 2; ++s) {
@@ -86,7 +121,13 @@ int FindSides(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double pitc
   }
   if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
   for (int k = 0; k < sl.n; ++k) {
+    sl.ground[k] = kNoFloor;
     if (sl.across[k][0] == 0.0 && sl.across[k][1] == 0.0) continue;
+    if ((how & kvnSlideLifted) != 0 &&
+        (LiftedBy(sl, k, 0, probe, pitch, level) || LiftedBy(sl, k, 1, probe, pitch, level))) {
+      continue;
+    }
+    if ((how & kvnSlideResting) == 0) continue;
     const double h0 = sl.pts[k].cpntA[2];
     int found = 0;
     for (int s = 0; s < 2; ++s) {
@@ -105,7 +146,9 @@ int FindSides(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double pitc
 }
 
 // The fold between the last probe on the ground and the first on the
-// face, by halving, for the m points that have a side. 0; -2 a drop failed.
+// face, by halving, for the m points that have a side (a lifted point's
+// between its last probe lifted and its first on the ground, which then
+// stands as the place it goes to, lo). 0; -2 a drop failed.
 int HalveFolds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, double level,
                NSplbfPlyLPnt* probe) {
   for (int r = 0; r < kHalvings; ++r) {
@@ -117,13 +160,17 @@ int HalveFolds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, dou
       if (sl.side[k] == 0) continue;
       const NSplbfPlyLPnt& q = probe[i++];
       const double mid = 0.5 * (sl.lo[k] + sl.hi[k]);
-      if (std::fabs(q.cpntA[2] - sl.pts[k].cpntA[2]) <= level) {
+      if (sl.ground[k] > kNoFloor) {
+        (std::fabs(q.cpntA[2] - sl.ground[k]) <= level ? sl.hi[k] : sl.lo[k]) = mid;
+      } else if (std::fabs(q.cpntA[2] - sl.pts[k].cpntA[2]) <= level) {
         sl.lo[k] = mid;
       } else {
         sl.hi[k] = mid;
       }
     }
   }
+  for (int k = 0; k < sl.n; ++k)
+    if (sl.side[k] != 0 && sl.ground[k] > kNoFloor) sl.lo[k] = sl.hi[k];
   return 0;
 }
 
@@ -236,6 +283,19 @@ bool Backed(const Slide& sl, int k, KvnLvlIdx* levels, double pitch) {
   return kvnLvlNear(levels, px, py, near) && std::hypot(near[0] - px, near[1] - py) <= 0.5 * pitch;
 }
 
+// Whether no level of the index lies nearer the fold of lifted point k
+// than the point itself (within TOLERANCE): the level nearest the fold
+// reaches the ground there, by a detour (a lifted point) or sliding into it
+// (one resting on the ground), and the levels behind it stay as laid.
+bool NearestToFold(const Slide& sl, int k, KvnLvlIdx* levels, double tol) {
+  const double* c = sl.pts[k].cpntA;
+  const double fx = c[0] + sl.side[k] * sl.lo[k] * sl.across[k][0];
+  const double fy = c[1] + sl.side[k] * sl.lo[k] * sl.across[k][1];
+  double near[2];
+  return !kvnLvlNear(levels, fx, fy, near) ||
+         std::hypot(near[0] - fx, near[1] - fy) >= sl.lo[k] - tol;
+}
+
 // The points of e with a slid place (to[k] >= 0, their places in `at`)
 // put there, but for the runs of those that stay (round[k] 1), which are
 // cut at their slid places too, on a detour: on reaching the point after a
@@ -298,7 +358,7 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
 }  // namespace
 
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid, KvnLvlIdx* levels) {
+                 double pitch, int* slid, KvnLvlIdx* levels, int how) {
   if (slid != nullptr) *slid = 0;
   if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
@@ -318,17 +378,18 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   const double level = cal->tol / 4.0;  // heights within this lie on one ground
   BmAreaSet held{uid};
   Slide sl{pts, n, held.Take<double[2]>(n), held.Take<int>(n), held.Take<double>(n),
-           held.Take<double>(n)};
+           held.Take<double>(n), held.Take<double>(n)};
   auto* probe = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n) * kSteps);
   auto* at = held.Take<NSplbfPlyLPnt>(n);
   auto* to = held.Take<int>(n);  // the slid place of each point in `at`, -1 none
   auto* round = held.Take<std::uint8_t>(n);  // 1: the point stays, its slid place on a detour
   if (sl.across == nullptr || sl.side == nullptr || sl.lo == nullptr || sl.hi == nullptr ||
-      probe == nullptr || at == nullptr || to == nullptr || round == nullptr) {
+      sl.ground == nullptr || probe == nullptr || at == nullptr || to == nullptr ||
+      round == nullptr) {
     return -1;
   }
   AcrossPath(sl, cal->tol);
-  if (FindSides(sl, tar, cal, pitch, level, probe) != 0) return -2;
+  if (FindSides(sl, tar, cal, pitch, level, how, probe) != 0) return -2;
   int m = 0;
   for (int k = 0; k < n; ++k) m += sl.side[k] != 0 ? 1 : 0;
   if (m == 0) return 0;
@@ -341,9 +402,10 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
     to[k] = -1;
     if (sl.side[k] == 0) continue;
     const NSplbfPlyLPnt& q = at[i++];
-    if (std::fabs(q.cpntA[2] - pts[k].cpntA[2]) > level || std::fmin(sl.lo[k], most) <= cal->tol) {
+    const double rest = sl.ground[k] > kNoFloor ? sl.ground[k] : pts[k].cpntA[2];
+    if (std::fabs(q.cpntA[2] - rest) > level || std::fmin(sl.lo[k], most) <= cal->tol) continue;
+    if (sl.ground[k] > kNoFloor && levels != nullptr && !NearestToFold(sl, k, levels, cal->tol))
       continue;
-    }
     to[k] = i - 1;
   }
   // The ground a point leaves is cut by the level on its other side;
@@ -354,7 +416,9 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
     round[k] = 0;
     if (to[k] < 0) continue;
     ++count;
-    if (levels != nullptr && !Backed(sl, k, levels, pitch)) {
+    // A lifted point's level cuts the face: it stays, and visits its
+    // fold on a detour.
+    if (sl.ground[k] > kNoFloor || (levels != nullptr && !Backed(sl, k, levels, pitch))) {
       round[k] = 1;
       ++alone;
     }

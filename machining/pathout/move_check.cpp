@@ -379,11 +379,20 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   if (int st = Redrop(e, tar, cal, uid, false, graze, nullptr); st != 0) return st;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   // The levels of a RECT, CLOSE or RING area, offset over the faces or in
-  // plan, or of the parts of an MD area.
-  if (e->movtyp == 3 && kvnLevelArea(slv) && slv->pthAxis != 5) {
-    if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
-    if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels); st != 0) {
-      return st;
+  // plan, or of the parts of an MD area, slide their resting points into
+  // folds; lifted points visit their folds on the passes of a GUIDE area
+  // and of the 2D area types.
+  if (e->movtyp == 3 && slv != nullptr && slv->pthAxis != 5) {
+    const bool md = NSkvnxMDFlg == 1;
+    const bool level = kvnLevelArea(slv);
+    const bool passes = !md && (slv->areDim == 1 || (slv->areDim == 2 && slv->areTyp == 4));
+    if (level) {
+      if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
+    }
+    const int how = (level ? kvnSlideResting : 0) + (passes ? kvnSlideLifted : 0);
+    if (how != 0) {
+      if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels, how); st != 0)
+        return st;
     }
   }
   return FillUnder(e, tar, cal, uid);

@@ -66,10 +66,12 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // TOLERANCE / 4 where that is lower by more than TOLERANCE; and where a
 // move of such a cutting path passes above the tool's drop by more than
 // TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
-// as they are. The points of the levels of a CLOSE or RING area, or of an
-// MD area's parts, are slid into folds (kvnFoldCorners, kvnSlideFold, with
-// `levels` as the latter takes it). 0; -1 an argument missing or no
-// memory; -2 a drop failed.
+// as they are. The points of levels (kvnLevelArea) are slid into folds
+// (kvnFoldCorners, kvnSlideFold, with
+// `levels` as the latter takes it); lifted points of the passes of a GUIDE
+// area or a 2D area type visit their folds (kvnSlideFold with
+// kvnSlideLifted). 0; -1 an argument missing or no memory; -2 a drop
+// failed.
 // Whether the cutting element paths of the run are levels laid a pitch
 // apart side by side: the passes of a RECT and the loops of a CLOSE or
 // RING area, offset over the faces or in plan (the 2D kinds), and the
@@ -77,6 +79,9 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
+// What kvnSlideFold slides: points resting on the ground, points lifted
+// off it, or both (the sum).
+constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
 // The cutting points of an upright flat or bull-nose end (e in memory, at
 // their drop heights) that rest on level ground with a face rising within
 // `pitch` across the path on one side, slid towards it as far as the tool
@@ -92,10 +97,17 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
 // along the run again; and an open e whose end slides keeps that end as
 // well, before its slid first point or after its slid last one (the
 // ground beyond an end is cut by the ends of the levels beside it alone).
-// *slid (when not null): how many points moved or were put on a detour. 0; -1 an argument missing or no memory; -2 a drop
+// Points resting so slide with kvnSlideResting in `how`; with
+// kvnSlideLifted, a point lifted off level ground by a face beside it,
+// with that ground within the pitch on the other side (two probes in a row
+// on it), keeps its place and makes such a detour through its fold on that
+// side, where the index (when given) holds no level nearer that fold.
+// *slid (when not null): how many points moved or were put on a detour.
+// 0; -1 an argument missing or no memory; -2 a drop
 // failed (e then unchanged).
 int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid, KvnLvlIdx* levels = nullptr);
+                 double pitch, int* slid, KvnLvlIdx* levels = nullptr,
+                 int how = kvnSlideResting);
 // The turns of the same levels that run off level ground onto a face (or
 // off a face onto level ground) cut straight between two scan lines, no
 // longer than `pitch`: the corner where the runs on both sides of the cut

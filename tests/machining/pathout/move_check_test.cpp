@@ -11,7 +11,8 @@
 // was and nothing behind. Between two levels of a flat end whose touches
 // on a slope lie farther apart than the pitch a level comes in, and none
 // beside a wall's top edge. A flat end's level that slides into a fold
-// keeps to it round a turn cut between scan lines. The approach and the
+// keeps to it round a turn cut between scan lines; one lifted inside its
+// fold visits the fold on a detour. The approach and the
 // retract copied to a level put in stay out of the part where they are
 // moved to.
 #include <gtest/gtest.h>
@@ -707,6 +708,82 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
   }
 }
 
+// The same floor and slope, the level at x 7.8 inside the flat end's fold:
+// the ball the levels are laid for still rests on the floor there, but the
+// end's rim rests on the slope and holds it 0.3 above the floor, which
+// its flat would leave uncut. Its level keeps its place (it cuts the
+// slope) and makes a detour through the fold, 0.3 off, where the end comes
+// down onto the floor: along the run, back along the places at the fold,
+// along the run again. Where a level of the index lies nearer the fold
+// (one on the floor beside it, which slides into the fold itself), or the
+// floor lies farther off than a pitch, the level stays as it is. Asked for
+// lifted points alone (the passes of a GUIDE area), a point resting beside
+// the fold stays.
+struct LiftedSlide {
+  const char* name;
+  Pts pts;                     // the level, at its drop heights
+  std::vector<double> others;  // x of the other levels in the index
+  bool index;                  // false: no index
+  std::vector<double> wantX;   // x of its points after
+  int how = kvnSlideResting + kvnSlideLifted;
+};
+
+const LiftedSlide kLiftedSlides[] = {
+    {"lifted beside the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {}, false,
+     {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}},
+    {"the nearest level to the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {6.8},
+     true, {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}},
+    {"a level on the floor nearer the fold", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}},
+     {7.3}, true, {7.8, 7.8, 7.8}},
+    {"the floor farther than a pitch", {{9.0, 2, 1.5}, {9.0, 10, 1.5}, {9.0, 18, 1.5}}, {},
+     false, {9.0, 9.0, 9.0}},
+    // A GUIDE area's pass, or a 2D area type's: the lifted point goes round
+    // through its fold, a point resting beside the fold stays.
+    {"lifted on a pass", {{7.8, 2, 0.3}, {7.8, 10, 0.3}, {7.8, 18, 0.3}}, {}, false,
+     {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8}, kvnSlideLifted},
+    {"resting on a pass", {{7.0, 2, 0.0}, {7.0, 10, 0.0}, {7.0, 18, 0.0}}, {}, false,
+     {7.0, 7.0, 7.0}, kvnSlideLifted},
+};
+
+TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const LiftedSlide& c : kLiftedSlides) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, elt_.pntsSP, elt_.numPnt), 0);
+    std::vector<NSplbfPlyLPnt> other(3);
+    for (double x : c.others) {
+      for (int i = 0; i < 3; ++i) {
+        other[i] = NSplbfPlyLPnt{};
+        other[i].cpntA[0] = x;
+        other[i].cpntA[1] = 2 + 8 * i;
+      }
+      ASSERT_EQ(kvnLvlIdxAdd(&idx, other.data(), 3), 0);
+    }
+    int slid = -1;
+    const int st =
+        kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, c.index ? &idx : nullptr,
+                     c.how);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(slid, c.wantX.size() > 3 ? 3 : 0);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.wantX.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
+      // Each point at its drop height: on the floor at the fold.
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+}
+
 // The same floor and slope. A level's turn from a run on the floor onto a
 // run that climbs the slope, cut straight between two scan lines (a point
 // on the cut between): where the runs' lines meet at a corner the flat end
@@ -1030,6 +1107,59 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
     }
   }
   NSkvnxMDFlg = 0;
+}
+
+// The same floor and slope, a flat end's cutting path at x 7.8, dropped
+// with the whole tool: its rim rests on the slope 0.3 above the floor. The
+// passes of a GUIDE area or a 2D area type keep it and go round through the
+// fold at x 7.5 (on a detour: nine points); the levels of a CLOSE, RING or
+// MD area, a RECT's passes and 5-axis paths keep it as it is (the levels
+// put in between a CLOSE or RING area's loops would follow the detours).
+struct DropLifted {
+  const char* name;
+  std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::int32_t dim;     // 2 the offset over the faces, 1 a 2D area type
+  bool md;
+  std::uint8_t axis;
+  bool visits;  // the path goes round through the fold
+};
+
+const DropLifted kDropLifted[] = {
+    {"a CLOSE level", 3, 2, false, 3, false},     {"a RING level", 2, 2, false, 3, false},
+    {"a GUIDE pass", 4, 2, false, 3, true},       {"a 2DRECT pass", 1, 1, false, 3, true},
+    {"an MD level", 1, 2, true, 3, false},        {"a RECT pass", 1, 2, false, 3, false},
+    {"a 5-axis CLOSE level", 3, 2, false, 5, false},
+};
+
+TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnPassesOnly) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_NE(slv, nullptr);
+  slv->pthPit = 1.0;
+  for (const DropLifted& c : kDropLifted) {
+    SCOPED_TRACE(c.name);
+    slv->areTyp = c.areTyp;
+    slv->areDim = c.dim;
+    slv->pthAxis = c.axis;
+    NSkvnxMDFlg = c.md ? 1 : 0;
+    MakePath({{7.8, 2, 5}, {7.8, 10, 5}, {7.8, 18, 5}});
+    elt_.movtyp = 3;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    std::vector<double> want = {7.8, 7.8, 7.8};
+    if (c.visits) want = {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8};
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], want[i], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+  NSkvnxMDFlg = 0;
+  slv->areDim = 2;
 }
 
 // A level put in before level e comes with copies of e's approach and
