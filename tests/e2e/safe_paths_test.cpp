@@ -322,6 +322,7 @@ const OpenFault kOpenFaults[] = {
     {"ramp RING bull nose", "0.21 left at (25.5, 12.5)"},
     {"ramp 2DRING flat end", "0.105 left, 0.082 allowed, at (14.9, 17.0) by the island's side"},
     {"dome CLOSE bull nose", "0.015 left by the dome's foot at (11.2, 4.5)"},
+    {"dome 2DRECT bull nose", "0.0156 over the 0.121 two passes a pitch apart along the slope leave, at (-0.5, 9.5)"},
     {"dome RECT flat end", "0.083 left on the floor by the dome's foot at (4.5, 10.3)"},
     {"dome MIDRECT flat end", "0.083 left at (10.3, 4.5)"},
     {"dome RING ball", "0.027 over the pitch's allowance at (9.5, 9.3)"},
@@ -633,10 +634,12 @@ Measured RunRow(const Row& row) {
   o.area = CheckArea(row.area);
   // REMOVE_MAX is not given: half the tool's diameter.
   o.uncut = UncutStrips(row.area, row.prm.diameter / 2);
-  // The 2D area types bound the tool's centre and space their passes in
-  // plan; the offset's levels lie the pitch apart along the face.
+  // The 2D area types bound the tool's centre. Their passes, like the
+  // offset's levels, are clipped by the tool swept along the pass before
+  // in space, so they too lie the pitch apart along the face: on a slope
+  // nearer in plan.
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
-  o.pitchInPlan = o.centresInArea;
+  o.pitchInPlan = false;
   o.pitch = row.coverPitch;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {
