@@ -755,19 +755,32 @@ int ReachLoopCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
   return 0;
 }
 
+namespace {
+
+// Whether the run's tool is a flat or bull-nose end on 3-axis paths, with
+// the calculation's records it needs (*cal, *tar): the ball reaches no
+// farther along a foot or into a corner than its levels, and a 5-axis
+// point stands the tool square to its posture.
+bool UprightFlatEnd(NSkvnfCalCnd** cal, NScmnfTarShp** tar) {
+  *cal = NSkvnxPrmSet.calCndSP;
+  *tar = NSkvnxPrmSet.tarShpSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (*cal == nullptr || *tar == nullptr || (*cal)->ctTlSetSP == nullptr ||
+      (*cal)->ctTlSetSP->calToolSP == nullptr) {
+    return false;
+  }
+  const std::uint8_t kind = (*cal)->ctTlSetSP->tltyp;
+  return (kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS) && (slv == nullptr || slv->pthAxis != 5);
+}
+
+}  // namespace
+
 int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                      double reach) {
-  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  NScmnfTarShp* tar = NSkvnxPrmSet.tarShpSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  if (first == nullptr || loop == nullptr || n < 3 || cal == nullptr || tar == nullptr ||
-      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr || !(reach > 0.0)) {
-    return 0;
-  }
-  // The ball reaches no farther into a corner than its levels; a 5-axis
-  // point stands the tool square to its posture.
-  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || (slv != nullptr && slv->pthAxis == 5)) {
+  NSkvnfCalCnd* cal = nullptr;
+  NScmnfTarShp* tar = nullptr;
+  if (first == nullptr || loop == nullptr || n < 3 || !(reach > 0.0) ||
+      !UprightFlatEnd(&cal, &tar)) {
     return 0;
   }
   BmAreaSet held{uid};
@@ -813,22 +826,12 @@ int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
   return 0;
 }
 
-}  // namespace clm
-
-namespace clm {
-
 int ReachFootGaps(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                   double step, double reach) {
-  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  NScmnfTarShp* tar = NSkvnxPrmSet.tarShpSP;
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  if (first == nullptr || loop == nullptr || n < 3 || cal == nullptr || tar == nullptr ||
-      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->calToolSP == nullptr || !(reach > 0.0) ||
-      !(step > 0.0)) {
-    return 0;
-  }
-  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || (slv != nullptr && slv->pthAxis == 5)) {
+  NSkvnfCalCnd* cal = nullptr;
+  NScmnfTarShp* tar = nullptr;
+  if (first == nullptr || loop == nullptr || n < 3 || !(reach > 0.0) || !(step > 0.0) ||
+      !UprightFlatEnd(&cal, &tar)) {
     return 0;
   }
   BmAreaSet held{uid};

@@ -112,6 +112,14 @@ class MoveCheck : public mchtest::BallPath {
     }
     return best;
   }
+  // Level ground z 0 for x 0 .. 10 and a slope z = x - 10 rising beyond
+  // it (x 10 .. 20), y 0 .. 20: a fold along x 10.
+  void AddFloorAndSlope() {
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+    const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+    mesh.insert(mesh.end(), slope.begin(), slope.end());
+    AddSurface(2, mesh);
+  }
   // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
     NewPath(pts, kUid);
@@ -609,10 +617,7 @@ const FoldSlide kFoldSlides[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   for (const FoldSlide& c : kFoldSlides) {
     SCOPED_TRACE(c.name);
     ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
@@ -672,10 +677,7 @@ const BackedSlide kBackedSlides[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheFold) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   ct_.tltyp = NSPRJ_FLAT;
   for (const BackedSlide& c : kBackedSlides) {
     SCOPED_TRACE(c.name);
@@ -746,10 +748,7 @@ const LiftedSlide kLiftedSlides[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   ct_.tltyp = NSPRJ_FLAT;
   for (const LiftedSlide& c : kLiftedSlides) {
     SCOPED_TRACE(c.name);
@@ -825,10 +824,7 @@ const FoldCorner kFoldCorners[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsTurnCutFromTheFoldOntoASlopeGetsItsCorner) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   for (const FoldCorner& c : kFoldCorners) {
     SCOPED_TRACE(c.name);
     ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
@@ -1082,10 +1078,7 @@ const DropSlide kDropSlides[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   ct_.tltyp = NSPRJ_FLAT;
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   ASSERT_NE(slv, nullptr);
@@ -1132,10 +1125,7 @@ const DropLifted kDropLifted[] = {
 };
 
 TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnPassesOnly) {
-  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
-  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
-  mesh.insert(mesh.end(), slope.begin(), slope.end());
-  AddSurface(2, mesh);
+  AddFloorAndSlope();
   ct_.tltyp = NSPRJ_FLAT;
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   ASSERT_NE(slv, nullptr);
