@@ -76,10 +76,6 @@ struct Step {
   std::int32_t* queue = nullptr;  // the uncut grid points of the patch
   int lastNear = 0;               // the segment found within reach last
   NSkvnfUnCutRegion* ucr = nullptr;  // the scan model's walls, when given
-  // The detours put into the CL examined, as pairs of the turn's index and
-  // its repeat's after the detour (the points put in later lie past them).
-  std::int32_t* detours = nullptr;
-  int numDetour = 0, capDetour = 0;
 };
 
 // Appends s to the step's segments, growing them 256 at a time. false:
@@ -95,23 +91,6 @@ bool PushSeg(Step& st, const CornerSeg& s) {
     st.capSeg = cap;
   }
   st.segs[st.numSeg++] = s;
-  return true;
-}
-
-// Records the detour from point i that put add points into the CL. false:
-// no memory.
-bool PushDetour(Step& st, int i, int add) {
-  if (st.numDetour == st.capDetour) {
-    const int cap = st.capDetour + 64;
-    void* q = st.detours == nullptr ? BmAllocAry(kUid, 2 * cap, sizeof(std::int32_t))
-                                    : BmReallocAry(st.detours, 2 * cap, sizeof(std::int32_t));
-    if (q == nullptr) return false;
-    st.detours = static_cast<std::int32_t*>(q);
-    st.capDetour = cap;
-  }
-  st.detours[2 * st.numDetour] = i;
-  st.detours[2 * st.numDetour + 1] = i + add;
-  ++st.numDetour;
   return true;
 }
 
@@ -151,29 +130,13 @@ const double* LoopPoint(const NSplbfEltPPts* e, int n, int i) {
   return e->pntsSP[((i % n) + n) % n].cpntA;
 }
 
-// Index j past a detour that leaves from it in direction dir (+1 or -1):
-// the detour's far end, the same point; j itself when none does.
-int PastDetour(const Step& st, int n, int j, int dir) {
-  const int at = ((j % n) + n) % n;
-  for (int d = 0; d < st.numDetour; ++d) {
-    const int turn = st.detours[2 * d], back = st.detours[2 * d + 1];
-    if (dir > 0 && at == turn) return j + (back - turn);
-    if (dir < 0 && at == back) return j - (back - turn);
-  }
-  return j;
-}
-
 // The point reached from point i going len along the CL in direction dir
-// (+1 or -1), on a loop of n points or on the open CL, passing over the
-// detours put in before (out and back to the same point, they are no part
-// of the level's course). False when the CL ends first.
-bool Along(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, int dir, double len,
-           double* out) {
+// (+1 or -1), on a loop of n points or on the open CL. False when the CL
+// ends first.
+bool Along(const NSplbfEltPPts* e, int n, bool loop, int i, int dir, double len, double* out) {
   double left = len;
-  int j = i;
   for (int k = 0; k < n; ++k) {
-    j = PastDetour(st, n, j, dir);
-    const int j2 = j + dir;
+    const int j = i + dir * k, j2 = j + dir;
     if (!loop && (j2 < 0 || j2 >= n)) return false;
     const double* a = LoopPoint(e, n, j);
     const double* b = LoopPoint(e, n, j2);
@@ -183,7 +146,6 @@ bool Along(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, int 
       return true;
     }
     left -= l;
-    j = j2;
   }
   return false;
 }
@@ -191,11 +153,10 @@ bool Along(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, int 
 // Whether the CL turns at point i by the least turn or more between the
 // point h before it and the point h after it: the unit directions from
 // the one and to the other in a and c. False too when the CL ends within h.
-bool TurnsBy(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, double h, double* a,
-             double* c) {
+bool TurnsBy(const NSplbfEltPPts* e, int n, bool loop, int i, double h, double* a, double* c) {
   double pa[3], pc[3];
   const double* v = LoopPoint(e, n, i);
-  if (!Along(st, e, n, loop, i, -1, h, pa) || !Along(st, e, n, loop, i, 1, h, pc)) return false;
+  if (!Along(e, n, loop, i, -1, h, pa) || !Along(e, n, loop, i, 1, h, pc)) return false;
   Sub3(v, pa, a);
   Sub3(pc, v, c);
   if (!Unit3(a) || !Unit3(c)) return false;
@@ -218,11 +179,11 @@ void Cross3(const double* a, const double* c, double* n) {
 // there at all. False when it turns less than the least turn both ways.
 bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, Frame* f) {
   double a[3], c[3], a0[3] = {}, c0[3] = {};
-  const bool nearTurn = TurnsBy(st, e, n, loop, i, 0.5 * st.pitch, a0, c0);
+  const bool nearTurn = TurnsBy(e, n, loop, i, 0.5 * st.pitch, a0, c0);
   if (nearTurn) {
     std::memcpy(a, a0, sizeof a);
     std::memcpy(c, c0, sizeof c);
-  } else if (!TurnsBy(st, e, n, loop, i, st.pitch, a, c)) {
+  } else if (!TurnsBy(e, n, loop, i, st.pitch, a, c)) {
     return false;
   }
   Cross3(a, c, f->n);
@@ -239,8 +200,11 @@ bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, 
   const double* v = LoopPoint(e, n, i);
   std::memcpy(f->o, v, sizeof f->o);
   Sub3(a, c, f->e1);
-  const double along = zqDot3(f->e1, f->n);
-  for (int k = 0; k < 3; ++k) f->e1[k] -= along * f->n[k];
+  if (!nearTurn) {
+    // The bisector, in the plane taken.
+    const double along = zqDot3(f->e1, f->n);
+    for (int k = 0; k < 3; ++k) f->e1[k] -= along * f->n[k];
+  }
   if (!Unit3(f->e1)) return false;
   f->e2[0] = f->n[1] * f->e1[2] - f->n[2] * f->e1[1];
   f->e2[1] = f->n[2] * f->e1[0] - f->n[0] * f->e1[2];
@@ -500,9 +464,6 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
     }
     num = left;
   }
-  // Each step put in after the turn returns to it: the steps together are
-  // one way out and back.
-  if (added > 0 && !PushDetour(st, i, added)) return -2;
   return added;
 }
 
@@ -528,7 +489,6 @@ int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst,
         e->pntsSP == nullptr || e->numPnt < 3)
       continue;
     const bool loop = zqDist3(e->pntsSP[0].cpntA, e->pntsSP[e->numPnt - 1].cpntA) < Dist();
-    st.numDetour = 0;
     // The points put in are passed over; a loop's last point repeats its
     // first.
     for (int i = loop ? 0 : 1; rc >= 0 && i < e->numPnt - 1; ++i) {
@@ -540,7 +500,6 @@ int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst,
   if (st.segs != nullptr) BmFreeArea(st.segs);
   if (st.state != nullptr) BmFreeArea(st.state);
   if (st.queue != nullptr) BmFreeArea(st.queue);
-  if (st.detours != nullptr) BmFreeArea(st.detours);
   return rc;
 }
 
