@@ -150,23 +150,62 @@ bool Along(const NSplbfEltPPts* e, int n, bool loop, int i, int dir, double len,
   return false;
 }
 
-// The frame of the turn at point i: the directions from half a pitch
-// before it and to half a pitch after it. False when it turns less than
-// the least turn or the CL ends within half a pitch.
-bool TurnFrame(const NSplbfEltPPts* e, int n, bool loop, int i, double h, Frame* f) {
-  double pa[3], pc[3], a[3], c[3];
+// Whether the CL turns at point i by the least turn or more between the
+// point h before it and the point h after it: the unit directions from
+// the one and to the other in a and c. False too when the CL ends within h.
+bool TurnsBy(const NSplbfEltPPts* e, int n, bool loop, int i, double h, double* a, double* c) {
+  double pa[3], pc[3];
   const double* v = LoopPoint(e, n, i);
   if (!Along(e, n, loop, i, -1, h, pa) || !Along(e, n, loop, i, 1, h, pc)) return false;
   Sub3(v, pa, a);
   Sub3(pc, v, c);
   if (!Unit3(a) || !Unit3(c)) return false;
-  if (zqDot3(a, c) > std::cos(kMinTurnDeg * kZPi / 180.0)) return false;
+  return zqDot3(a, c) <= std::cos(kMinTurnDeg * kZPi / 180.0);
+}
+
+void Cross3(const double* a, const double* c, double* n) {
+  n[0] = a[1] * c[2] - a[2] * c[1];
+  n[1] = a[2] * c[0] - a[0] * c[2];
+  n[2] = a[0] * c[1] - a[1] * c[0];
+}
+
+// The frame of the turn at point i: the directions from half a pitch
+// before it and to half a pitch after it, or, where the CL turns less
+// there, from a pitch before to a pitch after: a level cut between scan
+// lines turns its corner in a few bends, each less than the least turn
+// within half the pitch, and leaves a patch all the same. The plane of
+// such a spread turn is still the one within half a pitch (a pitch off,
+// the level may climb a face the turn does not lie on), when the CL bends
+// there at all. False when it turns less than the least turn both ways.
+bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, Frame* f) {
+  double a[3], c[3], a0[3] = {}, c0[3] = {};
+  const bool nearTurn = TurnsBy(e, n, loop, i, 0.5 * st.pitch, a0, c0);
+  if (nearTurn) {
+    std::memcpy(a, a0, sizeof a);
+    std::memcpy(c, c0, sizeof c);
+  } else if (!TurnsBy(e, n, loop, i, st.pitch, a, c)) {
+    return false;
+  }
+  Cross3(a, c, f->n);
+  if (!Unit3(f->n)) return false;
+  double n0[3];
+  Cross3(a0, c0, n0);
+  // a0 and c0 are set when the CL reaches half a pitch both ways (it
+  // does, as it reaches a pitch); a bend of less than a degree gives no
+  // plane.
+  if (!nearTurn && zqLen3(n0) > std::sin(kZPi / 180.0) && zqDot3(n0, f->n) > 0.0) {
+    Unit3(n0);
+    std::memcpy(f->n, n0, sizeof n0);
+  }
+  const double* v = LoopPoint(e, n, i);
   std::memcpy(f->o, v, sizeof f->o);
   Sub3(a, c, f->e1);
-  const double nn[3] = {a[1] * c[2] - a[2] * c[1], a[2] * c[0] - a[0] * c[2],
-                        a[0] * c[1] - a[1] * c[0]};
-  std::memcpy(f->n, nn, sizeof f->n);
-  if (!Unit3(f->e1) || !Unit3(f->n)) return false;
+  if (!nearTurn) {
+    // The bisector, in the plane taken.
+    const double along = zqDot3(f->e1, f->n);
+    for (int k = 0; k < 3; ++k) f->e1[k] -= along * f->n[k];
+  }
+  if (!Unit3(f->e1)) return false;
   f->e2[0] = f->n[1] * f->e1[2] - f->n[2] * f->e1[1];
   f->e2[1] = f->n[2] * f->e1[0] - f->n[0] * f->e1[2];
   f->e2[2] = f->n[0] * f->e1[1] - f->n[1] * f->e1[0];
@@ -382,7 +421,7 @@ int Detour(NSplbfEltPPts* e, int i, const NSplbfPlyLPnt* pts, int num) {
 // number of points put into e; negative on failure.
 int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
   Frame f;
-  if (!TurnFrame(e, n, loop, i, 0.5 * st.pitch, &f)) return 0;
+  if (!TurnFrame(st, e, n, loop, i, &f)) return 0;
   if (GatherSegs(st, f) != 0) return -1;
   int ci = 0, cj = 0, num = 0;
   if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) return 0;

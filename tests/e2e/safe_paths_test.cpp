@@ -325,7 +325,6 @@ const OpenFault kOpenFaults[] = {
     {"dome 2DRECT bull nose", "0.0156 over the 0.121 two passes a pitch apart along the slope leave, at (-0.5, 9.5)"},
     {"dome RECT flat end", "0.083 left on the floor by the dome's foot at (4.5, 10.3)"},
     {"dome MIDRECT flat end", "0.083 left at (10.3, 4.5)"},
-    {"dome RING ball", "0.027 over the pitch's allowance at (9.5, 9.3)"},
     {"L pocket CLOSE bull nose", "0.050 left on the floor beside a wall's foot at (54.3, 12.5)"},
     {"L pocket GUIDE bull nose", "0.12 left at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.053 over the pitch's allowance at (53.5, 6.4)"},

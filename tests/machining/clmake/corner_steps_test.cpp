@@ -87,6 +87,12 @@ class CornerSteps : public mchtest::MeshTarget {
   }
   // A pitch CL of the level through the points, at the ball's height.
   void AddLevel(int level, const Plan& p) {
+    std::vector<std::array<double, 3>> q;
+    for (const auto& xy : p) q.push_back({xy[0], xy[1], kRadius});
+    AddLevel3(level, q);
+  }
+  // A pitch CL of the level through the points in space.
+  void AddLevel3(int level, const std::vector<std::array<double, 3>>& p) {
     auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(1, sizeof(NSplbfEltPPts)));
     std::memset(e, 0, sizeof *e);
     e->numPnt = static_cast<int>(p.size());
@@ -94,7 +100,7 @@ class CornerSteps : public mchtest::MeshTarget {
     std::memset(e->pntsSP, 0, p.size() * sizeof(NSplbfPlyLPnt));
     for (std::size_t i = 0; i < p.size(); ++i) {
       double* c = e->pntsSP[i].cpntA;
-      c[0] = p[i][0], c[1] = p[i][1], c[2] = kRadius;
+      c[0] = p[i][0], c[1] = p[i][1], c[2] = p[i][2];
     }
     e->typnum = ++no_;
     clm::EltEnds(e);
@@ -172,6 +178,64 @@ TEST_F(CornerSteps, SharpCornersOfNestedLevelsAreCleared) {
   EXPECT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
   EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, n2);
   EXPECT_EQ(inf_->clInfA[2].clPtrSP->numPnt, n3);
+}
+
+// A level cut between scan lines round a dome's foot on the floor: it
+// turns its corner in four bends (the chord between two scan lines and a
+// bend before and after it), each less than the least turn within half
+// the pitch, its ends climbing the dome; the level outside it cuts its own
+// corner shorter (and has its detour already). The patch between them, 0.68
+// from both at (9.5, 9.3), gets a detour from one of the bends, on the
+// floor; the bends after it find the patch cleared, and so does a second
+// pass.
+TEST_F(CornerSteps, TurnSpreadOverBendsWithinAPitchIsCleared) {
+  NSkvnxClpRad[0] = 1.09087;
+  NSkvnxClpRad[3] = 0.5 * NSkvnxClpRad[0];
+  const double thr = 0.5 * NSkvnxClpRad[0] + kTol;
+  AddLevel3(1, {{10.183, 6.172, 2.999}, {10.576, 6.232, 2.661}, {10.527, 6.643, 2.500},
+                {10.251, 7.055, 2.500}, {10.182, 7.467, 2.500}, {10.182, 9.114, 2.500},
+                {10.182, 9.937, 2.500}, {10.392, 10.303, 2.500}, {10.182, 9.937, 2.500},
+                {9.937, 10.182, 2.500}, {8.290, 10.182, 2.500}, {7.467, 10.182, 2.500},
+                {7.055, 10.255, 2.500}, {6.643, 10.526, 2.500}, {6.232, 10.576, 2.661},
+                {6.221, 10.245, 2.927}});
+  AddLevel3(2, {{9.426, 6.232, 3.504}, {9.514, 6.643, 3.256}, {9.525, 6.667, 3.236},
+                {9.525, 6.686, 3.226}, {9.364, 7.055, 3.151}, {9.226, 7.467, 3.025},
+                {9.217, 7.878, 2.798}, {9.286, 8.290, 2.500}, {9.114, 8.477, 2.500},
+                {9.091, 8.702, 2.500}, {8.702, 9.091, 2.500}, {8.478, 9.114, 2.500},
+                {8.290, 9.284, 2.500}, {8.084, 9.251, 2.664}, {7.878, 9.217, 2.798},
+                {7.467, 9.228, 3.028}, {7.055, 9.366, 3.151}, {6.690, 9.525, 3.224},
+                {6.666, 9.525, 3.235}, {6.643, 9.515, 3.255}, {6.232, 9.427, 4.006}});
+  // The worst distance in plan from both CL over the corner between them.
+  auto worst = [&](double* wx, double* wy) {
+    double w = 0;
+    for (double x = 9.0; x <= 10.1; x += 0.02)
+      for (double y = 9.0; y <= 10.1; y += 0.02) {
+        const double d = std::min(PlanDist(inf_->clInfA[0].clPtrSP, x, y),
+                                  PlanDist(inf_->clInfA[1].clPtrSP, x, y));
+        if (d > w) w = d, *wx = x, *wy = y;
+      }
+    return w;
+  };
+  double wx = 0, wy = 0;
+  ASSERT_GT(worst(&wx, &wy), 0.6);  // the fault the step mends
+  const int outer = inf_->clInfA[0].clPtrSP->numPnt, inner = inf_->clInfA[1].clPtrSP->numPnt;
+  ASSERT_EQ(clm::CornerSteps(inf_, 1, 2, 0), 0);
+  EXPECT_EQ(inf_->clInfA[0].clPtrSP->numPnt, outer);
+  const NSplbfEltPPts* e = inf_->clInfA[1].clPtrSP;
+  ASSERT_GT(e->numPnt, inner);
+  // One way out and back, on the floor, beyond the bends.
+  int off = 0;
+  for (int i = 0; i < e->numPnt; ++i) {
+    const double* p = e->pntsSP[i].cpntA;
+    if (p[0] + p[1] < 17.9) continue;
+    EXPECT_NEAR(p[2], kRadius, kTol);
+    EXPECT_LT(p[0] + p[1], 10.182 + 9.937);
+    ++off;
+  }
+  EXPECT_GT(off, 0);
+  EXPECT_LE(worst(&wx, &wy), thr) << "at " << wx << ", " << wy;
+  EXPECT_EQ(clm::CornerSteps(inf_, 1, 2, 0), 0);
+  EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, e->numPnt);
 }
 
 // Levels whose corners are rounded keep the pitch all round (the band
