@@ -413,9 +413,9 @@ int scanRow(const Judge& j, int i, int r, Work* wk, LastJudged* last) {
 // outside, and its touch jumps across the area line between the two ends.
 // At the shared centre the ball still touches the face outside; the
 // crossing's centre is moved from it by t along the scan polyline on the
-// inside end's side (up the face the inside touch lies on), where the
-// ball touches that face alone and its touch of the face outside is t
-// away. 0, or -7 when a touch cannot be classed.
+// inside end's side where that climbs a wall (the centre rising steeply
+// from the crease): there the ball touches the wall alone and its touch of
+// the face outside is t away. 0, or -7 when a touch cannot be classed.
 int creaseCentre(const Judge& j, int i, double* C) {
   const NSplbfPlyLPnt& q0 = j.P[i];
   const NSplbfPlyLPnt& q1 = j.P[i + 1];
@@ -429,6 +429,8 @@ int creaseCentre(const Judge& j, int i, double* C) {
   int k = c1 == 1 ? i + 1 : i;
   while (k >= 0 && k < j.np && zqDist2(3, j.P[k].cpntA, q0.cpntA) < 1.0e-12) k += step;
   if (k < 0 || k >= j.np) return 0;
+  const double rise = std::fabs(j.P[k].cpntA[2] - q0.cpntA[2]);
+  if (!(zqDistXY(j.P[k].cpntA, q0.cpntA) < 0.1 * rise)) return 0;
   const double len = std::sqrt(zqDist2(3, j.P[k].cpntA, q0.cpntA));
   const double u = std::min(1.0, j.tl.t / len);
   for (int c = 0; c < 3; ++c) C[c] = q0.cpntA[c] + u * (j.P[k].cpntA[c] - q0.cpntA[c]);
