@@ -13,6 +13,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/scan_line_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
 #include "run/nskvn_run.h"
 
@@ -68,6 +69,52 @@ bool LeavesArea(NSkvnfArea* area, const NSkvnfArePnt* a, const NSkvnfArePnt* b,
   return PlanDepth(area, p->ofp) < *ref - tol;
 }
 
+// The touch of candidate p on its scan line: the touches of the scan points
+// at either end of its segment, blended as its centre lies between them.
+// False when the line or its points cannot be had.
+bool CandidateTouch(const NSkvnfArePnt* p, double* t) {
+  const int d = p->cF & 1;
+  NSscnfScnLin* lin = oae::ScanLine(d, p->sno[d]);
+  if (lin == nullptr || p->lno[d] < 0 || p->lno[d] >= lin->numPly) return false;
+  if (oae::FetchLine(lin) != 0) return false;
+  const NSscnfScnPlyL* ply = &lin->plyA[p->lno[d]];
+  const int k = static_cast<int>(p->par[d]);
+  const bool ok = ply->PNTP != nullptr && k >= 0 && k < ply->NPNT;
+  if (ok) {
+    const double f = k + 1 < ply->NPNT ? p->par[d] - k : 0.0;
+    const NSplbfPlyLPnt& a = ply->PNTP[k];
+    const NSplbfPlyLPnt& b = ply->PNTP[k + 1 < ply->NPNT ? k + 1 : k];
+    for (int c = 0; c < 3; ++c) t[c] = (1.0 - f) * a.tpntA[c] + f * b.tpntA[c];
+  }
+  return oae::ReleaseLine(lin) == 0 && ok;
+}
+
+// True when a candidate of the cut of a CLOSE or RING area's corner would
+// touch the part outside the area in plan by more than tol beyond where
+// the touches of the window's points lie. Its centre may stand outside the
+// area where the ball reaches over the line to a face inside (in a crease
+// beyond the line), so the centre's test above lets it pass; a candidate
+// moved along its scan line off such a crease onto the face beyond the
+// line would cut outside the area. The window's depth is the same for
+// every candidate: *ref keeps it once found (*have; none known: no test).
+bool TouchLeavesArea(NSkvnfArea* area, const NSkvnfArePnt* const* abc, const NSkvnfArePnt* p,
+                     double tol, int* have, double* ref) {
+  if (area == nullptr || (area->areatyp != 3 && area->areatyp != 2) || area->numshp < 1 ||
+      area->arshpSP == nullptr || area->arshpSP[0].pntFstSP == nullptr)
+    return false;
+  double t[3];
+  if (*have == 0) {
+    *have = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (!CandidateTouch(abc[k], t)) continue;
+      const double d = PlanDepth(area, t);
+      *ref = *have == 1 ? std::fmin(*ref, d) : d;
+      *have = 1;
+    }
+  }
+  return *have == 1 && CandidateTouch(p, t) && PlanDepth(area, t) < *ref - tol;
+}
+
 // True when every candidate of the temporary shape may replace the outline
 // of the window (at least one candidate).
 bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfArePnt* a,
@@ -81,6 +128,9 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
   }
   bool haveRef = false;
   double ref = 0.0;
+  const NSkvnfArePnt* const abc[3] = {a, b, c};
+  int haveTouch = 0;
+  double touchRef = 0.0;
   for (NSkvnfArePnt* p = tmp->pntFstSP; p != nullptr; p = p->nxvSP) {
     bool ok = true;
     for (int k = 0; k < 3; ++k) {
@@ -120,6 +170,10 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
     if (!ok) return false;
     if (LeavesArea(area, a, b, c, p, tol, &haveRef, &ref)) {
       if (snap) BdgSnpLin("\t\t###Out of the area !");
+      return false;
+    }
+    if (TouchLeavesArea(area, abc, p, tol, &haveTouch, &touchRef)) {
+      if (snap) BdgSnpLin("\t\t###Touch out of the area !");
       return false;
     }
   }

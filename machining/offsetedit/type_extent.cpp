@@ -408,6 +408,35 @@ int scanRow(const Judge& j, int i, int r, Work* wk, LastJudged* last) {
   return 0;
 }
 
+// A crossing on a scan segment whose ends share their tool centre: the
+// ball sits in a crease there, touching one face inside the area and one
+// outside, and its touch jumps across the area line between the two ends.
+// At the shared centre the ball still touches the face outside; the
+// crossing's centre is moved from it by t along the scan polyline on the
+// inside end's side where that climbs a wall (the centre rising steeply
+// from the crease): there the ball touches the wall alone and its touch of
+// the face outside is t away. 0, or -7 when a touch cannot be classed.
+int creaseCentre(const Judge& j, int i, double* C) {
+  const NSplbfPlyLPnt& q0 = j.P[i];
+  const NSplbfPlyLPnt& q1 = j.P[i + 1];
+  if (zqDist2(3, q0.cpntA, q1.cpntA) >= 1.0e-12) return 0;
+  double edge[6] = {0, 0, 0, 0, 0, 0};
+  const int c0 = oae::PlaneClass(j.ar, q0.tpntA, j.tl.D, 0, j.ar.n, edge);
+  const int c1 = oae::PlaneClass(j.ar, q1.tpntA, j.tl.D, 0, j.ar.n, edge);
+  if (c0 < 0 || c1 < 0) return -7;
+  if (!((c0 == 1 && c1 == 0) || (c0 == 0 && c1 == 1))) return 0;
+  const int step = c1 == 1 ? 1 : -1;
+  int k = c1 == 1 ? i + 1 : i;
+  while (k >= 0 && k < j.np && zqDist2(3, j.P[k].cpntA, q0.cpntA) < 1.0e-12) k += step;
+  if (k < 0 || k >= j.np) return 0;
+  const double rise = std::fabs(j.P[k].cpntA[2] - q0.cpntA[2]);
+  if (!(zqDistXY(j.P[k].cpntA, q0.cpntA) < 0.1 * rise)) return 0;
+  const double len = std::sqrt(zqDist2(3, j.P[k].cpntA, q0.cpntA));
+  const double u = std::min(1.0, j.tl.t / len);
+  for (int c = 0; c < 3; ++c) C[c] = q0.cpntA[c] + u * (j.P[k].cpntA[c] - q0.cpntA[c]);
+  return 0;
+}
+
 // Table row r from crossing crs on scan segment i: the scan point it lies
 // nearer to with the crossing's tool point (its offset blended between the
 // segment's ends where the tool sits off the centre line) and the centre
@@ -441,6 +470,8 @@ int crossingRow(const Judge& j, int i, int crs, int r, Work* wk) {
     }
     for (int k = 0; k < 3; ++k) row.tpntA[k] = row.cpntA[k] + off * u[k];
   }
+  if (creaseCentre(j, i, row.cpntA) != 0) return -7;
+  if (std::fabs(q0.cpntA[1] - 36.2649) < 0.01 || std::fabs(q1.cpntA[1] - 36.2649) < 0.01) std::printf("DBGY i=%d np=%d f=%f C0=%f %f %f C1=%f %f %f T0=%f %f %f T1=%f %f %f X=%f %f %f\n", i, j.np, f, q0.cpntA[0], q0.cpntA[1], q0.cpntA[2], q1.cpntA[0], q1.cpntA[1], q1.cpntA[2], q0.tpntA[0], q0.tpntA[1], q0.tpntA[2], q1.tpntA[0], q1.tpntA[1], q1.tpntA[2], row.tpntA[0], row.tpntA[1], row.tpntA[2]);
   tb.pnt[r] = row;
   tb.typ[r] = j.types[later ? i + 1 : i];
   tb.prm[2 * r] = wk->cr.prm[2 * crs];

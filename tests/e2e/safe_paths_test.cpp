@@ -317,7 +317,7 @@ struct OpenFault {
   const char* found;
 };
 const OpenFault kOpenFaults[] = {
-    {"round boss by the outline CLOSE HIGH", "7 contacts outside the area, 0.265 at (19.94, 36.27)"},
+    {"round boss by the outline CLOSE HIGH", "0.062 left, 0.041 allowed, at (26.0, 26.4) by the boss's foot"},
     {"ramp RECT ball", "0.030 over the pitch's allowance at (5.5, 10.7)"},
     {"ramp RING bull nose", "0.21 left at (25.5, 12.5)"},
     {"ramp 2DRING flat end", "0.105 left, 0.082 allowed, at (14.9, 17.0) by the island's side"},

@@ -159,6 +159,56 @@ TEST_F(CornerKeepCut, CornerCutAcceptedOrRefused) {
   }
 }
 
+// The V of the cut above, accepted while each scan point touches straight
+// below its centre; where the touches of the scan points round the chord
+// (not those of A, B and C) lie 1.0 farther out across the area's line,
+// as a ball's touch on a floor beyond the line does while its centre is
+// held by a wall inside, the chord's crossings would cut outside the area
+// beyond where A and C touch, and the corner is kept.
+TEST_F(CornerKeepCut, CornerCutNeverTouchesOutsideTheArea) {
+  struct Case {
+    const char* name;
+    double shift;  // of the touches round the chord, outwards (+y)
+    int want;
+  };
+  const Case cases[] = {
+      {"touches below the centres", 0.0, 1},
+      {"touches by the chord beyond the line", 1.0, 0},
+  };
+  NSkvnxPrmSet.calCndSP->tol = 0.02;
+  for (const Case& c : cases) {
+    const double yl = 6.0 - NSkvnxOffRad - 0.1;
+    NSkvnfArea* area = Area({Poly{{0.3, yl, 0}, {19.3, yl, 0}, {19.3, 0.2, 0}, {0.3, 0.2, 0}}});
+    for (int dir = 0; dir < 2; ++dir) {
+      for (int L = 0; L < smtest::kLines; ++L) {
+        NSscnfScnLin* lin = grid_->lin(dir, L);
+        for (int j = 0; j < lin->numPly; ++j) {
+          NSscnfScnPlyL& ply = lin->plyA[j];
+          for (int k = 0; k < ply.NPNT; ++k) {
+            NSplbfPlyLPnt& q = ply.PNTP[k];
+            const bool nearChord = q.cpntA[0] > 5.05 && q.cpntA[0] < 6.95 &&
+                                   q.cpntA[1] > 6.05 && q.cpntA[1] < 6.95;
+            q.tpntA[1] = q.cpntA[1] + (nearChord ? c.shift : 0.0);
+          }
+        }
+      }
+    }
+    const Poly v = {{5.0, 7.0, 0}, {6.0, 6.0, 0}, {7.0, 7.0, 0}};
+    std::vector<WP> pts = smtest::CrossingsOf(v);
+    std::erase_if(pts, [](const WP& p) { return p.y == 7.0 && p.x < 7.0 - 1e-9; });
+    pts.insert(pts.begin(), WP{1, 10, 5.0, 7.0});
+    NSkvnfShpAr* shp = Shape(pts);
+    const auto w = Edit(shp);
+    NSkvnfArePnt* b = nullptr;
+    for (NSkvnfArePnt* p : w)
+      if (std::fabs(p->ofp[0] - 6.0) < 1e-9 && std::fabs(p->ofp[1] - 6.0) < 1e-9) b = p;
+    ASSERT_NE(b, nullptr);
+    NSkvnfShpAr* nshp = NewShape();
+    int fsno[2] = {smtest::kLines + 1, smtest::kLines + 1};
+    EXPECT_EQ(NSkvnMdfAreP0(area, nshp, shp, w.front(), b, w.back(), fsno), c.want) << c.name;
+  }
+}
+
 // The tool centre stands R over the area's line (a 3D offset on a floor):
 // the window runs along the line round a corner at (6.2, 6.2), which no
 // scan line meets, and the chamfer's crossing on the line x = 6.5 lies

@@ -558,3 +558,60 @@ TEST_F(TypeExtentTest, TouchOnTheAreaLineAtTheEndOfASlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball of radius 2 on a floor (z = 0) running into a wall at x = 12 that
+// rises to 4: the centre stops in the crease at (10, 8, 2), where two scan
+// points share it (the touch on the floor, then on the wall), climbs the
+// wall, rolls over its top edge and runs on the top. Mirrored (x to
+// 20 - x), the line comes down from the top and runs out on the floor.
+std::vector<Pt> FloorIntoWall(bool mirrored) {
+  std::vector<Pt> p;
+  for (double x = 4.0; x <= 10.0; x += 1.0) p.push_back(Pt{{x, 8, 2}, {x, 8, 0}, 1, 0});
+  for (double z : {2.0, 3.0, 4.0}) p.push_back(Pt{{10, 8, z}, {12, 8, z}, 1, 0});
+  for (double deg : {30.0, 60.0, 90.0}) {
+    const double a = deg * M_PI / 180.0;
+    p.push_back(Pt{{12 - 2 * std::cos(a), 8, 4 + 2 * std::sin(a)}, {12, 8, 4}, 1, 0});
+  }
+  for (double x = 13.0; x <= 16.0; x += 1.0) p.push_back(Pt{{x, 8, 6}, {x, 8, 4}, 1, 0});
+  if (mirrored) {
+    std::reverse(p.begin(), p.end());
+    for (Pt& q : p) {
+      q.c[0] = 20.0 - q.c[0];
+      q.t[0] = 20.0 - q.t[0];
+    }
+  }
+  return p;
+}
+
+// The area line passes between the crease's two touches, a millimetre off
+// the crease: the ball in the crease touches the floor a millimetre
+// outside the area, so the extent's end stands on the wall just above the
+// crease (by the least of DISTANCE and TOLERANCE).
+TEST_F(TypeExtentTest, EndInACreaseStandsOnTheFaceInside) {
+  struct Case {
+    const char* name;
+    bool mirrored;
+    Poly outline;
+    double x;  // the crease's centre
+  } cases[] = {
+      {"from the floor up the wall", false, {{11, 0, 0}, {30, 0, 0}, {30, 16, 0}, {11, 16, 0}}, 10},
+      {"from the top down to the floor", true, {{-10, 0, 0}, {9, 0, 0}, {9, 16, 0}, {-10, 16, 0}},
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSscnfScnPlyL ply = ScanSets::Make(FloorIntoWall(c.mirrored));
+    const Result r = Judge(&ply, c.outline, 0);
+    BmFreeArea(ply.PNTP);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.ext.size(), 1u);
+    const P3& end = c.mirrored ? r.ext[0].c1 : r.ext[0].c0;
+    EXPECT_NEAR(end[0], c.x, 1e-9);
+    EXPECT_NEAR(end[1], 8.0, 1e-9);
+    EXPECT_NEAR(end[2], 2.01, 1e-9);
+  }
+}
+
+}  // namespace
