@@ -773,20 +773,28 @@ bool UprightFlatEnd(NSkvnfCalCnd** cal, NScmnfTarShp** tar) {
   return (kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS) && (slv == nullptr || slv->pthAxis != 5);
 }
 
+// The outline `loop` (n points) taken into *l when the run's tool is an
+// upright flat or bull-nose end and there are paths (`first`) and a reach:
+// 1 taken, 0 nothing to do, -1 no memory.
+int FlatEndLoop(NSplbfEltPPts* first, int n, const double (*loop)[3], double reach,
+                NSkvnfCalCnd** cal, NScmnfTarShp** tar, BmAreaSet* held, Loop* l) {
+  if (first == nullptr || loop == nullptr || n < 3 || !(reach > 0.0) ||
+      !UprightFlatEnd(cal, tar)) {
+    return 0;
+  }
+  if (TakeLoop(held, n, loop, l) != 0) return -1;
+  return l->n == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*loop)[3],
                      double reach) {
   NSkvnfCalCnd* cal = nullptr;
   NScmnfTarShp* tar = nullptr;
-  if (first == nullptr || loop == nullptr || n < 3 || !(reach > 0.0) ||
-      !UprightFlatEnd(&cal, &tar)) {
-    return 0;
-  }
   BmAreaSet held{uid};
   Loop l;
-  if (TakeLoop(&held, n, loop, &l) != 0) return -1;
-  if (l.n == 0) return 0;
+  if (const int st = FlatEndLoop(first, n, loop, reach, &cal, &tar, &held, &l); st <= 0) return st;
   BmArray<FootCorner> corners{uid};
   for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
     if (const int st = FootCorners(e, tar, cal, l, reach, uid, &corners); st != 0) return st;
@@ -830,14 +838,10 @@ int ReachFootGaps(std::int32_t uid, NSplbfEltPPts* first, int n, const double (*
                   double step, double reach) {
   NSkvnfCalCnd* cal = nullptr;
   NScmnfTarShp* tar = nullptr;
-  if (first == nullptr || loop == nullptr || n < 3 || !(reach > 0.0) || !(step > 0.0) ||
-      !UprightFlatEnd(&cal, &tar)) {
-    return 0;
-  }
   BmAreaSet held{uid};
   Loop l;
-  if (TakeLoop(&held, n, loop, &l) != 0) return -1;
-  if (l.n == 0) return 0;
+  if (!(step > 0.0)) return 0;
+  if (const int st = FlatEndLoop(first, n, loop, reach, &cal, &tar, &held, &l); st <= 0) return st;
   return WalkFeet(first, l, step, reach, tar, cal, uid);
 }
 
