@@ -58,18 +58,26 @@ double FromEnd(const Fill& f, const double* t, const double* c) {
   return std::fmax(0.0, std::hypot(across, t[2] - c[2]) - f.corner);
 }
 
-// Whether the flat ends at a and b (dropped) may both hang by their rims
-// on one face: each touches on its rim, on the same side as the other, at
-// another height than the other. A flat resting on level ground touches
-// anywhere under it, on its rim too, so this alone does not tell; the
-// tools moved off their touches tell (Hangs).
+// Whether the flat end at p (dropped) touches on its rim: a flat end
+// hanging by its rim on a face touches there; one resting on level ground
+// touches anywhere under it, on its rim too, so this alone does not tell;
+// the tool moved off its touch tells (HangingPairs). Only the levels paired
+// square across are looked at so.
+bool OnRim(const Fill& f, const NSplbfPlyLPnt& p) {
+  const double dx = p.tpntA[0] - p.cpntA[0], dy = p.tpntA[1] - p.cpntA[1];
+  return f.corner == 0.0 && f.square && std::hypot(dx, dy) >= f.flat - f.cal->tol;
+}
+
+// Whether the flat ends at a and b (dropped), both touching on their rims,
+// may both hang on one face: each touches on the same side as the other,
+// at another height than the other.
 bool RimsAlike(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b) {
   const double tol = f.cal->tol;
   const double ax = a.tpntA[0] - a.cpntA[0], ay = a.tpntA[1] - a.cpntA[1];
   const double bx = b.tpntA[0] - b.cpntA[0], by = b.tpntA[1] - b.cpntA[1];
   const double ra = std::hypot(ax, ay), rb = std::hypot(bx, by);
-  return f.corner == 0.0 && f.square && ra >= f.flat - tol && rb >= f.flat - tol &&
-         ax * bx + ay * by > 0.5 * ra * rb && std::fabs(a.tpntA[2] - b.tpntA[2]) > tol;
+  return OnRim(f, a) && OnRim(f, b) && ax * bx + ay * by > 0.5 * ra * rb &&
+         std::fabs(a.tpntA[2] - b.tpntA[2]) > tol;
 }
 
 // p moved in plan away from its touch, by `by`, to be dropped from below
@@ -89,11 +97,18 @@ void OffTouch(const NSplbfPlyLPnt& p, double by, NSplbfPlyLPnt* q) {
 // where both touch by a bull nose's corner (above the tip), or both flat
 // ends hang by their rims on one face (`rims`, levels paired square
 // across), the distance between the touches, which lie on a face that the
-// corners or rims only meet at those points. (The passes of an MD area's
-// parts, paired at the nearest place, keep the ends' measure: round a
-// removal area's corner the nearest place can lie where a level midway
-// would cut into the removal area.)
-double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool rims) {
+// corners or rims only meet at those points. Where one flat end hangs by
+// its rim (`hangA`, `hangB`) and the other rests on level ground, whose
+// touch may lie anywhere under it, the hanging touch's distance from the
+// resting tool's end: the resting touch's distance from the hanging tool
+// is no more than the height between them, which on a face rising
+// gently from the ground (a concave fillet at its foot) stays under the
+// pitch while the face between the two rims keeps a ridge. (The passes of
+// an MD area's parts, paired at the nearest place, keep the ends' measure:
+// round a removal area's corner the nearest place can lie where a level
+// midway would cut into the removal area.)
+double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool rims, bool hangA,
+             bool hangB) {
   const double ends = std::fmin(FromEnd(f, a.tpntA, b.cpntA), FromEnd(f, b.tpntA, a.cpntA));
   const double tol = f.cal->tol;
   const double lift = tol - f.corner;  // above the tip by more than TOLERANCE
@@ -101,38 +116,45 @@ double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool
       rims) {
     return std::fmax(ends, zqDist3(a.tpntA, b.tpntA));
   }
+  if (hangA != hangB) return hangA ? FromEnd(f, a.tpntA, b.cpntA) : FromEnd(f, b.tpntA, a.cpntA);
   return ends;
 }
 
-// Which of the pairs probe[3 k], probe[3 k + 2] (k < nb) are flat ends
-// that both hang by their rims on one face (rims[k]): those whose touches
-// lie alike (RimsAlike) and whose tools, moved off their touches by half
-// the pitch or of the flat, both come down. 0; -1 no memory; -2 a drop
+// Which flat ends of the pairs probe[3 k], probe[3 k + 2] (k < nb) hang by
+// their rims on a face (hang[2 k], hang[2 k + 1]): those touching on their
+// rims whose tools, moved off their touches by half the pitch or of the
+// flat, come down; and which pairs both hang on one face (rims[k]): those
+// whose touches also lie alike (RimsAlike). 0; -1 no memory; -2 a drop
 // failed.
-int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, std::uint8_t* rims) {
-  int m = 0;
+int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, std::uint8_t* rims,
+                 std::uint8_t* hang) {
+  std::int64_t m = 0;
   for (int k = 0; k < nb; ++k) {
-    rims[k] = RimsAlike(*f, probe[3 * k], probe[3 * k + 2]) ? 1 : 0;
-    m += rims[k];
+    for (int s = 0; s < 2; ++s) {
+      hang[2 * k + s] = OnRim(*f, probe[3 * k + 2 * s]) ? 1 : 0;
+      m += hang[2 * k + s];
+    }
+    rims[k] = 0;
   }
   if (m == 0) return 0;
   BmAreaSet held{f->uid};
-  auto* off = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(m));
+  auto* off = held.Take<NSplbfPlyLPnt>(m);
   if (off == nullptr) return -1;
   const double by = 0.5 * std::fmin(f->pitch, f->flat);
-  for (int k = 0, i = 0; k < nb; ++k) {
-    if (rims[k] == 0) continue;
-    OffTouch(probe[3 * k], by, &off[i++]);
-    OffTouch(probe[3 * k + 2], by, &off[i++]);
+  for (std::int64_t j = 0, i = 0; j < 2 * static_cast<std::int64_t>(nb); ++j) {
+    if (hang[j] != 0) OffTouch(probe[3 * (j / 2) + 2 * (j % 2)], by, &off[i++]);
   }
-  if (mch::DropWholeTool(f->tar, f->cal, 2 * m, off) < 0) return -2;
+  if (mch::DropWholeTool(f->tar, f->cal, static_cast<int>(m), off) < 0) return -2;
   const double tol = f->cal->tol;
-  for (int k = 0, i = 0; k < nb; ++k) {
-    if (rims[k] == 0) continue;
-    const bool down = off[i].cpntA[2] < probe[3 * k].cpntA[2] - tol &&
-                      off[i + 1].cpntA[2] < probe[3 * k + 2].cpntA[2] - tol;
-    i += 2;
-    rims[k] = down ? 1 : 0;
+  for (std::int64_t j = 0, i = 0; j < 2 * static_cast<std::int64_t>(nb); ++j) {
+    if (hang[j] == 0) continue;
+    hang[j] = off[i++].cpntA[2] < probe[3 * (j / 2) + 2 * (j % 2)].cpntA[2] - tol ? 1 : 0;
+  }
+  for (int k = 0; k < nb; ++k) {
+    rims[k] = hang[2 * k] != 0 && hang[2 * k + 1] != 0 &&
+                      RimsAlike(*f, probe[3 * k], probe[3 * k + 2])
+                  ? 1
+                  : 0;
   }
   return 0;
 }
@@ -241,7 +263,10 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
   auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
   auto* far = held.Take<std::uint8_t>(nb);
   auto* rims = held.Take<std::uint8_t>(nb);
-  if (at == nullptr || probe == nullptr || far == nullptr || rims == nullptr) return -1;
+  auto* hang = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(nb));
+  if (at == nullptr || probe == nullptr || far == nullptr || rims == nullptr || hang == nullptr) {
+    return -1;
+  }
   for (int k = 0; k < nb; ++k) {
     bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
                             : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
@@ -265,7 +290,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     }
   }
   if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
-  if (int st = HangingPairs(f, probe, nb, rims); st != 0) return st;
+  if (int st = HangingPairs(f, probe, nb, rims, hang); st != 0) return st;
   const double tol = f->cal->tol;
   for (int k = 0; k < nb; ++k) {
     const NSplbfPlyLPnt& pa = probe[3 * k];
@@ -278,7 +303,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     // edge, would touch nothing the two leave.
     far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
              zm < hi - tol &&
-             Apart(*f, pa, pb, rims[k] != 0) > f->pitch + tol;
+             Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) > f->pitch + tol;
   }
   for (int k = 0; k < nb;) {
     if (far[k] == 0) {

@@ -849,4 +849,58 @@ TEST(PathCheck, ABallInAFoldCutsBothFaces) {
   EXPECT_NEAR(r.worstGap, 0.5, 1e-6) << r.Summary();
 }
 
+// Two flat-end passes (radius 3) along a concave fillet (radius 2 about the
+// line y 18, z 2, rising from the floor z 0 to a wall at y 20), the first
+// on the floor with its rim at the fillet's foot (18, 0), the second
+// hanging on the fillet by its rim, that touch `apart` from the first's
+// rim: at u across from the foot the fillet stands 2 - sqrt(4 - u^2) and
+// the chord from the foot is sqrt(8 - 4 sqrt(4 - u^2)), so a chord a
+// gives sqrt(4 - (8 - a^2)^2 / 16). A point of the fillet y up from the
+// foot lies hypot(y, z) off the first tool's flank and z2 - z under the
+// second tool's flat. Touches a pitch of 1 apart, as the levels of such a
+// tool are kept, leave 0.23 where the tangent plane's figure (the passes a
+// pitch apart along that plane) is 0.11: the face curves up under the
+// second tool. The checker allows what two tools touching a pitch apart
+// leave on the fillet itself, and still finds touches 1.3 apart.
+TEST(PathCheck, AllowsAFlatEndOnAConcaveFilletWhatTwoPassesTouchingAPitchApartLeave) {
+  auto rimAt = [](double a) {  // across from the foot, touches a apart
+    return std::sqrt(4 - (8 - a * a) * (8 - a * a) / 16);
+  };
+  auto fillet = [](double u) { return 2 - std::sqrt(4 - u * u); };
+  struct Case {
+    double apart;
+    bool over;
+  };
+  for (const Case c : {Case{1.0, false}, Case{1.3, true}}) {
+    SCOPED_TRACE(c.apart);
+    const double u2 = rimAt(c.apart), z2 = fillet(u2);
+    ASSERT_NEAR(std::hypot(u2, z2), c.apart, 1e-12);
+    std::vector<Elt> elts = {{1, {{8, 15, 0}, {32, 15, 0}}, {}},
+                             {1, {{32, 15 + u2, z2}, {8, 15 + u2, z2}}, {}}};
+    // The most the two leave, on the fillet between their rims.
+    double left = 0, at = 0;
+    for (double y = 0; y <= u2; y += 1e-4) {
+      const double m = std::min(std::hypot(y, fillet(y)), z2 - fillet(y));
+      if (m > left) left = m, at = y;
+    }
+    pathcheck::Options o;
+    o.tool = {3, 0};
+    o.centresInArea = true;
+    o.pitch = 1;
+    o.area.outlines = {anacase::Rect(12, 28, 15, 19)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), anacase::Fillet(), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 100);
+    EXPECT_NEAR(r.worstScallop, left, 0.02) << r.Summary();
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+    // The tangent plane's figure where the most is left.
+    const double sn = at / 2, cs = std::sqrt(1 - sn * sn);
+    const double plane = pathcheck::PlaneScallop({3, 0}, {0, -sn, cs}, {0, 0, 1}, {1, 0, 0}, 1, false);
+    if (!c.over) {
+      EXPECT_NEAR(left, 0.235, 0.005);
+      EXPECT_GT(left, plane + 0.1);
+    }
+  }
+}
+
 }  // namespace

@@ -582,6 +582,99 @@ double FloorScallop(const Tool& t, double pitch) {
   return g <= 0 ? 0.0 : std::hypot(g, t.corner) - t.corner;
 }
 
+// What the pitch allows an upright flat or bull-nose end at sample s on a
+// concave cylinder whose axis runs level along the passes (a fillet along
+// its length), where the face's plane misjudges it: the levels of such a
+// tool are kept so that the tools of two neighbouring levels touch the
+// part no farther apart than the pitch (along the face: between the
+// touches, or from a touch to the other tool where that rests on level
+// ground and touches anywhere under its flat; in plan with pitchInPlan,
+// between the tools), and on a face that curves up between them two such
+// tools stand farther apart across it than on its tangent plane, the
+// second higher: they leave more. The part is the same along the axis, so
+// its section across the passes tells it all: the tool is stood on that
+// section (its height H over the plan line through s across the axis)
+// every `kStep` across, dropped until its end clears H, and its contacts
+// are where its end lies within TOLERANCE of H. Of every two tools whose
+// contacts lie on either side of s and no farther apart than the pitch
+// (the nearest contact of each), s keeps the lesser distance from them
+// (as solids swept along the passes); the most of that over such pairs is
+// what the pitch allows. 0 where the sample's face is none such or the
+// passes run across its axis.
+double ConcaveSectionScallop(const anacase::Part& part, const Tool& tl, const V3& s,
+                             const V3& pass, double pitch, bool pitchInPlan, double tol) {
+  const anacase::Face* cyl = nullptr;
+  for (const anacase::Face& f : part.faces) {
+    if (f.kind != anacase::Face::kCylinder || std::abs(f.ax[2]) > 1e-9) continue;
+    const V3 foot = anacase::Foot(f, s);
+    if (Norm(Sub(foot, s)) > 1e-9) continue;
+    // Concave: its normal away from the axis points down into the part.
+    if (anacase::Normal(f, foot)[2] < -1e-9) cyl = &f;
+  }
+  const double plan = std::hypot(pass[0], pass[1]);
+  if (cyl == nullptr || plan < 1e-12) return 0.0;
+  const double axPlan = std::hypot(cyl->ax[0], cyl->ax[1]);
+  if (std::abs(pass[0] * cyl->ax[0] + pass[1] * cyl->ax[1]) < std::cos(0.1) * plan * axPlan)
+    return 0.0;
+  const P2 b{-cyl->ax[1] / axPlan, cyl->ax[0] / axPlan};  // across the passes, level
+  constexpr double kStep = 0.01;
+  const double rc = tl.corner, flat = tl.radius - tl.corner;
+  const int reach = static_cast<int>(std::ceil(tl.radius / kStep));
+  const int half = reach + static_cast<int>(std::ceil((tl.radius + pitch + 1.0) / kStep));
+  const int n = 2 * half + 1;
+  auto w = [&](int k) { return (k - half) * kStep; };
+  std::vector<double> h(n);
+  for (int k = 0; k < n; ++k) h[k] = part.height(s[0] + w(k) * b[0], s[1] + w(k) * b[1]);
+  // The end's height above its tip at d across from its axis.
+  auto rise = [&](double d) {
+    const double c = std::abs(d) - flat;
+    return c <= 0 ? 0.0 : rc - std::sqrt(std::max(0.0, rc * rc - c * c));
+  };
+  // The tools standing at w(i), reach <= i < n - reach: tip height, and
+  // their outermost contacts on either side.
+  struct Stand {
+    double z;
+    int lo, hi;
+  };
+  std::vector<Stand> st(n, {-kInf, -1, -1});
+  for (int i = reach; i < n - reach; ++i) {
+    double z = -kInf;
+    for (int k = i - reach; k <= i + reach; ++k) z = std::max(z, h[k] - rise(w(k) - w(i)));
+    if (!std::isfinite(z)) continue;
+    Stand& t = st[i];
+    t.z = z;
+    for (int k = i - reach; k <= i + reach; ++k) {
+      if (std::abs(w(k) - w(i)) > tl.radius + 1e-12 || h[k] < z + rise(w(k) - w(i)) - tol)
+        continue;
+      if (t.lo < 0) t.lo = k;
+      t.hi = k;
+    }
+  }
+  // Distance of s (w 0, height s[2]) from the tool at w(i) swept along the
+  // passes: from its end's corner circles, or its flat, or its flank.
+  auto away = [&](int i) {
+    const double across = std::max(0.0, std::abs(w(i)) - flat);
+    return std::max(0.0, std::hypot(across, std::max(0.0, st[i].z + rc - s[2])) - rc);
+  };
+  double most = 0.0;
+  for (int i = reach; i < n - reach; ++i) {
+    if (st[i].lo < 0 || w(st[i].hi) > 0) continue;
+    const V3 ti{w(st[i].hi), 0, h[st[i].hi]};
+    int best = -1;
+    for (int j = i + 1; j < n - reach; ++j) {
+      if (st[j].lo < 0) continue;
+      const V3 tj{w(st[j].lo), 0, h[st[j].lo]};
+      const double apart =
+          pitchInPlan ? w(j) - w(i) : st[j].lo <= st[i].hi ? 0.0 : Norm(Sub(tj, ti));
+      if (apart > pitch) break;
+      best = j;
+    }
+    if (best < 0 || w(st[best].lo) < 0) continue;
+    most = std::max(most, std::min(away(i), away(best)));
+  }
+  return most;
+}
+
 // The least distance of s from the tool at reference point c with unit
 // axis a shifted anywhere along the unit direction t: the distance from the
 // tool swept along a straight pass. It is convex in the shift, and the
@@ -739,6 +832,12 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
         }
         if (most >= 0)
           left = std::max(left, PlaneScallop(t, m, a, mostDir, o.pitch, o.pitchInPlan));
+        if (a == up) {
+          for (const V3& dir : {nearDir, most >= 0 ? mostDir : nearDir}) {
+            left = std::max(left, ConcaveSectionScallop(faces.part(), t, s, dir, o.pitch,
+                                                        o.pitchInPlan, o.tolerance));
+          }
+        }
         return left;
       };
       if (!fiveAxis) {

@@ -870,8 +870,12 @@ struct LevelIndex {
 // 1.12 apart along it, though the lower touch lies only 1.0 under the
 // upper tool's flat: paired square across (loops and RECT passes), one
 // comes in at x = 8.15, its rim at height 1.3; paired at the nearest place
-// (an MD area's passes) the ends' measure holds and none does. Levels
-// whose touches lie within the pitch (on the slope, 0.89 apart at x = 7.9
+// (an MD area's passes) the ends' measure holds and none does. A level
+// on the floor at x = 7.2 and one hanging by its rim at x = 7.95, only
+// 0.9 above the floor but 1.17 from the floor tool's rim: paired square
+// across, one comes in at x = 7.575, its rim at height 0.15 (the floor
+// tool's touch, anywhere under its flat, lies only 0.9 under the other's).
+// Levels whose touches lie within the pitch (on the slope, 0.89 apart at x = 7.9
 // and 8.3), both on the floor, farther apart in plan than their pairing
 // reaches, and a ball's get none.
 struct LevelFill {
@@ -889,6 +893,10 @@ const LevelFill kLevelFills[] = {
     {"two levels hanging on the slope by their rims", 7.9, 8.4, false, 1, 8.15, 1.3, true},
     {"two levels hanging on the slope by their rims, upper first", 8.4, 7.9, false, 1, 8.15, 1.3,
      true},
+    {"a level on the floor, one hanging less than the pitch above it", 7.2, 7.95, false, 1,
+     7.575, 0.15, true},
+    {"a level hanging less than the pitch above one on the floor", 7.95, 7.2, false, 1, 7.575,
+     0.15, true},
     {"touches within the pitch", 7.9, 7.4, false, 0, 0, 0},
     {"touches on the slope within the pitch", 7.9, 8.3, false, 0, 0, 0},
     {"both on the floor", 6.0, 5.2, false, 0, 0, 0},
