@@ -330,8 +330,10 @@ const OpenFault kOpenFaults[] = {
     {"L pocket RECT ball", "0.095 left, 0.041 allowed, at (53.5, 6.4)"},
     {"L pocket MIDRECT ball", "0.078 left, 0.041 allowed, at (59.5, 2.7)"},
     {"L pocket 2DGUIDE flat end", "0.171 left, 0.000 allowed, at (53.0, 5.3)"},
-    {"fillet RECT flat end", "0.249 left, 0.130 allowed, at (32.0, 18.3) on the fillet"},
-    {"fillet 2DCLOSE flat end", "0.830 left, 0.320 allowed, at (19.5, 19.8) on the fillet"},
+    {"fillet RECT flat end",
+     "0.026 left, 0.000 allowed, at (33.0, 17.9) on the floor beyond the passes' ends by the "
+     "fillet's foot"},
+    {"fillet 2DCLOSE flat end", "0.830 left, 0.386 allowed, at (19.5, 19.8) on the fillet"},
 };
 
 bool Open(const std::string& name) {

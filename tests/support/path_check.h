@@ -23,7 +23,9 @@
 // (for the 2D area types with its centre, or its flat, inside the area),
 // the material left is no more than the pitch leaves midway between two
 // paths on open floor (for an upright flat or bull-nose end, between two
-// passes on the plane of the point's face: PlaneScallop), nor more than
+// passes on the plane of the point's face: PlaneScallop; on a concave
+// cylinder along the passes, what two tools touching it a pitch apart
+// leave on its section), nor more than
 // the cusp height, each within TOLERANCE. For a ball the material left is
 // the point's distance from the cutting paths' centre lines less the
 // ball's radius; for a flat or bull-nose end, its distance from the tool
