@@ -303,7 +303,8 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     // edge, would touch nothing the two leave.
     far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
              zm < hi - tol &&
-             Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) > f->pitch + tol;
+             Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) >
+                 f->pitch + tol;
   }
   for (int k = 0; k < nb;) {
     if (far[k] == 0) {

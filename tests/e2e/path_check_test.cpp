@@ -895,7 +895,8 @@ TEST(PathCheck, AllowsAFlatEndOnAConcaveFilletWhatTwoPassesTouchingAPitchApartLe
     EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
     // The tangent plane's figure where the most is left.
     const double sn = at / 2, cs = std::sqrt(1 - sn * sn);
-    const double plane = pathcheck::PlaneScallop({3, 0}, {0, -sn, cs}, {0, 0, 1}, {1, 0, 0}, 1, false);
+    const double plane =
+        pathcheck::PlaneScallop({3, 0}, {0, -sn, cs}, {0, 0, 1}, {1, 0, 0}, 1, false);
     if (!c.over) {
       EXPECT_NEAR(left, 0.235, 0.005);
       EXPECT_GT(left, plane + 0.1);
