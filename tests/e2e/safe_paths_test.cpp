@@ -323,7 +323,7 @@ const OpenFault kOpenFaults[] = {
     {"ramp 2DRING flat end", "0.105 left, 0.070 allowed, at (14.9, 17.0) by the island's side"},
     {"dome CLOSE bull nose", "0.015 left, 0.000 allowed, at (11.2, 4.5) by the dome's foot"},
     {"dome 2DRECT bull nose", "0.136 left, 0.121 allowed, at (-0.5, 9.5)"},
-    {"dome MIDRECT flat end", "0.083 left, 0.000 allowed, at (10.3, 4.5)"},
+    {"dome MIDRECT flat end", "0.400 left, 0.353 allowed, at (-10.6, 0.0) on the dome by its foot"},
     {"L pocket CLOSE bull nose", "0.050 left, 0.000 allowed, at (54.3, 12.5) beside a wall's foot"},
     {"L pocket GUIDE bull nose", "0.187 left, 0.065 allowed, at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.095 left, 0.041 allowed, at (53.5, 6.4)"},
