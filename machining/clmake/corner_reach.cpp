@@ -524,11 +524,19 @@ bool FaceBeside(const NSplbfPlyLPnt& g, NScmnfTarShp* tar, NSkvnfCalCnd* cal, do
   return Against(away, h, level) == 0;
 }
 
-// Whether a CL of the chain passes within tol of q in plan at a height
-// within dz of z; the moves of e next to its point `at` that do not run
-// along d (the climb, the way in across the foot) are passed over.
+// Whether a CL of the chain passes within tol of the walk's place q (the
+// tool dropped on ground of height h) in plan at a height within dz of z
+// there, its tool resting on that ground: a move whose ends rest on the
+// ground may still pass over the face's lip between them, and a move that
+// climbs off the ground near q (as a pass running nearly along the foot
+// does) reaches it only where it is still low. The moves of e next to its
+// point `at` that do not run along d (the climb, the way in across the
+// foot) are passed over. *st 0 or a failed drop's status.
 bool ReachedOnGround(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const double* d,
-                     const double* q, double z, double tol, double dz) {
+                     const NSplbfPlyLPnt& q, double z, double tol, double dz, NScmnfTarShp* tar,
+                     NSkvnfCalCnd* cal, std::int32_t uid, int* st) {
+  const double level = Tol() / 4.0;
+  const double h = q.cpntA[2];
   for (const NSplbfEltPPts* o = first; o != nullptr; o = o->nextSP) {
     const NSplbfPlyLPnt* p = o->pntsSP;
     if (p == nullptr || o->numPnt < 1) continue;
@@ -540,7 +548,16 @@ bool ReachedOnGround(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at,
         const double ux = b[0] - a[0], uy = b[1] - a[1], len = std::hypot(ux, uy);
         if (len <= tol || std::fabs(ux * d[0] + uy * d[1]) < kSameFoot * len) continue;
       }
-      if (PlanSegDist(a, b, q) <= tol) return true;
+      double u = 0.0;
+      if (PlanSegDist(a, b, q.cpntA, &u) <= tol) {
+        // A plunge or a climb straight up reaches the ground at its foot.
+        if (D2(a, b) <= tol) return true;
+        if (std::fabs(a[2] + u * (b[2] - a[2]) - z) > dz) continue;
+        NSplbfPlyLPnt t;
+        Probe(q, a[0] + u * (b[0] - a[0]) - q.cpntA[0], a[1] + u * (b[1] - a[1]) - q.cpntA[1], &t);
+        if ((*st = DropProbes(tar, cal, 1, &t, uid)) != 0) return false;
+        if (Against(t, h, level) == 0) return true;
+      }
       if (o->numPnt < 2) break;
     }
   }
@@ -596,7 +613,11 @@ int WalkFoot(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const N
     d[1] = uy / len;
     w[0] = sign * d[1];
     w[1] = -sign * d[0];
-    if (ReachedOnGround(first, e, at, d, best.cpntA, z, 0.5 * step, 5.0 * tol)) {
+    int st = 0;
+    const bool reached =
+        ReachedOnGround(first, e, at, d, best, z, 0.5 * step, 5.0 * tol, tar, cal, uid, &st);
+    if (st != 0) return st;
+    if (reached) {
       *met = true;
       break;
     }
@@ -606,17 +627,53 @@ int WalkFoot(const NSplbfEltPPts* first, const NSplbfEltPPts* e, int at, const N
 }
 
 // A point of a pass that meets a face: the tool dropped there, resting on
-// the ground, and the plan direction towards the face.
+// the ground, and the plan direction towards the face. The walks go in
+// after point `after` of the pass: `at` itself, or, where the pass steps
+// over the place its tool first touches the face (`onMove`, g lying on the
+// move between `at` and its lifted neighbour), the point the move starts
+// from.
 struct Meet {
   NSplbfEltPPts* elt;
   int at;
+  int after;
+  bool onMove;
   NSplbfPlyLPnt g;
   double w[2];
 };
 
+constexpr int kMaxMoveHalvings = 40;  // bound of the halvings along a move
+
+// The last place on the plan line from ground point g towards point p where
+// the tool still rests on g's ground (height h, within level): halved
+// until the step is below level. 0 or the drop's status; the place in *q.
+int LastOnGround(const NSplbfPlyLPnt& g, const double* p, double h, double level, NScmnfTarShp* tar,
+                 NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* q) {
+  const double vx = p[0] - g.cpntA[0], vy = p[1] - g.cpntA[1];
+  const double len = std::hypot(vx, vy);
+  double lo = 0.0, hi = 1.0;
+  *q = g;
+  for (int r = 0; r < kMaxMoveHalvings && (hi - lo) * len > level; ++r) {
+    const double mid = 0.5 * (lo + hi);
+    NSplbfPlyLPnt t;
+    Probe(g, mid * vx, mid * vy, &t);
+    if (const int st = DropProbes(tar, cal, 1, &t, uid); st != 0) return st;
+    if (Against(t, h, level) == 0) {
+      lo = mid;
+      *q = t;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0;
+}
+
 // The points of e whose tool rests on the ground with a face beside it and
 // that climb the face or come down it (a neighbour lifted), appended to
-// out. 0; -1 memory; -2 a drop failed.
+// out. A pass's points stand apart along it, so on a face that rises
+// gently from its foot the tool of the last point on the ground may stand
+// clear of the face: the meet is then the place on the move to the lifted
+// neighbour where the tool leaves the ground, its rim on the foot. 0; -1
+// memory; -2 a drop failed.
 int FindMeets(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               BmArray<Meet>* out) {
   const int n = e->numPnt;
@@ -632,14 +689,27 @@ int FindMeets(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   for (int i = 0; i < n; ++i) {
     if (ground[i].zchgflg != 1) continue;
     const double h = ground[i].cpntA[2];
-    const bool climbs = (i + 1 < n && ground[i + 1].cpntA[2] > h + level) ||
-                        (i > 0 && ground[i - 1].cpntA[2] > h + level);
-    if (!climbs) continue;
-    Meet m{e, i, ground[i], {0.0, 0.0}};
+    const bool down = i > 0 && ground[i - 1].cpntA[2] > h + level;
+    const bool up = i + 1 < n && ground[i + 1].cpntA[2] > h + level;
+    if (!down && !up) continue;
+    Meet m{e, i, i, false, ground[i], {0.0, 0.0}};
     int st = 0;
-    const bool face = FaceBeside(ground[i], tar, cal, near, level, uid, m.w, &st);
+    bool face = FaceBeside(ground[i], tar, cal, near, level, uid, m.w, &st);
     if (st != 0) return -2;
-    if (face && !out->Push(m)) return -1;
+    if (face) {
+      if (!out->Push(m)) return -1;
+      continue;
+    }
+    for (const int j : {i - 1, i + 1}) {
+      if ((j < i && !down) || (j > i && !up)) continue;
+      Meet t{e, i, j < i ? j : i, true, ground[i], {0.0, 0.0}};
+      if (LastOnGround(ground[i], e->pntsSP[j].cpntA, h, level, tar, cal, uid, &t.g) != 0)
+        return -2;
+      if (D2(t.g.cpntA, ground[i].cpntA) <= tol) continue;
+      face = FaceBeside(t.g, tar, cal, near, level, uid, t.w, &st);
+      if (st != 0) return -2;
+      if (face && !out->Push(t)) return -1;
+    }
   }
   return 0;
 }
@@ -652,21 +722,27 @@ int PutWalks(NSplbfEltPPts* e, const BmArray<Meet>& meets, std::int64_t k0, std:
              const NSplbfPlyLPnt* walks, const int* count, int cap, std::int32_t uid) {
   const int n = e->numPnt;
   std::int64_t extra = 0;
-  for (std::int64_t k = k0; k < k1; ++k)
-    for (int s = 0; s < 2; ++s) extra += 2 * static_cast<std::int64_t>(count[2 * k + s]);
+  for (std::int64_t k = k0; k < k1; ++k) {
+    const std::int64_t walked = count[2 * k] + static_cast<std::int64_t>(count[2 * k + 1]);
+    extra += 2 * walked + (meets[k].onMove && walked > 0 ? 1 : 0);
+  }
   if (extra == 0) return 0;
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
   std::int64_t o = 0, k = k0;
   for (int i = 0; i < n; ++i) {
     out[o++] = e->pntsSP[i];
-    for (; k < k1 && meets[k].at == i; ++k) {
+    for (; k < k1 && meets[k].after == i; ++k) {
+      // A meet on a move: the pass goes on to it, walks from it and comes
+      // back to it, then on along the move.
+      const bool onMove = meets[k].onMove && count[2 * k] + count[2 * k + 1] > 0;
+      if (onMove) out[o++] = meets[k].g;
       for (int s = 0; s < 2; ++s) {
         const int m = count[2 * k + s];
         const NSplbfPlyLPnt* q = &walks[(2 * k + s) * cap];
         for (int j = 0; j < m; ++j) out[o++] = q[j];
         for (int j = m - 2; j >= 0; --j) out[o++] = q[j];
-        if (m > 0) out[o++] = e->pntsSP[i];
+        if (m > 0) out[o++] = onMove ? meets[k].g : e->pntsSP[i];
       }
     }
   }

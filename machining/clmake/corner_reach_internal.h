@@ -68,9 +68,11 @@ int ReachFootCorners(std::int32_t uid, NSplbfEltPPts* first, int n, const double
                      double reach);
 
 // A pass of a flat or bull-nose end that meets a face rising from its
-// ground touches the face's foot with its rim at one place; where the
-// foot curves away in plan (round a boss) the floor along it between two
-// passes' places keeps a cusp the flat could cut. From each such place
+// ground touches the face's foot with its rim at one place (a point of the
+// pass, or, where its points step over it, the place on the move where the
+// tool leaves the ground); where the foot curves away in plan (round a
+// boss or a dome) the floor along it between two passes' places keeps a
+// cusp the flat could cut. From each such place
 // the whole tool is carried along the foot both ways, in steps of `step`,
 // until a CL on the same ground comes within half a step of it, a second
 // face stops it, it leaves the loop (the tool centres of the outline, n

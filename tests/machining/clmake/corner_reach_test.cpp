@@ -12,7 +12,9 @@
 // outside the loop and a ball's passes get none.
 //
 // Passes of a flat end carried along the foot of a round boss they meet,
-// between the places they touch it.
+// between the places they touch it, and along the foot of a round face that
+// rises gently, from the places on their moves where the tool leaves the
+// floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -466,6 +468,146 @@ TEST_F(FootGaps, PassesMeetingARoundWallAreCarriedAlongItsFoot) {
     if (c.walks) {
       EXPECT_LE(FootLeft(passes_, a0, a1), kTol);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A round face rising gently from its foot: a cone frustum about the boss's
+// axis, its foot the boss's (radius 4) on the floor, rising at 45 degrees
+// to radius 2.5 at height 1.5, a flat top (240 facets, within 1e-4 of the
+// circles). A flat end that meets it leaves the floor where its rim reaches
+// the foot; a pass whose points stand apart along it steps over that place.
+constexpr double kConeTop = 1.5;
+
+std::vector<tooldrop::Tri> ConeOnFloor() {
+  std::vector<tooldrop::Tri> v = tooldrop::PlaneMesh(0, 0, 0, -5, 25, -5, 25, 6);
+  constexpr int kFacets = 240;
+  const tooldrop::V3 top{kBossX, kBossY, kConeTop};
+  const double rTop = kBossR - kConeTop;
+  for (int k = 0; k < kFacets; ++k) {
+    const double a = 2 * M_PI * k / kFacets, b = 2 * M_PI * (k + 1) / kFacets;
+    const tooldrop::V3 p0{kBossX + kBossR * std::cos(a), kBossY + kBossR * std::sin(a), 0};
+    const tooldrop::V3 p1{kBossX + kBossR * std::cos(b), kBossY + kBossR * std::sin(b), 0};
+    const tooldrop::V3 q0{kBossX + rTop * std::cos(a), kBossY + rTop * std::sin(a), kConeTop};
+    const tooldrop::V3 q1{kBossX + rTop * std::cos(b), kBossY + rTop * std::sin(b), kConeTop};
+    v.push_back({p0, p1, q1});
+    v.push_back({p0, q1, q0});
+    v.push_back({q0, q1, top});
+  }
+  return v;
+}
+
+// A pass along x at height y from x = 0 towards the cone: its last point on
+// the floor stands 0.6 short of the place where the rim reaches the foot,
+// the next 0.6 past it, up the face.
+Pass ToTheCone(double y) {
+  const double x = kBossX - std::sqrt(kTouch * kTouch - (y - kBossY) * (y - kBossY));
+  return {{0, y}, {x - 0.6, y}, {x + 0.6, y}};
+}
+
+// The most floor left along the foot between angles a0 and a1 (degrees
+// about the axis), judged by the reference drop: the foot's points, every
+// 0.1 degree, less the tool's radius from the nearest place along the
+// passes (sampled 0.01 apart near the foot) where the dropped flat end
+// rests on the floor.
+double FootLeftByDrop(const std::vector<NSplbfEltPPts*>& passes, const std::vector<tooldrop::Tri>& m,
+                      double a0, double a1) {
+  tooldrop::Tool t;
+  t.type = 3;
+  t.r1 = kRadius;
+  std::vector<std::array<double, 2>> onFloor;
+  for (const NSplbfEltPPts* e : passes) {
+    for (int i = 0; i + 1 < e->numPnt; ++i) {
+      const double* p = e->pntsSP[i].cpntA;
+      const double* q = e->pntsSP[i + 1].cpntA;
+      const int n = 1 + static_cast<int>(std::hypot(q[0] - p[0], q[1] - p[1]) / 0.01);
+      for (int k = 0; k <= n; ++k) {
+        const double x = p[0] + (q[0] - p[0]) * k / n, y = p[1] + (q[1] - p[1]) * k / n;
+        if (std::fabs(std::hypot(x - kBossX, y - kBossY) - kTouch) > 0.5) continue;
+        if (tooldrop::DropAll(t, m, x, y).tip <= kTol / 4) onFloor.push_back({x, y});
+      }
+    }
+  }
+  double most = 0.0;
+  for (double a = a0; a <= a1 + 1e-9; a += 0.1) {
+    const double r = a * M_PI / 180;
+    const double fx = kBossX + kBossR * std::cos(r), fy = kBossY + kBossR * std::sin(r);
+    double best = 1e300;
+    for (const auto& c : onFloor) best = std::min(best, std::hypot(fx - c[0], fy - c[1]));
+    most = std::max(most, best - kRadius);
+  }
+  return most;
+}
+
+struct SlopeGapCase {
+  const char* name;
+  std::vector<Pass> passes;
+};
+
+const SlopeGapCase kSlopeGapCases[] = {
+    {"passes whose last point on the floor stands clear of the foot",
+     {ToTheCone(9.5), ToTheCone(10.5)}},
+    // Its ends rest on the floor; between them the tool rides the face's
+    // lip 0.1 up, clear of the floor the walks come to.
+    {"beside a move that crosses the lip between two points on the floor",
+     {ToTheCone(9.5), ToTheCone(10.5), {{kBossX - kTouch + 0.1, 4}, {kBossX - kTouch + 0.1, 16}}}},
+};
+
+class FootGapsOnASlope : public FootGaps {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->toolRad = kRadius;
+    AddSurface(1, ConeOnFloor());
+  }
+};
+
+// Each pass to the cone is walked along the foot from the place on its
+// move where the tool leaves the floor, its rim on the foot, both ways and
+// back to that place, then goes on up the face: the foot between the
+// passes keeps no more than TOLERANCE. A move that rides the face's lip
+// does not end a walk as though it reached the floor there.
+TEST_F(FootGapsOnASlope, PassesSteppingOverTheFootAreCarriedAlongIt) {
+  const std::vector<tooldrop::Tri> cone = ConeOnFloor();
+  tooldrop::Tool flat;
+  flat.type = 3;
+  flat.r1 = kRadius;
+  for (const SlopeGapCase& c : kSlopeGapCases) {
+    SCOPED_TRACE(c.name);
+    Lay(c.passes);
+    ct_.tltyp = NSPRJ_FLAT;
+    auto angle = [](double y) { return 180.0 - std::asin((y - kBossY) / kTouch) * 180 / M_PI; };
+    const double a0 = angle(10.5), a1 = angle(9.5);
+    ASSERT_GT(FootLeftByDrop(passes_, cone, a0, a1), 2 * kTol);  // the fault
+    ASSERT_EQ(Walk(24), 0);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const NSplbfEltPPts* e = passes_[k];
+      const Pass& given = c.passes[k];
+      ASSERT_GT(e->numPnt, static_cast<int>(given.size()));
+      // The pass's own points in order, the walk between its second and
+      // third: places on the floor with the rim on the foot.
+      std::size_t j = 0;
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        if (j < given.size() && p[0] == given[j][0] && p[1] == given[j][1]) {
+          ++j;
+          continue;
+        }
+        EXPECT_EQ(j, 2u) << i;
+        EXPECT_NEAR(p[2], 0.0, kTol) << i;  // on the floor
+        EXPECT_NEAR(std::hypot(p[0] - kBossX, p[1] - kBossY), kTouch, kTol) << i;
+        EXPECT_LE(tooldrop::DropAll(flat, cone, p[0], p[1]).tip - p[2], kTol) << i;  // not into it
+      }
+      EXPECT_EQ(j, given.size());
+    }
+    if (c.passes.size() > 2) {
+      EXPECT_EQ(passes_[2]->numPnt, 2);
+    }
+    EXPECT_LE(FootLeftByDrop(passes_, cone, a0, a1), kTol);
   }
 }
 
