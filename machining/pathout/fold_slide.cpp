@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "base/bm_area_set.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
@@ -541,7 +542,6 @@ int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kRing = 16;           // probes round a point for the face beside it
 constexpr int kFootSteps = 16;      // probes along a foot over the reach
 constexpr int kMoveHalvings = 10;   // halvings of a move that holds a fold
@@ -643,7 +643,7 @@ int FaceSides(const NSplbfPlyLPnt* pts, Exit* ex, int m, double near, double lev
               NScmnfTarShp* tar, NSkvnfCalCnd* cal, NSplbfPlyLPnt* probe, NSplbfPlyLPnt* thin) {
   for (int i = 0; i < m; ++i) {
     for (int j = 0; j < kRing; ++j) {
-      const double a = 2.0 * kPi * j / kRing;
+      const double a = kZ2Pi * j / kRing;
       Shift(ex[i].from, near * std::cos(a), near * std::sin(a), &probe[i * kRing + j]);
     }
   }
@@ -653,7 +653,7 @@ int FaceSides(const NSplbfPlyLPnt* pts, Exit* ex, int m, double near, double lev
     int up = 0;
     for (int j = 0; j < kRing; ++j) {
       if (Against(probe[i * kRing + j], pts[ex[i].at].cpntA[2], level) != 1) continue;
-      const double a = 2.0 * kPi * j / kRing;
+      const double a = kZ2Pi * j / kRing;
       w[0] += std::cos(a), w[1] += std::sin(a), ++up;
     }
     const double len = std::hypot(w[0], w[1]);
