@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "base/bm_area_set.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
@@ -531,6 +532,329 @@ int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
     i = turns[k].b;
   }
   for (; i < n; ++i) out[o++] = pts[i];
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  GrowBox(e);
+  if (put != nullptr) *put = keep;
+  return 0;
+}
+
+namespace {
+
+constexpr int kRing = 16;           // probes round a point for the face beside it
+constexpr int kFootSteps = 16;      // probes along a foot over the reach
+constexpr int kMoveHalvings = 10;   // halvings of a move that holds a fold
+constexpr double kTurnSin = 0.5;    // the second face turns 30 degrees from the first at least
+
+// Point p moved in plan by (vx, vy), to be dropped from below everything.
+void Shift(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
+  *q = p;
+  q->cpntA[0] = q->xyA[0] = p.cpntA[0] + vx;
+  q->cpntA[1] = q->xyA[1] = p.cpntA[1] + vy;
+  q->cpntA[2] = kNoFloor;
+  q->zchgflg = 0;
+}
+
+// How a dropped probe stands against ground at height h: 0 on it (within
+// level), 1 lifted by a face, -1 below it or over nothing.
+int Against(const NSplbfPlyLPnt& q, double h, double level) {
+  if (q.zchgflg != 1) return -1;
+  if (q.cpntA[2] > h + level) return 1;
+  return q.cpntA[2] >= h - level ? 0 : -1;
+}
+
+// Drops the m probes q as the path's points are dropped. 0; -2 a drop
+// failed.
+int Drop(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, NSplbfPlyLPnt* thin) {
+  return m <= 0 || mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) >= 0 ? 0 : -2;
+}
+
+// A place where a pass leaves level ground for a face or comes down a face
+// onto it: the point resting on the ground and the lifted point beside it,
+// the last place on the ground between them, w the plan direction towards
+// the face there, and what the walk along the foot found each way (the
+// tool rests on the ground up to lo, dropped there at end; a corner).
+struct Exit {
+  int at;
+  int to;
+  NSplbfPlyLPnt from;
+  double w[2];
+  double lo[2], hi[2];
+  NSplbfPlyLPnt end[2];
+  bool corner[2];
+};
+
+// The points of e resting on level ground (the run beside them level too)
+// next to a point lifted off it by a face: how many, in ex.
+int FindExits(const NSplbfPlyLPnt* pts, int n, double tol, double level, Exit* ex) {
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    const double h = pts[k].cpntA[2];
+    int up = -1;
+    bool flat = false;
+    for (int j = k - 1; j <= k + 1; j += 2) {
+      if (j < 0 || j >= n || PlanLen(pts[j].cpntA, pts[k].cpntA) <= tol) continue;
+      if (pts[j].cpntA[2] > h + level) up = j;
+      flat = flat || std::fabs(pts[j].cpntA[2] - h) <= level;
+    }
+    if (up >= 0 && flat) {
+      ex[m].at = k;
+      ex[m].to = up;
+      ex[m++].from = pts[k];
+    }
+  }
+  return m;
+}
+
+// The last place on the ground on the move from each exit to its lifted
+// point, by halving (the points lie a scan pitch or more apart, the fold
+// between them). lo, hi: m doubles of work. 0; -2 a drop failed.
+int FoldOnMoves(const NSplbfPlyLPnt* pts, Exit* ex, int m, double level, NScmnfTarShp* tar,
+                NSkvnfCalCnd* cal, NSplbfPlyLPnt* probe, NSplbfPlyLPnt* thin, double* lo,
+                double* hi) {
+  for (int i = 0; i < m; ++i) lo[i] = 0.0, hi[i] = 1.0;
+  for (int r = 0; r < kMoveHalvings; ++r) {
+    for (int i = 0; i < m; ++i) {
+      const double* a = pts[ex[i].at].cpntA;
+      const double* b = pts[ex[i].to].cpntA;
+      const double t = 0.5 * (lo[i] + hi[i]);
+      Shift(pts[ex[i].at], t * (b[0] - a[0]), t * (b[1] - a[1]), &probe[i]);
+    }
+    if (Drop(tar, cal, m, probe, thin) != 0) return -2;
+    for (int i = 0; i < m; ++i) {
+      const double t = 0.5 * (lo[i] + hi[i]);
+      if (Against(probe[i], pts[ex[i].at].cpntA[2], level) == 0) {
+        lo[i] = t;
+        ex[i].from = probe[i];
+      } else {
+        hi[i] = t;
+      }
+    }
+  }
+  return 0;
+}
+
+// The face beside each exit's place on the ground: w the mean of the
+// ring's directions whose probes lift off the ground; none (w zero) where
+// no probe lifts or the lifted ones span half the ring or more (the place
+// lies in a corner already). 0; -2 a drop failed.
+int FaceSides(const NSplbfPlyLPnt* pts, Exit* ex, int m, double near, double level,
+              NScmnfTarShp* tar, NSkvnfCalCnd* cal, NSplbfPlyLPnt* probe, NSplbfPlyLPnt* thin) {
+  for (int i = 0; i < m; ++i) {
+    for (int j = 0; j < kRing; ++j) {
+      const double a = kZ2Pi * j / kRing;
+      Shift(ex[i].from, near * std::cos(a), near * std::sin(a), &probe[i * kRing + j]);
+    }
+  }
+  if (Drop(tar, cal, m * kRing, probe, thin) != 0) return -2;
+  for (int i = 0; i < m; ++i) {
+    double w[2] = {0.0, 0.0};
+    int up = 0;
+    for (int j = 0; j < kRing; ++j) {
+      if (Against(probe[i * kRing + j], pts[ex[i].at].cpntA[2], level) != 1) continue;
+      const double a = kZ2Pi * j / kRing;
+      w[0] += std::cos(a), w[1] += std::sin(a), ++up;
+    }
+    const double len = std::hypot(w[0], w[1]);
+    const bool one = up > 0 && up < kRing / 2 && len > 1.0e-9;
+    ex[i].w[0] = one ? w[0] / len : 0.0;
+    ex[i].w[1] = one ? w[1] / len : 0.0;
+  }
+  return 0;
+}
+
+// Way s (0 or 1) along the foot of exit x: w turned by -90 or 90 degrees.
+void Way(const Exit& x, int s, double* d) {
+  d[0] = s == 0 ? x.w[1] : -x.w[1];
+  d[1] = s == 0 ? -x.w[0] : x.w[0];
+}
+
+// Along the foot both ways from each exit's place with a face, up to
+// reach, until the tool first stands off the ground; how many ways end so
+// within reach. 0 or more; -2 a drop failed.
+int WalkFeet(const NSplbfPlyLPnt* pts, Exit* ex, int m, double reach, double level,
+             NScmnfTarShp* tar, NSkvnfCalCnd* cal, NSplbfPlyLPnt* probe, NSplbfPlyLPnt* thin) {
+  for (int i = 0; i < m; ++i) {
+    for (int s = 0; s < 2; ++s) {
+      ex[i].corner[s] = false;
+      ex[i].lo[s] = 0.0;
+      ex[i].hi[s] = -1.0;  // no face within reach, or the ground falls away
+      double d[2];
+      Way(ex[i], s, d);
+      for (int j = 1; j <= kFootSteps; ++j) {
+        const double t = reach * j / kFootSteps;
+        Shift(ex[i].from, t * d[0], t * d[1], &probe[(2 * i + s) * kFootSteps + j - 1]);
+      }
+    }
+  }
+  if (Drop(tar, cal, 2 * m * kFootSteps, probe, thin) != 0) return -2;
+  int live = 0;
+  for (int i = 0; i < m; ++i) {
+    if (ex[i].w[0] == 0.0 && ex[i].w[1] == 0.0) continue;
+    const double h = pts[ex[i].at].cpntA[2];
+    for (int s = 0; s < 2; ++s) {
+      for (int j = 0; j < kFootSteps; ++j) {
+        const NSplbfPlyLPnt& q = probe[(2 * i + s) * kFootSteps + j];
+        const int a = Against(q, h, level);
+        if (a == 0) {
+          ex[i].lo[s] = reach * (j + 1) / kFootSteps;
+          ex[i].end[s] = q;
+          continue;
+        }
+        if (a == 1) ex[i].hi[s] = reach * (j + 1) / kFootSteps, ++live;
+        break;
+      }
+    }
+  }
+  return live;
+}
+
+// The place each live way ends by halving; a corner where the tool there
+// still touches the first face and a second face, turned from it by 30
+// degrees at least, stops it. 0; -2 a drop failed.
+int CornersAtEnds(const NSplbfPlyLPnt* pts, Exit* ex, int m, double near, double level,
+                  NScmnfTarShp* tar, NSkvnfCalCnd* cal, NSplbfPlyLPnt* probe,
+                  NSplbfPlyLPnt* thin) {
+  for (int r = 0; r < kHalvings; ++r) {
+    int j = 0;
+    for (int i = 0; i < m; ++i) {
+      for (int s = 0; s < 2; ++s) {
+        if (ex[i].hi[s] < 0.0) continue;
+        double d[2];
+        Way(ex[i], s, d);
+        const double t = 0.5 * (ex[i].lo[s] + ex[i].hi[s]);
+        Shift(ex[i].from, t * d[0], t * d[1], &probe[j++]);
+      }
+    }
+    if (Drop(tar, cal, j, probe, thin) != 0) return -2;
+    j = 0;
+    for (int i = 0; i < m; ++i) {
+      for (int s = 0; s < 2; ++s) {
+        if (ex[i].hi[s] < 0.0) continue;
+        const double t = 0.5 * (ex[i].lo[s] + ex[i].hi[s]);
+        const NSplbfPlyLPnt& q = probe[j++];
+        if (Against(q, pts[ex[i].at].cpntA[2], level) == 0) {
+          ex[i].lo[s] = t;
+          ex[i].end[s] = q;
+        } else {
+          ex[i].hi[s] = t;
+        }
+      }
+    }
+  }
+  const double c = std::sqrt(1.0 - kTurnSin * kTurnSin);
+  int j = 0;
+  for (int i = 0; i < m; ++i) {
+    for (int s = 0; s < 2; ++s) {
+      if (ex[i].hi[s] < 0.0) continue;
+      double d[2];
+      Way(ex[i], s, d);
+      const Exit& x = ex[i];
+      Shift(x.end[s], near * x.w[0], near * x.w[1], &probe[j++]);
+      Shift(x.end[s], near * (c * d[0] - kTurnSin * x.w[0]), near * (c * d[1] - kTurnSin * x.w[1]),
+            &probe[j++]);
+    }
+  }
+  if (Drop(tar, cal, j, probe, thin) != 0) return -2;
+  j = 0;
+  for (int i = 0; i < m; ++i) {
+    for (int s = 0; s < 2; ++s) {
+      if (ex[i].hi[s] < 0.0) continue;
+      const double h = ex[i].end[s].cpntA[2];
+      ex[i].corner[s] = Against(probe[j], h, level) == 1 && Against(probe[j + 1], h, level) == 1 &&
+                        ex[i].lo[s] > cal->tol;
+      j += 2;
+    }
+  }
+  return 0;
+}
+
+// Keeps the corners no point of e stands at, each once: from the exit
+// nearest to it along the foot. How many are kept.
+int KeepCorners(const NSplbfPlyLPnt* pts, int n, Exit* ex, int m, double tol) {
+  int keep = 0;
+  for (int i = 0; i < m; ++i) {
+    for (int s = 0; s < 2; ++s) {
+      if (!ex[i].corner[s]) continue;
+      const double* c = ex[i].end[s].cpntA;
+      for (int k = 0; k < n && ex[i].corner[s]; ++k) ex[i].corner[s] = PlanLen(pts[k].cpntA, c) > tol;
+      for (int j = 0; j < m && ex[i].corner[s]; ++j) {
+        for (int t = 0; t < 2; ++t) {
+          if ((j == i && t == s) || !ex[j].corner[t] || PlanLen(ex[j].end[t].cpntA, c) > 8.0 * tol)
+            continue;
+          if (ex[j].lo[t] < ex[i].lo[s] || (ex[j].lo[t] == ex[i].lo[s] && j * 2 + t < i * 2 + s))
+            ex[i].corner[s] = false;
+        }
+      }
+      keep += ex[i].corner[s] ? 1 : 0;
+    }
+  }
+  return keep;
+}
+
+}  // namespace
+
+int kvnVisitFootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                        double reach, int* put) {
+  if (put != nullptr) *put = 0;
+  if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || n < 2 || pts == nullptr || !(reach > 0.0)) {
+    return 0;
+  }
+  const double tol = cal->tol;
+  const double level = tol / 4.0;  // heights within this lie on one ground
+  const double near = 4.0 * tol;   // how far a probe steps off a place
+  BmAreaSet held{uid};
+  auto* ex = held.Take<Exit>(n);
+  if (ex == nullptr) return -1;
+  const int m = FindExits(pts, n, tol, level, ex);
+  if (m == 0) return 0;
+  const std::int64_t most = static_cast<std::int64_t>(m) * 2 * kFootSteps;  // >= kRing each
+  auto* probe = held.Take<NSplbfPlyLPnt>(most);
+  auto* thin = held.Take<NSplbfPlyLPnt>(most);
+  auto* lo = held.Take<double>(m);
+  auto* hi = held.Take<double>(m);
+  if (probe == nullptr || thin == nullptr || lo == nullptr || hi == nullptr) return -1;
+  if (FoldOnMoves(pts, ex, m, level, tar, cal, probe, thin, lo, hi) != 0) return -2;
+  if (FaceSides(pts, ex, m, near, level, tar, cal, probe, thin) != 0) return -2;
+  const int live = WalkFeet(pts, ex, m, reach, level, tar, cal, probe, thin);
+  if (live < 0) return -2;
+  if (live == 0) return 0;
+  if (CornersAtEnds(pts, ex, m, near, level, tar, cal, probe, thin) != 0) return -2;
+  const int keep = KeepCorners(pts, n, ex, m, tol);
+  if (keep == 0) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(uid, n + 3 * static_cast<std::int64_t>(keep), sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  // The visits of an exit: from its place on the ground on the move to
+  // its lifted point (between the two), or from the exit itself where that
+  // place lies on it.
+  int o = 0;
+  auto visit = [&](const Exit& x, bool apart) {
+    const NSplbfPlyLPnt& back = apart ? x.from : pts[x.at];
+    if (apart) out[o++] = x.from;
+    for (int s = 0; s < 2; ++s) {
+      if (!x.corner[s]) continue;
+      out[o++] = x.end[s];
+      out[o++] = back;
+    }
+  };
+  for (int k = 0, i = 0; k < n; ++k) {
+    while (i < m && ex[i].at < k) ++i;
+    const Exit* x =
+        i < m && ex[i].at == k && (ex[i].corner[0] || ex[i].corner[1]) ? &ex[i] : nullptr;
+    const bool apart = x != nullptr && PlanLen(x->from.cpntA, pts[k].cpntA) > tol;
+    if (x != nullptr && apart && x->to < k) visit(*x, true);
+    out[o++] = pts[k];
+    if (x != nullptr && (!apart || x->to > k)) visit(*x, apart);
+  }
   BmFreeArea(e->pntsSP);
   e->pntsSP = out;
   e->numPnt = o;

@@ -119,6 +119,20 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 // no memory; -2 a drop failed (e then unchanged).
 int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                    double pitch, int* put);
+// The corners of level ground where the feet of two faces meet, next to
+// the passes of an upright flat or bull-nose end (e in memory, at their
+// drop heights). The passes cross the feet of the faces round a floor and
+// leave it there; the flat of the tool standing in the corner, against
+// both faces, reaches ground no pass reaches. From each point of e that
+// rests on level ground beside a point lifted off it by a face, the tool
+// is slid along that face's foot both ways, up to `reach`, until a second
+// face, turned from the first by 30 degrees at least, stops it: such a
+// corner, where no point of e stands, is visited from the point nearest to
+// it along the foot (the point, then the corner, then the point again).
+// *put (when not null): how many corners came in. 0; -1 an argument
+// missing or no memory; -2 a drop failed (e then unchanged).
+int kvnVisitFootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                        double reach, int* put);
 // The corners of a ball's level e (in memory, at its drop heights) put
 // back into the creases of concave folds: where the move between two points
 // turns the level sharply and passes above the ball's drop at its middle,

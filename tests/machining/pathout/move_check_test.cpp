@@ -12,7 +12,8 @@
 // on a slope lie farther apart than the pitch a level comes in, and none
 // beside a wall's top edge. A flat end's level that slides into a fold
 // keeps to it round a turn cut between scan lines; one lifted inside its
-// fold visits the fold on a detour. The approach and the
+// fold visits the fold on a detour; a pass leaving the floor beside a
+// corner of the floor visits the corner. The approach and the
 // retract copied to a level put in stay out of the part where they are
 // moved to.
 #include <gtest/gtest.h>
@@ -1158,6 +1159,72 @@ TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnPassesOnly) {
   }
   NSkvnxMDFlg = 0;
   slv->areDim = 2;
+}
+
+// A floor corner: level ground z 0 for x, y 0 .. 10, a slope z = x - 10
+// rising beyond x 10 and a slope z = y - 10 beyond y 10 (each over the
+// other's side too; the drop takes the highest). The flat end (radius
+// 2.5) rests on the floor for x, y <= 7.5; standing in the corner at
+// (7.5, 7.5) it reaches floor no pass crossing a foot reaches. A pass
+// leaving the floor up a slope near the corner visits it from the place it
+// leaves the floor: along that foot to the corner and back. A pass through
+// the corner, one crossing a foot farther from it than the reach, and a
+// ball's pass stay as they are. The points are at the flat end's drop
+// heights: z = max(0, x - 7.5, y - 7.5).
+struct FootCornerVisit {
+  const char* name;
+  Pts pts;
+  bool ball;
+  Pts want;  // the points after, in plan
+};
+
+const FootCornerVisit kFootCornerVisits[] = {
+    {"up the slope by the corner",
+     {{3, 5, 0}, {5, 6, 0}, {7, 7, 0}, {9, 8, 1.5}, {11, 9, 3.5}},
+     false,
+     {{3, 5, 0}, {5, 6, 0}, {7, 7, 0}, {7.5, 7.25, 0}, {7.5, 7.5, 0}, {7.5, 7.25, 0},
+      {9, 8, 0}, {11, 9, 0}}},
+    {"down the slope by the corner",
+     {{8, 11, 3.5}, {7, 9, 1.5}, {6, 7, 0}, {5, 5, 0}},
+     false,
+     {{8, 11, 0}, {7, 9, 0}, {6.25, 7.5, 0}, {7.5, 7.5, 0}, {6.25, 7.5, 0}, {6, 7, 0},
+      {5, 5, 0}}},
+    {"through the corner",
+     {{3, 3, 0}, {5, 5, 0}, {7.5, 7.5, 0}, {9, 9, 1.5}},
+     false,
+     {{3, 3, 0}, {5, 5, 0}, {7.5, 7.5, 0}, {9, 9, 0}}},
+    {"up the slope far from the corner",
+     {{4, 1, 0}, {6, 2, 0}, {9, 3.5, 1.5}, {11, 4.5, 3.5}},
+     false,
+     {{4, 1, 0}, {6, 2, 0}, {9, 3.5, 0}, {11, 4.5, 0}}},
+    {"a ball",
+     {{3, 5, 0}, {5, 6, 0}, {7, 7, 0}, {9, 8, 1.5}, {11, 9, 3.5}},
+     true,
+     {{3, 5, 0}, {5, 6, 0}, {7, 7, 0}, {9, 8, 0}, {11, 9, 0}}},
+};
+
+TEST_F(MoveCheck, AFlatEndsPassLeavingTheFloorByACornerVisitsIt) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 8);
+  for (const auto& more : {tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8),
+                           tooldrop::PlaneMesh(0, 1, -10, 0, 20, 10, 20, 8)})
+    mesh.insert(mesh.end(), more.begin(), more.end());
+  AddSurface(2, mesh);
+  for (const FootCornerVisit& c : kFootCornerVisits) {
+    SCOPED_TRACE(c.name);
+    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+    MakePath(c.pts);
+    int put = -1;
+    ASSERT_EQ(kvnVisitFootCorners(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 2.0, &put), 0);
+    EXPECT_EQ(put, c.want.size() > c.pts.size() ? 1 : 0);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], c.want[i][0], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[1], c.want[i][1], 2 * cal_->dist) << i;
+      // Each point at its drop height: the visit's on the floor.
+      EXPECT_NEAR(p[2], std::max({0.0, p[0] - 7.5, p[1] - 7.5}), kTol / 4) << i;
+    }
+  }
 }
 
 // A level put in before level e comes with copies of e's approach and
