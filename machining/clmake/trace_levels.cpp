@@ -586,6 +586,11 @@ int HalfPitchSteps(TrsRun& r, int level) {
 // leave the band; such an end runs the far side itself as the last CL.
 // A 2D GUIDE area's outline bounds the centre alike, and its passes meet
 // it at a shallow angle as a 3D GUIDE's do: every tool runs it as well.
+// A 2D RING's inner loop bounds the centre too, and its levels, clipped
+// by it, end at it as short pieces joined by links along it: a flat or
+// bull-nose end on a 3-axis path, whose rim cuts up a slope past the
+// loop's side, runs the loop itself as the last CL so that the side's
+// strip is cut.
 // 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
   const char* me = kTrsMe;
@@ -596,7 +601,9 @@ int FarSide(TrsRun& r, int level) {
   const bool rect2d = NSkvnxAreDim == 1 && areaType() == kRect && NSkvnxOfstSideFlg == 1 &&
                       flatR < NSkvnxPthPch;
   const bool guide2d = NSkvnxAreDim == 1 && guide && slv != nullptr && slv->pthAxis != 5;
-  if (!rect2d && !guide2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
+  const bool ring2d = NSkvnxAreDim == 1 && ring && NSkvnxOfstSideFlg == 1 && flatR > 0.0 &&
+                      slv != nullptr && slv->pthAxis != 5;
+  if (!rect2d && !guide2d && !ring2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
                   (!guide && NSkvnxOfstSideFlg != 1) ||
                   ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
                   (!guide && flatR <= 0.0)))

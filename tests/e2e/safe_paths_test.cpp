@@ -320,7 +320,7 @@ const OpenFault kOpenFaults[] = {
     {"round boss by the outline CLOSE HIGH", "0.062 left, 0.041 allowed, at (26.0, 26.4) by the boss's foot"},
     {"ramp RECT ball", "0.071 left, 0.041 allowed, at (5.5, 10.7)"},
     {"ramp RING bull nose", "0.214 left, 0.139 allowed, at (25.5, 12.5)"},
-    {"ramp 2DRING flat end", "0.105 left, 0.070 allowed, at (14.9, 17.0) by the island's side"},
+    {"ramp 2DRING flat end", "0.336 left, 0.325 allowed, at (18.0, 10.6) on the ramp above its foot"},
     {"dome CLOSE bull nose", "0.015 left, 0.000 allowed, at (11.2, 4.5) by the dome's foot"},
     {"dome 2DRECT bull nose", "0.136 left, 0.121 allowed, at (-0.5, 9.5)"},
     {"dome MIDRECT flat end", "0.400 left, 0.353 allowed, at (-10.6, 0.0) on the dome by its foot"},

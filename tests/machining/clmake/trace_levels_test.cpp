@@ -701,6 +701,11 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
 // the 3D offset and on the 2D one, whose outline bounds the tool's centre
 // alike (a ball's passes ending a stepped plate's outline on a wall's top
 // edge left the floor's wedge by the fold 0.16 high at a pitch's 0.05).
+// A RING area offset from its outline only gets its inner loop (the assist
+// line, walked round) for a flat end, on the 3D offset and on the 2D one,
+// whose levels end at the loop in pieces joined by links and left the
+// strip beside the loop's side on a slope uncut (0.105 high where the
+// pitch leaves 0.070); a ball, whose levels the loop bounds, does not.
 TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
   struct FarCase {
     const char* name;
@@ -708,7 +713,7 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     std::int32_t md;
     std::int32_t dim;  // 2 the 3D offset, 1 the 2D offset
     bool far;
-    std::int32_t areTyp = 1;  // 1 RECT, 4 GUIDE
+    std::int32_t areTyp = 1;  // 1 RECT, 2 RING, 4 GUIDE
   };
   const FarCase cases[] = {
       {"RECT flat end", 3, 0, 2, true},
@@ -720,6 +725,9 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
       {"GUIDE ball", 1, 0, 2, true, 4},
       {"2D GUIDE ball", 1, 0, 1, true, 4},
       {"2D GUIDE flat end", 3, 0, 1, true, 4},
+      {"RING flat end", 3, 0, 2, true, 2},
+      {"2D RING flat end", 3, 0, 1, true, 2},
+      {"2D RING ball", 1, 0, 1, false, 2},
   };
   const std::int32_t aredim = NSkvnxAreDim, side = NSkvnxOfstSideFlg, md = NSkvnxMDFlag;
   const double pitch = NSkvnxPthPit;
@@ -765,8 +773,9 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     const NSkvnfCLInf& last = inf_->clInfA[2];
     EXPECT_EQ(last.Lvl, 3);
     EXPECT_GT(last.preId, 0);
-    // A GUIDE's outline is walked round to its first point again.
-    const int n = c.areTyp == 4 ? 4 : 3;
+    // A GUIDE's outline and a RING's inner loop are walked round to their
+    // first point again.
+    const int n = c.areTyp == 4 || c.areTyp == 2 ? 4 : 3;
     ASSERT_EQ(last.clPtrSP->numPnt, n);
     for (int k = 0; k < n; ++k)
       for (int a = 0; a < 3; ++a) EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k % 3][a]);
