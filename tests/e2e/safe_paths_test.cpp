@@ -317,7 +317,6 @@ struct OpenFault {
   const char* found;
 };
 const OpenFault kOpenFaults[] = {
-    {"round boss by the outline CLOSE HIGH", "0.062 left, 0.041 allowed, at (26.0, 26.4) by the boss's foot"},
     {"ramp RING bull nose", "0.214 left, 0.139 allowed, at (25.5, 12.5)"},
     {"ramp 2DRING flat end", "0.105 left, 0.070 allowed, at (14.9, 17.0) by the island's side"},
     {"dome CLOSE bull nose", "0.015 left, 0.000 allowed, at (11.2, 4.5) by the dome's foot"},
