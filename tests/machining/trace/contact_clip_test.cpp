@@ -270,12 +270,12 @@ TEST_F(ContactClip, AcrossAFoldTheTwoBallsLeaveWhatThePitchLeavesOnAPlane) {
     const char* name;
     double deg, a;  // the ramp's angle, the CL's distance before F
     double up;      // how far up the ramp's offset from F the cut stretch ends
-    double slack;   // the crossing lies between scan points, interpolated
+    double slack;
   };
   const Case cases[] = {
       {"26.6 degrees, CL 0.29 before the fold", std::atan(0.5) * 180.0 / std::acos(-1.0), 0.2875,
-       0.5, 0.03},
-      {"15 degrees, CL 0.4 before the fold", 15.0, 0.4, 0.5, 0.03},
+       0.5, 1e-6},
+      {"15 degrees, CL 0.4 before the fold", 15.0, 0.4, 0.5, 1e-6},
       {"26.6 degrees, CL on the fold", std::atan(0.5) * 180.0 / std::acos(-1.0), 0.0, 1.0, 1e-6},
   };
   for (const Case& k : cases) {
@@ -297,6 +297,32 @@ TEST_F(ContactClip, AcrossAFoldTheTwoBallsLeaveWhatThePitchLeavesOnAPlane) {
       EXPECT_NEAR(up, k.up, k.slack);
     }
   }
+}
+
+
+TEST_F(ContactClip, ARunAlongTheClipCLKeepsTheCentreSpacingPastAFold) {
+  // A CL along the scan line, 0.7 beside it at the floor's centre height,
+  // over the floor and the 26.6 degree ramp: the run's contacts beyond the
+  // fold lie beside the CL's ball, not between two passes, and the centres
+  // alone take the line out to where the ramp's centres rise
+  // sqrt(1 - 0.7^2) above the CL.
+  const double deg = std::atan(0.5) * 180.0 / std::acos(-1.0);
+  ScanRecord s(RampLine(deg));
+  std::array<NSplbfPlyLPnt, 2> pts{};
+  for (int i = 0; i < 2; ++i) {
+    pts[i].cpntA[0] = i == 0 ? -6.0 : 8.0;
+    pts[i].cpntA[1] = 0.7;
+    pts[i].cpntA[2] = kR;
+  }
+  NSplbfEltPPts elt{};
+  elt.numPnt = 2;
+  elt.pntsSP = pts.data();
+  elt.typnum = 7;
+  Clipped out;
+  ASSERT_EQ(NSkvnClpRngCL(&elt, &s.rec, 0, &out.n, &out.c), 0);
+  ASSERT_EQ(out.n, 1);
+  EXPECT_NEAR(out.c[0].clpStS.pntS[0], -5.0, 1e-9);
+  EXPECT_NEAR(out.c[0].clpEdS.pntS[2], kR + std::sqrt(1.0 - 0.49), 1e-6);
 }
 
 }  // namespace
