@@ -87,6 +87,12 @@ class Creases {
       if (!OnGround(b, ra.drop)) return kNone;
       *x = ra.drop;
       kind = kBelowA;
+    } else if (aRests && Below(b, rb)) {
+      if (!Foot(a, b, x, st)) return kNone;
+      kind = kBelowB;
+    } else if (bRests && Below(a, ra)) {
+      if (!Foot(b, a, x, st)) return kNone;
+      kind = kBelowA;
     } else {
       return kNone;
     }
@@ -120,6 +126,44 @@ class Creases {
   // centre sheet of a wall standing straight up.
   bool Above(const NSplbfPlyLPnt& p, const Rest& r) const {
     return p.cpntA[2] > r.drop.cpntA[2] + tol_;
+  }
+  // The point stands below the ball dropped at its plan point: on the
+  // centre sheet of a wall standing straight up, within TOLERANCE inside
+  // it, where the drop lands on what the wall holds up.
+  bool Below(const NSplbfPlyLPnt& p, const Rest& r) const {
+    return p.cpntA[2] < r.drop.cpntA[2] - tol_;
+  }
+  // The fold point below the wall's point w, whose own drop misses it, seen
+  // from the point g resting on the ground beside the wall: the last drop
+  // along the move from g to w in plan that stays on the straight line
+  // between them (within TOLERANCE), halving the move, in *x, where the
+  // ground it rests on runs on to it from g. *st: the status of a drop
+  // that failed.
+  bool Foot(const NSplbfPlyLPnt& g, const NSplbfPlyLPnt& w, NSplbfPlyLPnt* x, int* st) {
+    const double dx = w.cpntA[0] - g.cpntA[0], dy = w.cpntA[1] - g.cpntA[1];
+    const double dz = w.cpntA[2] - g.cpntA[2];
+    const double len = std::hypot(dx, dy);
+    const double fine = 0.1 * mch::Dist();
+    if (!(len > fine)) return false;
+    double lo = 0.0, hi = 1.0;
+    bool found = false;
+    for (int k = 0; k < kMaxHalvings && (hi - lo) * len > 0.01 * fine; ++k) {
+      const double u = 0.5 * (lo + hi);
+      NSplbfPlyLPnt q;
+      Probe(g, g.cpntA[0] + u * dx, g.cpntA[1] + u * dy, &q);
+      if (const int ds = mch::DropWholeTool(tar_, cal_, 1, &q); ds < 0) {
+        *st = ds;
+        return false;
+      }
+      if (q.zchgflg == 1 && q.cpntA[2] <= g.cpntA[2] + u * dz + tol_) {
+        lo = u;
+        *x = q;
+        found = true;
+      } else {
+        hi = u;
+      }
+    }
+    return found && OnGround(g, *x);
   }
   // The fold point f below the wall's point lies on the ground the point p
   // rests on: the ball dropped halfway between them rests within TOLERANCE

@@ -270,6 +270,8 @@ struct Shape {
   const double* e;
   double r;
   double p;
+  const double* from;  // the CL segment the shape belongs to
+  const double* to;
 };
 
 // How far a point with centre C and contact vector v lies outside what the
@@ -301,6 +303,107 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
   return extra < lim ? std::fmin(ex, 0.0) : ex;
 }
 
+// Squared distance of q from the shape's axis.
+double axisDist2(const Shape& sh, const double* q) {
+  double d[3], u[3];
+  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
+  const double l2 = zqDot3(u, u);
+  if (l2 > 0.0) {
+    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
+    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
+  }
+  return zqDot3(d, d);
+}
+
+// Whether run points k - 1 and k are a concave fold of the centres'
+// surface: one centre (within DISTANCE) touching two faces, its contacts
+// farther apart than TOLERANCE + DISTANCE. Unset contacts make none.
+bool foldAt(const Contacts& c, const mch::PtRun& pts, int k, double dist) {
+  double v0[3], v1[3];
+  contactOfRun(c, k - 1, v0);
+  contactOfRun(c, k, v1);
+  if (zqLen3(v0) <= 0.0 || zqLen3(v1) <= 0.0) return false;
+  return zqDist2(3, pts.at(k - 1), pts.at(k)) <= dist * dist &&
+         zqDist2(3, v0, v1) > c.slack * c.slack;
+}
+
+// Where the run holds a concave fold, its point nearest the shape's axis
+// (of the two at a fold, the one whose contact lies nearer): the CL's
+// point, from which the folds between it and a point are found. -1 when
+// the run holds no fold.
+int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double dist) {
+  bool any = false;
+  for (int k = 1; k < c.np && !any; ++k) any = foldAt(c, pts, k, dist);
+  if (!any) return -1;
+  int near = -1;
+  double best = 0.0, bestT = 0.0;
+  for (int k = 0; k < c.np; ++k) {
+    double v[3], t[3];
+    contactOfRun(c, k, v);
+    for (int a = 0; a < 3; ++a) t[a] = pts.at(k)[a] - v[a];
+    const double d2 = axisDist2(sh, pts.at(k)), t2 = axisDist2(sh, t);
+    if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = k, best = d2, bestT = t2;
+  }
+  return near;
+}
+
+// Where a concave fold lies between the CL's run point near and the point
+// of centre ci at parameter par, what the ball at the CL and the ball at
+// ci would leave on the faces beyond the fold: the squared distance of the
+// worst of the run's contacts there from the nearer of the two centres
+// (0 when no fold lies between). The run's contacts sample the faces the
+// balls between can reach; the nearer centre leaves on each its distance
+// less the radius. The CL alone covers a contact within sqrt(R^2 + p^2 / 4)
+// of its axis (what two passes the pitch p apart leave midway on a plane);
+// ci's ball must cover the others.
+double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int near, double par,
+                const double* ci, double dist) {
+  const double cover2 = c.rad * c.rad + 0.25 * sh.p * sh.p;
+  // The run from the CL's point to the point must cross the CL at 45
+  // degrees or more: its contacts then lie across the pass, between the
+  // two balls; a run along the pass holds those beside the one ball.
+  double w[3], u[3];
+  for (int k = 0; k < 3; ++k) w[k] = ci[k] - pts.at(near)[k], u[k] = sh.to[k] - sh.from[k];
+  const double wu = zqDot3(w, u);
+  if (2.0 * wu * wu > zqDot3(w, w) * zqDot3(u, u)) return 0.0;
+  const int step = par > paramOf(c, near) ? 1 : -1;
+  bool fold = false;
+  double worst = 0.0;
+  for (int j = near + step; j >= 0 && j < c.np && (paramOf(c, j) - par) * step < 0.0; j += step) {
+    fold = fold || foldAt(c, pts, step > 0 ? j : j + 1, dist);
+    double v[3], t[3];
+    contactOfRun(c, j, v);
+    if (!fold || zqLen3(v) <= 0.0) continue;
+    for (int k = 0; k < 3; ++k) t[k] = pts.at(j)[k] - v[k];
+    const double a2 = axisDist2(sh, t);
+    if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, t, ci)));
+  }
+  return worst;
+}
+
+// How far the point of centre ctr and contact vector v at parameter par
+// lies outside what the shape covers, where the run holds a fold (near,
+// the CL's run point; < 0 none: excess alone).
+double excessAcross(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int near,
+                    double par, const double* ctr, const double* v, double dist,
+                    bool* byFold = nullptr) {
+  const double ex = excess(sh, ctr, v, dist);
+  if (byFold != nullptr) *byFold = false;
+  if (near < 0 || ex > 0.0 || axisDist2(sh, ctr) < 0.25 * sh.p * sh.p) return ex;
+  // Across a fold the two balls must leave no more than two passes p
+  // apart leave midway on a plane: g^2 <= R^2 + p^2 / 4, on a plane the
+  // same as the centres' d^2 <= p^2. The first corner pass, which sweeps
+  // p and the corner, stops there too: what it gives back by the corner
+  // the previous level's re-clip at p takes again up to that point.
+  const double g2 = foldGap2(sh, c, pts, near, par, ctr, dist);
+  if (g2 <= 0.0) return ex;
+  const double m = 4.0 * (g2 - c.rad * c.rad) - sh.p * sh.p;
+  // The centres' test clamps a point it counts as cut to 0; the fold's
+  // figure then tells how far inside it lies.
+  if (byFold != nullptr) *byFold = ex == 0.0 || m > ex;
+  return ex < 0.0 ? std::fmax(ex, m) : m;
+}
+
 // One range end moved to parameter par of the run.
 void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const mch::PtRun& pts, double par) {
   double v[3];
@@ -330,18 +433,34 @@ enum class Narrow { kProbe, kStretches, kCutStretches };
 // holds whole is appended as it is. A stretch shorter than DISTANCE is left
 // out (it stays uncut).
 void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, const mch::PtRun& pts,
-                 double dist, NSkvnfScnRng* out, int* cnt, Narrow ask = Narrow::kStretches) {
+                 double dist, int near, NSkvnfScnRng* out, int* cnt,
+                 Narrow ask = Narrow::kStretches) {
   const double pa = r.clpStS.par, pb = r.clpEdS.par;
   int k0 = 0, k1 = 0;
   pointsInside(r, c, &k0, &k1);
   // Samples: the range's start, the run's points strictly inside, its end.
   const int ns = k1 - k0 + 2;
-  auto sample = [&](int i, double* par) {
+  auto sample = [&](int i, double* par, bool* byFold = nullptr) {
     double ctr[3], v[3];
     *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
     runAt(c, pts, *par, ctr, v);
     const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
-    return excess(sh, at, v, dist);
+    return excessAcross(sh, c, pts, near, *par, at, v, dist, byFold);
+  };
+  // Where the run leaves (or enters) the cover between two samples, at
+  // parameters p0 and p1 with figures e0 and e1: interpolated; where a
+  // fold's figure rules at either, which bends along the run, found by
+  // halving.
+  auto crossing = [&](double p0, double e0, double p1, double e1, bool byFold) {
+    if (!byFold) return p0 + (p1 - p0) * e0 / (e0 - e1);
+    const bool in0 = e0 <= 0.0;
+    for (int it = 0; it < 40; ++it) {
+      const double mid = 0.5 * (p0 + p1);
+      double ctr[3], v[3];
+      runAt(c, pts, mid, ctr, v);
+      ((excessAcross(sh, c, pts, near, mid, ctr, v, dist) <= 0.0) == in0 ? p0 : p1) = mid;
+    }
+    return 0.5 * (p0 + p1);
   };
   bool whole = ask != Narrow::kCutStretches;
   for (int i = 0; i < ns && whole; ++i) {
@@ -362,9 +481,11 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
   };
   bool open = false;
   double prevPar = 0.0, prevEx = 0.0;
+  bool prevFold = false;
   for (int i = 0; i < ns; ++i) {
     double par = 0.0;
-    const double ex = sample(i, &par);
+    bool byFold = false;
+    const double ex = sample(i, &par, &byFold);
     const bool in = ex <= 0.0;
     if (i == 0) {
       open = in;
@@ -372,7 +493,7 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
       // A fold of the centres' surface comes as two points at one place
       // with the contacts of either face, so v is interpolated within one
       // face only.
-      const double cross = prevPar + (par - prevPar) * prevEx / (prevEx - ex);
+      const double cross = crossing(prevPar, prevEx, par, ex, prevFold || byFold);
       if (open) {
         emit(cross);
       } else {
@@ -381,7 +502,7 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
       }
       open = in;
     }
-    prevPar = par, prevEx = ex;
+    prevPar = par, prevEx = ex, prevFold = byFold;
   }
   if (open) emit(pb);
 }
@@ -393,13 +514,14 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
                     NSkvnfScnRng** found, clp::Scratch* room, clp::Scratch* spare) {
   if (!hasContacts(c) || *m <= 0) return 0;
   const double dist = clp::Dist();
+  const int near = foldNear(sh, c, pts, dist);
   // The first range that does not hold whole (those before it stay as
   // they are).
   int cut = 0;
   for (; cut < *m; ++cut) {
     NSkvnfScnRng probe;
     int one = 0;
-    narrowRange((*found)[cut], sh, c, pts, dist, &probe, &one, Narrow::kProbe);
+    narrowRange((*found)[cut], sh, c, pts, dist, near, &probe, &one, Narrow::kProbe);
     if (one != 1) break;
   }
   if (cut == *m) return 0;
@@ -417,7 +539,7 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
   int n = 0;
   for (int i = 0; i < cut; ++i) out[n++] = (*found)[i];
   for (int i = cut; i < *m; ++i) {
-    narrowRange((*found)[i], sh, c, pts, dist, out, &n,
+    narrowRange((*found)[i], sh, c, pts, dist, near, out, &n,
                 i == cut ? Narrow::kCutStretches : Narrow::kStretches);
   }
   if (room != nullptr) {
@@ -779,7 +901,7 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
                                            order, room)
                            : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
                                            &found, order, room);
-    const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
+    const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
     if (rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
       st = -6;

@@ -7,6 +7,10 @@
 // the point of the crease comes in. Passes that cross no concave fold
 // (over open floor, over the wall's top edge) keep their points.
 //
+// A point on the wall's sheet may lie within TOLERANCE inside it, where the
+// ball dropped at its plan point lands on the wall's top edge: the crease
+// below it is where the ball dropped along the move leaves the floor.
+//
 // A pass that runs along the wall's foot and turns off it onto the floor
 // leaves the foot beyond the turn to the next pass: its end is carried on
 // along the foot, up to 1.5 pitches, or until it comes within half the
@@ -40,6 +44,9 @@ const double kRampCrease = kFoot - kR * (1 - kCos) / kSin;
 // A hair off the wall's sheet, so that the ball dropped there lands on the
 // floor rather than on the wall's top edge it only touches.
 constexpr double kWallSheet = kFoot - kR - 0.001;
+// A hair inside it, within TOLERANCE: the ball dropped there misses the
+// point, landing on the wall's top edge.
+constexpr double kInWallSheet = kFoot - kR + 0.0005;
 // The ball's centre over the wall's top edge at x.
 double EdgeSheet(double x) { return kTop + std::sqrt(kR * kR - (kFoot - x) * (kFoot - x)); }
 
@@ -88,6 +95,16 @@ const CreaseCase kCases[] = {
      {{kWallSheet, 8, 4.5}, {kWallSheet, 7.5, 3.5}, {kWallSheet, 7, kR}, {kWallSheet, 6, kR}},
      1,
      {kWallSheet, 7.5, kR}},
+    // The move from the floor to the wall's sheet crosses it in plan two
+    // thirds of the way.
+    {"a pass climbing the wall a hair inside its sheet",
+     {{kWallSheet, 2, kR}, {kWallSheet, 3, kR}, {kInWallSheet, 3.5, 3.5}, {kInWallSheet, 4, 4.5}},
+     1,
+     {kFoot - kR, 3 + 0.5 * 2 / 3, kR}},
+    {"a pass coming down a hair inside the wall's sheet onto its foot",
+     {{kInWallSheet, 8, 4.5}, {kInWallSheet, 7.5, 3.5}, {kWallSheet, 7, kR}, {kWallSheet, 6, kR}},
+     1,
+     {kFoot - kR, 7 + 0.5 * 2 / 3, kR}},
     {"a pass over open floor", {{1, -5, kR}, {4, -4, kR}, {6, 2, kR}}, -1, {}},
     {"a pass down the wall from over its top edge",
      {{13, 5, kTop + kR}, {11, 5, kTop + kR}, {9.0, 5, EdgeSheet(9.0)}, {8.0, 5, EdgeSheet(8.0)},

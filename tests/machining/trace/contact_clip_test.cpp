@@ -237,4 +237,92 @@ TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
   }
 }
 
+
+// The x scan line at y = 0 over a floor z = 0 (x <= 0) meeting a ramp
+// z = x tan(a) (x >= 0): the centres run along the floor's offset to the
+// centres' fold F, where the ball touches both faces (F twice, with the
+// contact of either face), then up the ramp's offset. Contacts 0.25 apart
+// in x on either face.
+std::vector<ScanPoint> RampLine(double deg) {
+  const double a = deg * std::acos(-1.0) / 180.0, sn = std::sin(a), cs = std::cos(a);
+  const double fx = -kR * (1.0 - cs) / sn;  // F's x
+  std::vector<ScanPoint> p;
+  for (double x = -5.0; x < fx - 1e-9; x += 0.25) p.push_back({{x, 0, kR}, {x, 0, 0}});
+  p.push_back({{fx, 0, kR}, {fx, 0, 0}});
+  const double t0 = fx + kR * sn;  // the ramp's contact at F
+  for (double t = t0; t <= 6.0; t += 0.25)
+    p.push_back({{t - kR * sn, 0, t * sn / cs + kR * cs}, {t, 0, t * sn / cs}});
+  return p;
+}
+
+TEST_F(ContactClip, AcrossAFoldTheTwoBallsLeaveWhatThePitchLeavesOnAPlane) {
+  // The CL on the floor a before the centres' fold F, its ball a pitch
+  // (1) from the next along the faces. Beyond F the ramp's contacts lie
+  // farther from the CL than its centres: the ball at F touches the ramp
+  // R sin(a) ahead of its floor contact. The ramp is taken only as far as
+  // a ball there, with the CL's, leaves on the ramp no more than two
+  // passes a pitch apart leave midway on a plane: where the ramp's contact
+  // at F lies within sqrt(R^2 + 1/4) of both, i.e. half a pitch up the
+  // ramp's offset from F (the centres alone would take 0.72 of it at
+  // 26.6 degrees). A CL on F itself leaves nothing there: the centres
+  // rule. The floor is the centres' on either side.
+  struct Case {
+    const char* name;
+    double deg, a;  // the ramp's angle, the CL's distance before F
+    double up;      // how far up the ramp's offset from F the cut stretch ends
+    double slack;
+  };
+  const Case cases[] = {
+      {"26.6 degrees, CL 0.29 before the fold", std::atan(0.5) * 180.0 / std::acos(-1.0), 0.2875,
+       0.5, 1e-6},
+      {"15 degrees, CL 0.4 before the fold", 15.0, 0.4, 0.5, 1e-6},
+      {"26.6 degrees, CL on the fold", std::atan(0.5) * 180.0 / std::acos(-1.0), 0.0, 1.0, 1e-6},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const double a = k.deg * std::acos(-1.0) / 180.0;
+    const double fx = -kR * (1.0 - std::cos(a)) / std::sin(a);
+    ScanRecord s(RampLine(k.deg));
+    CrossCL cl(fx - k.a, kR);
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(out.n, 1);
+    const NSkvnfScnRng& r = out.c[0];
+    EXPECT_NEAR(r.clpStS.pntS[0], fx - k.a - 1.0, 1e-6);
+    const double* e = r.clpEdS.pntS;
+    const double up = std::hypot(e[0] - fx, e[2] - kR);
+    if (k.a == 0.0) {
+      EXPECT_NEAR(std::hypot(e[0] - cl.pts[0].cpntA[0], e[2] - kR), k.up, k.slack);
+    } else {
+      EXPECT_NEAR(up, k.up, k.slack);
+    }
+  }
+}
+
+
+TEST_F(ContactClip, ARunAlongTheClipCLKeepsTheCentreSpacingPastAFold) {
+  // A CL along the scan line, 0.7 beside it at the floor's centre height,
+  // over the floor and the 26.6 degree ramp: the run's contacts beyond the
+  // fold lie beside the CL's ball, not between two passes, and the centres
+  // alone take the line out to where the ramp's centres rise
+  // sqrt(1 - 0.7^2) above the CL.
+  const double deg = std::atan(0.5) * 180.0 / std::acos(-1.0);
+  ScanRecord s(RampLine(deg));
+  std::array<NSplbfPlyLPnt, 2> pts{};
+  for (int i = 0; i < 2; ++i) {
+    pts[i].cpntA[0] = i == 0 ? -6.0 : 8.0;
+    pts[i].cpntA[1] = 0.7;
+    pts[i].cpntA[2] = kR;
+  }
+  NSplbfEltPPts elt{};
+  elt.numPnt = 2;
+  elt.pntsSP = pts.data();
+  elt.typnum = 7;
+  Clipped out;
+  ASSERT_EQ(NSkvnClpRngCL(&elt, &s.rec, 0, &out.n, &out.c), 0);
+  ASSERT_EQ(out.n, 1);
+  EXPECT_NEAR(out.c[0].clpStS.pntS[0], -5.0, 1e-9);
+  EXPECT_NEAR(out.c[0].clpEdS.pntS[2], kR + std::sqrt(1.0 - 0.49), 1e-6);
+}
+
 }  // namespace
