@@ -79,6 +79,16 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
+// The lifted points of e, a 3-axis level of a CLOSE or RING area as
+// dropped (kvnDropCL) and paired with the levels cut before it, visiting
+// their folds (kvnSlideFold with kvnSlideLifted and `levels`, every level
+// of the area as laid), with the points the moves to and from the folds
+// need over the face (as kvnDropCL puts them). The visits come after the
+// pairing: a detour runs across the level, and its moves would pair with
+// places along it. 0; -1 an argument missing or no memory; -2 a drop
+// failed.
+int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                  KvnLvlIdx* levels);
 // What kvnSlideFold slides: points resting on the ground, points lifted
 // off it, or both (the sum).
 constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;

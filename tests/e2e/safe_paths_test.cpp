@@ -321,7 +321,6 @@ const OpenFault kOpenFaults[] = {
     {"ramp RECT ball", "0.071 left, 0.041 allowed, at (5.5, 10.7)"},
     {"ramp RING bull nose", "0.214 left, 0.139 allowed, at (25.5, 12.5)"},
     {"ramp 2DRING flat end", "0.105 left, 0.070 allowed, at (14.9, 17.0) by the island's side"},
-    {"dome CLOSE bull nose", "0.015 left, 0.000 allowed, at (11.2, 4.5) by the dome's foot"},
     {"dome 2DRECT bull nose", "0.136 left, 0.121 allowed, at (-0.5, 9.5)"},
     {"dome RECT flat end", "0.083 left, 0.000 allowed, at (4.5, 10.3) by the dome's foot"},
     {"dome MIDRECT flat end", "0.083 left, 0.000 allowed, at (10.3, 4.5)"},
