@@ -324,7 +324,6 @@ const OpenFault kOpenFaults[] = {
     {"dome 2DRECT bull nose", "0.136 left, 0.121 allowed, at (-0.5, 9.5)"},
     {"dome RECT flat end", "0.083 left, 0.000 allowed, at (4.5, 10.3) by the dome's foot"},
     {"dome MIDRECT flat end", "0.083 left, 0.000 allowed, at (10.3, 4.5)"},
-    {"L pocket CLOSE bull nose", "0.050 left, 0.000 allowed, at (54.3, 12.5) beside a wall's foot"},
     {"L pocket GUIDE bull nose", "0.187 left, 0.065 allowed, at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.095 left, 0.041 allowed, at (53.5, 6.4)"},
     {"L pocket MIDRECT ball", "0.078 left, 0.041 allowed, at (59.5, 2.7)"},
