@@ -17,7 +17,9 @@
 // corner rests on the face, holding its flat above the ground, visits its
 // fold within the pitch on a detour, where no other level lies nearer that
 // fold: its level cuts the face, and the ground beside the fold would keep
-// the lift.
+// the lift; at a run's end beside a point that hangs on a second face, the
+// detour follows the fold on into the corner where the two faces' feet
+// meet.
 #include <cmath>
 #include <cstring>
 

@@ -381,7 +381,8 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   // The levels of a RECT, CLOSE or RING area, offset over the faces or in
   // plan, or of the parts of an MD area, slide their resting points into
   // folds; lifted points visit their folds on the passes of a GUIDE area
-  // and of the 2D area types.
+  // and of the 2D area types here, on the levels of a CLOSE or RING area
+  // once they are paired with the levels before them (kvnVisitFolds).
   if (e->movtyp == 3 && slv != nullptr && slv->pthAxis != 5) {
     const bool md = NSkvnxMDFlg == 1;
     const bool level = kvnLevelArea(slv);

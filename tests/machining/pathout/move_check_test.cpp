@@ -120,6 +120,17 @@ class MoveCheck : public mchtest::BallPath {
     mesh.insert(mesh.end(), slope.begin(), slope.end());
     AddSurface(2, mesh);
   }
+  // A floor z = 0 over [0, 10] x [0, 10] in the corner where two slopes
+  // rise from its sides x = 10 and y = 10 (z = x - 10, z = y - 10): a 5 mm
+  // flat end rests on the floor for x and y up to 7.5.
+  void AddFloorInCorner() {
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 8);
+    const std::vector<tooldrop::Tri> a = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+    const std::vector<tooldrop::Tri> b = tooldrop::PlaneMesh(0, 1, -10, 0, 20, 10, 20, 8);
+    mesh.insert(mesh.end(), a.begin(), a.end());
+    mesh.insert(mesh.end(), b.begin(), b.end());
+    AddSurface(2, mesh);
+  }
   // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
     NewPath(pts, kUid);
@@ -779,6 +790,57 @@ TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
       EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
       // Each point at its drop height: on the floor at the fold.
       EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+}
+
+// The floor in the corner of two slopes. A level lifted 0.3 by the slope
+// y = 10 runs along its foot and then climbs the slope x = 10, the point
+// there hanging on both: the run's slid places end at the last of its
+// points on the floor's side, short of the corner (7.5, 7.5) where the
+// tool touching both slopes rests on the floor, which the flat alone
+// reaches. The detour goes on from them along the fold towards the point
+// beside the run, to the corner, and no farther than that point.
+struct CornerVisit {
+  const char* name;
+  Pts pts;   // the level, at its drop heights
+  Pts want;  // its points after
+};
+
+const CornerVisit kCornerVisits[] = {
+    {"the level climbs out of the corner",
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}},
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}, {7.5, 7.5, 0}, {5, 7.5, 0}, {2, 7.5, 0},
+      {2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}}},
+    {"it comes down into the corner",
+     {{9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}},
+     {{9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}, {2, 7.5, 0}, {5, 7.5, 0}, {7.5, 7.5, 0},
+      {9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}}},
+    // The point beside the run nearer than the corner (1.92 off the last
+    // of the run, whose slid place lies at (5.105, 7.5) square across its
+    // turn): the detour goes as far along the fold and no farther.
+    {"the point beside nearer than the corner",
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}},
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}, {7.026, 7.5, 0}, {5.105, 7.5, 0},
+      {2, 7.5, 0},
+      {2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}}},
+};
+
+TEST_F(MoveCheck, AFlatEndsDetourGoesOnAlongTheFoldIntoTheCorner) {
+  AddFloorInCorner();
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const CornerVisit& c : kCornerVisits) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    int slid = -1;
+    ASSERT_EQ(kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, nullptr,
+                           kvnSlideLifted),
+              0);
+    EXPECT_EQ(slid, 2);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(elt_.pntsSP[i].cpntA[k], c.want[i][k], 2 * cal_->dist) << i << " " << k;
     }
   }
 }
