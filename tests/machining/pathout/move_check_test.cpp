@@ -1214,6 +1214,68 @@ TEST_F(MoveCheck, AFlatEndsPathDroppedInsideItsFoldVisitsTheFoldOnPassesOnly) {
   slv->areDim = 2;
 }
 
+// The same floor and slope, a CLOSE or RING area's level at x 7.8 dropped
+// and paired with the levels before it: it goes round through the fold at
+// x 7.5 then (kvnVisitFolds), where no level of the index (every level as
+// laid) lies nearer the fold; a level on the floor at x 7.3 does, and a
+// 5-axis level and an approach stay as they are.
+struct LoopVisit {
+  const char* name;
+  std::uint8_t areTyp;  // 2 RING, 3 CLOSE
+  std::uint8_t axis;
+  std::uint8_t movtyp;
+  std::vector<double> others;  // x of the other levels in the index
+  bool visits;
+};
+
+const LoopVisit kLoopVisits[] = {
+    {"a CLOSE level", 3, 3, 3, {6.8}, true},
+    {"a RING level", 2, 3, 3, {6.8}, true},
+    {"a level on the floor nearer the fold", 3, 3, 3, {7.3}, false},
+    {"a 5-axis CLOSE level", 3, 5, 3, {6.8}, false},
+    {"an approach", 3, 3, 1, {6.8}, false},
+};
+
+TEST_F(MoveCheck, ALoopsLevelDroppedInsideItsFoldVisitsTheFoldOnceItIsPaired) {
+  AddFloorAndSlope();
+  ct_.tltyp = NSPRJ_FLAT;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_NE(slv, nullptr);
+  slv->pthPit = 1.0;
+  slv->areDim = 2;
+  NSkvnxMDFlg = 0;
+  for (const LoopVisit& c : kLoopVisits) {
+    SCOPED_TRACE(c.name);
+    slv->areTyp = c.areTyp;
+    slv->pthAxis = c.axis;
+    MakePath({{7.8, 2, 5}, {7.8, 10, 5}, {7.8, 18, 5}});
+    elt_.movtyp = c.movtyp;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_EQ(elt_.numPnt, 3);
+    std::vector<NSplbfPlyLPnt> all(elt_.pntsSP, elt_.pntsSP + 3);
+    for (double x : c.others) {
+      for (int i = 0; i < 3; ++i) {
+        NSplbfPlyLPnt q{};
+        q.cpntA[0] = x;
+        q.cpntA[1] = 2 + 8 * i;
+        all.push_back(q);
+      }
+    }
+    LevelIndex idx({all.begin(), all.begin() + 3});
+    ASSERT_EQ(kvnLvlIdxAdd(&idx.x, all.data() + 3, static_cast<int>(all.size()) - 3), 0);
+    ASSERT_EQ(kvnVisitFolds(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &idx.x), 0);
+    std::vector<double> want = {7.8, 7.8, 7.8};
+    if (c.visits) want = {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8};
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], want[i], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+  slv->pthAxis = 3;
+}
+
 // A level put in before level e comes with copies of e's approach and
 // retract moved by its ends' moves from e's. On the floor before the
 // step's wall (x = 10, 3 high), a flat end's level e at x = 4 is entered
