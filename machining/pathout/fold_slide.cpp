@@ -17,7 +17,9 @@
 // corner rests on the face, holding its flat above the ground, visits its
 // fold within the pitch on a detour, where no other level lies nearer that
 // fold: its level cuts the face, and the ground beside the fold would keep
-// the lift.
+// the lift; at a run's end beside a point that hangs on a second face, the
+// detour follows the fold on into the corner where the two faces' feet
+// meet.
 #include <cmath>
 #include <cstring>
 
@@ -297,6 +299,126 @@ bool NearestToFold(const Slide& sl, int k, KvnLvlIdx* levels, double tol) {
          std::hypot(near[0] - fx, near[1] - fy) >= sl.lo[k] - tol;
 }
 
+// Point p put at q, a place the tool goes to off its path.
+void PutExt(const NSplbfPlyLPnt& p, const NSplbfPlyLPnt& q, NSplbfPlyLPnt* out) {
+  *out = p;
+  for (int c = 0; c < 2; ++c) {
+    if (out->xyA[c] == out->cpntA[c]) out->xyA[c] = q.cpntA[c];
+  }
+  std::memcpy(out->cpntA, q.cpntA, sizeof q.cpntA);
+  std::memcpy(out->tpntA, q.tpntA, sizeof q.tpntA);
+}
+
+// Where a run of points on a detour (round[k] 1, slid places in `at`)
+// ends beside a point of its path that has none, the tool goes on from the
+// slid place at that end along the fold, towards that point, as far as it
+// keeps resting on the same ground, but no farther than that point: where
+// the feet of two faces meet in a concave corner of the ground, the point
+// beside the run hangs on both faces, and the corner where the tool rests
+// touching both lies past the run's last slid place. ext[2 k] the place
+// past the start k of a run, ext[2 j + 1] that past its end j, each where
+// has[] is 1. 0; -1 no memory; -2 a drop failed.
+int RunEnds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+            const NSplbfPlyLPnt* at, const int* to, const std::uint8_t* round, double level,
+            NSplbfPlyLPnt* ext, std::uint8_t* has) {
+  const int n = sl.n;
+  const double tol = cal->tol;
+  BmAreaSet held{uid};
+  auto* dir = held.Take<double[3]>(2 * static_cast<std::int64_t>(n));  // plan unit, length
+  auto* lo = held.Take<double>(2 * static_cast<std::int64_t>(n));
+  auto* hi = held.Take<double>(2 * static_cast<std::int64_t>(n));
+  auto* probe = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n) * kSteps);
+  if (dir == nullptr || lo == nullptr || hi == nullptr || probe == nullptr) return -1;
+  // The end's run point r, its inner neighbour in the run (-1 none) and
+  // the point beside the run.
+  auto setEnd = [&](int slot, int r, int inner, int beside) {
+    const double* a = at[to[r]].cpntA;
+    const double* b = sl.pts[beside].cpntA;
+    double u[2];
+    if (inner >= 0) {
+      u[0] = a[0] - at[to[inner]].cpntA[0];
+      u[1] = a[1] - at[to[inner]].cpntA[1];
+    } else {
+      u[0] = -sl.across[r][1];
+      u[1] = sl.across[r][0];
+      if (u[0] * (b[0] - a[0]) + u[1] * (b[1] - a[1]) < 0.0) u[0] = -u[0], u[1] = -u[1];
+    }
+    const double len = std::hypot(u[0], u[1]);
+    const double reach = PlanLen(sl.pts[r].cpntA, b);
+    if (len <= 1.0e-9 || reach <= tol) return;
+    has[slot] = 1;
+    dir[slot][0] = u[0] / len;
+    dir[slot][1] = u[1] / len;
+    dir[slot][2] = reach;
+  };
+  for (int k = 0; k < 2 * n; ++k) has[k] = 0;
+  for (int k = 0; k < n; ++k) {
+    if (round[k] == 0) continue;
+    int last = k;
+    while (last + 1 < n && round[last + 1] != 0) ++last;
+    if (k > 0) setEnd(2 * k, k, last > k ? k + 1 : -1, k - 1);
+    if (last + 1 < n) setEnd(2 * last + 1, last, last > k ? last - 1 : -1, last + 1);
+    k = last;
+  }
+  auto place = [&](int slot, double t, NSplbfPlyLPnt* q) {
+    const int r = slot / 2;
+    *q = at[to[r]];
+    q->cpntA[0] += t * dir[slot][0];
+    q->cpntA[1] += t * dir[slot][1];
+    q->cpntA[2] = kNoFloor;
+    q->zchgflg = 0;
+  };
+  int m = 0;
+  for (int k = 0; k < 2 * n; ++k) {
+    if (has[k] == 0) continue;
+    for (int j = 1; j <= kSteps; ++j) place(k, dir[k][2] * j / kSteps, &probe[m++]);
+  }
+  if (m == 0) return 0;
+  if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
+  auto grounded = [&](int slot, const NSplbfPlyLPnt& q) {
+    return std::fabs(q.cpntA[2] - sl.ground[slot / 2]) <= level;
+  };
+  int open = 0;
+  for (int k = 0, i = 0; k < 2 * n; ++k) {
+    if (has[k] == 0) continue;
+    int j = 0;
+    while (j < kSteps && grounded(k, probe[i + j])) ++j;
+    lo[k] = dir[k][2] * j / kSteps;
+    hi[k] = j < kSteps ? dir[k][2] * (j + 1) / kSteps : lo[k];
+    open += hi[k] > lo[k] ? 1 : 0;
+    i += kSteps;
+  }
+  for (int r = 0; r < kHalvings && open > 0; ++r) {
+    int i = 0;
+    for (int k = 0; k < 2 * n; ++k)
+      if (has[k] != 0 && hi[k] > lo[k]) place(k, 0.5 * (lo[k] + hi[k]), &probe[i++]);
+    if (mch::DropWholeTool(tar, cal, i, probe) < 0) return -2;
+    i = 0;
+    for (int k = 0; k < 2 * n; ++k) {
+      if (has[k] == 0 || !(hi[k] > lo[k])) continue;
+      (grounded(k, probe[i++]) ? lo[k] : hi[k]) = 0.5 * (lo[k] + hi[k]);
+    }
+  }
+  int e = 0;
+  for (int k = 0; k < 2 * n; ++k) {
+    if (has[k] == 0) continue;
+    if (lo[k] <= tol) {
+      has[k] = 0;
+      continue;
+    }
+    place(k, lo[k], &ext[e++]);
+  }
+  if (e == 0) return 0;
+  if (mch::DropWholeTool(tar, cal, e, ext) < 0) return -2;
+  // Spread the dropped places to their slots, from the last down.
+  for (int k = 2 * n - 1; k >= 0; --k) {
+    if (has[k] == 0) continue;
+    ext[k] = ext[--e];
+    if (!grounded(k, ext[k])) has[k] = 0;
+  }
+  return 0;
+}
+
 // The points of e with a slid place (to[k] >= 0, their places in `at`)
 // put there, but for the runs of those that stay (round[k] 1), which are
 // cut at their slid places too, on a detour: on reaching the point after a
@@ -304,7 +426,8 @@ bool NearestToFold(const Slide& sl, int k, KvnLvlIdx* levels, double tol) {
 // slid places to the point before it (its first point at the start of e),
 // and along the run again. 0; -1 no memory (e unchanged).
 int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const int* to,
-            const std::uint8_t* round, double most, std::int32_t uid) {
+            const std::uint8_t* round, double most, std::int32_t uid, const NSplbfPlyLPnt* ext,
+            const std::uint8_t* has) {
   const int n = e->numPnt;
   auto slidTo = [&](NSplbfPlyLPnt* p, int i) {
     MoveTo(p, at[to[i]], sl.side[i] * std::fmin(sl.lo[i], most), sl.across[i]);
@@ -314,7 +437,7 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
     if (round[k] == 0) continue;
     int last = k;
     while (last + 1 < n && round[last + 1] != 0) ++last;
-    extra += 2 * (last - k + 1) + (k > 0 ? 1 : 0) + (last + 1 < n ? 1 : 0);
+    extra += 2 * (last - k + 1) + (k > 0 ? 2 : 0) + (last + 1 < n ? 2 : 0);
     k = last;
   }
   if (n + extra > INT32_MAX / 2) return -1;
@@ -337,11 +460,13 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
       out[o] = pts[last + 1];
       if (to[last + 1] >= 0) slidTo(&out[o], last + 1);
       ++o;
+      if (has[2 * last + 1] != 0) PutExt(pts[last], ext[2 * last + 1], &out[o++]);
     }
     for (int i = last; i >= k; --i) {
       out[o] = pts[i];
       slidTo(&out[o++], i);
     }
+    if (k > 0 && has[2 * k] != 0) PutExt(pts[k], ext[2 * k], &out[o++]);
     if (k > 0) {
       out[o] = pts[k - 1];
       if (to[k - 1] >= 0) slidTo(&out[o], k - 1);
@@ -434,7 +559,11 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   const bool keepLast = open && to[n - 1] >= 0 && round[n - 1] == 0;
   const NSplbfPlyLPnt first = pts[0], last = pts[n - 1];
   if (alone > 0) {
-    if (Detours(e, sl, at, to, round, most, uid) != 0) return -1;
+    auto* ext = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n));
+    auto* has = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(n));
+    if (ext == nullptr || has == nullptr) return -1;
+    if (int st = RunEnds(sl, tar, cal, uid, at, to, round, level, ext, has); st != 0) return st;
+    if (Detours(e, sl, at, to, round, most, uid, ext, has) != 0) return -1;
   } else {
     for (int k = 0; k < n; ++k) {
       if (to[k] >= 0) MoveTo(&pts[k], at[to[k]], sl.side[k] * std::fmin(sl.lo[k], most), sl.across[k]);

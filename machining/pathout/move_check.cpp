@@ -381,7 +381,8 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   // The levels of a RECT, CLOSE or RING area, offset over the faces or in
   // plan, or of the parts of an MD area, slide their resting points into
   // folds; lifted points visit their folds on the passes of a GUIDE area
-  // and of the 2D area types.
+  // and of the 2D area types here, on the levels of a CLOSE or RING area
+  // once they are paired with the levels before them (kvnVisitFolds).
   if (e->movtyp == 3 && slv != nullptr && slv->pthAxis != 5) {
     const bool md = NSkvnxMDFlg == 1;
     const bool level = kvnLevelArea(slv);
@@ -402,6 +403,26 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
     }
   }
   return FillUnder(e, tar, cal, uid);
+}
+
+int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                  KvnLvlIdx* levels) {
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (e->movtyp != 3 || slv == nullptr || slv->pthAxis == 5 || e->numPnt < 2 ||
+      e->pntsSP == nullptr) {
+    return 0;
+  }
+  int slid = 0;
+  if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, &slid, levels, kvnSlideLifted);
+      st != 0) {
+    return st;
+  }
+  // The moves to and from a fold run over the face the point hung on.
+  return slid > 0 ? FillUnder(e, tar, cal, uid) : 0;
 }
 
 double kvnMoveStep(const NSkvnfCalCnd* cal) {

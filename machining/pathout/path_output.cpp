@@ -663,6 +663,13 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
+    if (st == 0 && level && loops) {
+      for (NSplbfEltPPts* c = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
+           c != nullptr && st == 0; c = c->nextSP) {
+        st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, &all);
+        if (c == e) break;
+      }
+    }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
     if (int rst = omRefile(e, fetched); rst != 0) return rst;

@@ -70,7 +70,8 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // (kvnFoldCorners, kvnSlideFold, with
 // `levels` as the latter takes it); lifted points of the passes of a GUIDE
 // area or a 2D area type visit their folds (kvnSlideFold with
-// kvnSlideLifted). 0; -1 an argument missing or no memory; -2 a drop
+// kvnSlideLifted), those of a CLOSE or RING area's levels later
+// (kvnVisitFolds). 0; -1 an argument missing or no memory; -2 a drop
 // failed.
 // Whether the cutting element paths of the run are levels laid a pitch
 // apart side by side: the passes of a RECT and the loops of a CLOSE or
@@ -79,6 +80,16 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
+// The lifted points of e, a 3-axis level of a CLOSE or RING area as
+// dropped (kvnDropCL) and paired with the levels cut before it, visiting
+// their folds (kvnSlideFold with kvnSlideLifted and `levels`, every level
+// of the area as laid), with the points the moves to and from the folds
+// need over the face (as kvnDropCL puts them). The visits come after the
+// pairing: a detour runs across the level, and its moves would pair with
+// places along it. 0; -1 an argument missing or no memory; -2 a drop
+// failed.
+int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                  KvnLvlIdx* levels);
 // What kvnSlideFold slides: points resting on the ground, points lifted
 // off it, or both (the sum).
 constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
@@ -101,7 +112,11 @@ constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
 // kvnSlideLifted, a point lifted off level ground by a face beside it,
 // with that ground within the pitch on the other side (two probes in a row
 // on it), keeps its place and makes such a detour through its fold on that
-// side, where the index (when given) holds no level nearer that fold.
+// side, where the index (when given) holds no level nearer that fold; at
+// an end of a run of such points beside a point that makes none, the
+// detour goes on from the run's slid place at that end along the fold
+// towards that point, as far as the tool rests on the same ground and no
+// farther than that point (into a corner where the feet of two faces meet).
 // *slid (when not null): how many points moved or were put on a detour.
 // 0; -1 an argument missing or no memory; -2 a drop
 // failed (e then unchanged).

@@ -121,6 +121,17 @@ class MoveCheck : public mchtest::BallPath {
     mesh.insert(mesh.end(), slope.begin(), slope.end());
     AddSurface(2, mesh);
   }
+  // A floor z = 0 over [0, 10] x [0, 10] in the corner where two slopes
+  // rise from its sides x = 10 and y = 10 (z = x - 10, z = y - 10): a 5 mm
+  // flat end rests on the floor for x and y up to 7.5.
+  void AddFloorInCorner() {
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 8);
+    const std::vector<tooldrop::Tri> a = tooldrop::PlaneMesh(1, 0, -10, 10, 20, 0, 20, 8);
+    const std::vector<tooldrop::Tri> b = tooldrop::PlaneMesh(0, 1, -10, 0, 20, 10, 20, 8);
+    mesh.insert(mesh.end(), a.begin(), a.end());
+    mesh.insert(mesh.end(), b.begin(), b.end());
+    AddSurface(2, mesh);
+  }
   // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
     NewPath(pts, kUid);
@@ -784,6 +795,57 @@ TEST_F(MoveCheck, AFlatEndsLevelLiftedInsideItsFoldVisitsTheFold) {
   }
 }
 
+// The floor in the corner of two slopes. A level lifted 0.3 by the slope
+// y = 10 runs along its foot and then climbs the slope x = 10, the point
+// there hanging on both: the run's slid places end at the last of its
+// points on the floor's side, short of the corner (7.5, 7.5) where the
+// tool touching both slopes rests on the floor, which the flat alone
+// reaches. The detour goes on from them along the fold towards the point
+// beside the run, to the corner, and no farther than that point.
+struct CornerVisit {
+  const char* name;
+  Pts pts;   // the level, at its drop heights
+  Pts want;  // its points after
+};
+
+const CornerVisit kCornerVisits[] = {
+    {"the level climbs out of the corner",
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}},
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}, {7.5, 7.5, 0}, {5, 7.5, 0}, {2, 7.5, 0},
+      {2, 7.8, 0.3}, {5, 7.8, 0.3}, {9.5, 7.8, 2.0}}},
+    {"it comes down into the corner",
+     {{9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}},
+     {{9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}, {2, 7.5, 0}, {5, 7.5, 0}, {7.5, 7.5, 0},
+      {9.5, 7.8, 2.0}, {5, 7.8, 0.3}, {2, 7.8, 0.3}}},
+    // The point beside the run nearer than the corner (1.92 off the last
+    // of the run, whose slid place lies at (5.105, 7.5) square across its
+    // turn): the detour goes as far along the fold and no farther.
+    {"the point beside nearer than the corner",
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}},
+     {{2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}, {7.026, 7.5, 0}, {5.105, 7.5, 0},
+      {2, 7.5, 0},
+      {2, 7.8, 0.3}, {5, 7.8, 0.3}, {6.5, 9.0, 1.5}}},
+};
+
+TEST_F(MoveCheck, AFlatEndsDetourGoesOnAlongTheFoldIntoTheCorner) {
+  AddFloorInCorner();
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const CornerVisit& c : kCornerVisits) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    int slid = -1;
+    ASSERT_EQ(kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, nullptr,
+                           kvnSlideLifted),
+              0);
+    EXPECT_EQ(slid, 2);
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(elt_.pntsSP[i].cpntA[k], c.want[i][k], 2 * cal_->dist) << i << " " << k;
+    }
+  }
+}
+
 // The same floor and slope. A level's turn from a run on the floor onto a
 // run that climbs the slope, cut straight between two scan lines (a point
 // on the cut between): where the runs' lines meet at a corner the flat end
@@ -1225,6 +1287,68 @@ TEST_F(MoveCheck, AFlatEndsPassLeavingTheFloorByACornerVisitsIt) {
       EXPECT_NEAR(p[2], std::max({0.0, p[0] - 7.5, p[1] - 7.5}), kTol / 4) << i;
     }
   }
+}
+
+// The same floor and slope, a CLOSE or RING area's level at x 7.8 dropped
+// and paired with the levels before it: it goes round through the fold at
+// x 7.5 then (kvnVisitFolds), where no level of the index (every level as
+// laid) lies nearer the fold; a level on the floor at x 7.3 does, and a
+// 5-axis level and an approach stay as they are.
+struct LoopVisit {
+  const char* name;
+  std::uint8_t areTyp;  // 2 RING, 3 CLOSE
+  std::uint8_t axis;
+  std::uint8_t movtyp;
+  std::vector<double> others;  // x of the other levels in the index
+  bool visits;
+};
+
+const LoopVisit kLoopVisits[] = {
+    {"a CLOSE level", 3, 3, 3, {6.8}, true},
+    {"a RING level", 2, 3, 3, {6.8}, true},
+    {"a level on the floor nearer the fold", 3, 3, 3, {7.3}, false},
+    {"a 5-axis CLOSE level", 3, 5, 3, {6.8}, false},
+    {"an approach", 3, 3, 1, {6.8}, false},
+};
+
+TEST_F(MoveCheck, ALoopsLevelDroppedInsideItsFoldVisitsTheFoldOnceItIsPaired) {
+  AddFloorAndSlope();
+  ct_.tltyp = NSPRJ_FLAT;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_NE(slv, nullptr);
+  slv->pthPit = 1.0;
+  slv->areDim = 2;
+  NSkvnxMDFlg = 0;
+  for (const LoopVisit& c : kLoopVisits) {
+    SCOPED_TRACE(c.name);
+    slv->areTyp = c.areTyp;
+    slv->pthAxis = c.axis;
+    MakePath({{7.8, 2, 5}, {7.8, 10, 5}, {7.8, 18, 5}});
+    elt_.movtyp = c.movtyp;
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_EQ(elt_.numPnt, 3);
+    std::vector<NSplbfPlyLPnt> all(elt_.pntsSP, elt_.pntsSP + 3);
+    for (double x : c.others) {
+      for (int i = 0; i < 3; ++i) {
+        NSplbfPlyLPnt q{};
+        q.cpntA[0] = x;
+        q.cpntA[1] = 2 + 8 * i;
+        all.push_back(q);
+      }
+    }
+    LevelIndex idx({all.begin(), all.begin() + 3});
+    ASSERT_EQ(kvnLvlIdxAdd(&idx.x, all.data() + 3, static_cast<int>(all.size()) - 3), 0);
+    ASSERT_EQ(kvnVisitFolds(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &idx.x), 0);
+    std::vector<double> want = {7.8, 7.8, 7.8};
+    if (c.visits) want = {7.8, 7.8, 7.8, 7.5, 7.5, 7.5, 7.8, 7.8, 7.8};
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(want.size()));
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], want[i], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], std::max(0.0, p[0] - 7.5), kTol / 4) << i;
+    }
+  }
+  slv->pthAxis = 3;
 }
 
 // A level put in before level e comes with copies of e's approach and
