@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -617,7 +618,8 @@ struct Measured {
   int exitCode = 0;
   std::string out;
   pathcheck::Report report;
-  double seconds = 0;
+  double seconds = 0;       // the program's run
+  double checkSeconds = 0;  // the checker's reading and judging of its path file
 };
 
 Measured RunRow(const Row& row) {
@@ -651,7 +653,10 @@ Measured RunRow(const Row& row) {
     o.pitch = 2 * std::sqrt(cusp * (2 * rr - cusp));
     if (row.prm.tool == "BALL") o.cusp = cusp;
   }
+  const auto checkStart = std::chrono::steady_clock::now();
   m.report = pathcheck::CheckPathFile(r.path, part, o);
+  m.checkSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStart).count();
   return m;
 }
 
@@ -662,8 +667,8 @@ class SafePaths : public ::testing::TestWithParam<Row> {};
 TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   const Row& row = GetParam();
   const Measured m = RunRow(row);
-  std::printf("[ safe paths ] %s: %s; %.1f s\n", row.name.c_str(), m.report.Summary().c_str(),
-              m.seconds);
+  std::printf("[ safe paths ] %s: %s; %.1f s, check %.1f s\n", row.name.c_str(),
+              m.report.Summary().c_str(), m.seconds, m.checkSeconds);
   ASSERT_EQ(m.exitCode, 0) << m.out;
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
