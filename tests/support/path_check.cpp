@@ -2,8 +2,10 @@
 #include "tests/support/path_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "tests/support/path_file_reader.h"
@@ -33,7 +35,7 @@ V3 Unit(const V3& a) { return Mul(a, 1.0 / Norm(a)); }
 class Faces {
  public:
   explicit Faces(const anacase::Part& part) : part_(part) {
-    for (const anacase::Face& f : part.faces) boxes_.push_back(BoxOf(f));
+    for (const anacase::Face& f : part.faces) boxes_.push_back(BoxOf(f)), feet_.emplace_back(f);
   }
   const anacase::Part& part() const { return part_; }
 
@@ -49,7 +51,7 @@ class Faces {
     std::size_t bestK = n;
     for (const auto& [lower, k] : order_) {
       if (lower > best) break;
-      const V3 f = anacase::Foot(part_.faces[k], q);
+      const V3 f = feet_[k](q);
       const double d = Norm(Sub(q, f));
       if (d < best || (d == best && k < bestK)) {
         best = d;
@@ -107,6 +109,7 @@ class Faces {
 
   const anacase::Part& part_;
   std::vector<Box> boxes_;
+  std::vector<anacase::FaceFoot> feet_;  // anacase::Foot of each face, indexed
   mutable std::vector<std::pair<double, std::size_t>> order_;  // a query's faces by box
 };
 
@@ -856,6 +859,46 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
   return EndDepth(Faces(part), t, p, a, contact, nullptr, true);
 }
 
+namespace {
+
+// Calls work(faces, i) for every i below n, on as many threads as the
+// machine has cores, each with Faces of its own (their query scratch is
+// not shared). The calls must not depend on one another.
+template <class Work>
+void ForEachIndex(const anacase::Part& part, std::size_t n, Work work) {
+  constexpr std::size_t kChunk = 16;
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min(cores, (n + kChunk - 1) / kChunk);
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    const Faces faces(part);
+    for (;;) {
+      const std::size_t i0 = next.fetch_add(kChunk);
+      if (i0 >= n) return;
+      for (std::size_t i = i0; i < std::min(n, i0 + kChunk); ++i) work(faces, i);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
+// The depth of the tool at one point of the path and along the move into
+// it (when it has one), each worked on its own and taken into the report in
+// the path's order, so that the report is the one a single pass makes.
+struct PointDepth {
+  V3 p{}, a{}, prevP{}, prevA{};
+  Where along{};
+  bool move = false;
+  double moveWorst = -kInf;
+  Report moveNote;  // the deepest position along the move, as Note records it
+  double depth = 0;
+  V3 contact{};
+};
+
+}  // namespace
+
 Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o) {
   Report r;
   const Faces faces(part);
@@ -887,11 +930,36 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   const bool ballEnd = o.pitch > 0 && o.tool.corner >= o.tool.radius;
   bool havePrev = false;
   V3 prevP{}, prevA{};
+  // The points and the moves into them, in the path's order, and their
+  // depths worked side by side.
+  std::vector<PointDepth> depths;
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const korvan_test::PathFileElt& e = elts[k];
+    const int kind = e.flags[2];
+    if (k > 0 && elts[k - 1].flags[2] == kRetract && kind == kApproach) havePrev = false;
+    for (const korvan_test::PathFilePoint& q : e.pts) {
+      PointDepth pd;
+      pd.p = q.pnt, pd.a = axisOf(e, q);
+      pd.move = havePrev, pd.prevP = prevP, pd.prevA = prevA;
+      pd.along = {static_cast<int>(k), kind, true};
+      depths.push_back(pd);
+      havePrev = true;
+      prevP = pd.p;
+      prevA = pd.a;
+    }
+  }
+  ForEachIndex(part, depths.size(), [&](const Faces& own, std::size_t i) {
+    PointDepth& pd = depths[i];
+    if (pd.move)
+      pd.moveWorst = MoveDepth(own, o, pd.prevP, pd.prevA, pd.p, pd.a, &pd.moveNote, pd.along);
+    pd.depth = EndDepth(own, o.tool, pd.p, pd.a, &pd.contact, nullptr, true);
+  });
+  std::size_t next = 0;
+  havePrev = false;
   for (std::size_t k = 0; k < elts.size(); ++k) {
     const korvan_test::PathFileElt& e = elts[k];
     const int kind = e.flags[2];
     const Where at{static_cast<int>(k), kind, false};
-    const Where along{static_cast<int>(k), kind, true};
     fiveAxis = fiveAxis || e.type == 1130;
     bool prevTouch = false;
     V3 prevContact{};
@@ -905,12 +973,16 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       const V3 p = q.pnt, a = axisOf(e, q);
       // The move into this point: within the element path, or the join
       // from the one before.
+      const PointDepth& pd = depths[next++];
       if (havePrev) {
         ++r.moves;
-        if (MoveDepth(faces, o, prevP, prevA, p, a, &r, along) > o.tolerance) ++r.movesOver;
+        const Report& m = pd.moveNote;
+        if (m.worstElement >= 0)
+          Note(&r, m.worstDepth, m.worstAt, {m.worstElement, m.worstKind, m.worstOnMove});
+        if (pd.moveWorst > o.tolerance) ++r.movesOver;
       }
-      V3 contact{};
-      const double d = EndDepth(faces, o.tool, p, a, &contact, nullptr, true);
+      const V3 contact = pd.contact;
+      const double d = pd.depth;
       Note(&r, d, p, at);
       if (d > o.tolerance) ++r.pointsOver;
       if (kind == kCut) {
