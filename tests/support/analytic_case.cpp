@@ -607,21 +607,52 @@ void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::arra
       Corners(open[0] + inset, open[1] - inset, open[2] + inset, open[3] - inset, deep), deep);
 }
 
+// The box of each plane face's outline in its own coordinates (u low, v
+// low, u high, v high; unbounded for a face without one).
+std::vector<std::array<double, 4>> OutlineBoxes(const std::vector<Face>& faces) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<std::array<double, 4>> boxes;
+  for (const Face& f : faces) {
+    std::array<double, 4> b{-kInf, -kInf, kInf, kInf};
+    if (!f.outer.empty()) {
+      b = {kInf, kInf, -kInf, -kInf};
+      for (const P2& q : f.outer)
+        b = {std::min(b[0], q[0]), std::min(b[1], q[1]), std::max(b[2], q[0]),
+             std::max(b[3], q[1])};
+    }
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
 // The top of a part whose faces not standing upright are planes: the
 // highest of them over (x, y) whose region holds the point (within 1e-9,
-// so that a point on an edge belongs to both faces).
-double PlanesTop(const std::vector<Face>& faces, double x, double y) {
+// so that a point on an edge belongs to both faces). A face whose outline's
+// box lies farther than that from the point (by 1e-6, well beyond the
+// rounding of the foot) cannot hold it and is passed over.
+double PlanesTop(const std::vector<Face>& faces, const std::vector<std::array<double, 4>>& boxes,
+                 double x, double y) {
   double top = kNoMaterial;
-  for (const Face& f : faces) {
+  for (std::size_t k = 0; k < faces.size(); ++k) {
+    const Face& f = faces[k];
     if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
     const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
     const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
     const V3 e2 = Cross(f.ax, f.e1);
     const P2 q{Dot(w, f.e1), Dot(w, e2)};
+    const std::array<double, 4>& b = boxes[k];
+    if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
+      continue;
     const P2 foot = PlaneRegionFoot(f, q);
     if (std::hypot(foot[0] - q[0], foot[1] - q[1]) <= 1e-9) top = std::max(top, z);
   }
   return top;
+}
+
+std::function<double(double, double)> PlanesTopOf(const std::vector<Face>& faces) {
+  return [faces, boxes = OutlineBoxes(faces)](double x, double y) {
+    return PlanesTop(faces, boxes, x, y);
+  };
 }
 
 }  // namespace
@@ -771,7 +802,7 @@ Part Ramp() {
   PlaneFace(&g, {a2, b2, b3, a3}, {v[4], v[5], v[7], v[6]}, {0, 0, 1});
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -788,7 +819,7 @@ Part LPocket45() {
   PlateWithOpening(&g, {-10, 70, -10, 50}, po, pf, -5);
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -854,7 +885,7 @@ Part Slot() {
   PlateWithBox(&g, {0, 40, 0, 30}, {5, 35, 13, 17}, -3, 0.0);
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -873,7 +904,7 @@ Part HipRoof() {
   PlaneFace(&g, {c3, c0, r0}, {v[3], v[0], v[4]}, Unit({-1, 0, 2}));
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -897,7 +928,7 @@ Part SteppedPlate() {
   }
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 

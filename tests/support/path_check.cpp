@@ -113,6 +113,29 @@ class Faces {
   mutable std::vector<std::pair<double, std::size_t>> order_;  // a query's faces by box
 };
 
+// Calls work(faces, i) for every i below n, on as many threads as the
+// machine has cores, each with Faces of its own (their query scratch is
+// not shared). The calls must not depend on one another.
+template <class Work>
+void ForEachIndex(const anacase::Part& part, std::size_t n, Work work) {
+  constexpr std::size_t kChunk = 16;
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min(cores, (n + kChunk - 1) / kChunk);
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    const Faces faces(part);
+    for (;;) {
+      const std::size_t i0 = next.fetch_add(kChunk);
+      if (i0 >= n) return;
+      for (std::size_t i = i0; i < std::min(n, i0 + kChunk); ++i) work(faces, i);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
 double SegDist(const V3& p, const V3& a, const V3& b) {
   const V3 e = Sub(b, a);
   const double l2 = Dot(e, e);
@@ -482,9 +505,22 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
   return std::min({f1, f2, at(0), at(1)});
 }
 
-// Calls visit(s, n) for each coverage sample s, a point of the area's
-// inside on the part, n the upward normal of its face; visit says whether
-// the tool can reach s. The samples:
+// What a coverage sample found: whether the tool reaches it, and then its
+// distance from the contact lines (gap, when the pitch is judged), the
+// material left there (h) and what the pitch allows there.
+struct CoverSample {
+  bool reached = false;
+  double gap = 0, h = 0, allowed = 0;
+};
+
+// Takes a reached sample s into the report.
+void TallyCover(const Options& o, const V3& s, const CoverSample& c, Report* r);
+
+// Calls measure(faces, s, n) for each coverage sample s, a point of the
+// area's inside on the part, n the upward normal of its face, and then
+// tally(s, sample) for each sample the tool reaches, in the samples' order
+// (the measures are worked side by side, each thread with its own faces).
+// The samples:
 //  - the nodes of a plan grid of step coverStep over the area's box;
 //  - where a strip can hide, points fineStep or less apart along the grid
 //    lines: in every grid cell whose corners differ in what they lie on
@@ -497,8 +533,8 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
 // cells so refined, crosses a grid line there with a chord no shorter
 // than its width, and so holds a sample; elsewhere the grid finds every
 // patch that holds a disc of diameter coverStep * sqrt(2).
-template <class Visit>
-void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
+template <class Measure, class Tally>
+void ForAreaSamples(const Faces& faces, const Options& o, Measure measure, Tally tally) {
   const anacase::Part& part = faces.part();
   double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
   for (const Plan& l : o.area.outlines)
@@ -510,26 +546,53 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
   // What a sample lies on: outside the area or on no material, out of the
   // tool's reach, or the index of its face.
   constexpr int kOut = -2, kUnreached = -1;
-  auto sample = [&](double x, double y) {
-    if (OutsideArea(o.area, x, y) > -o.tolerance) return kOut;
+  struct Sampled {
+    int key = kOut;
+    V3 s{};
+    CoverSample c;
+  };
+  auto sample = [&](const Faces& own, double x, double y) {
+    Sampled out;
+    if (OutsideArea(o.area, x, y) > -o.tolerance) return out;
     for (const Plan& l : o.uncut)
-      if (InPlan(x, y, l)) return kOut;
+      if (InPlan(x, y, l)) return out;
     const double z = part.height(x, y);
-    if (!std::isfinite(z)) return kOut;
-    const V3 s{x, y, z};
+    if (!std::isfinite(z)) return out;
+    out.s = {x, y, z};
     V3 foot{};
     int face = 0;
-    faces.SignedDistance(s, &foot, &face);
+    own.SignedDistance(out.s, &foot, &face);
     V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
     if (n[2] < 0) n = Mul(n, -1);
-    return visit(s, n) ? face : kUnreached;
+    out.c = measure(own, out.s, n);
+    out.key = out.c.reached ? face : kUnreached;
+    return out;
+  };
+  // The samples at the plan points `at`, tallied in their order; what each
+  // lies on into (*keys)[i] when keys is given.
+  auto sampleAll = [&](const std::vector<P2>& at, std::vector<int>* keys) {
+    std::vector<Sampled> done(at.size());
+    ForEachIndex(part, at.size(),
+                 [&](const Faces& own, std::size_t i) { done[i] = sample(own, at[i][0], at[i][1]); });
+    for (std::size_t i = 0; i < done.size(); ++i) {
+      if (done[i].c.reached) tally(done[i].s, done[i].c);
+      if (keys != nullptr) (*keys)[i] = done[i].key;
+    }
   };
   const long nx = static_cast<long>(std::floor((x1 - x0) / g + 1e-9)) + 1;
   const long ny = static_cast<long>(std::floor((y1 - y0) / g + 1e-9)) + 1;
   auto at = [nx](long i, long j) { return static_cast<std::size_t>(j * nx + i); };
   std::vector<int> key(static_cast<std::size_t>(nx * ny));
-  for (long i = 0; i < nx; ++i)
-    for (long j = 0; j < ny; ++j) key[at(i, j)] = sample(x0 + i * g, y0 + j * g);
+  {
+    std::vector<P2> nodes;
+    for (long i = 0; i < nx; ++i)
+      for (long j = 0; j < ny; ++j) nodes.push_back({x0 + i * g, y0 + j * g});
+    std::vector<int> keys(nodes.size());
+    sampleAll(nodes, &keys);
+    std::size_t next = 0;
+    for (long i = 0; i < nx; ++i)
+      for (long j = 0; j < ny; ++j) key[at(i, j)] = keys[next++];
+  }
   if (!(o.fineStep > 0 && o.fineStep < g) || nx < 2 || ny < 2) return;
   // The cells whose corners differ, and those round them (cell (i, j) has
   // its lower left corner at node (i, j)).
@@ -554,15 +617,17 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
     }
   }
   const int m = static_cast<int>(std::ceil(g / o.fineStep - 1e-9));
+  std::vector<P2> fine;
   for (long i = 0; i < nx; ++i) {
     for (long j = 0; j < ny; ++j) {
       for (int k = 1; k < m; ++k) {
         const double f = g * k / m;
-        if (alongX[at(i, j)] != 0) sample(x0 + i * g + f, y0 + j * g);
-        if (alongY[at(i, j)] != 0) sample(x0 + i * g, y0 + j * g + f);
+        if (alongX[at(i, j)] != 0) fine.push_back({x0 + i * g + f, y0 + j * g});
+        if (alongY[at(i, j)] != 0) fine.push_back({x0 + i * g, y0 + j * g + f});
       }
     }
   }
+  sampleAll(fine, nullptr);
 }
 
 // Counts the material h left at sample s against what the pitch leaves
@@ -573,6 +638,12 @@ void TallyScallop(const Options& o, const V3& s, double h, double allowed, Repor
     r->worstExcess = h - allowed, r->excessAllowed = allowed, r->worstExcessAt = s;
   if (o.pitch > 0 && h > allowed + o.tolerance) ++r->gapsOver;
   if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
+}
+
+void TallyCover(const Options& o, const V3& s, const CoverSample& c, Report* r) {
+  ++r->coverSamples;
+  if (o.pitch > 0 && c.gap > r->worstGap) r->worstGap = c.gap, r->worstGapAt = s;
+  TallyScallop(o, s, c.h, c.allowed, r);
 }
 
 // What the pitch leaves midway between two parallel paths on open floor:
@@ -658,15 +729,13 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   // on a face is at most half the passes' spacing across it).
   const double far = std::max(o.cusp, r->pitchScallop) + o.pitch + 1.0;
   const double reach = t.radius + FlankTop(t) * tilt + far;
-  std::vector<std::size_t> ids;
-  std::vector<std::pair<double, std::size_t>> order;
-  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
-    if (!Reachable(faces, o, s, n, fiveAxis)) return false;
-    ++r->coverSamples;
-    if (o.pitch > 0) {
-      const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
-      if (g > r->worstGap) r->worstGap = g, r->worstGapAt = s;
-    }
+  auto measure = [&](const Faces& faces, const V3& s, const V3& n) {
+    CoverSample sample;
+    if (!Reachable(faces, o, s, n, fiveAxis)) return sample;
+    sample.reached = true;
+    if (o.pitch > 0) sample.gap = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
+    std::vector<std::size_t> ids;
+    std::vector<std::pair<double, std::size_t>> order;
     // The moves by a lower bound of their distance: the tool lies within
     // R of its axis, whose part up to the flank's top leans off the
     // reference point in plan by at most that height times the sine of
@@ -774,9 +843,10 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
         if (least < kInf) allowed = std::max(allowed, least);
       }
     }
-    TallyScallop(o, s, h, allowed, r);
-    return true;
-  });
+    sample.h = h, sample.allowed = allowed;
+    return sample;
+  };
+  ForAreaSamples(faces, o, measure, [&](const V3& s, const CoverSample& c) { TallyCover(o, s, c, r); });
 }
 
 }  // namespace
@@ -860,29 +930,6 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
 }
 
 namespace {
-
-// Calls work(faces, i) for every i below n, on as many threads as the
-// machine has cores, each with Faces of its own (their query scratch is
-// not shared). The calls must not depend on one another.
-template <class Work>
-void ForEachIndex(const anacase::Part& part, std::size_t n, Work work) {
-  constexpr std::size_t kChunk = 16;
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min(cores, (n + kChunk - 1) / kChunk);
-  std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    const Faces faces(part);
-    for (;;) {
-      const std::size_t i0 = next.fetch_add(kChunk);
-      if (i0 >= n) return;
-      for (std::size_t i = i0; i < std::min(n, i0 + kChunk); ++i) work(faces, i);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
-  run();
-  for (std::thread& t : pool) t.join();
-}
 
 // The depth of the tool at one point of the path and along the move into
 // it (when it has one), each worked on its own and taken into the report in
@@ -1032,24 +1079,23 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   const double gapReach = o.pitch;
   if (o.pitch > 0) r.pitchScallop = std::sqrt(ball * ball + o.pitch * o.pitch / 4) - ball;
   const double scallopReach = ball + std::max(o.cusp, r.pitchScallop) + 1.0;
-  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
+  auto measure = [&](const Faces& own, const V3& s, const V3& n) {
+    CoverSample sample;
     // The tool placed to touch s: can it be there?
     const double plan = std::hypot(n[0], n[1]);
     const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
     const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
     // The 2D area types hold the ball's centre in the area: a point it
     // touches only from a centre outside is out of its reach.
-    if (o.centresInArea && OutsideArea(o.area, c[0], c[1]) > o.tolerance) return false;
-    if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return false;
-    ++r.coverSamples;
-    if (o.pitch > 0) {
-      const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
-      if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
-    }
-    TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball,
-                 r.pitchScallop, &r);
-    return true;
-  });
+    if (o.centresInArea && OutsideArea(o.area, c[0], c[1]) > o.tolerance) return sample;
+    if (EndDepth(own, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return sample;
+    sample.reached = true;
+    if (o.pitch > 0) sample.gap = std::min(contactLines.Nearest(s, gapReach), gapReach);
+    sample.h = std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball;
+    sample.allowed = r.pitchScallop;
+    return sample;
+  };
+  ForAreaSamples(faces, o, measure, [&](const V3& s, const CoverSample& c) { TallyCover(o, s, c, &r); });
   return r;
 }
 
