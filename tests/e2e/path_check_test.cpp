@@ -9,6 +9,7 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -900,6 +901,56 @@ TEST(PathCheck, AllowsAFlatEndOnAConcaveFilletWhatTwoPassesTouchingAPitchApartLe
     if (!c.over) {
       EXPECT_NEAR(left, 0.235, 0.005);
       EXPECT_GT(left, plane + 0.1);
+    }
+  }
+}
+
+// The checker's indexed foot on a face is the plain search's point, to the
+// bit, on every face of parts with a round face (its outline a polygon of
+// many corners) and parts of few corners: on a grid of points round and
+// over each face's outline, at its corners and on its edges' middles.
+TEST(PathCheck, IndexedFootIsThePlainFoot) {
+  const anacase::Part parts[] = {anacase::RoundBoss(), anacase::RoundBoss(3.5, 31.25),
+                                 anacase::SphereCap(), anacase::LPocket45(),
+                                 anacase::Boss()};
+  for (const anacase::Part& part : parts) {
+    for (const anacase::Face& f : part.faces) {
+      const anacase::FaceFoot indexed(f);
+      std::vector<V3> at;
+      double x0 = -40, x1 = 80, y0 = -40, y1 = 80;
+      if (f.kind == anacase::Face::kPlane && !f.outer.empty()) {
+        x0 = x1 = f.outer[0][0], y0 = y1 = f.outer[0][1];
+        for (const anacase::P2& q : f.outer) {
+          x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]);
+          y0 = std::min(y0, q[1]), y1 = std::max(y1, q[1]);
+        }
+        const V3 e2{f.ax[1] * f.e1[2] - f.ax[2] * f.e1[1], f.ax[2] * f.e1[0] - f.ax[0] * f.e1[2],
+                    f.ax[0] * f.e1[1] - f.ax[1] * f.e1[0]};
+        auto world = [&](double u, double v, double h) -> V3 {
+          return {f.o[0] + u * f.e1[0] + v * e2[0] + h * f.ax[0],
+                  f.o[1] + u * f.e1[1] + v * e2[1] + h * f.ax[1],
+                  f.o[2] + u * f.e1[2] + v * e2[2] + h * f.ax[2]};
+        };
+        for (std::size_t i = 0; i < f.outer.size(); ++i) {
+          const anacase::P2& a = f.outer[i];
+          const anacase::P2& b = f.outer[(i + 1) % f.outer.size()];
+          at.push_back(world(a[0], a[1], 0.0));
+          at.push_back(world((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0.5));
+        }
+        const double mx = (x1 - x0) / 4 + 1, my = (y1 - y0) / 4 + 1;
+        for (int i = 0; i <= 120; ++i)
+          for (int j = 0; j <= 120; ++j)
+            at.push_back(world(x0 - mx + (x1 - x0 + 2 * mx) * i / 120.0,
+                               y0 - my + (y1 - y0 + 2 * my) * j / 120.0, (i + j) % 7 - 3.0));
+      } else {
+        for (int i = 0; i <= 60; ++i)
+          for (int j = 0; j <= 60; ++j) at.push_back({x0 + 2.0 * i, y0 + 2.0 * j, (i - j) % 9 * 1.5});
+      }
+      for (const V3& p : at) {
+        const V3 plain = anacase::Foot(f, p), fast = indexed(p);
+        ASSERT_EQ(plain, fast) << part.name << " face of " << f.outer.size() << " corners at ("
+                               << p[0] << ", " << p[1] << ", " << p[2] << ")";
+      }
     }
   }
 }

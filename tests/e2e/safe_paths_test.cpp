@@ -13,9 +13,11 @@
 // farther from the cutting paths than half the pitch (its scallop within
 // the cusp height where PITCH_TYPE gives one).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -614,13 +616,25 @@ struct Measured {
   int exitCode = 0;
   std::string out;
   pathcheck::Report report;
-  double seconds = 0;
+  double seconds = 0;       // the program's run
+  double checkSeconds = 0;  // the checker's reading and judging of its path file
+  double cpuSeconds = 0, checkCpuSeconds = 0;  // the same in CPU time (user and system)
 };
+
+// CPU time (user and system) of this process or of its children waited for.
+double CpuSeconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 Measured RunRow(const Row& row) {
   const anacase::Part part = Make(row.model);
+  const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
   const korvan_test::CaseRun r = korvan_test::RunCase(part, AreaFile(part, row.area), row.prm);
   Measured m;
+  m.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - childCpu;
   m.seconds = r.seconds;
   m.exitCode = r.exitCode;
   m.out = r.out;
@@ -648,7 +662,12 @@ Measured RunRow(const Row& row) {
     o.pitch = 2 * std::sqrt(cusp * (2 * rr - cusp));
     if (row.prm.tool == "BALL") o.cusp = cusp;
   }
+  const auto checkStart = std::chrono::steady_clock::now();
+  const double checkCpu = CpuSeconds(RUSAGE_SELF);
   m.report = pathcheck::CheckPathFile(r.path, part, o);
+  m.checkSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStart).count();
+  m.checkCpuSeconds = CpuSeconds(RUSAGE_SELF) - checkCpu;
   return m;
 }
 
@@ -659,8 +678,9 @@ class SafePaths : public ::testing::TestWithParam<Row> {};
 TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   const Row& row = GetParam();
   const Measured m = RunRow(row);
-  std::printf("[ safe paths ] %s: %s; %.1f s\n", row.name.c_str(), m.report.Summary().c_str(),
-              m.seconds);
+  std::printf("[ safe paths ] %s: %s; %.1f s (CPU %.1f s), check %.1f s (CPU %.1f s)\n",
+              row.name.c_str(), m.report.Summary().c_str(), m.seconds, m.cpuSeconds,
+              m.checkSeconds, m.checkCpuSeconds);
   ASSERT_EQ(m.exitCode, 0) << m.out;
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);

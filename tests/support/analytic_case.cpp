@@ -59,10 +59,73 @@ bool InPoly(const P2& p, const std::vector<P2>& poly) {
   return in;
 }
 
+using EdgeIndex = FaceFoot::EdgeIndex;
+
+long IndexCol(const EdgeIndex& g, double x) {
+  return std::clamp(static_cast<long>(std::floor((x - g.x0) / g.cell)), 0L, g.nx - 1);
+}
+long IndexRow(const EdgeIndex& g, double y) {
+  return std::clamp(static_cast<long>(std::floor((y - g.y0) / g.cell)), 0L, g.ny - 1);
+}
+
+// InPoly(p, poly) from the edges of p's band: an edge crosses the line
+// through p only where its ends' heights lie on either side of p's, so
+// within its band.
+bool InPolyIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g) {
+  bool in = false;
+  for (const int e : g.bands[static_cast<std::size_t>(IndexRow(g, p[1]))]) {
+    const std::size_t i = static_cast<std::size_t>(e);
+    const P2& a = poly[i];
+    const P2& b = poly[(i + 1) % poly.size()];
+    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+        p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+      in = !in;
+  }
+  return in;
+}
+
+// The nearest edge of poly to p as the whole ring's search finds it (the
+// first edge of the least distance): the cells in rings round p's cell,
+// until every cell left lies farther than the nearest edge found. *best
+// and *foot as the ring's search leaves them.
+void RingIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g, double* best,
+                 P2* foot) {
+  const long ci = IndexCol(g, p[0]), cj = IndexRow(g, p[1]);
+  double bestD = std::numeric_limits<double>::infinity();
+  std::size_t bestE = poly.size();
+  P2 bestFoot = p, q;
+  for (long k = 0;; ++k) {
+    for (long j = std::max(0L, cj - k); j <= std::min(g.ny - 1, cj + k); ++j) {
+      for (long i = std::max(0L, ci - k); i <= std::min(g.nx - 1, ci + k); ++i) {
+        if (std::max(std::labs(i - ci), std::labs(j - cj)) != k) continue;
+        for (const int e : g.cells[static_cast<std::size_t>(j * g.nx + i)]) {
+          const std::size_t n = static_cast<std::size_t>(e);
+          const double d = SegDist2(p, poly[n], poly[(n + 1) % poly.size()], &q);
+          if (d < bestD || (d == bestD && n < bestE)) bestD = d, bestE = n, bestFoot = q;
+        }
+      }
+    }
+    // Every cell not yet searched lies beyond one side of the block of
+    // cells searched: at least that side's gap from p.
+    double gap = std::numeric_limits<double>::infinity();
+    if (ci - k > 0) gap = std::min(gap, p[0] - (g.x0 + static_cast<double>(ci - k) * g.cell));
+    if (ci + k < g.nx - 1)
+      gap = std::min(gap, g.x0 + static_cast<double>(ci + k + 1) * g.cell - p[0]);
+    if (cj - k > 0) gap = std::min(gap, p[1] - (g.y0 + static_cast<double>(cj - k) * g.cell));
+    if (cj + k < g.ny - 1)
+      gap = std::min(gap, g.y0 + static_cast<double>(cj + k + 1) * g.cell - p[1]);
+    if (gap == std::numeric_limits<double>::infinity()) break;
+    if (gap > std::sqrt(bestD) * (1 + 1e-9) + 1e-9) break;
+  }
+  if (bestD < *best) *best = bestD, *foot = bestFoot;
+}
+
 // The nearest point of a plane face's region to the plan point p (plane
-// coordinates).
-P2 PlaneRegionFoot(const Face& f, const P2& p) {
-  bool inside = InPoly(p, f.outer);
+// coordinates); its outline's edges searched through the index g when it
+// has one.
+P2 PlaneRegionFoot(const Face& f, const P2& p, const EdgeIndex* g = nullptr) {
+  const bool indexed = g != nullptr && g->nx > 0;
+  bool inside = indexed ? InPolyIndexed(p, f.outer, *g) : InPoly(p, f.outer);
   for (const auto& h : f.holes) inside = inside && !InPoly(p, h);
   for (const auto& c : f.circles) inside = inside && std::hypot(p[0] - c[0], p[1] - c[1]) >= c[2];
   if (inside) return p;
@@ -74,7 +137,10 @@ P2 PlaneRegionFoot(const Face& f, const P2& p) {
       if (d < best) best = d, foot = q;
     }
   };
-  ring(f.outer);
+  if (indexed)
+    RingIndexed(p, f.outer, *g, &best, &foot);
+  else
+    ring(f.outer);
   for (const auto& h : f.holes) ring(h);
   for (const auto& c : f.circles) {
     const double dx = p[0] - c[0], dy = p[1] - c[1], l = std::hypot(dx, dy);
@@ -87,13 +153,15 @@ P2 PlaneRegionFoot(const Face& f, const P2& p) {
 
 }  // namespace
 
-V3 Foot(const Face& f, const V3& p) {
+namespace {
+
+V3 IndexedFoot(const Face& f, const V3& p, const EdgeIndex* g) {
   const V3 e2 = Cross(f.ax, f.e1);
   const V3 w = Sub(p, f.o);
   const double t = Dot(w, f.ax), x = Dot(w, f.e1), y = Dot(w, e2);
   switch (f.kind) {
     case Face::kPlane: {
-      const P2 q = PlaneRegionFoot(f, {x, y});
+      const P2 q = PlaneRegionFoot(f, {x, y}, g);
       return Add(f.o, Add(Mul(f.e1, q[0]), Mul(e2, q[1])));
     }
     case Face::kCylinder: {
@@ -128,6 +196,42 @@ V3 Foot(const Face& f, const V3& p) {
   }
   return p;
 }
+
+}  // namespace
+
+V3 Foot(const Face& f, const V3& p) { return IndexedFoot(f, p, nullptr); }
+
+FaceFoot::FaceFoot(const Face& f) : face_(&f) {
+  // A few corners are searched whole; else some two edges to a cell.
+  const std::vector<P2>& poly = f.outer;
+  if (f.kind != Face::kPlane || poly.size() < 64) return;
+  double x0 = poly[0][0], x1 = x0, y0 = poly[0][1], y1 = y0;
+  for (const P2& q : poly) {
+    x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]);
+    y0 = std::min(y0, q[1]), y1 = std::max(y1, q[1]);
+  }
+  EdgeIndex& g = index_;
+  const double side = std::sqrt(static_cast<double>(poly.size()) / 2);
+  g.x0 = x0, g.y0 = y0;
+  g.cell = std::max({x1 - x0, y1 - y0, 1e-9}) / side;
+  g.nx = static_cast<long>((x1 - x0) / g.cell) + 1;
+  g.ny = static_cast<long>((y1 - y0) / g.cell) + 1;
+  g.cells.assign(static_cast<std::size_t>(g.nx * g.ny), {});
+  g.bands.assign(static_cast<std::size_t>(g.ny), {});
+  for (std::size_t e = 0; e < poly.size(); ++e) {
+    const P2& a = poly[e];
+    const P2& b = poly[(e + 1) % poly.size()];
+    const long j0 = IndexRow(g, std::min(a[1], b[1])), j1 = IndexRow(g, std::max(a[1], b[1]));
+    const long i0 = IndexCol(g, std::min(a[0], b[0])), i1 = IndexCol(g, std::max(a[0], b[0]));
+    for (long j = j0; j <= j1; ++j) {
+      g.bands[static_cast<std::size_t>(j)].push_back(static_cast<int>(e));
+      for (long i = i0; i <= i1; ++i)
+        g.cells[static_cast<std::size_t>(j * g.nx + i)].push_back(static_cast<int>(e));
+    }
+  }
+}
+
+V3 FaceFoot::operator()(const V3& p) const { return IndexedFoot(*face_, p, &index_); }
 
 V3 Normal(const Face& f, const V3& at) {
   const V3 w = Sub(at, f.o);
@@ -503,21 +607,52 @@ void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::arra
       Corners(open[0] + inset, open[1] - inset, open[2] + inset, open[3] - inset, deep), deep);
 }
 
+// The box of each plane face's outline in its own coordinates (u low, v
+// low, u high, v high; unbounded for a face without one).
+std::vector<std::array<double, 4>> OutlineBoxes(const std::vector<Face>& faces) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<std::array<double, 4>> boxes;
+  for (const Face& f : faces) {
+    std::array<double, 4> b{-kInf, -kInf, kInf, kInf};
+    if (!f.outer.empty()) {
+      b = {kInf, kInf, -kInf, -kInf};
+      for (const P2& q : f.outer)
+        b = {std::min(b[0], q[0]), std::min(b[1], q[1]), std::max(b[2], q[0]),
+             std::max(b[3], q[1])};
+    }
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
 // The top of a part whose faces not standing upright are planes: the
 // highest of them over (x, y) whose region holds the point (within 1e-9,
-// so that a point on an edge belongs to both faces).
-double PlanesTop(const std::vector<Face>& faces, double x, double y) {
+// so that a point on an edge belongs to both faces). A face whose outline's
+// box lies farther than that from the point (by 1e-6, well beyond the
+// rounding of the foot) cannot hold it and is passed over.
+double PlanesTop(const std::vector<Face>& faces, const std::vector<std::array<double, 4>>& boxes,
+                 double x, double y) {
   double top = kNoMaterial;
-  for (const Face& f : faces) {
+  for (std::size_t k = 0; k < faces.size(); ++k) {
+    const Face& f = faces[k];
     if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
     const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
     const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
     const V3 e2 = Cross(f.ax, f.e1);
     const P2 q{Dot(w, f.e1), Dot(w, e2)};
+    const std::array<double, 4>& b = boxes[k];
+    if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
+      continue;
     const P2 foot = PlaneRegionFoot(f, q);
     if (std::hypot(foot[0] - q[0], foot[1] - q[1]) <= 1e-9) top = std::max(top, z);
   }
   return top;
+}
+
+std::function<double(double, double)> PlanesTopOf(const std::vector<Face>& faces) {
+  return [faces, boxes = OutlineBoxes(faces)](double x, double y) {
+    return PlanesTop(faces, boxes, x, y);
+  };
 }
 
 }  // namespace
@@ -667,7 +802,7 @@ Part Ramp() {
   PlaneFace(&g, {a2, b2, b3, a3}, {v[4], v[5], v[7], v[6]}, {0, 0, 1});
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -684,7 +819,7 @@ Part LPocket45() {
   PlateWithOpening(&g, {-10, 70, -10, 50}, po, pf, -5);
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -750,7 +885,7 @@ Part Slot() {
   PlateWithBox(&g, {0, 40, 0, 30}, {5, 35, 13, 17}, -3, 0.0);
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -769,7 +904,7 @@ Part HipRoof() {
   PlaneFace(&g, {c3, c0, r0}, {v[3], v[0], v[4]}, Unit({-1, 0, 2}));
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 
@@ -793,7 +928,7 @@ Part SteppedPlate() {
   }
   p.region = g.Finish();
   const std::vector<Face> faces = p.faces;
-  p.height = [faces](double x, double y) { return PlanesTop(faces, x, y); };
+  p.height = PlanesTopOf(faces);
   return p;
 }
 

@@ -50,6 +50,29 @@ struct Face {
 V3 Foot(const Face& f, const V3& p);
 V3 Normal(const Face& f, const V3& at);
 
+// Foot(f, p) for many points p: the same point, found faster on a plane
+// face whose outline has many corners (a round face's polygon). Its edges
+// are indexed in plan: the inside test looks only at the edges of p's band
+// across y, the nearest edge is searched in rings of cells round p until
+// no edge beyond can lie as near. It refers to f, which must outlive it.
+class FaceFoot {
+ public:
+  explicit FaceFoot(const Face& f);
+  V3 operator()(const V3& p) const;
+
+  // The outline's edges (by their first corner) indexed in plan.
+  struct EdgeIndex {
+    double x0 = 0, y0 = 0, cell = 1;  // square cells from (x0, y0)
+    long nx = 0, ny = 0;
+    std::vector<std::vector<int>> cells;  // edges meeting each cell's box
+    std::vector<std::vector<int>> bands;  // edges meeting each band of cells' rows
+  };
+
+ private:
+  const Face* face_;
+  EdgeIndex index_;  // empty (nx 0) where the outline is searched whole
+};
+
 // A part: its faces, and its top over every plan point (the material lies
 // below it; -infinity where there is no material).
 struct Part {

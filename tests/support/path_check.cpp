@@ -2,8 +2,10 @@
 #include "tests/support/path_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "tests/support/path_file_reader.h"
@@ -33,7 +35,7 @@ V3 Unit(const V3& a) { return Mul(a, 1.0 / Norm(a)); }
 class Faces {
  public:
   explicit Faces(const anacase::Part& part) : part_(part) {
-    for (const anacase::Face& f : part.faces) boxes_.push_back(BoxOf(f));
+    for (const anacase::Face& f : part.faces) boxes_.push_back(BoxOf(f)), feet_.emplace_back(f);
   }
   const anacase::Part& part() const { return part_; }
 
@@ -49,7 +51,7 @@ class Faces {
     std::size_t bestK = n;
     for (const auto& [lower, k] : order_) {
       if (lower > best) break;
-      const V3 f = anacase::Foot(part_.faces[k], q);
+      const V3 f = feet_[k](q);
       const double d = Norm(Sub(q, f));
       if (d < best || (d == best && k < bestK)) {
         best = d;
@@ -107,8 +109,32 @@ class Faces {
 
   const anacase::Part& part_;
   std::vector<Box> boxes_;
+  std::vector<anacase::FaceFoot> feet_;  // anacase::Foot of each face, indexed
   mutable std::vector<std::pair<double, std::size_t>> order_;  // a query's faces by box
 };
+
+// Calls work(faces, i) for every i below n, on as many threads as the
+// machine has cores, each with Faces of its own (their query scratch is
+// not shared). The calls must not depend on one another.
+template <class Work>
+void ForEachIndex(const anacase::Part& part, std::size_t n, Work work) {
+  constexpr std::size_t kChunk = 16;
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min(cores, (n + kChunk - 1) / kChunk);
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    const Faces faces(part);
+    for (;;) {
+      const std::size_t i0 = next.fetch_add(kChunk);
+      if (i0 >= n) return;
+      for (std::size_t i = i0; i < std::min(n, i0 + kChunk); ++i) work(faces, i);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+}
 
 double SegDist(const V3& p, const V3& a, const V3& b) {
   const V3 e = Sub(b, a);
@@ -479,9 +505,22 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
   return std::min({f1, f2, at(0), at(1)});
 }
 
-// Calls visit(s, n) for each coverage sample s, a point of the area's
-// inside on the part, n the upward normal of its face; visit says whether
-// the tool can reach s. The samples:
+// What a coverage sample found: whether the tool reaches it, and then its
+// distance from the contact lines (gap, when the pitch is judged), the
+// material left there (h) and what the pitch allows there.
+struct CoverSample {
+  bool reached = false;
+  double gap = 0, h = 0, allowed = 0;
+};
+
+// Takes a reached sample s into the report.
+void TallyCover(const Options& o, const V3& s, const CoverSample& c, Report* r);
+
+// Calls measure(faces, s, n) for each coverage sample s, a point of the
+// area's inside on the part, n the upward normal of its face, and then
+// tally(s, sample) for each sample the tool reaches, in the samples' order
+// (the measures are worked side by side, each thread with its own faces).
+// The samples:
 //  - the nodes of a plan grid of step coverStep over the area's box;
 //  - where a strip can hide, points fineStep or less apart along the grid
 //    lines: in every grid cell whose corners differ in what they lie on
@@ -494,8 +533,8 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
 // cells so refined, crosses a grid line there with a chord no shorter
 // than its width, and so holds a sample; elsewhere the grid finds every
 // patch that holds a disc of diameter coverStep * sqrt(2).
-template <class Visit>
-void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
+template <class Measure, class Tally>
+void ForAreaSamples(const Faces& faces, const Options& o, Measure measure, Tally tally) {
   const anacase::Part& part = faces.part();
   double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
   for (const Plan& l : o.area.outlines)
@@ -507,26 +546,53 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
   // What a sample lies on: outside the area or on no material, out of the
   // tool's reach, or the index of its face.
   constexpr int kOut = -2, kUnreached = -1;
-  auto sample = [&](double x, double y) {
-    if (OutsideArea(o.area, x, y) > -o.tolerance) return kOut;
+  struct Sampled {
+    int key = kOut;
+    V3 s{};
+    CoverSample c;
+  };
+  auto sample = [&](const Faces& own, double x, double y) {
+    Sampled out;
+    if (OutsideArea(o.area, x, y) > -o.tolerance) return out;
     for (const Plan& l : o.uncut)
-      if (InPlan(x, y, l)) return kOut;
+      if (InPlan(x, y, l)) return out;
     const double z = part.height(x, y);
-    if (!std::isfinite(z)) return kOut;
-    const V3 s{x, y, z};
+    if (!std::isfinite(z)) return out;
+    out.s = {x, y, z};
     V3 foot{};
     int face = 0;
-    faces.SignedDistance(s, &foot, &face);
+    own.SignedDistance(out.s, &foot, &face);
     V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
     if (n[2] < 0) n = Mul(n, -1);
-    return visit(s, n) ? face : kUnreached;
+    out.c = measure(own, out.s, n);
+    out.key = out.c.reached ? face : kUnreached;
+    return out;
+  };
+  // The samples at the plan points `at`, tallied in their order; what each
+  // lies on into (*keys)[i] when keys is given.
+  auto sampleAll = [&](const std::vector<P2>& at, std::vector<int>* keys) {
+    std::vector<Sampled> done(at.size());
+    ForEachIndex(part, at.size(),
+                 [&](const Faces& own, std::size_t i) { done[i] = sample(own, at[i][0], at[i][1]); });
+    for (std::size_t i = 0; i < done.size(); ++i) {
+      if (done[i].c.reached) tally(done[i].s, done[i].c);
+      if (keys != nullptr) (*keys)[i] = done[i].key;
+    }
   };
   const long nx = static_cast<long>(std::floor((x1 - x0) / g + 1e-9)) + 1;
   const long ny = static_cast<long>(std::floor((y1 - y0) / g + 1e-9)) + 1;
   auto at = [nx](long i, long j) { return static_cast<std::size_t>(j * nx + i); };
   std::vector<int> key(static_cast<std::size_t>(nx * ny));
-  for (long i = 0; i < nx; ++i)
-    for (long j = 0; j < ny; ++j) key[at(i, j)] = sample(x0 + i * g, y0 + j * g);
+  {
+    std::vector<P2> nodes;
+    for (long i = 0; i < nx; ++i)
+      for (long j = 0; j < ny; ++j) nodes.push_back({x0 + i * g, y0 + j * g});
+    std::vector<int> keys(nodes.size());
+    sampleAll(nodes, &keys);
+    std::size_t next = 0;
+    for (long i = 0; i < nx; ++i)
+      for (long j = 0; j < ny; ++j) key[at(i, j)] = keys[next++];
+  }
   if (!(o.fineStep > 0 && o.fineStep < g) || nx < 2 || ny < 2) return;
   // The cells whose corners differ, and those round them (cell (i, j) has
   // its lower left corner at node (i, j)).
@@ -551,15 +617,17 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
     }
   }
   const int m = static_cast<int>(std::ceil(g / o.fineStep - 1e-9));
+  std::vector<P2> fine;
   for (long i = 0; i < nx; ++i) {
     for (long j = 0; j < ny; ++j) {
       for (int k = 1; k < m; ++k) {
         const double f = g * k / m;
-        if (alongX[at(i, j)] != 0) sample(x0 + i * g + f, y0 + j * g);
-        if (alongY[at(i, j)] != 0) sample(x0 + i * g, y0 + j * g + f);
+        if (alongX[at(i, j)] != 0) fine.push_back({x0 + i * g + f, y0 + j * g});
+        if (alongY[at(i, j)] != 0) fine.push_back({x0 + i * g, y0 + j * g + f});
       }
     }
   }
+  sampleAll(fine, nullptr);
 }
 
 // Counts the material h left at sample s against what the pitch leaves
@@ -570,6 +638,12 @@ void TallyScallop(const Options& o, const V3& s, double h, double allowed, Repor
     r->worstExcess = h - allowed, r->excessAllowed = allowed, r->worstExcessAt = s;
   if (o.pitch > 0 && h > allowed + o.tolerance) ++r->gapsOver;
   if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
+}
+
+void TallyCover(const Options& o, const V3& s, const CoverSample& c, Report* r) {
+  ++r->coverSamples;
+  if (o.pitch > 0 && c.gap > r->worstGap) r->worstGap = c.gap, r->worstGapAt = s;
+  TallyScallop(o, s, c.h, c.allowed, r);
 }
 
 // What the pitch leaves midway between two parallel paths on open floor:
@@ -748,15 +822,13 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   // on a face is at most half the passes' spacing across it).
   const double far = std::max(o.cusp, r->pitchScallop) + o.pitch + 1.0;
   const double reach = t.radius + FlankTop(t) * tilt + far;
-  std::vector<std::size_t> ids;
-  std::vector<std::pair<double, std::size_t>> order;
-  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
-    if (!Reachable(faces, o, s, n, fiveAxis)) return false;
-    ++r->coverSamples;
-    if (o.pitch > 0) {
-      const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
-      if (g > r->worstGap) r->worstGap = g, r->worstGapAt = s;
-    }
+  auto measure = [&](const Faces& faces, const V3& s, const V3& n) {
+    CoverSample sample;
+    if (!Reachable(faces, o, s, n, fiveAxis)) return sample;
+    sample.reached = true;
+    if (o.pitch > 0) sample.gap = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
+    std::vector<std::size_t> ids;
+    std::vector<std::pair<double, std::size_t>> order;
     // The moves by a lower bound of their distance: the tool lies within
     // R of its axis, whose part up to the flank's top leans off the
     // reference point in plan by at most that height times the sine of
@@ -870,9 +942,10 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
         if (least < kInf) allowed = std::max(allowed, least);
       }
     }
-    TallyScallop(o, s, h, allowed, r);
-    return true;
-  });
+    sample.h = h, sample.allowed = allowed;
+    return sample;
+  };
+  ForAreaSamples(faces, o, measure, [&](const V3& s, const CoverSample& c) { TallyCover(o, s, c, r); });
 }
 
 }  // namespace
@@ -955,6 +1028,23 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
   return EndDepth(Faces(part), t, p, a, contact, nullptr, true);
 }
 
+namespace {
+
+// The depth of the tool at one point of the path and along the move into
+// it (when it has one), each worked on its own and taken into the report in
+// the path's order, so that the report is the one a single pass makes.
+struct PointDepth {
+  V3 p{}, a{}, prevP{}, prevA{};
+  Where along{};
+  bool move = false;
+  double moveWorst = -kInf;
+  Report moveNote;  // the deepest position along the move, as Note records it
+  double depth = 0;
+  V3 contact{};
+};
+
+}  // namespace
+
 Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o) {
   Report r;
   const Faces faces(part);
@@ -986,11 +1076,36 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   const bool ballEnd = o.pitch > 0 && o.tool.corner >= o.tool.radius;
   bool havePrev = false;
   V3 prevP{}, prevA{};
+  // The points and the moves into them, in the path's order, and their
+  // depths worked side by side.
+  std::vector<PointDepth> depths;
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const korvan_test::PathFileElt& e = elts[k];
+    const int kind = e.flags[2];
+    if (k > 0 && elts[k - 1].flags[2] == kRetract && kind == kApproach) havePrev = false;
+    for (const korvan_test::PathFilePoint& q : e.pts) {
+      PointDepth pd;
+      pd.p = q.pnt, pd.a = axisOf(e, q);
+      pd.move = havePrev, pd.prevP = prevP, pd.prevA = prevA;
+      pd.along = {static_cast<int>(k), kind, true};
+      depths.push_back(pd);
+      havePrev = true;
+      prevP = pd.p;
+      prevA = pd.a;
+    }
+  }
+  ForEachIndex(part, depths.size(), [&](const Faces& own, std::size_t i) {
+    PointDepth& pd = depths[i];
+    if (pd.move)
+      pd.moveWorst = MoveDepth(own, o, pd.prevP, pd.prevA, pd.p, pd.a, &pd.moveNote, pd.along);
+    pd.depth = EndDepth(own, o.tool, pd.p, pd.a, &pd.contact, nullptr, true);
+  });
+  std::size_t next = 0;
+  havePrev = false;
   for (std::size_t k = 0; k < elts.size(); ++k) {
     const korvan_test::PathFileElt& e = elts[k];
     const int kind = e.flags[2];
     const Where at{static_cast<int>(k), kind, false};
-    const Where along{static_cast<int>(k), kind, true};
     fiveAxis = fiveAxis || e.type == 1130;
     bool prevTouch = false;
     V3 prevContact{};
@@ -1004,12 +1119,16 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       const V3 p = q.pnt, a = axisOf(e, q);
       // The move into this point: within the element path, or the join
       // from the one before.
+      const PointDepth& pd = depths[next++];
       if (havePrev) {
         ++r.moves;
-        if (MoveDepth(faces, o, prevP, prevA, p, a, &r, along) > o.tolerance) ++r.movesOver;
+        const Report& m = pd.moveNote;
+        if (m.worstElement >= 0)
+          Note(&r, m.worstDepth, m.worstAt, {m.worstElement, m.worstKind, m.worstOnMove});
+        if (pd.moveWorst > o.tolerance) ++r.movesOver;
       }
-      V3 contact{};
-      const double d = EndDepth(faces, o.tool, p, a, &contact, nullptr, true);
+      const V3 contact = pd.contact;
+      const double d = pd.depth;
       Note(&r, d, p, at);
       if (d > o.tolerance) ++r.pointsOver;
       if (kind == kCut) {
@@ -1059,24 +1178,23 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   const double gapReach = o.pitch;
   if (o.pitch > 0) r.pitchScallop = std::sqrt(ball * ball + o.pitch * o.pitch / 4) - ball;
   const double scallopReach = ball + std::max(o.cusp, r.pitchScallop) + 1.0;
-  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
+  auto measure = [&](const Faces& own, const V3& s, const V3& n) {
+    CoverSample sample;
     // The tool placed to touch s: can it be there?
     const double plan = std::hypot(n[0], n[1]);
     const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
     const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
     // The 2D area types hold the ball's centre in the area: a point it
     // touches only from a centre outside is out of its reach.
-    if (o.centresInArea && OutsideArea(o.area, c[0], c[1]) > o.tolerance) return false;
-    if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return false;
-    ++r.coverSamples;
-    if (o.pitch > 0) {
-      const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
-      if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
-    }
-    TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball,
-                 r.pitchScallop, &r);
-    return true;
-  });
+    if (o.centresInArea && OutsideArea(o.area, c[0], c[1]) > o.tolerance) return sample;
+    if (EndDepth(own, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return sample;
+    sample.reached = true;
+    if (o.pitch > 0) sample.gap = std::min(contactLines.Nearest(s, gapReach), gapReach);
+    sample.h = std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball;
+    sample.allowed = r.pitchScallop;
+    return sample;
+  };
+  ForAreaSamples(faces, o, measure, [&](const V3& s, const CoverSample& c) { TallyCover(o, s, c, &r); });
   return r;
 }
 
