@@ -481,21 +481,32 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
   return 0;
 }
 
-}  // namespace
-
-int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
-                 double pitch, int* slid, KvnLvlIdx* levels, int how) {
-  if (slid != nullptr) *slid = 0;
+// Whether e is a path of an upright flat or bull-nose end, of at least
+// `least` points, that the fold steps work on with the positive `step`
+// (pitch or reach): 1 yes, 0 nothing to do, -1 arguments missing.
+int FlatEndsPath(const NSplbfEltPPts* e, const NScmnfTarShp* tar, const NSkvnfCalCnd* cal,
+                 int least, double step) {
   if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr) {
     return -1;
   }
   const std::uint8_t kind = cal->ctTlSetSP->tltyp;
-  const int n = e->numPnt;
-  NSplbfPlyLPnt* pts = e->pntsSP;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || n < 2 || pts == nullptr || !(pitch > 0.0)) {
+  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || e->numPnt < least || e->pntsSP == nullptr ||
+      !(step > 0.0)) {
     return 0;
   }
+  return 1;
+}
+
+}  // namespace
+
+int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                 double pitch, int* slid, KvnLvlIdx* levels, int how) {
+  if (slid != nullptr) *slid = 0;
+  if (const int go = FlatEndsPath(e, tar, cal, 2, pitch); go <= 0) return go;
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  const int n = e->numPnt;
+  NSplbfPlyLPnt* pts = e->pntsSP;
   // The flats of the slid level and of the one on its other side still
   // overlap: it slides no farther than the flat's diameter less the pitch.
   const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
@@ -591,16 +602,9 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
 int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                    double pitch, int* put) {
   if (put != nullptr) *put = 0;
-  if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
-      cal->ctTlSetSP->calToolSP == nullptr) {
-    return -1;
-  }
-  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if (const int go = FlatEndsPath(e, tar, cal, 4, pitch); go <= 0) return go;
   const int n = e->numPnt;
   const NSplbfPlyLPnt* pts = e->pntsSP;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || n < 4 || pts == nullptr || !(pitch > 0.0)) {
-    return 0;
-  }
   const double tol = cal->tol;
   const double level = tol / 4.0;  // heights within this lie on one ground
   BmAreaSet held{uid};
@@ -927,16 +931,9 @@ int KeepCorners(const NSplbfPlyLPnt* pts, int n, Exit* ex, int m, double tol) {
 int kvnVisitFootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                         double reach, int* put) {
   if (put != nullptr) *put = 0;
-  if (e == nullptr || tar == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
-      cal->ctTlSetSP->calToolSP == nullptr) {
-    return -1;
-  }
-  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if (const int go = FlatEndsPath(e, tar, cal, 2, reach); go <= 0) return go;
   const int n = e->numPnt;
   const NSplbfPlyLPnt* pts = e->pntsSP;
-  if ((kind != NSPRJ_FLAT && kind != NSPRJ_RADIUS) || n < 2 || pts == nullptr || !(reach > 0.0)) {
-    return 0;
-  }
   const double tol = cal->tol;
   const double level = tol / 4.0;  // heights within this lie on one ground
   const double near = 4.0 * tol;   // how far a probe steps off a place
