@@ -140,30 +140,12 @@ class Creases {
   // ground it rests on runs on to it from g. *st: the status of a drop
   // that failed.
   bool Foot(const NSplbfPlyLPnt& g, const NSplbfPlyLPnt& w, NSplbfPlyLPnt* x, int* st) {
-    const double dx = w.cpntA[0] - g.cpntA[0], dy = w.cpntA[1] - g.cpntA[1];
     const double dz = w.cpntA[2] - g.cpntA[2];
-    const double len = std::hypot(dx, dy);
-    const double fine = 0.1 * mch::Dist();
-    if (!(len > fine)) return false;
-    double lo = 0.0, hi = 1.0;
-    bool found = false;
-    for (int k = 0; k < kMaxHalvings && (hi - lo) * len > 0.01 * fine; ++k) {
-      const double u = 0.5 * (lo + hi);
-      NSplbfPlyLPnt q;
-      Probe(g, g.cpntA[0] + u * dx, g.cpntA[1] + u * dy, &q);
-      if (const int ds = mch::DropWholeTool(tar_, cal_, 1, &q); ds < 0) {
-        *st = ds;
-        return false;
-      }
-      if (q.zchgflg == 1 && q.cpntA[2] <= g.cpntA[2] + u * dz + tol_) {
-        lo = u;
-        *x = q;
-        found = true;
-      } else {
-        hi = u;
-      }
-    }
-    return found && OnGround(g, *x);
+    const auto onLine = [&](const NSplbfPlyLPnt& q, double u) {
+      return q.zchgflg == 1 && q.cpntA[2] <= g.cpntA[2] + u * dz + tol_ ? 1 : 0;
+    };
+    return Halve(g, w.cpntA[0] - g.cpntA[0], w.cpntA[1] - g.cpntA[1], onLine, x, st) &&
+           OnGround(g, *x);
   }
   // The fold point f below the wall's point lies on the ground the point p
   // rests on: the ball dropped halfway between them rests within TOLERANCE
@@ -186,7 +168,24 @@ class Creases {
   // foot), in *x. *st: the status of a drop that failed.
   bool Turn(const NSplbfPlyLPnt& a, const double* na, const NSplbfPlyLPnt& b, const double* nb,
             NSplbfPlyLPnt* x, int* st) {
-    const double dx = b.cpntA[0] - a.cpntA[0], dy = b.cpntA[1] - a.cpntA[1];
+    const auto onA = [&](const NSplbfPlyLPnt& q, double) {
+      double n[3];
+      if (!TouchNormal(q, n)) return -1;
+      return zqDot3(n, na) >= zqDot3(n, nb) ? 1 : 0;
+    };
+    return Halve(a, b.cpntA[0] - a.cpntA[0], b.cpntA[1] - a.cpntA[1], onA, x, st);
+  }
+  NScmnfTarShp* tar() const { return tar_; }
+  NSkvnfCalCnd* cal() const { return cal_; }
+  double tol() const { return tol_; }
+
+ private:
+  // The last place along the move from a by (dx, dy) in plan, found by
+  // halving, where the tool dropped there lies on a's side by `side`
+  // (1 a's side, 0 beyond, -1 give up): that drop in *x. *st: the status
+  // of a drop that failed.
+  template <class Side>
+  bool Halve(const NSplbfPlyLPnt& a, double dx, double dy, Side side, NSplbfPlyLPnt* x, int* st) {
     const double len = std::hypot(dx, dy);
     const double fine = 0.1 * mch::Dist();
     if (!(len > fine)) return false;
@@ -200,9 +199,9 @@ class Creases {
         *st = ds;
         return false;
       }
-      double n[3];
-      if (!TouchNormal(q, n)) return false;
-      if (zqDot3(n, na) >= zqDot3(n, nb)) {
+      const int on = side(q, u);
+      if (on < 0) return false;
+      if (on == 1) {
         lo = u;
         *x = q;
         found = true;
@@ -212,11 +211,7 @@ class Creases {
     }
     return found;
   }
-  NScmnfTarShp* tar() const { return tar_; }
-  NSkvnfCalCnd* cal() const { return cal_; }
-  double tol() const { return tol_; }
 
- private:
   NScmnfTarShp* tar_;
   NSkvnfCalCnd* cal_;
   double tol_;
