@@ -320,8 +320,6 @@ struct OpenFault {
 };
 const OpenFault kOpenFaults[] = {
     {"ramp RING bull nose", "0.214 left, 0.139 allowed, at (25.5, 12.5)"},
-    {"ramp 2DRING flat end", "0.336 left, 0.325 allowed, at (18.0, 10.6) on the ramp above its foot"},
-    {"dome 2DRECT bull nose", "0.136 left, 0.121 allowed, at (-0.5, 9.5)"},
     {"dome MIDRECT flat end", "0.083 left, 0.000 allowed, at (10.3, 4.5) by the dome's foot"},
     {"L pocket GUIDE bull nose", "0.187 left, 0.065 allowed, at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.080 left, 0.041 allowed, at (47.0, 44.3) by the area's far side"},
