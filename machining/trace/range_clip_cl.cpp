@@ -274,6 +274,17 @@ struct Shape {
   const double* to;
 };
 
+// The vector from the nearest point of the shape's axis (segment s-e) to q.
+void axisOffset(const Shape& sh, const double* q, double* d) {
+  double u[3];
+  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
+  const double l2 = zqDot3(u, u);
+  if (l2 > 0.0) {
+    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
+    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
+  }
+}
+
 // How far a point with centre C and contact vector v lies outside what the
 // shape covers (<= 0 covered). The centre must lie within r of the shape's
 // axis; and the contact T = C - v within sqrt(r^2 + |v|^2) of it, the reach
@@ -282,13 +293,8 @@ struct Shape {
 // the points whose contact lies on the other face, which the centre spacing
 // alone would count as cut.
 double excess(const Shape& sh, const double* c, const double* v, double dist) {
-  double d[3], u[3];
-  for (int k = 0; k < 3; ++k) d[k] = c[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
-  const double l2 = zqDot3(u, u);
-  if (l2 > 0.0) {
-    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
-    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
-  }
+  double d[3];
+  axisOffset(sh, c, d);
   const double d2 = zqDot3(d, d);
   // Within p / 2 of the CL the point is cut whatever its contact: each level
   // takes at least that much, so the levels move on.
@@ -305,13 +311,8 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
 
 // Squared distance of q from the shape's axis.
 double axisDist2(const Shape& sh, const double* q) {
-  double d[3], u[3];
-  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
-  const double l2 = zqDot3(u, u);
-  if (l2 > 0.0) {
-    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
-    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
-  }
+  double d[3];
+  axisOffset(sh, q, d);
   return zqDot3(d, d);
 }
 
