@@ -31,11 +31,24 @@ namespace {
 struct Frame {
   double o[3];     // tip
   double e[3][3];  // plan axes, then the tool axis
+  double box[6];   // box of the cylinder of the end's radius from the tip up to the height limit
 };
 
-// A unit frame with e[2] along the unit axis a.
-void MakeFrame(const double* tip, const double* a, Frame* f) {
-  for (int c = 0; c < 3; ++c) f->o[c] = tip[c];
+// Added to the cylinder's box and the ball round a patch's box: the
+// rounding between boxes made in space and corners made in a frame.
+constexpr double kSlack = 1e-7;
+
+// A unit frame with e[2] along the unit axis a, and the box of the
+// cylinder of radius r about it from the tip up to height top: only what
+// lies in that cylinder can raise the end.
+void MakeFrame(const double* tip, const double* a, double r, double top, Frame* f) {
+  for (int c = 0; c < 3; ++c) {
+    f->o[c] = tip[c];
+    const double end = tip[c] + top * a[c];
+    const double across = r * std::sqrt(std::max(0.0, 1.0 - a[c] * a[c])) + kSlack;
+    f->box[2 * c] = std::min(tip[c], end) - across;
+    f->box[2 * c + 1] = std::max(tip[c], end) + across;
+  }
   const double h[3] = {std::fabs(a[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(a[2]) < 0.9 ? 1.0 : 0.0};
   double u[3] = {a[1] * h[2] - a[2] * h[1], a[2] * h[0] - a[0] * h[2], a[0] * h[1] - a[1] * h[0]};
   const double l = zqLen3(u);
@@ -194,7 +207,6 @@ double MostAboveRounded(const Corner* v, int n, const double* nrm, double r, dou
 
 struct LiftCtx {
   int numPnt;
-  const double (*tipA)[3];
   const Frame* frames;
   double radius, corner, top;
   double* liftA;
@@ -232,21 +244,36 @@ int Region(const HdPatch2& p, const Frame& f, const LiftCtx& c, double* nrm) {
   return n;
 }
 
+// Whether box b lies clear of the cylinder's box of frame f.
+bool Apart(const double* b, const Frame& f) {
+  return b[1] < f.box[0] || b[0] > f.box[1] || b[3] < f.box[2] || b[2] > f.box[3] ||
+         b[5] < f.box[4] || b[4] > f.box[5];
+}
+
+// Whether the ball round the patch box b lies, in the frame f, wholly
+// below height lift, wholly above the height limit or wholly farther than
+// the end's radius from the axis: then no part of the patch (which its box
+// holds) raises the end above lift, and its region need not be made.
+bool OutOfReach(const double* b, const Frame& f, const LiftCtx& c, double lift) {
+  const double mid[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+  const double h = std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                             (b[5] - b[4]) * (b[5] - b[4])) / 2 + kSlack;
+  double q[3];
+  ToFrame(f, mid, q);
+  return q[2] + h < lift || q[2] - h > c.top ||
+         q[0] * q[0] + q[1] * q[1] > (c.radius + h) * (c.radius + h);
+}
+
 // Every point against every patch of the chunk within its reach.
 int LiftChunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* /*srf*/, NSprjfCtTlSet* /*set*/) {
   const LiftCtx& c = *static_cast<const LiftCtx*>(ctx);
-  const double reach = std::hypot(c.radius, c.top);
-  auto out = [&](const double* o, const double* b) {
-    return o[0] < b[0] - reach || o[0] > b[1] + reach || o[1] < b[2] - reach ||
-           o[1] > b[3] + reach || o[2] < b[4] - reach || o[2] > b[5] + reach;
-  };
   for (int i = 0; i < c.numPnt; ++i) {
-    const double* o = c.tipA[i];
-    if (out(o, ph->box)) continue;
     const Frame& f = c.frames[i];
+    if (Apart(ph->box, f)) continue;
     for (std::int32_t k = 0; k < ph->numpatch; ++k) {
       const HdPatch2& p = ph->patchA[k];
-      if (p.setflg == 0 || (p.boxP != nullptr && out(o, p.boxP))) continue;
+      if (p.setflg == 0) continue;
+      if (p.boxP != nullptr && (Apart(p.boxP, f) || OutOfReach(p.boxP, f, c, c.liftA[i]))) continue;
       double nrm[3];
       const int n = Region(p, f, c, nrm);
       if (n < 0) return -1;
@@ -279,7 +306,7 @@ int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numP
   if (frames == nullptr) return -1;
   double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
   for (int i = 0; i < numPnt; ++i) {
-    MakeFrame(tipA[i], axisA[i], &frames[i]);
+    MakeFrame(tipA[i], axisA[i], radius, top, &frames[i]);
     liftA[i] = 0.0;
     for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], tipA[i][c]), hi[c] = std::max(hi[c], tipA[i][c]);
   }
@@ -290,7 +317,7 @@ int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numP
     return -1;
   }
   BmArray<Corner> corners(uid);
-  LiftCtx c{numPnt, tipA, frames, radius, corner, top, liftA, &corners};
+  LiftCtx c{numPnt, frames, radius, corner, top, liftA, &corners};
   NSprjfWrkMsh w{};
   w.wph = wph;
   w.uid = uid;
