@@ -618,7 +618,9 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool laid = kvnLevelArea(slv) && slv->pthPit > 0.0;
   const bool md = laid && NSkvnxMDFlg == 1;
-  const bool loops = laid && !md;
+  const bool guide2d = slv != nullptr && NSkvnxMDFlg != 1 && slv->areDim == 1 &&
+                       slv->areTyp == 4 && slv->pthPit > 0.0;
+  const bool loops = (laid && !md) || guide2d;
   KvnLvlIdx idx{};
   idx.uid = uid;
   struct IdxGuard {
@@ -664,7 +666,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
-    if (st == 0 && level && loops) {
+    if (st == 0 && level && loops && !guide2d) {
       for (NSplbfEltPPts* c = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
            c != nullptr && st == 0; c = c->nextSP) {
         st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, &all);
