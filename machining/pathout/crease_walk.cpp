@@ -226,25 +226,31 @@ double OffLine(const double* a, const double* b, double x, double y) {
   return std::fabs((b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0])) / len;
 }
 
+// What the walks of one pass work with.
 struct Walk {
-  const NSplbfPlyLPnt* pts;
-  double flat, near, level, step, pitch;
+  const NSplbfPlyLPnt* pts;  // the pass
+  double flat;               // radius of the tool's flat
+  double near;               // how far a probe steps off a place
+  double level;              // heights within this lie on one ground
+  double step;               // along the crease
+  double pitch;
   NScmnfTarShp* tar;
   NSkvnfCalCnd* cal;
-  NSplbfPlyLPnt* probe;  // 3 per walk
+  NSplbfPlyLPnt* probe;  // 3 per walk, 6 per crossing
   NSplbfPlyLPnt* thin;
-  double (*lo)[2];  // across bracket of each walk, then its ends
+  // Each walk's bracket across the crease at its step, along the plan
+  // normal of its way: [0] on the second face's side, [1] on the first's.
+  double (*bracket)[2];
 };
 
-// The last place each live walk stands at.
+// The place walk s of crossing c stands at last.
 const NSplbfPlyLPnt& Last(const Crossing& c, int s) {
   return c.got[s] > 0 ? c.walk[s][c.got[s] - 1] : c.place;
 }
 
 // One step of every live walk: a step on along its way, then across the
 // crease to its bottom by halving between the faces' sides (a walk whose
-// two sides no longer touch the two faces ends), the bottom checked to
-// stand in the crease; the walk's way turned to follow it. 0; -2.
+// two sides no longer touch the two faces ends). 0; -2.
 int StepWalks(const Walk& w, Crossing* cx, int m) {
   const double tol = w.cal->tol;
   int j = 0;
@@ -255,7 +261,7 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
       const double* p = Last(c, s).cpntA;
       const double q[2] = {p[0] + w.step * c.dir[s][0], p[1] + w.step * c.dir[s][1]};
       const double n[2] = {c.dir[s][1], -c.dir[s][0]};
-      w.lo[2 * i + s][0] = -w.step, w.lo[2 * i + s][1] = w.step;
+      w.bracket[2 * i + s][0] = -w.step, w.bracket[2 * i + s][1] = w.step;
       for (int e = 0; e < 2; ++e) {
         const double u = e == 0 ? -w.step : w.step;
         At(c.place, q[0] + u * n[0], q[1] + u * n[1], &w.probe[j++]);
@@ -263,8 +269,7 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
     }
   }
   if (Drop(w.tar, w.cal, j, w.probe, w.thin) != 0) return -2;
-  // Which end lies on the first face's side: the bracket runs from the
-  // second face's side (lo) to the first's (hi) along n.
+  // The ends the other way round where the first face's side lies at -step.
   j = 0;
   for (int i = 0; i < m; ++i) {
     for (int s = 0; s < 2; ++s) {
@@ -274,7 +279,7 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
       const int b = Side(w.probe[j + 1], c.ua, c.ub, w.flat, tol);
       j += 2;
       if (a * b != -1) c.walking[s] = false;
-      if (a > 0) std::swap(w.lo[2 * i + s][0], w.lo[2 * i + s][1]);
+      if (a > 0) std::swap(w.bracket[2 * i + s][0], w.bracket[2 * i + s][1]);
     }
   }
   for (int r = 0; r < kBottomHalvings; ++r) {
@@ -284,7 +289,7 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
         Crossing& c = cx[i];
         if (!c.walking[s]) continue;
         const double* p = Last(c, s).cpntA;
-        const double u = 0.5 * (w.lo[2 * i + s][0] + w.lo[2 * i + s][1]);
+        const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
         const double n[2] = {c.dir[s][1], -c.dir[s][0]};
         At(c.place, p[0] + w.step * c.dir[s][0] + u * n[0], p[1] + w.step * c.dir[s][1] + u * n[1],
            &w.probe[j++]);
@@ -297,9 +302,9 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
         Crossing& c = cx[i];
         if (!c.walking[s]) continue;
         const int a = Side(w.probe[j++], c.ua, c.ub, w.flat, tol);
-        const double u = 0.5 * (w.lo[2 * i + s][0] + w.lo[2 * i + s][1]);
-        if (a > 0) w.lo[2 * i + s][1] = u;
-        else w.lo[2 * i + s][0] = u;
+        const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
+        if (a > 0) w.bracket[2 * i + s][1] = u;
+        else w.bracket[2 * i + s][0] = u;
       }
     }
   }
@@ -307,7 +312,8 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
 }
 
 // Each live walk's new place at the bottom it found, kept where the tool
-// there stands in the crease; a walk ends there once it stands kWalkEnd
+// there stands in the crease (else the walk ends before it), its way
+// turned to follow the crease; a walk ends there once it stands kWalkEnd
 // pitches from its pass or has gone kWalkMost pitches. 0; -2.
 int KeepSteps(const Walk& w, Crossing* cx, int m, int steps) {
   int j = 0;
@@ -316,7 +322,7 @@ int KeepSteps(const Walk& w, Crossing* cx, int m, int steps) {
       Crossing& c = cx[i];
       if (!c.walking[s]) continue;
       const double* p = Last(c, s).cpntA;
-      const double u = 0.5 * (w.lo[2 * i + s][0] + w.lo[2 * i + s][1]);
+      const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
       const double n[2] = {c.dir[s][1], -c.dir[s][0]};
       const double b[2] = {p[0] + w.step * c.dir[s][0] + u * n[0],
                            p[1] + w.step * c.dir[s][1] + u * n[1]};
@@ -419,9 +425,9 @@ int kvnWalkCreases(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
   const int steps = static_cast<int>(kWalkMost * kStepsPerPitch);
   auto* probe = held.Take<NSplbfPlyLPnt>(6 * static_cast<std::int64_t>(m));
   auto* thin = held.Take<NSplbfPlyLPnt>(6 * static_cast<std::int64_t>(m));
-  auto* lo = held.Take<double[2]>(2 * static_cast<std::int64_t>(m));
+  auto* bracket = held.Take<double[2]>(2 * static_cast<std::int64_t>(m));
   auto* walks = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(m) * steps);
-  if (probe == nullptr || thin == nullptr || lo == nullptr || walks == nullptr) return -1;
+  if (probe == nullptr || thin == nullptr || bracket == nullptr || walks == nullptr) return -1;
   if (HalveCrossings(e->pntsSP, cx, m, flat, tar, cal, probe, thin) != 0) return -2;
   const double level = tol / 4.0, near = 4.0 * tol;
   if (CheckCrossings(cx, m, near, level, tar, cal, probe, thin) != 0) return -2;
@@ -430,7 +436,7 @@ int kvnWalkCreases(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
     cx[i].walk[1] = cx[i].walk[0] + steps;
   }
   const Walk w{e->pntsSP, flat, near, level, pitch / kStepsPerPitch, pitch, tar, cal, probe, thin,
-               lo};
+               bracket};
   for (int r = 0; r < steps; ++r) {
     bool any = false;
     for (int i = 0; i < m && !any; ++i) any = cx[i].walking[0] || cx[i].walking[1];
