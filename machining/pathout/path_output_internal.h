@@ -71,8 +71,10 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // `levels` as the latter takes it); lifted points of the passes of a GUIDE
 // area or a 2D area type visit their folds (kvnSlideFold with
 // kvnSlideLifted), those of a CLOSE or RING area's levels later
-// (kvnVisitFolds). 0; -1 an argument missing or no memory; -2 a drop
-// failed.
+// (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
+// creases they cross (kvnWalkCreases) and visit the floor's corners they
+// pass by (kvnVisitFootCorners). 0; -1 an argument missing or no memory;
+// -2 a drop failed.
 // Whether the cutting element paths of the run are levels laid a pitch
 // apart side by side: the passes of a RECT and the loops of a CLOSE or
 // RING area, offset over the faces or in plan (the 2D kinds), and the
