@@ -395,9 +395,11 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
       if (int st = kvnSlideFold(e, tar, cal, uid, slv->pthPit, nullptr, levels, how); st != 0)
         return st;
     }
-    // The passes of a 2D GUIDE area, straight in plan, visit the floor's
-    // corners they pass by.
+    // The passes of a 2D GUIDE area, straight in plan, walk along the
+    // creases of two faces they cross and visit the floor's corners they
+    // pass by.
     if (!md && slv->areDim == 1 && slv->areTyp == 4) {
+      if (int st = kvnWalkCreases(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
       if (int st = kvnVisitFootCorners(e, tar, cal, uid, 2.0 * slv->pthPit, nullptr); st != 0)
         return st;
     }

@@ -71,8 +71,10 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // `levels` as the latter takes it); lifted points of the passes of a GUIDE
 // area or a 2D area type visit their folds (kvnSlideFold with
 // kvnSlideLifted), those of a CLOSE or RING area's levels later
-// (kvnVisitFolds). 0; -1 an argument missing or no memory; -2 a drop
-// failed.
+// (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
+// creases they cross (kvnWalkCreases) and visit the floor's corners they
+// pass by (kvnVisitFootCorners). 0; -1 an argument missing or no memory;
+// -2 a drop failed.
 // Whether the cutting element paths of the run are levels laid a pitch
 // apart side by side: the passes of a RECT and the loops of a CLOSE or
 // RING area, offset over the faces or in plan (the 2D kinds), and the
@@ -148,6 +150,21 @@ int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
 // missing or no memory; -2 a drop failed (e then unchanged).
 int kvnVisitFootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                         double reach, int* put);
+// The creases where two rising faces meet, crossed by the passes of an
+// upright flat or bull-nose end (e in memory, at their drop heights): the
+// flat's rim reaches the strip of each face beside the crease only from the
+// tool standing against both, which a pass crossing the crease at a slant
+// does at one place alone. Where a move of e goes from a point touching
+// one face on its rim to one touching another, turned from it by 30
+// degrees at least, the place between them where the tool stands against
+// both (higher moved across either way) is put in, and from it the tool
+// walks along the crease both ways, against both faces, until it stands
+// 0.6 `pitch` from the move's line in plan (8 pitches along the crease at
+// most) or leaves the crease, and comes back the same way. *put (when not
+// null): how many crossings got walks. 0; -1 an argument missing or no
+// memory; -2 a drop failed (e then unchanged).
+int kvnWalkCreases(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                   double pitch, int* put);
 // The corners of a ball's level e (in memory, at its drop heights) put
 // back into the creases of concave folds: where the move between two points
 // turns the level sharply and passes above the ball's drop at its middle,

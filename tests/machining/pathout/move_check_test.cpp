@@ -13,7 +13,8 @@
 // beside a wall's top edge. A flat end's level that slides into a fold
 // keeps to it round a turn cut between scan lines; one lifted inside its
 // fold visits the fold on a detour; a pass leaving the floor beside a
-// corner of the floor visits the corner. The approach and the
+// corner of the floor visits the corner, and one crossing the crease of two
+// slopes walks along it. The approach and the
 // retract copied to a level put in stay out of the part where they are
 // moved to.
 #include <gtest/gtest.h>
@@ -1285,6 +1286,98 @@ TEST_F(MoveCheck, AFlatEndsPassLeavingTheFloorByACornerVisitsIt) {
       EXPECT_NEAR(p[1], c.want[i][1], 2 * cal_->dist) << i;
       // Each point at its drop height: the visit's on the floor.
       EXPECT_NEAR(p[2], std::max({0.0, p[0] - 7.5, p[1] - 7.5}), kTol / 4) << i;
+    }
+  }
+}
+
+// A floor in the corner where two 45 degree slopes rise (AddFloorInCorner):
+// for x and y above 10 they meet in a crease along x = y, where the 5 mm
+// flat end, dropped at z = max(0, x - 7.5, y - 7.5), stands against both
+// with its rim for x = y above 7.5. A straight pass crossing the crease
+// stands there at one place alone; it walks from that place along the
+// crease both ways until it stands 0.6 of the pitch (1) from its line, and
+// comes back. A pass on one slope, one from the floor onto a slope, and a
+// ball's pass cross no crease and stay as they are.
+struct CreaseCrossing {
+  const char* name;
+  Pts pts;  // the pass's ends, in plan
+  bool ball;
+  bool walks;
+  bool byFloor;  // the crease ends at the floor within 0.6 pitches
+};
+
+const CreaseCrossing kCreaseCrossings[] = {
+    {"across the crease at a slant", {{11, 16, 0}, {17, 13, 0}}, false, true, false},
+    {"across the crease square to it", {{12, 16, 0}, {16, 12, 0}}, false, true, false},
+    {"across the crease low by the floor", {{5.8, 8.8, 0}, {10.8, 6.3, 0}}, false, true, true},
+    {"along one slope", {{12, 4, 0}, {16, 6, 0}}, false, false, false},
+    {"from the floor onto a slope", {{3, 3, 0}, {14, 6, 0}}, false, false, false},
+    {"a ball across the crease", {{11, 16, 0}, {17, 13, 0}}, true, false, false},
+};
+
+TEST_F(MoveCheck, AFlatEndsPassCrossingACreaseWalksAlongItHalfAPitchEachWay) {
+  AddFloorInCorner();
+  const double pitch = 1.0;
+  auto flatDrop = [](double x, double y) { return std::max({0.0, x - 7.5, y - 7.5}); };
+  for (const CreaseCrossing& c : kCreaseCrossings) {
+    SCOPED_TRACE(c.name);
+    ct_.tltyp = c.ball ? NSPRJ_BALL : NSPRJ_FLAT;
+    Pts at = c.pts;
+    for (auto& p : at) p[2] = c.ball ? Drop(p[0], p[1]) : flatDrop(p[0], p[1]);
+    MakePath(at);
+    int put = -1;
+    ASSERT_EQ(kvnWalkCreases(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, pitch, &put), 0);
+    EXPECT_EQ(put, c.walks ? 1 : 0);
+    if (!c.walks) {
+      ASSERT_EQ(elt_.numPnt, static_cast<int>(at.size()));
+      for (int i = 0; i < elt_.numPnt; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(elt_.pntsSP[i].cpntA[k], at[i][k]) << i;
+      continue;
+    }
+    const int n = elt_.numPnt;
+    ASSERT_GT(n, 4);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(elt_.pntsSP[0].cpntA[k], at.front()[k]);
+      EXPECT_EQ(elt_.pntsSP[n - 1].cpntA[k], at.back()[k]);
+    }
+    // Signed plan distance from the pass's line.
+    const double dx = at[1][0] - at[0][0], dy = at[1][1] - at[0][1];
+    const double len = std::hypot(dx, dy);
+    auto off = [&](const double* p) {
+      return (dx * (p[1] - at[0][1]) - dy * (p[0] - at[0][0])) / len;
+    };
+    double most = -1e9, least = 1e9;
+    for (int i = 1; i + 1 < n; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      // In the crease, against both slopes, at the flat's drop height.
+      EXPECT_NEAR(p[0], p[1], 2 * cal_->dist) << i;
+      EXPECT_GT(p[0], 7.5 - 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], flatDrop(p[0], p[1]), kTol / 4) << i;
+      most = std::max(most, off(p));
+      least = std::min(least, off(p));
+    }
+    // Each way on till it stands 0.6 of the pitch off the line, no more
+    // than a step (a quarter pitch) beyond; by the floor down to the
+    // crease's end at x = y = 7.5, within a step.
+    const double corner[2] = {7.5, 7.5};
+    EXPECT_GE(most, 0.6 * pitch);
+    EXPECT_LT(most, 0.85 * pitch);
+    if (c.byFloor) {
+      EXPECT_LE(least, off(corner) + 0.25 * pitch);
+      EXPECT_GT(least, -0.6 * pitch);
+    } else {
+      EXPECT_LE(least, -0.6 * pitch);
+      EXPECT_GT(least, -0.85 * pitch);
+    }
+    // No move reaches below the flat's drop.
+    for (int i = 0; i + 1 < n; ++i) {
+      const double* a = elt_.pntsSP[i].cpntA;
+      const double* b = elt_.pntsSP[i + 1].cpntA;
+      for (int k = 0; k <= 50; ++k) {
+        const double u = k / 50.0;
+        const double x = a[0] + u * (b[0] - a[0]), y = a[1] + u * (b[1] - a[1]);
+        EXPECT_GE(a[2] + u * (b[2] - a[2]), flatDrop(x, y) - kTol / 4) << i << " " << u;
+      }
     }
   }
 }
