@@ -8,7 +8,6 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
-#include "base/bm_array.h"
 #include "machining/clmake/island_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "run/nskvn_run.h"
