@@ -3,14 +3,17 @@
 // tidies what is left and traces new CL through it, until a level makes no
 // CL or the CLSTOP level is reached.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "common/nscmn.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/corner_steps_internal.h"
+#include "machining/clmake/island_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/clmake/wall_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
@@ -560,6 +563,42 @@ int HalfPitchSteps(TrsRun& r, int level) {
   return 0;
 }
 
+// The inner loop of a 3D RING area laid for an upright flat or bull-nose
+// end (`from`), slid towards the island as far as the tool reaches
+// (clm::IslandLoop) when the area data holds the island as read
+// (`island`): *out the loop's points, taken into `held`, and box (minima,
+// then maxima) widened by them; else `from` as it is. 0; -2 memory; -9 a
+// drop failed.
+int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* held,
+             NSkvnfPntsLin* out, double* box) {
+  *out = from;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double flat = mch::FlatTipRadius();
+  if (island == nullptr || island->numPnt < 3 || island->pntsSP == nullptr || cal == nullptr ||
+      !(flat > 0.0))
+    return 0;
+  const clm::IslandLoopIn in{island->pntsSP, island->numPnt, flat, cal->tol, from.pntsSP, from.numPnt};
+  double(*pts)[3] = nullptr;
+  const int st = clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts);
+  if (st != 0) {
+    std::printf("\n[%s ERROR] on IslandLoop(): %d [ CL No. %d ]\n", kTrsMe, st, NSkvnxCLNo);
+    return st == -1 ? -2 : -9;
+  }
+  if (pts == nullptr) return 0;
+  if (!held->Keep(pts)) {
+    BmFreeArea(pts);
+    return -2;
+  }
+  for (int k = 0; k < from.numPnt; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      box[c] = std::fmin(box[c], pts[k][c]);
+      box[3 + c] = std::fmax(box[3 + c], pts[k][c]);
+    }
+  }
+  out->pntsSP = pts;
+  return 0;
+}
+
 // The far side of a RECT area cut from one side only (the assist line), the
 // inner loop of a RING area offset from its outline only (the assist line,
 // closed), or the outline of a GUIDE area (its assist line, closed), as the
@@ -611,8 +650,14 @@ int FarSide(TrsRun& r, int level) {
   if (r.oad == nullptr) return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
-  const NSkvnfPntsLin& lin = ast->linDatSP[0];
+  NSkvnfPntsLin lin = ast->linDatSP[0];
   if (lin.numPnt < 2 || lin.pntsSP == nullptr) return 0;
+  // A 3D RING's inner loop by the tool's own reach round the island.
+  BmAreaSet held{BDG_ID_NSkvnMakTrsCL};
+  double box[6] = {ast->boxA[0], ast->boxA[1], ast->boxA[2], ast->boxA[3], ast->boxA[4], ast->boxA[5]};
+  if (ring && NSkvnxAreDim == 2) {
+    if (const int st = OwnReach(lin, r.oad->offPntsSP, &held, &lin, box); st != 0) return st;
+  }
   // The outline is walked round to its first point again.
   const bool close = (guide || ring) && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
                                lin.pntsSP[0][1] != lin.pntsSP[lin.numPnt - 1][1]);
@@ -632,8 +677,8 @@ int FarSide(TrsRun& r, int level) {
   mch::InitCLPath(e, n, pts);
   e->setNo = 1;
   for (int c = 0; c < 3; ++c) {
-    e->boxAA[c][0] = ast->boxA[c];
-    e->boxAA[c][1] = ast->boxA[3 + c];
+    e->boxAA[c][0] = box[c];
+    e->boxAA[c][1] = box[3 + c];
   }
   // Numbered after, and a child of, the last CL made.
   std::int32_t no = 0, parent = 0, grp = 1;

@@ -2,6 +2,7 @@
 // paths of tool centres) that the CL stage follows and the offset area data
 // that holds the area's base, assist and area assist lines, one range and
 // one point line per projected loop or side.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
@@ -244,6 +246,55 @@ int storeLine(const BasCall& c, int i, bool astLine, int n, const NSplbfPlyLPnt*
   return 0;
 }
 
+// A RING area laid for a flat or bull-nose end has its inner loop grown by
+// the radius d of the flat tip, each point along the mitre of its two
+// edges, before it is projected: the ball the area is laid by touches the
+// grown loop. The inner loop as read, the grown loop (shape shp, in plan)
+// moved back by d along the same mitres, goes into the point line of the
+// offset area data, whence the CL stage slides the inner loop towards the
+// island as far as the tool itself reaches. 0; -1 memory.
+int keepIsland(const NSkvnfShpAr* shp, double d, NSkvnfPntsLin* out) {
+  const int m = shp->pntFstSP != nullptr ? shp->numpnt : 0;
+  if (m < 3 || out == nullptr || out->pntsSP != nullptr) return 0;
+  BmAreaSet held{BDG_ID_NSkvnCreBasCL};
+  auto* xy = held.Take<double[2]>(m);
+  if (xy == nullptr) return -1;
+  int n = 0;
+  const NSkvnfArePnt* p = shp->pntFstSP;
+  for (int k = 0; p != nullptr && k < m; ++k, p = p->nxtSP) {
+    // Repeated points (and the loop's closing point) count once.
+    if (n > 0 && std::hypot(p->pnt[0] - xy[n - 1][0], p->pnt[1] - xy[n - 1][1]) <= 1.0e-9) continue;
+    xy[n][0] = p->pnt[0];
+    xy[n][1] = p->pnt[1];
+    ++n;
+  }
+  if (n > 1 && std::hypot(xy[0][0] - xy[n - 1][0], xy[0][1] - xy[n - 1][1]) <= 1.0e-9) --n;
+  if (n < 3) return 0;
+  double area2 = 0.0;
+  for (int i = 0; i < n; ++i)
+    area2 += xy[i][0] * xy[(i + 1) % n][1] - xy[(i + 1) % n][0] * xy[i][1];
+  if (area2 == 0.0) return 0;
+  // Left normals point into a counter-clockwise loop: back into the island.
+  const double side = area2 > 0.0 ? 1.0 : -1.0;
+  auto* pts = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnCreBasCL, n, 24));
+  if (pts == nullptr) return -1;
+  for (int i = 0; i < n; ++i) {
+    const double* a = xy[(i + n - 1) % n];
+    const double* b = xy[(i + 1) % n];
+    const double e1[2] = {xy[i][0] - a[0], xy[i][1] - a[1]};
+    const double e2[2] = {b[0] - xy[i][0], b[1] - xy[i][1]};
+    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
+    const double n1[2] = {-e1[1] / l1, e1[0] / l1}, n2[2] = {-e2[1] / l2, e2[0] / l2};
+    const double c = std::fmax(1.0 + n1[0] * n2[0] + n1[1] * n2[1], 1.0 / 8.0);
+    pts[i][0] = xy[i][0] + side * d * (n1[0] + n2[0]) / c;
+    pts[i][1] = xy[i][1] + side * d * (n1[1] + n2[1]) / c;
+    pts[i][2] = 0.0;
+  }
+  out->pntsSP = pts;
+  out->numPnt = n;
+  return 0;
+}
+
 }  // namespace
 
 int kvnCBCSub00(int n, const NSplbfPlyLPnt* pts, const char* name) {
@@ -349,6 +400,16 @@ int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** 
     }
     if (snap) traceLine(i, n, pts);
     if (!take) BmFreeArea(pts);
+  }
+  // The island of a RING area with one inner loop, laid for a flat or
+  // bull-nose end on 3-axis paths.
+  const double flat = mch::FlatTipRadius();
+  if (typ == 2 && numAst == 1 && flat > 0.0 && NSkvnxMDFlg != 1 && s->pthAxis != 5) {
+    for (int i = NSkvnxGudLoopNumA[0]; i < area->numshp; ++i) {
+      if (area->wkshpSP[i].shptyp != 10) continue;
+      if (keepIsland(&area->arshpSP[i], flat, dat->offPntsSP) != 0) return memFail(-17);
+      break;
+    }
   }
   if (snap) NSkvnDspStr09(dat);
   if (NSkvnxPrjPrt != 0) {

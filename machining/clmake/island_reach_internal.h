@@ -1,0 +1,52 @@
+// The inner loop of a RING area for a flat or bull-nose end, slid towards
+// the island as far as the tool itself reaches (island_reach.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "store/nsplb.h"
+
+namespace clm {
+
+// Drops the m probes q (each a plan position in cpntA[0..1], cpntA[2]
+// below everything) with the whole tool: cpntA the tool's point, tpntA its
+// touch, zchgflg 1 where it touches the part. 0, or below 0 when the drop
+// failed.
+using IslandDrop = int (*)(void* ctx, int m, NSplbfPlyLPnt* q);
+
+// What the loop is laid by.
+struct IslandLoopIn {
+  const double (*island)[3];  // the inner loop as read, in plan (m points)
+  int m;
+  double flat;  // the radius of the flat tip
+  double tol;   // TOLERANCE
+  const double (*loop)[3];  // the loop laid by the area's lines (n points)
+  int n;
+};
+
+// A RING area laid for a flat or bull-nose end is laid by the ball of the
+// tool's radius touching the island grown by the flat's radius, and the
+// tool is dropped at the ball's plan point. Where the face slopes up
+// towards the island the ball's touch stands uphill of its centre, so the
+// loop stands off the island by as much, and where the touch falls into
+// the crease at the slope's foot the loop stays at the crease's ball; at
+// the grown island's corners the loop turns at the mitre, off the round
+// the flat reaches. Each point of the loop is slid straight towards the
+// island's nearest point as far as the whole flat stays off the island
+// (its centre the flat's radius from it) and the tool dropped there
+// touches the part outside the island (within TOLERANCE / 4): the place
+// found by halving, where the slide's end does not hold. A point already
+// within the flat's radius of the island, or inside it, stays. *out gets
+// the loop's n points, a point slid the tool's point as dropped, else as
+// it was; memory under uid, the caller's (BmFreeArea). 0 (*out null when
+// nothing was slid, or a probe touches nothing); -1 memory; -2 a drop
+// failed.
+int IslandLoop(std::int32_t uid, const IslandLoopIn& in, IslandDrop drop, void* ctx,
+               double (**out)[3]);
+
+// The whole tool of the run dropped, as the path's points are (the
+// touching tool's drop, thinner by TOLERANCE / 4 at a wall's top edge): an
+// IslandDrop whose ctx is ignored.
+int DropRunTool(void* ctx, int m, NSplbfPlyLPnt* q);
+
+}  // namespace clm
