@@ -132,6 +132,17 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
 // as asked from the polyline where the points of a long run stay in place,
 // so that a run costs what the clip reads of it.
 constexpr int kFewContacts = 16;
+// The scan line's points just outside a run, nearest the run first: an
+// earlier clip may have cut the line back past a fold, leaving the CL's
+// own point and the fold off the run. Kept within the reach of two swept
+// radii of the run's end, at most kBeside of them.
+constexpr int kBeside = 32;
+struct Beside {
+  int n = 0;
+  Pnt ctr[kBeside];
+  Pnt v[kBeside];
+  double par[kBeside];
+};
 struct Contacts {
   int np = 0;
   Pnt* v = nullptr;                    // kept (in few, or an area owned), or
@@ -141,11 +152,13 @@ struct Contacts {
   double par0 = 0.0, par1 = 0.0;
   bool owned = false;
   Pnt few[kFewContacts];
+  Beside before, after;
 };
 
 void freeContacts(Contacts* c) {
   if (c->owned) BmFreeArea(c->v);
   c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
+  c->before.n = c->after.n = 0;
 }
 
 bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
@@ -189,8 +202,25 @@ void contactOfRun(const Contacts& c, int k, double* v) {
   }
 }
 
+// The polyline's points from index i on by step (-1 before the run, +1
+// after it) into *b, while their centres lie within reach of end.
+void besideRun(const NSscnfScnPlyL& ply, int i, int step, const double* end, double reach,
+               double rad, double slack, Beside* b) {
+  b->n = 0;
+  for (; i >= 0 && i < ply.NPNT && b->n < kBeside; i += step) {
+    const NSplbfPlyLPnt& p = ply.PNTP[i];
+    if (zqDist2(3, p.cpntA, end) > reach * reach) break;
+    for (int k = 0; k < 3; ++k) b->ctr[b->n][k] = p.cpntA[k];
+    contactOf(p, rad, slack, b->v[b->n]);
+    b->par[b->n++] = i;
+  }
+}
+
+// The contacts of a run of np points at parameters par of its scan
+// polyline, and of the line's points beside it within 2 sweep (the clip's
+// swept radius) of its ends; none where the line holds no contacts.
 void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, const double* par,
-                  Contacts* out) {
+                  const mch::PtRun& run, double sweep, Contacts* out) {
   freeContacts(out);
   const double rad = ballRadius();
   const NSscnfScnLin* sl = scn->scnLinSP;
@@ -219,6 +249,12 @@ void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, con
       }
       c.ply = nullptr;
       if (v == nullptr) c.np = 0;
+    }
+    if (c.np > 0) {
+      const double reach = 2.0 * sweep + cal->dist;
+      besideRun(*ply, par[0] > s ? s : s - 1, -1, run.first, reach, rad, slack, &c.before);
+      besideRun(*ply, static_cast<int>(std::floor(par[1])) + 1, 1, run.last, reach, rad, slack,
+                &c.after);
     }
   }
   if (fetched && ply->PNTP != nullptr) {
@@ -258,6 +294,35 @@ void runAt(const Contacts& c, const mch::PtRun& pts, double par, double* ctr, do
     ctr[a] = a0[a] + t * (a1[a] - a0[a]);
     v[a] = v0[a] + t * (v1[a] - v0[a]);
   }
+}
+
+// The points of a run and those beside it, as one span: span point u is
+// the run's point u - before.n, before it the kept points before the run
+// (the nearest last), after it those after.
+int spanCount(const Contacts& c) { return c.before.n + c.np + c.after.n; }
+
+// Centre, contact vector and parameter of span point u.
+const double* spanCentre(const Contacts& c, const mch::PtRun& pts, int u) {
+  if (u < c.before.n) return c.before.ctr[c.before.n - 1 - u];
+  if (u < c.before.n + c.np) return pts.at(u - c.before.n);
+  return c.after.ctr[u - c.before.n - c.np];
+}
+void spanContact(const Contacts& c, int u, double* v) {
+  const double* w = nullptr;
+  if (u < c.before.n) {
+    w = c.before.v[c.before.n - 1 - u];
+  } else if (u >= c.before.n + c.np) {
+    w = c.after.v[u - c.before.n - c.np];
+  } else {
+    contactOfRun(c, u - c.before.n, v);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) v[k] = w[k];
+}
+double spanParam(const Contacts& c, int u) {
+  if (u < c.before.n) return c.before.par[c.before.n - 1 - u];
+  if (u < c.before.n + c.np) return paramOf(c, u - c.before.n);
+  return c.after.par[u - c.before.n - c.np];
 }
 
 // The clip shape a range was found in: a segment S-E swept by radius r (a
@@ -316,39 +381,45 @@ double axisDist2(const Shape& sh, const double* q) {
   return zqDot3(d, d);
 }
 
-// Whether run points k - 1 and k are a concave fold of the centres'
+// Whether span points u - 1 and u are a concave fold of the centres'
 // surface: one centre (within DISTANCE) touching two faces, its contacts
 // farther apart than TOLERANCE + DISTANCE. Unset contacts make none.
-bool foldAt(const Contacts& c, const mch::PtRun& pts, int k, double dist) {
+bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
   double v0[3], v1[3];
-  contactOfRun(c, k - 1, v0);
-  contactOfRun(c, k, v1);
+  spanContact(c, u - 1, v0);
+  spanContact(c, u, v1);
   if (zqLen3(v0) <= 0.0 || zqLen3(v1) <= 0.0) return false;
-  return zqDist2(3, pts.at(k - 1), pts.at(k)) <= dist * dist &&
+  return zqDist2(3, spanCentre(c, pts, u - 1), spanCentre(c, pts, u)) <= dist * dist &&
          zqDist2(3, v0, v1) > c.slack * c.slack;
 }
 
-// Where the run holds a concave fold, its point nearest the shape's axis
-// (of the two at a fold, the one whose contact lies nearer): the CL's
-// point, from which the folds between it and a point are found. -1 when
-// the run holds no fold.
+// The CL's point on the scan line: the span's point nearest the shape's
+// axis (of the two at a fold, the one whose contact lies nearer), from
+// which the folds between it and a point are found; -1 when no fold lies
+// where it counts. A point of the run counts the run's folds. A point
+// beside the run, where the line was cut before (by the CL's own pass at
+// another radius), counts the folds beside it too: a fold between the CL
+// and the run, cut off with that stretch, still parts centres and contacts.
 int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double dist) {
-  bool any = false;
-  for (int k = 1; k < c.np && !any; ++k) any = foldAt(c, pts, k, dist);
-  if (!any) return -1;
+  const int n = spanCount(c);
   int near = -1;
   double best = 0.0, bestT = 0.0;
-  for (int k = 0; k < c.np; ++k) {
+  for (int u = 0; u < n; ++u) {
     double v[3], t[3];
-    contactOfRun(c, k, v);
-    for (int a = 0; a < 3; ++a) t[a] = pts.at(k)[a] - v[a];
-    const double d2 = axisDist2(sh, pts.at(k)), t2 = axisDist2(sh, t);
-    if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = k, best = d2, bestT = t2;
+    spanContact(c, u, v);
+    const double* q = spanCentre(c, pts, u);
+    for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
+    const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, t);
+    if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = u, best = d2, bestT = t2;
   }
-  return near;
+  const bool inRun = near >= c.before.n && near < c.before.n + c.np;
+  const int lo = inRun ? c.before.n : 0, hi = inRun ? c.before.n + c.np : n;
+  bool any = false;
+  for (int u = lo + 1; u < hi && !any; ++u) any = foldAt(c, pts, u, dist);
+  return any ? near : -1;
 }
 
-// Where a concave fold lies between the CL's run point near and the point
+// Where a concave fold lies between the CL's span point near and the point
 // of centre ci at parameter par, what the ball at the CL and the ball at
 // ci would leave on the faces beyond the fold: the squared distance of the
 // worst of the run's contacts there from the nearer of the two centres
@@ -364,18 +435,21 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
   // degrees or more: its contacts then lie across the pass, between the
   // two balls; a run along the pass holds those beside the one ball.
   double w[3], u[3];
-  for (int k = 0; k < 3; ++k) w[k] = ci[k] - pts.at(near)[k], u[k] = sh.to[k] - sh.from[k];
+  const double* cl = spanCentre(c, pts, near);
+  for (int k = 0; k < 3; ++k) w[k] = ci[k] - cl[k], u[k] = sh.to[k] - sh.from[k];
   const double wu = zqDot3(w, u);
   if (2.0 * wu * wu > zqDot3(w, w) * zqDot3(u, u)) return 0.0;
-  const int step = par > paramOf(c, near) ? 1 : -1;
+  const int step = par > spanParam(c, near) ? 1 : -1;
+  const int n = spanCount(c);
   bool fold = false;
   double worst = 0.0;
-  for (int j = near + step; j >= 0 && j < c.np && (paramOf(c, j) - par) * step < 0.0; j += step) {
+  for (int j = near + step; j >= 0 && j < n && (spanParam(c, j) - par) * step < 0.0; j += step) {
     fold = fold || foldAt(c, pts, step > 0 ? j : j + 1, dist);
     double v[3], t[3];
-    contactOfRun(c, j, v);
+    spanContact(c, j, v);
     if (!fold || zqLen3(v) <= 0.0) continue;
-    for (int k = 0; k < 3; ++k) t[k] = pts.at(j)[k] - v[k];
+    const double* q = spanCentre(c, pts, j);
+    for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
     const double a2 = axisDist2(sh, t);
     if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, t, ci)));
   }
@@ -383,8 +457,8 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
 }
 
 // How far the point of centre ctr and contact vector v at parameter par
-// lies outside what the shape covers, where the run holds a fold (near,
-// the CL's run point; < 0 none: excess alone).
+// lies outside what the shape covers, where the span holds a fold (near,
+// the CL's span point; < 0 none: excess alone).
 double excessAcross(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int near,
                     double par, const double* ctr, const double* v, double dist,
                     bool* byFold = nullptr) {
@@ -1027,7 +1101,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   // spacing.
   Contacts con;
   if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
-    loadContacts(scn, scn->rngSP[first], np, run.par, &con);
+    loadContacts(scn, scn->rngSP[first], np, run.par, run, c->rad, &con);
   // The points of a side lie in order along the line as a rule; then the
   // shape clip finds the points each shape can reach by position.
   const int ax = checkAxis(scn);

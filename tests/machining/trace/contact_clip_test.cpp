@@ -8,6 +8,7 @@
 // centre spacing's, to the bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -299,6 +300,75 @@ TEST_F(ContactClip, AcrossAFoldTheTwoBallsLeaveWhatThePitchLeavesOnAPlane) {
   }
 }
 
+
+// The record's one range narrowed to parameters p0 .. p1 of its line, as an
+// earlier clip leaves it: the line's points beyond stay in its polyline.
+void NarrowTo(ScanRecord* s, const std::vector<ScanPoint>& p, double p0, double p1) {
+  auto at = [&](double par) {
+    const std::size_t i = std::min(static_cast<std::size_t>(par), p.size() - 2);
+    const double t = par - static_cast<double>(i);
+    V3 c{};
+    for (int k = 0; k < 3; ++k) c[k] = p[i].c[k] + t * (p[i + 1].c[k] - p[i].c[k]);
+    return c;
+  };
+  NSkvnfScnRng& r = s->rec.rngSP[0];
+  r.rngStS = r.clpStS = ScanRecord::End(p0, at(p0), 1);
+  r.rngEdS = r.clpEdS = ScanRecord::End(p1, at(p1), 2);
+}
+
+TEST_F(ContactClip, AFoldTheLineWasCutBackPastStillStopsTheClip) {
+  // The 26.6 degree ramp and the CL on the floor 0.29 before the centres'
+  // fold F, as in the table above, where an earlier clip (the CL's first
+  // corner pass) has cut the line back past F: the range left starts on the
+  // ramp's offset, or (the line run the other way) ends on it, and F and the
+  // CL's point lie beside it. The two balls must still leave no more than the
+  // pitch leaves on the ramp beyond F: the stretch taken ends half a pitch
+  // up the ramp's offset from F, as over the whole line, where the centres
+  // alone would take 0.72 of it.
+  struct Case {
+    const char* name;
+    bool reversed;  // the line runs from the ramp down to the floor
+    double from;    // how far up the ramp's offset from F the range starts
+  };
+  const Case cases[] = {
+      {"range from F's ramp point", false, 0.0},
+      {"range from 0.2 up the ramp", false, 0.2},
+      {"line run the other way, range to F's ramp point", true, 0.0},
+      {"line run the other way, range to 0.3 up the ramp", true, 0.3},
+  };
+  const double deg = std::atan(0.5) * 180.0 / std::acos(-1.0);
+  const double a = std::atan(0.5), cs = std::cos(a);
+  const double fx = -kR * (1.0 - cs) / std::sin(a);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<ScanPoint> line = RampLine(deg);
+    // F's ramp point: the first whose contact leaves the floor.
+    std::size_t f = 0;
+    while (line[f].t[2] == 0.0) ++f;
+    // The ramp's centres lie 0.25 / cos(a) apart along its offset.
+    double par = static_cast<double>(f) + k.from * cs / 0.25;
+    const double last = static_cast<double>(line.size() - 1);
+    if (k.reversed) {
+      line = std::vector<ScanPoint>(line.rbegin(), line.rend());
+      par = last - par;
+    }
+    ScanRecord s(line);
+    if (k.reversed) {
+      NarrowTo(&s, line, 0.0, par);
+    } else {
+      NarrowTo(&s, line, par, last);
+    }
+    CrossCL cl(fx - 0.2875, kR);
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(out.n, 1);
+    const NSkvnfScnRng& r = out.c[0];
+    const double* far = k.reversed ? r.clpStS.pntS : r.clpEdS.pntS;
+    const double* near = k.reversed ? r.clpEdS.pntS : r.clpStS.pntS;
+    EXPECT_NEAR(std::hypot(far[0] - fx, far[2] - kR), 0.5, 1e-6);
+    EXPECT_NEAR(std::hypot(near[0] - fx, near[2] - kR), k.from, 1e-6);
+  }
+}
 
 TEST_F(ContactClip, ARunAlongTheClipCLKeepsTheCentreSpacingPastAFold) {
   // A CL along the scan line, 0.7 beside it at the floor's centre height,
