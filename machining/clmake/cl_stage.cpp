@@ -235,14 +235,14 @@ int RectLoop(const NSkvnfOffAreaDat* d, BmAreaSet* held, double (**loop)[3], int
   return 0;
 }
 
-// The passes of a RECT area (not an MD area's part) carried along the feet
-// of the faces they meet (clm::ReachFootGaps), bounded by the area's four
-// lines. Walks on an MD part's passes multiplied its element paths (round
-// a boss, seventeen times), so its parts get none. 0 or a failure status.
-int ReachRectFeet(const Stage& s, const NSkvnfDivArea& a) {
+// The passes of a RECT area or of an MD area's part carried along the
+// feet of the faces they meet (clm::ReachFootGaps), bounded by the area's
+// four lines; an MD part's walks into its removal areas are cut away with
+// its passes there. 0 or a failure status.
+int ReachRectFeet(const NSkvnfDivArea& a) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  if (s.md || a.areaTyp != 1 || NSkvnxAreDim != 2 || a.pthpntSP == nullptr ||
-      a.offLinSP == nullptr || cal == nullptr)
+  if (a.areaTyp != 1 || NSkvnxAreDim != 2 || a.pthpntSP == nullptr || a.offLinSP == nullptr ||
+      cal == nullptr)
     return 0;
   BmAreaSet held{BDG_ID_NSkvnMakMclmn};
   double(*loop)[3] = nullptr;
@@ -309,7 +309,7 @@ int AreaCL(const Stage& s, NSkvnfDivArea& a) {
       const int r = AreaFails(s, a, "CL Calculate", "ReachGuideCorners", st, -2);
       return r != 0 ? r : kNextArea;
     }
-    st = ReachRectFeet(s, a);
+    st = ReachRectFeet(a);
     if (st != 0) {
       const int r = AreaFails(s, a, "CL Calculate", "ReachRectFeet", st, -2);
       return r != 0 ? r : kNextArea;

@@ -18,7 +18,10 @@
 // the nearest place can lie on a side that runs the other way, whose tool
 // touches elsewhere. The loop's moves are cut a pitch long at most for the
 // pairing, so that a long straight move is looked at along its length. The
-// passes of an MD area's parts pair at the nearest place on the pass before.
+// passes of an MD area's parts pair at the nearest place on the pass before;
+// such a pair is measured by its touches only where it lies across the
+// pass (Across): round a removal area's corner, where the pass before
+// ends, the nearest place lies ahead along the pass, not beside it.
 #include <cmath>
 #include <cstdint>
 
@@ -61,11 +64,30 @@ double FromEnd(const Fill& f, const double* t, const double* c) {
 // Whether the flat end at p (dropped) touches on its rim: a flat end
 // hanging by its rim on a face touches there; one resting on level ground
 // touches anywhere under it, on its rim too, so this alone does not tell;
-// the tool moved off its touch tells (HangingPairs). Only the levels paired
-// square across are looked at so.
+// the tool moved off its touch tells (HangingPairs).
 bool OnRim(const Fill& f, const NSplbfPlyLPnt& p) {
   const double dx = p.tpntA[0] - p.cpntA[0], dy = p.tpntA[1] - p.cpntA[1];
-  return f.corner == 0.0 && f.square && std::hypot(dx, dy) >= f.flat - f.cal->tol;
+  return f.corner == 0.0 && std::hypot(dx, dy) >= f.flat - f.cal->tol;
+}
+
+// Whether point k of b's points pts (nb of them) and its place `at` on the
+// level before lie across from each other: always where the levels pair
+// square across; paired at the nearest place, where the way to it leaves
+// b's move there at more than 60 degrees. Two passes side by side (on a
+// face rising across them, as by a dome's foot: a pitch apart in plan,
+// their flats' rims 1.4 apart along the face) pair across, and the face
+// between their touches is as wide as the touches lie apart; where the
+// pass before ends (at a removal area's corner) the nearest place lies
+// ahead along b, and the touches' distance there is no gap between passes.
+bool Across(const Fill& f, const NSplbfPlyLPnt* pts, int nb, int k, const double* at) {
+  if (f.square) return true;
+  const double* p = pts[k].cpntA;
+  const double* u = pts[k > 0 ? k - 1 : k].cpntA;
+  const double* w = pts[k + 1 < nb ? k + 1 : k].cpntA;
+  const double tx = w[0] - u[0], ty = w[1] - u[1];
+  const double vx = at[0] - p[0], vy = at[1] - p[1];
+  const double tl = std::hypot(tx, ty), vl = std::hypot(vx, vy);
+  return tl > 0.0 && vl > 0.0 && std::fabs(tx * vx + ty * vy) <= 0.5 * tl * vl;
 }
 
 // Whether the flat ends at a and b (dropped), both touching on their rims,
@@ -103,10 +125,10 @@ void OffTouch(const NSplbfPlyLPnt& p, double by, NSplbfPlyLPnt* q) {
 // resting tool's end: the resting touch's distance from the hanging tool
 // is no more than the height between them, which on a face rising
 // gently from the ground (a concave fillet at its foot) stays under the
-// pitch while the face between the two rims keeps a ridge. (The passes of
-// an MD area's parts, paired at the nearest place, keep the ends' measure:
-// round a removal area's corner the nearest place can lie where a level
-// midway would cut into the removal area.)
+// pitch while the face between the two rims keeps a ridge. (A pair that
+// does not lie across, Across, keeps the ends' measure: round a removal
+// area's corner its place can lie where a level midway would cut into the
+// removal area.)
 double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool rims, bool hangA,
              bool hangB) {
   const double ends = std::fmin(FromEnd(f, a.tpntA, b.cpntA), FromEnd(f, b.tpntA, a.cpntA));
@@ -121,17 +143,17 @@ double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool
 }
 
 // Which flat ends of the pairs probe[3 k], probe[3 k + 2] (k < nb) hang by
-// their rims on a face (hang[2 k], hang[2 k + 1]): those touching on their
-// rims whose tools, moved off their touches by half the pitch or of the
-// flat, come down; and which pairs both hang on one face (rims[k]): those
-// whose touches also lie alike (RimsAlike). 0; -1 no memory; -2 a drop
-// failed.
-int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, std::uint8_t* rims,
-                 std::uint8_t* hang) {
+// their rims on a face (hang[2 k], hang[2 k + 1]): of the pairs lying
+// across (across[k]), those touching on their rims whose tools, moved off
+// their touches by half the pitch or of the flat, come down; and which
+// pairs both hang on one face (rims[k]): those whose touches also lie
+// alike (RimsAlike). 0; -1 no memory; -2 a drop failed.
+int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, const std::uint8_t* across,
+                 std::uint8_t* rims, std::uint8_t* hang) {
   std::int64_t m = 0;
   for (int k = 0; k < nb; ++k) {
     for (int s = 0; s < 2; ++s) {
-      hang[2 * k + s] = OnRim(*f, probe[3 * k + 2 * s]) ? 1 : 0;
+      hang[2 * k + s] = across[k] != 0 && OnRim(*f, probe[3 * k + 2 * s]) ? 1 : 0;
       m += hang[2 * k + s];
     }
     rims[k] = 0;
@@ -262,9 +284,11 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
   auto* at = held.Take<double[2]>(nb);
   auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
   auto* far = held.Take<std::uint8_t>(nb);
+  auto* across = held.Take<std::uint8_t>(nb);
   auto* rims = held.Take<std::uint8_t>(nb);
   auto* hang = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(nb));
-  if (at == nullptr || probe == nullptr || far == nullptr || rims == nullptr || hang == nullptr) {
+  if (at == nullptr || probe == nullptr || far == nullptr || across == nullptr ||
+      rims == nullptr || hang == nullptr) {
     return -1;
   }
   for (int k = 0; k < nb; ++k) {
@@ -282,6 +306,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
       at[k][0] = pts[k].cpntA[0];
       at[k][1] = pts[k].cpntA[1];
     }
+    across[k] = paired && Across(*f, pts, nb, k, at[k]) ? 1 : 0;
     for (int s = 0; s < 3; ++s) {
       NSplbfPlyLPnt& q = probe[3 * k + s];
       q = pts[k];
@@ -290,7 +315,7 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     }
   }
   if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
-  if (int st = HangingPairs(f, probe, nb, rims, hang); st != 0) return st;
+  if (int st = HangingPairs(f, probe, nb, across, rims, hang); st != 0) return st;
   const double tol = f->cal->tol;
   for (int k = 0; k < nb; ++k) {
     const NSplbfPlyLPnt& pa = probe[3 * k];
@@ -300,9 +325,15 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     const double lo = std::fmin(pa.cpntA[2], pb.cpntA[2]);
     const double hi = std::fmax(pa.cpntA[2], pb.cpntA[2]);
     // A tool midway that rests as high as one of them, as at a wall's top
-    // edge, would touch nothing the two leave.
+    // edge, would touch nothing the two leave; nor one that touches as high
+    // as the higher touch or as low as the lower: a bull nose beside a
+    // wall's top edge hangs on the edge by its corner, lower than the tool
+    // resting on the top, but touches only the edge that tool touches.
+    const double tm = probe[3 * k + 1].tpntA[2];
+    const double tlo = std::fmin(pa.tpntA[2], pb.tpntA[2]);
+    const double thi = std::fmax(pa.tpntA[2], pb.tpntA[2]);
     far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
-             zm < hi - tol &&
+             zm < hi - tol && tm > tlo + tol && tm < thi - tol &&
              Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) >
                  f->pitch + tol;
   }

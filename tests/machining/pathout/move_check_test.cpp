@@ -932,13 +932,13 @@ struct LevelIndex {
 // (0.8 from the upper touch and 0.72 from the floor's flat). Two levels
 // both hanging on the slope by their rims, at x = 7.9 and 8.4, touch it
 // 1.12 apart along it, though the lower touch lies only 1.0 under the
-// upper tool's flat: paired square across (loops and RECT passes), one
-// comes in at x = 8.15, its rim at height 1.3; paired at the nearest place
-// (an MD area's passes) the ends' measure holds and none does. A level
+// upper tool's flat: one comes in at x = 8.15, its rim at height 1.3,
+// paired square across (loops and RECT passes) or at the nearest place
+// (an MD area's passes), which lies square across here too. A level
 // on the floor at x = 7.2 and one hanging by its rim at x = 7.95, only
-// 0.9 above the floor but 1.17 from the floor tool's rim: paired square
-// across, one comes in at x = 7.575, its rim at height 0.15 (the floor
-// tool's touch, anywhere under its flat, lies only 0.9 under the other's).
+// 0.9 above the floor but 1.17 from the floor tool's rim: one comes in at
+// x = 7.575, its rim at height 0.15 (the floor tool's touch, anywhere
+// under its flat, lies only 0.9 under the other's).
 // Levels whose touches lie within the pitch (on the slope, 0.89 apart at x = 7.9
 // and 8.3), both on the floor, farther apart in plan than their pairing
 // reaches, and a ball's get none.
@@ -948,19 +948,17 @@ struct LevelFill {
   bool ball;
   int wantMade;
   double wantX, wantZ;  // the level made
-  bool squareOnly = false;  // made only where the levels pair square across
 };
 
 const LevelFill kLevelFills[] = {
     {"a level on the slope before one on the floor", 8.2, 7.4, false, 1, 7.8, 0.6},
     {"a level on the floor before one on the slope", 7.4, 8.2, false, 1, 7.8, 0.6},
-    {"two levels hanging on the slope by their rims", 7.9, 8.4, false, 1, 8.15, 1.3, true},
-    {"two levels hanging on the slope by their rims, upper first", 8.4, 7.9, false, 1, 8.15, 1.3,
-     true},
+    {"two levels hanging on the slope by their rims", 7.9, 8.4, false, 1, 8.15, 1.3},
+    {"two levels hanging on the slope by their rims, upper first", 8.4, 7.9, false, 1, 8.15, 1.3},
     {"a level on the floor, one hanging less than the pitch above it", 7.2, 7.95, false, 1,
-     7.575, 0.15, true},
+     7.575, 0.15},
     {"a level hanging less than the pitch above one on the floor", 7.95, 7.2, false, 1, 7.575,
-     0.15, true},
+     0.15},
     {"touches within the pitch", 7.9, 7.4, false, 0, 0, 0},
     {"touches on the slope within the pitch", 7.9, 8.3, false, 0, 0, 0},
     {"both on the floor", 6.0, 5.2, false, 0, 0, 0},
@@ -992,7 +990,7 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
       ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square,
                               &head, &tail, &made),
                 0);
-      const int wantMade = square || !c.squareOnly ? c.wantMade : 0;
+      const int wantMade = c.wantMade;
       EXPECT_EQ(made, wantMade);
       const int want = square ? 17 : 3;
       int n = 0;
@@ -1016,6 +1014,39 @@ TEST_F(MoveCheck, AFlatEndGetsALevelWhereTwoLevelsTouchTheSlopeFartherApartThanT
       }
       EXPECT_EQ(n, wantMade);
     }
+  }
+}
+
+// The slope above, a pass hanging on it by its rim at x = 7.9 that ends at
+// y = 4 (as at a removal area's corner) and the next at x = 8.4 from y = 5
+// on: the nearest place of the next pass's first point is the end of the
+// one before, ahead along it, not beside it. The rims touch 1.5 apart, but
+// the lower touch lies 1.0 under the upper tool's flat: the ends' measure
+// holds there and no level comes in; nor does one paired square across,
+// where nothing of the pass before lies beside it.
+TEST_F(MoveCheck, AFlatEndGetsNoLevelTowardsWhereThePassBeforeEnds) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const bool square : {false, true}) {
+    SCOPED_TRACE(square ? "square across" : "nearest place");
+    MakePath({{7.9, 2, 0}, {7.9, 4, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 0.8, kTol);
+    const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+    MakePath({{8.4, 5, 0}, {8.4, 10, 0}, {8.4, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[0].cpntA[2], 1.8, kTol);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    LevelIndex idx(a);
+    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square, &head,
+                            &tail, &made),
+              0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(head, nullptr);
   }
 }
 
@@ -1046,6 +1077,40 @@ TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
             0);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(head, nullptr);
+}
+
+// The same with a bull nose (corner 1, its flat 1.5 in radius), paired
+// both ways: on the plateau's edge at x = 8.2 its corner hangs on the edge
+// (its corners' centres at 5.954), on the floor at x = 7.4 it rests at
+// 1.0. A tool midway hangs on the edge too, lower (at 5.714) as its
+// corner rolls farther over it, but it touches the edge where the upper
+// tool touches it, nothing the two leave: no level comes in.
+TEST_F(MoveCheck, ABullNoseGetsNoLevelBesideAWallsTopEdge) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 5, 10, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_RADIUS;
+  tool_.r = 1.0;
+  tool_.rr = 1.0;
+  for (const bool square : {false, true}) {
+    SCOPED_TRACE(square ? "square across" : "nearest place");
+    MakePath({{8.2, 2, 0}, {8.2, 10, 0}, {8.2, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 5.0 + std::sqrt(0.91), kTol);
+    const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+    MakePath({{7.4, 2, 0}, {7.4, 10, 0}, {7.4, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 1.0, kTol);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    LevelIndex idx(a);
+    ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square, &head,
+                            &tail, &made),
+              0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(head, nullptr);
+  }
 }
 
 // Two square loops on the floor and slope above, the outer one (cut first)
