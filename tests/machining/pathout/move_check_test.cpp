@@ -132,6 +132,36 @@ class MoveCheck : public mchtest::BallPath {
     mesh.insert(mesh.end(), b.begin(), b.end());
     AddSurface(2, mesh);
   }
+  // Level ground z 0 for x 0 .. 10 and a concave fillet of radius 2 about
+  // the line x 10, z 2 rising from it tangent, meshed in 32 chords (its
+  // points on the circle, the chords on the air's side of it), up to a
+  // wall x 12 from z 2 to 6; y 0 .. 20. A 5 mm flat end's rim meets the
+  // fillet's foot with its centre at x 7.5; on the exact fillet it stands
+  // within TOLERANCE of the ground up to x 7.5 + sqrt(4 - 1.99^2) = 7.6997,
+  // on the chords (never lower than the circle, no more than
+  // 2 (1 - cos(pi / 128)) = 0.0006 above it) no farther, and at least to
+  // x 7.5 + 0.192, where the circle stands 0.0094 up.
+  void AddFloorAndFillet() {
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+    constexpr int kChords = 32;
+    auto arc = [](int i, double y) {
+      const double t = i * ((std::acos(-1.0) / 2) / kChords);
+      return tooldrop::V3{10 + 2 * std::sin(t), y, 2 - 2 * std::cos(t)};
+    };
+    for (int i = 0; i < kChords; ++i) {
+      for (int j = 0; j < 8; ++j) {
+        const double y0 = 2.5 * j, y1 = y0 + 2.5;
+        mesh.push_back({arc(i, y0), arc(i + 1, y0), arc(i + 1, y1)});
+        mesh.push_back({arc(i, y0), arc(i + 1, y1), arc(i, y1)});
+      }
+    }
+    for (int j = 0; j < 8; ++j) {
+      const double y0 = 2.5 * j, y1 = y0 + 2.5;
+      mesh.push_back({{12, y0, 2}, {12, y0, 6}, {12, y1, 6}});
+      mesh.push_back({{12, y0, 2}, {12, y1, 6}, {12, y1, 2}});
+    }
+    AddSurface(2, mesh);
+  }
   // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
     NewPath(pts, kUid);
@@ -718,6 +748,72 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
       const double* p = elt_.pntsSP[i].cpntA;
       EXPECT_NEAR(p[0], c.wantX[i], 2 * cal_->dist) << i;
       EXPECT_NEAR(p[2], 0.0, kTol / 4) << i;
+    }
+  }
+}
+
+// A floor from which a concave fillet rises tangent to it (a face that
+// lifts the flat end past its fold only slowly), the level at x 7 beside
+// the fold with a level a pitch off (x 6). The level slides into the fold
+// and its ends keep their places, as on the slope; but the ground beyond an
+// end, along the path, is cut by the end's flat alone, and a tool standing
+// within TOLERANCE of the ground reaches it farther on: from each kept end
+// the tool goes on along the slide to the last place where it stands so,
+// then to the slid end. A closed level, which has no ends, only slides.
+struct FilletEnd {
+  const char* name;
+  bool closed;
+  int points;  // after the slide
+};
+
+const FilletEnd kFilletEnds[] = {
+    {"an open level", false, 7},
+    {"a closed level", true, 3},
+};
+
+TEST_F(MoveCheck, AFlatEndsOpenLevelBesideAFilletReachesOnPastItsFoldAtItsEnds) {
+  AddFloorAndFillet();
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const FilletEnd& c : kFilletEnds) {
+    SCOPED_TRACE(c.name);
+    MakePath({{7, 2, 0}, {7, 10, 0}, {7, 18, 0}});
+    elt_.opnflg = c.closed ? 1 : 0;
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, elt_.pntsSP, elt_.numPnt), 0);
+    std::vector<NSplbfPlyLPnt> other(3);
+    for (int i = 0; i < 3; ++i) {
+      other[i] = NSplbfPlyLPnt{};
+      other[i].cpntA[0] = 6;
+      other[i].cpntA[1] = 2 + 8 * i;
+    }
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, other.data(), 3), 0);
+    int slid = -1;
+    const int st = kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, &idx);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(slid, 3);
+    ASSERT_EQ(elt_.numPnt, c.points);
+    const int first = c.closed ? 0 : 2;  // the slid level's first point
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      SCOPED_TRACE(i);
+      if (!c.closed && (i == 0 || i == 6)) {  // the kept ends
+        EXPECT_NEAR(p[0], 7.0, 1e-9);
+        EXPECT_NEAR(p[2], 0.0, 1e-9);
+      } else if (!c.closed && (i == 1 || i == 5)) {  // the ends' reach
+        EXPECT_NEAR(p[1], i == 1 ? 2.0 : 18.0, 1e-9);
+        EXPECT_GE(p[0], 7.5 + 0.192);
+        EXPECT_LE(p[0], 7.6997 + cal_->dist);
+        EXPECT_GE(p[2], 0.0);
+        EXPECT_LE(p[2], kTol);
+      } else {  // the slid level, on the ground at the fold
+        EXPECT_NEAR(p[1], 2 + 8 * (i - first), 1e-9);
+        EXPECT_GE(p[0], 7.5 - 2 * cal_->dist);
+        EXPECT_LT(p[0], 7.5 + 0.192);
+        EXPECT_NEAR(p[2], 0.0, kTol / 4);
+      }
     }
   }
 }
