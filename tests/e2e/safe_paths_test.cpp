@@ -325,7 +325,6 @@ const OpenFault kOpenFaults[] = {
     {"L pocket RECT ball", "0.080 left, 0.041 allowed, at (47.0, 44.3) by the area's far side"},
     {"L pocket MIDRECT ball", "0.067 left, 0.041 allowed, at (59.5, 2.7)"},
     {"L pocket 2DGUIDE flat end", "0.121 left, 0.047 allowed, at (39.0, 36.0) on a wall"},
-    {"fillet 2DCLOSE flat end", "0.830 left, 0.386 allowed, at (19.5, 19.8) on the fillet"},
 };
 
 bool Open(const std::string& name) {

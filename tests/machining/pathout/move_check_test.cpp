@@ -1143,6 +1143,84 @@ TEST_F(MoveCheck, AFlatEndGetsNoLevelBesideAWallsTopEdge) {
   EXPECT_EQ(head, nullptr);
 }
 
+// A floor, a slope z = 2 (x - 10) up to z 2 at x 11, a wall x 11 from there
+// up to a plateau z 6: where loops close in on a narrow middle from both
+// sides, a loop (at x 8.45, its rim on the slope 1.9 up) has a level cut
+// before on the plateau's edge beside it (x 8.6) and one on the floor on
+// its other side (x 7.4). Square across, the nearest is the one on the
+// edge, and the tool midway rests as high as it: nothing to fill there.
+// Its neighbour down the slope is the level on the floor, whose touch lies
+// 2.17 from the loop's: a level comes in midway (x 7.925, 0.85 up), and
+// more between it and each side, none towards the plateau. Alone beside
+// the edge, or with the level below within the pitch (x 8.1: its touch
+// 0.78 from the loop's), it gets none.
+struct TopFill {
+  const char* name;
+  std::vector<double> before;  // x of the levels cut before
+  bool wantMidway;             // a level at x 7.925
+};
+
+const TopFill kTopFills[] = {
+    {"the level below within reach", {7.4, 8.6}, true},
+    {"the plateau's edge alone", {8.6}, false},
+    {"the level below within the pitch", {8.1, 8.6}, false},
+};
+
+TEST_F(MoveCheck, ALoopBesideAWallsTopEdgeGetsItsLevelsFromTheLevelBelowIt) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 11, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 6, 11, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  for (int j = 0; j < 8; ++j) {
+    const double y0 = 2.5 * j, y1 = y0 + 2.5;
+    mesh.push_back({{11, y0, 2}, {11, y0, 6}, {11, y1, 6}});
+    mesh.push_back({{11, y0, 2}, {11, y1, 6}, {11, y1, 2}});
+  }
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const TopFill& c : kTopFills) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<NSplbfPlyLPnt>> before;
+    for (const double x : c.before) {
+      MakePath({{x, 2, 0}, {x, 10, 0}, {x, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      before.emplace_back(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+    }
+    MakePath({{8.45, 2, 0}, {8.45, 10, 0}, {8.45, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 1.9, kTol);
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    for (const auto& l : before)
+      ASSERT_EQ(kvnLvlIdxAdd(&idx, l.data(), static_cast<int>(l.size())), 0);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    const int st = kvnFillLevels(&idx, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true,
+                                 &head, &tail, &made);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(made > 0, c.wantMidway) << made;
+    int midway = 0;
+    for (NSplbfEltPPts* e = head; e != nullptr;) {
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        EXPECT_GT(p[0], 7.4) << i;
+        EXPECT_LT(p[0], 8.45) << i;
+        // The slope's height under the rim: the flat hangs on it.
+        EXPECT_NEAR(p[2], 2 * (p[0] + 2.5 - 10), kTol / 4) << i;
+        if (std::fabs(p[0] - 7.925) < 1e-9) ++midway;
+      }
+      NSplbfEltPPts* next = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = next;
+    }
+    EXPECT_EQ(midway, c.wantMidway ? 17 : 0);
+  }
+}
+
 // Two square loops on the floor and slope above, the outer one (cut first)
 // hanging on the slope by its rim along its right side at x = 8.2, its top
 // and bottom sides 1.45 from the inner one's. Near the inner loop's turns
