@@ -481,6 +481,39 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
   return 0;
 }
 
+// How far the kept end k of an open level reaches on along its slide,
+// from its slid place d0 across its path: to the last place where the tool
+// still stands within TOLERANCE of the ground it rests on at k. The ground
+// beyond the end, along the path, is cut by the end's flat alone, which
+// reaches it only as far as its centre goes: where the face rises from the
+// ground tangent to it (a fillet), the flat lifts only slowly past its
+// fold, and a tool standing there a little lifted cuts ground beyond the
+// end that the fold leaves. 1 with the place in *q when it lies more than
+// TOLERANCE past d0, 0 none; -2 a drop failed.
+int EndReach(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int k, double d0, double pitch,
+             NSplbfPlyLPnt* q) {
+  const double tol = cal->tol;
+  const double rest = sl.pts[k].cpntA[2];
+  NSplbfPlyLPnt probe[kSteps];
+  for (int j = 0; j < kSteps; ++j)
+    Place(sl, k, sl.side[k] * (d0 + pitch * (j + 1) / kSteps), &probe[j]);
+  if (mch::DropWholeTool(tar, cal, kSteps, probe) < 0) return -2;
+  int j = 0;
+  while (j < kSteps && std::fabs(probe[j].cpntA[2] - rest) <= tol) ++j;
+  if (j == kSteps) return 0;  // no face within the pitch
+  double lo = d0 + pitch * j / kSteps, hi = d0 + pitch * (j + 1) / kSteps;
+  for (int r = 0; r < kHalvings; ++r) {
+    const double mid = 0.5 * (lo + hi);
+    Place(sl, k, sl.side[k] * mid, q);
+    if (mch::DropWholeTool(tar, cal, 1, q) < 0) return -2;
+    (std::fabs(q->cpntA[2] - rest) <= tol ? lo : hi) = mid;
+  }
+  if (!(lo - d0 > tol)) return 0;
+  Place(sl, k, sl.side[k] * lo, q);
+  if (mch::DropWholeTool(tar, cal, 1, q) < 0) return -2;
+  return std::fabs(q->cpntA[2] - rest) <= tol ? 1 : 0;
+}
+
 // Whether e is a path of an upright flat or bull-nose end, of at least
 // `least` points, that the fold steps work on with the positive `step`
 // (pitch or reach): 1 yes, 0 nothing to do, -1 arguments missing.
@@ -569,6 +602,14 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   const bool keepFirst = open && to[0] >= 0 && round[0] == 0;
   const bool keepLast = open && to[n - 1] >= 0 && round[n - 1] == 0;
   const NSplbfPlyLPnt first = pts[0], last = pts[n - 1];
+  NSplbfPlyLPnt reach[2];
+  int reaches[2] = {0, 0};
+  for (int s = 0; s < 2; ++s) {
+    const int k = s == 0 ? 0 : n - 1;
+    if (!(s == 0 ? keepFirst : keepLast)) continue;
+    reaches[s] = EndReach(sl, tar, cal, k, std::fmin(sl.lo[k], most), pitch, &reach[s]);
+    if (reaches[s] < 0) return reaches[s];
+  }
   if (alone > 0) {
     auto* ext = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n));
     auto* has = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(n));
@@ -582,13 +623,15 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   }
   if (keepFirst || keepLast) {
     const int m0 = e->numPnt;
-    const int m1 = m0 + (keepFirst ? 1 : 0) + (keepLast ? 1 : 0);
+    const int m1 = m0 + (keepFirst ? 1 : 0) + (keepLast ? 1 : 0) + reaches[0] + reaches[1];
     auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m1, sizeof(NSplbfPlyLPnt)));
     if (out == nullptr) return -1;
     int o = 0;
     if (keepFirst) out[o++] = first;
+    if (reaches[0] != 0) PutExt(first, reach[0], &out[o++]);
     std::memcpy(&out[o], e->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(m0));
     o += m0;
+    if (reaches[1] != 0) PutExt(last, reach[1], &out[o++]);
     if (keepLast) out[o++] = last;
     BmFreeArea(e->pntsSP);
     e->pntsSP = out;

@@ -271,42 +271,23 @@ int MakeLevel(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, const NSplbfPlyLPnt
   return st;
 }
 
-// The levels between a (dropped) and b (dropped): the runs of b's points
-// whose tool and the tool at the place square across on a within reach
-// touch the part farther from each other's end than the pitch, the tool
-// midway standing between their heights, each run grown by a point on
-// either side (b's points a pitch apart at most). 0; -1; -2.
-int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
+// The tools at b's points pts and at their places at[] (a point unpaired
+// at itself) and midway dropped, and which pairs touch too far apart
+// (far[k]): the tool at the place and that at the point touch the part
+// farther from each other's end than the pitch, the tool midway standing
+// between their heights; and which pairs have the tool midway resting as
+// high as the higher of them (topped[k]), as at a wall's top edge, where it
+// would touch nothing the two leave. 0; -1 no memory; -2 a drop failed.
+int Judge(const Fill* f, const NSplbfPlyLPnt* pts, int nb, const double (*at)[2],
+          NSplbfPlyLPnt* probe, std::uint8_t* far, std::uint8_t* topped) {
   BmAreaSet held{f->uid};
-  int nb = 0;
-  const NSplbfPlyLPnt* pts = Dense(f, &held, b, &nb);
-  if (pts == nullptr) return -1;
-  auto* at = held.Take<double[2]>(nb);
-  auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
-  auto* far = held.Take<std::uint8_t>(nb);
   auto* across = held.Take<std::uint8_t>(nb);
   auto* rims = held.Take<std::uint8_t>(nb);
   auto* hang = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(nb));
-  if (at == nullptr || probe == nullptr || far == nullptr || across == nullptr ||
-      rims == nullptr || hang == nullptr) {
-    return -1;
-  }
+  if (across == nullptr || rims == nullptr || hang == nullptr) return -1;
   for (int k = 0; k < nb; ++k) {
-    bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
-                            : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
-    // A level cut before through the point itself (a RECT's passes up a
-    // wall, over one line in plan) stood the tool there already, and the
-    // gap beside it got its levels then.
-    double on[2];
-    if (paired && f->square && kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], on) &&
-        std::hypot(on[0] - pts[k].cpntA[0], on[1] - pts[k].cpntA[1]) <= f->cal->tol) {
-      paired = false;
-    }
-    if (!paired) {
-      at[k][0] = pts[k].cpntA[0];
-      at[k][1] = pts[k].cpntA[1];
-    }
-    across[k] = paired && Across(*f, pts, nb, k, at[k]) ? 1 : 0;
+    const bool placed = at[k][0] != pts[k].cpntA[0] || at[k][1] != pts[k].cpntA[1];
+    across[k] = placed && Across(*f, pts, nb, k, at[k]) ? 1 : 0;
     for (int s = 0; s < 3; ++s) {
       NSplbfPlyLPnt& q = probe[3 * k + s];
       q = pts[k];
@@ -324,18 +305,96 @@ int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
     const double d = std::hypot(at[k][0] - pts[k].cpntA[0], at[k][1] - pts[k].cpntA[1]);
     const double lo = std::fmin(pa.cpntA[2], pb.cpntA[2]);
     const double hi = std::fmax(pa.cpntA[2], pb.cpntA[2]);
-    // A tool midway that rests as high as one of them, as at a wall's top
-    // edge, would touch nothing the two leave; nor one that touches as high
-    // as the higher touch or as low as the lower: a bull nose beside a
-    // wall's top edge hangs on the edge by its corner, lower than the tool
-    // resting on the top, but touches only the edge that tool touches.
+    const bool paired = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor;
+    topped[k] = paired && zm >= hi - tol ? 1 : 0;
+    // Nor one that touches as high as the higher touch or as low as the
+    // lower: a bull nose beside a wall's top edge hangs on the edge by its
+    // corner, lower than the tool resting on the top, but touches only the
+    // edge that tool touches.
     const double tm = probe[3 * k + 1].tpntA[2];
     const double tlo = std::fmin(pa.tpntA[2], pb.tpntA[2]);
     const double thi = std::fmax(pa.tpntA[2], pb.tpntA[2]);
-    far[k] = d > tol && d <= kvnFillReach * f->pitch && lo > kNoFloor && zm > lo + tol &&
-             zm < hi - tol && tm > tlo + tol && tm < thi - tol &&
+    far[k] = paired && zm > lo + tol && zm < hi - tol && tm > tlo + tol && tm < thi - tol &&
              Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) >
                  f->pitch + tol;
+  }
+  return 0;
+}
+
+// Where a point of a loop is paired square across with a level whose tool
+// and its own stand at a wall's top edge (topped), the level on its other
+// side is its neighbour down the wall: where loops close in on a narrow
+// middle from both sides in plan, the nearest level across can be the one
+// on the wall's top, while the face between the point and the level below
+// it is cut by neither. Those points are paired anew on the side away from
+// the top: the pairs that touch too far apart there (far) take the new
+// place, and so do the points beside such a run, which frame its level.
+// 0; -1; -2.
+int AwayFromTops(const Fill* f, KvnLvlIdx* a, const NSplbfPlyLPnt* pts, int nb, double (*at)[2],
+                 NSplbfPlyLPnt* probe, std::uint8_t* far, const std::uint8_t* topped) {
+  int m = 0;
+  for (int k = 0; k < nb; ++k) m += topped[k];
+  if (m == 0) return 0;
+  BmAreaSet held{f->uid};
+  auto* other = held.Take<double[2]>(nb);
+  auto* far2 = held.Take<std::uint8_t>(nb);
+  auto* top2 = held.Take<std::uint8_t>(nb);
+  if (other == nullptr || far2 == nullptr || top2 == nullptr) return -1;
+  for (int k = 0; k < nb; ++k) {
+    const double shun[2] = {at[k][0] - pts[k].cpntA[0], at[k][1] - pts[k].cpntA[1]};
+    if (topped[k] == 0 || !kvnLvlPairAway(a, pts, nb, k, f->cal->tol, shun, other[k])) {
+      other[k][0] = pts[k].cpntA[0];
+      other[k][1] = pts[k].cpntA[1];
+    }
+  }
+  if (int st = Judge(f, pts, nb, other, probe, far2, top2); st != 0) return st;
+  auto moved = [&](int k) {
+    return other[k][0] != pts[k].cpntA[0] || other[k][1] != pts[k].cpntA[1];
+  };
+  for (int k = 0; k < nb; ++k) {
+    const bool beside = (k > 0 && far2[k - 1] != 0) || (k + 1 < nb && far2[k + 1] != 0);
+    if (far2[k] == 0 && !(far[k] == 0 && beside && moved(k))) continue;
+    at[k][0] = other[k][0];
+    at[k][1] = other[k][1];
+    if (far2[k] != 0) far[k] = 1;
+  }
+  return 0;
+}
+
+// The levels between a (dropped) and b (dropped): the runs of b's points
+// whose tool and the tool at the place square across on a within reach
+// touch the part farther from each other's end than the pitch, the tool
+// midway standing between their heights, each run grown by a point on
+// either side (b's points a pitch apart at most). 0; -1; -2.
+int Between(Fill* f, KvnLvlIdx* a, const NSplbfEltPPts* b, int depth) {
+  BmAreaSet held{f->uid};
+  int nb = 0;
+  const NSplbfPlyLPnt* pts = Dense(f, &held, b, &nb);
+  if (pts == nullptr) return -1;
+  auto* at = held.Take<double[2]>(nb);
+  auto* probe = held.Take<NSplbfPlyLPnt>(3 * static_cast<std::int64_t>(nb));  // a, mid, b
+  auto* far = held.Take<std::uint8_t>(nb);
+  auto* topped = held.Take<std::uint8_t>(nb);
+  if (at == nullptr || probe == nullptr || far == nullptr || topped == nullptr) return -1;
+  for (int k = 0; k < nb; ++k) {
+    bool paired = f->square ? kvnLvlPair(a, pts, nb, k, f->cal->tol, at[k])
+                            : kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], at[k]);
+    // A level cut before through the point itself (a RECT's passes up a
+    // wall, over one line in plan) stood the tool there already, and the
+    // gap beside it got its levels then.
+    double on[2];
+    if (paired && f->square && kvnLvlNear(a, pts[k].cpntA[0], pts[k].cpntA[1], on) &&
+        std::hypot(on[0] - pts[k].cpntA[0], on[1] - pts[k].cpntA[1]) <= f->cal->tol) {
+      paired = false;
+    }
+    if (!paired) {
+      at[k][0] = pts[k].cpntA[0];
+      at[k][1] = pts[k].cpntA[1];
+    }
+  }
+  if (int st = Judge(f, pts, nb, at, probe, far, topped); st != 0) return st;
+  if (f->square) {
+    if (int st = AwayFromTops(f, a, pts, nb, at, probe, far, topped); st != 0) return st;
   }
   for (int k = 0; k < nb;) {
     if (far[k] == 0) {

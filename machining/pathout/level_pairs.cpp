@@ -106,9 +106,12 @@ void EachSegNear(KvnLvlIdx* x, double x0, double x1, double y0, double y1, Visit
 }
 
 // The nearest hit within reach (|t| above `skip`) of the line through p
-// along the unit normal n on the filed segments; *best holds the distance
-// of the hit found so far and is lowered by a nearer one.
-void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* best, double* at) {
+// along the unit normal n on the filed segments, on the side of p away from
+// `shun` when that is given; *best holds the distance of the hit found so
+// far and is lowered by a nearer one.
+void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, const double* shun,
+         double* best, double* at) {
+  const double toward = shun != nullptr ? n[0] * shun[0] + n[1] * shun[1] : 0.0;
   const double rx = x->reach * std::fabs(n[0]), ry = x->reach * std::fabs(n[1]);
   EachSegNear(x, p[0] - rx, p[0] + rx, p[1] - ry, p[1] + ry, [&](int, const double* g) {
     const double d[2] = {g[2] - g[0], g[3] - g[1]};
@@ -118,6 +121,7 @@ void Hit(KvnLvlIdx* x, const double* p, const double* n, double skip, double* be
     const double t = (w[0] * d[1] - w[1] * d[0]) / den;
     const double u = (w[0] * n[1] - w[1] * n[0]) / den;
     if (u < 0.0 || u > 1.0 || std::fabs(t) <= skip || std::fabs(t) >= *best) return;
+    if (shun != nullptr && !(t * toward < 0.0)) return;
     *best = std::fabs(t);
     at[0] = p[0] + t * n[0];
     at[1] = p[1] + t * n[1];
@@ -171,6 +175,11 @@ int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n) {
 }
 
 bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at) {
+  return kvnLvlPairAway(x, pts, n, k, skip, nullptr, at);
+}
+
+bool kvnLvlPairAway(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip,
+                    const double* shun, double* at) {
   if (x->head == nullptr || x->numSeg < 1 || k < 0 || k >= n) return false;
   const double* p = pts[k].cpntA;
   double best = x->reach;
@@ -181,7 +190,7 @@ bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double ski
     const double len = std::hypot(q[0] - p[0], q[1] - p[1]);
     if (!(len > 0.0)) continue;
     const double nrm[2] = {(p[1] - q[1]) / len, (q[0] - p[0]) / len};
-    Hit(x, p, nrm, skip, &best, at);
+    Hit(x, p, nrm, skip, shun, &best, at);
   }
   return best < x->reach;
 }

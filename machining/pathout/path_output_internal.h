@@ -220,6 +220,10 @@ int kvnLvlIdxAdd(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n);
 // through the point itself is no neighbour of it) into at[0..1]. false
 // when none does.
 bool kvnLvlPair(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip, double* at);
+// The same on the side of the point away from the plan direction shun[0..1]
+// alone (shun null: either side).
+bool kvnLvlPairAway(KvnLvlIdx* x, const NSplbfPlyLPnt* pts, int n, int k, double skip,
+                    const double* shun, double* at);
 // The nearest place in plan to (px, py) on the filed segments within the
 // index's reach into at[0..1] (of equally near ones, that on the segment
 // filed first). false when none lies within reach.

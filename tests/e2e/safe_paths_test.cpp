@@ -322,10 +322,6 @@ const OpenFault kOpenFaults[] = {
     {"L pocket GUIDE bull nose", "0.187 left, 0.065 allowed, at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.080 left, 0.041 allowed, at (47.0, 44.3) by the area's far side"},
     {"L pocket MIDRECT ball", "0.088 left, 0.041 allowed, at (2.5, 4.9) by an oblique valley"},
-    {"fillet RECT flat end",
-     "0.026 left, 0.000 allowed, at (33.0, 17.9) on the floor beyond the passes' ends by the "
-     "fillet's foot"},
-    {"fillet 2DCLOSE flat end", "0.830 left, 0.386 allowed, at (19.5, 19.8) on the fillet"},
 };
 
 bool Open(const std::string& name) {

@@ -133,6 +133,36 @@ class MoveCheck : public mchtest::BallPath {
     mesh.insert(mesh.end(), b.begin(), b.end());
     AddSurface(2, mesh);
   }
+  // Level ground z 0 for x 0 .. 10 and a concave fillet of radius 2 about
+  // the line x 10, z 2 rising from it tangent, meshed in 32 chords (its
+  // points on the circle, the chords on the air's side of it), up to a
+  // wall x 12 from z 2 to 6; y 0 .. 20. A 5 mm flat end's rim meets the
+  // fillet's foot with its centre at x 7.5; on the exact fillet it stands
+  // within TOLERANCE of the ground up to x 7.5 + sqrt(4 - 1.99^2) = 7.6997,
+  // on the chords (never lower than the circle, no more than
+  // 2 (1 - cos(pi / 128)) = 0.0006 above it) no farther, and at least to
+  // x 7.5 + 0.192, where the circle stands 0.0094 up.
+  void AddFloorAndFillet() {
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+    constexpr int kChords = 32;
+    auto arc = [](int i, double y) {
+      const double t = i * ((std::acos(-1.0) / 2) / kChords);
+      return tooldrop::V3{10 + 2 * std::sin(t), y, 2 - 2 * std::cos(t)};
+    };
+    for (int i = 0; i < kChords; ++i) {
+      for (int j = 0; j < 8; ++j) {
+        const double y0 = 2.5 * j, y1 = y0 + 2.5;
+        mesh.push_back({arc(i, y0), arc(i + 1, y0), arc(i + 1, y1)});
+        mesh.push_back({arc(i, y0), arc(i + 1, y1), arc(i, y1)});
+      }
+    }
+    for (int j = 0; j < 8; ++j) {
+      const double y0 = 2.5 * j, y1 = y0 + 2.5;
+      mesh.push_back({{12, y0, 2}, {12, y0, 6}, {12, y1, 6}});
+      mesh.push_back({{12, y0, 2}, {12, y1, 6}, {12, y1, 2}});
+    }
+    AddSurface(2, mesh);
+  }
   // The element path of the points (tool centres), its box empty.
   void MakePath(const Pts& pts) {
     NewPath(pts, kUid);
@@ -723,6 +753,72 @@ TEST_F(MoveCheck, AFlatEndsLevelWithNothingBeyondItKeepsItsPlaceAndGoesRoundTheF
   }
 }
 
+// A floor from which a concave fillet rises tangent to it (a face that
+// lifts the flat end past its fold only slowly), the level at x 7 beside
+// the fold with a level a pitch off (x 6). The level slides into the fold
+// and its ends keep their places, as on the slope; but the ground beyond an
+// end, along the path, is cut by the end's flat alone, and a tool standing
+// within TOLERANCE of the ground reaches it farther on: from each kept end
+// the tool goes on along the slide to the last place where it stands so,
+// then to the slid end. A closed level, which has no ends, only slides.
+struct FilletEnd {
+  const char* name;
+  bool closed;
+  int points;  // after the slide
+};
+
+const FilletEnd kFilletEnds[] = {
+    {"an open level", false, 7},
+    {"a closed level", true, 3},
+};
+
+TEST_F(MoveCheck, AFlatEndsOpenLevelBesideAFilletReachesOnPastItsFoldAtItsEnds) {
+  AddFloorAndFillet();
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const FilletEnd& c : kFilletEnds) {
+    SCOPED_TRACE(c.name);
+    MakePath({{7, 2, 0}, {7, 10, 0}, {7, 18, 0}});
+    elt_.opnflg = c.closed ? 1 : 0;
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, elt_.pntsSP, elt_.numPnt), 0);
+    std::vector<NSplbfPlyLPnt> other(3);
+    for (int i = 0; i < 3; ++i) {
+      other[i] = NSplbfPlyLPnt{};
+      other[i].cpntA[0] = 6;
+      other[i].cpntA[1] = 2 + 8 * i;
+    }
+    ASSERT_EQ(kvnLvlIdxAdd(&idx, other.data(), 3), 0);
+    int slid = -1;
+    const int st = kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid, &idx);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(slid, 3);
+    ASSERT_EQ(elt_.numPnt, c.points);
+    const int first = c.closed ? 0 : 2;  // the slid level's first point
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      SCOPED_TRACE(i);
+      if (!c.closed && (i == 0 || i == 6)) {  // the kept ends
+        EXPECT_NEAR(p[0], 7.0, 1e-9);
+        EXPECT_NEAR(p[2], 0.0, 1e-9);
+      } else if (!c.closed && (i == 1 || i == 5)) {  // the ends' reach
+        EXPECT_NEAR(p[1], i == 1 ? 2.0 : 18.0, 1e-9);
+        EXPECT_GE(p[0], 7.5 + 0.192);
+        EXPECT_LE(p[0], 7.6997 + cal_->dist);
+        EXPECT_GE(p[2], 0.0);
+        EXPECT_LE(p[2], kTol);
+      } else {  // the slid level, on the ground at the fold
+        EXPECT_NEAR(p[1], 2 + 8 * (i - first), 1e-9);
+        EXPECT_GE(p[0], 7.5 - 2 * cal_->dist);
+        EXPECT_LT(p[0], 7.5 + 0.192);
+        EXPECT_NEAR(p[2], 0.0, kTol / 4);
+      }
+    }
+  }
+}
+
 // The same floor and slope, the level at x 7.8 inside the flat end's fold:
 // the ball the levels are laid for still rests on the floor there, but the
 // end's rim rests on the slope and holds it 0.3 above the floor, which
@@ -1110,6 +1206,84 @@ TEST_F(MoveCheck, ABullNoseGetsNoLevelBesideAWallsTopEdge) {
               0);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(head, nullptr);
+  }
+}
+
+// A floor, a slope z = 2 (x - 10) up to z 2 at x 11, a wall x 11 from there
+// up to a plateau z 6: where loops close in on a narrow middle from both
+// sides, a loop (at x 8.45, its rim on the slope 1.9 up) has a level cut
+// before on the plateau's edge beside it (x 8.6) and one on the floor on
+// its other side (x 7.4). Square across, the nearest is the one on the
+// edge, and the tool midway rests as high as it: nothing to fill there.
+// Its neighbour down the slope is the level on the floor, whose touch lies
+// 2.17 from the loop's: a level comes in midway (x 7.925, 0.85 up), and
+// more between it and each side, none towards the plateau. Alone beside
+// the edge, or with the level below within the pitch (x 8.1: its touch
+// 0.78 from the loop's), it gets none.
+struct TopFill {
+  const char* name;
+  std::vector<double> before;  // x of the levels cut before
+  bool wantMidway;             // a level at x 7.925
+};
+
+const TopFill kTopFills[] = {
+    {"the level below within reach", {7.4, 8.6}, true},
+    {"the plateau's edge alone", {8.6}, false},
+    {"the level below within the pitch", {8.1, 8.6}, false},
+};
+
+TEST_F(MoveCheck, ALoopBesideAWallsTopEdgeGetsItsLevelsFromTheLevelBelowIt) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 20, 8);
+  const std::vector<tooldrop::Tri> slope = tooldrop::PlaneMesh(2, 0, -20, 10, 11, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 6, 11, 20, 0, 20, 8);
+  mesh.insert(mesh.end(), slope.begin(), slope.end());
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  for (int j = 0; j < 8; ++j) {
+    const double y0 = 2.5 * j, y1 = y0 + 2.5;
+    mesh.push_back({{11, y0, 2}, {11, y0, 6}, {11, y1, 6}});
+    mesh.push_back({{11, y0, 2}, {11, y1, 6}, {11, y1, 2}});
+  }
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const TopFill& c : kTopFills) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<NSplbfPlyLPnt>> before;
+    for (const double x : c.before) {
+      MakePath({{x, 2, 0}, {x, 10, 0}, {x, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      before.emplace_back(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+    }
+    MakePath({{8.45, 2, 0}, {8.45, 10, 0}, {8.45, 18, 0}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    ASSERT_NEAR(elt_.pntsSP[1].cpntA[2], 1.9, kTol);
+    KvnLvlIdx idx{};
+    const double box[4] = {0, 20, 0, 20};
+    ASSERT_EQ(kvnLvlIdxInit(&idx, kUid, box, kvnFillReach * 1.0, 16), 0);
+    for (const auto& l : before)
+      ASSERT_EQ(kvnLvlIdxAdd(&idx, l.data(), static_cast<int>(l.size())), 0);
+    NSplbfEltPPts *head = nullptr, *tail = nullptr;
+    int made = -1;
+    const int st = kvnFillLevels(&idx, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, true,
+                                 &head, &tail, &made);
+    kvnLvlIdxFree(&idx);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(made > 0, c.wantMidway) << made;
+    int midway = 0;
+    for (NSplbfEltPPts* e = head; e != nullptr;) {
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* p = e->pntsSP[i].cpntA;
+        EXPECT_GT(p[0], 7.4) << i;
+        EXPECT_LT(p[0], 8.45) << i;
+        // The slope's height under the rim: the flat hangs on it.
+        EXPECT_NEAR(p[2], 2 * (p[0] + 2.5 - 10), kTol / 4) << i;
+        if (std::fabs(p[0] - 7.925) < 1e-9) ++midway;
+      }
+      NSplbfEltPPts* next = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = next;
+    }
+    EXPECT_EQ(midway, c.wantMidway ? 17 : 0);
   }
 }
 
