@@ -254,7 +254,11 @@ int kvnMCUSub01(NSkvnfOffAreaDat* src, NSkvnfOffAreaDat** outP) {
   for (int l = 1; l < src->numLine; ++l) {
     NSkvnfUnCutRng* s = areaLine(src, l);
     if (!hasRanges(s)) continue;
-    if (int st = kvnMCUSub02(s, areaLine(*outP, l), false); st != 0) return BdgFail(st);
+    // With copies of their point lines, as the boundary lines: an area line
+    // has no scan line, and without its points the CL that clip the check
+    // region would find nothing on it (a RECT's far side beside the passes'
+    // ends would stay whole, and the CL traced there stop short of it).
+    if (int st = kvnMCUSub02(s, areaLine(*outP, l), true); st != 0) return BdgFail(st);
   }
   return 0;
 }

@@ -225,6 +225,75 @@ TEST_F(CheckRegion, CheckRangesOfEachClipTypeReleasedToTheLastByte) {
   cliptest::FreeLine(&y[0]);
 }
 
+// The check region's area lines carry copies of their point lines, so that
+// the CL that clip the check region (the additional CL's level, the
+// half-pitch CL) clip them as they clip its scan lines: without the points
+// the clip of an area line found nothing, the stretch of a RECT's far side
+// beside the passes' ends stayed whole and the CL traced there stopped
+// short of it.
+TEST_F(CheckRegion, CheckAreaLinesAreClippedByTheCLLikeItsScanLines) {
+  NSkvnxPrmSet.slvPrmSP->areTyp = 1;  // RECT
+  const std::int32_t savedBnd = NSkvnxBondHold;
+  NSkvnxBondHold = 0;
+  std::vector<NSkvnfUnCutRng> x(1), y(1);
+  cliptest::FillLine(&x[0], 1, 0.0, 31, {});
+  cliptest::FillLine(&y[0], 3, 0.0, 31, {});
+  NSkvnfUnCutRegion ucr{};
+  ucr.numScnX = ucr.numScnY = 1;
+  ucr.xScnSP = x.data();
+  ucr.yScnSP = y.data();
+  struct AreaCase {
+    const char* name;
+    std::vector<P2> cl;  // the clipping CL
+  };
+  // The far side x = 1 was cut after y 17 (check range y 17 .. 20).
+  const AreaCase cases[] = {
+      {"a pass ending beside it", {{6.0, 18.5}, {1.2, 18.5}}},
+      {"a pass crossing it", {{-3.0, 16.0}, {5.0, 21.0}}},
+      {"a pass far from it", {{6.0, 10.0}, {3.0, 10.0}}},
+  };
+  for (const AreaCase& c : cases) {
+    NSkvnfOffAreaDat* oad = nullptr;
+    ASSERT_EQ(NSkvnMakIniOA(1, 4, &oad), 0);
+    NSkvnfScnRng cut = cliptest::Range(7, 1.0, 2.0, 20.0);
+    cut.clpEdS = cliptest::End(7, 1.0, 17.0, 2);
+    cut.clpEdS.clip = 2;
+    cut.clip = 1;
+    cliptest::FillLine(oad->astLinSP, 7, 1.0, 31, {cut});
+    NSkvnfUnCutRegion* cu = nullptr;
+    NSkvnfOffAreaDat* co = nullptr;
+    NSkvnfBndLine* cb = nullptr;
+    ASSERT_EQ(NSkvnMkChkUcr(&ucr, oad, nullptr, &cu, &co, &cb), 0) << c.name;
+    ASSERT_EQ(spans(*co->astLinSP), (std::vector<P2>{{17, 20}})) << c.name;
+    // The half-pitch clip (centre spacing, half the pitch).
+    NSkvnxClipStatus = -40;
+    cliptest::ClipCL cl(c.cl, 9);
+    NSkvnMakAreBD(&cl.elt, &co);
+    const std::vector<P2> want =
+        cliptest::Remaining(c.cl, NSkvnxSwpRadA[3], 7, 1.0, 17.0, 20.0);
+    const std::vector<P2> got = spans(*co->astLinSP);
+    ASSERT_EQ(got.size(), want.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << c.name;
+      EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << c.name;
+    }
+    ASSERT_EQ(NSkvnFreUcr00(cu), 0);
+    NSkvnfUnCutRng* slots[4] = {co->basLinSP, co->astLinSP, co->arAstLinSA[0], co->arAstLinSA[1]};
+    NSkvnfUnCutRng* src[4] = {oad->basLinSP, oad->astLinSP, oad->arAstLinSA[0], oad->arAstLinSA[1]};
+    for (NSkvnfOffAreaDat* d : {co, oad}) {
+      for (NSkvnfUnCutRng* s : d == co ? slots : src) {
+        cliptest::FreeLine(s);
+        BmFreeArea(s);
+      }
+      BmFreeArea(d->offPntsSP);
+      BmFreeArea(d);
+    }
+  }
+  NSkvnxBondHold = savedBnd;
+  cliptest::FreeLine(&x[0]);
+  cliptest::FreeLine(&y[0]);
+}
+
 // ---------------------------------------------------------------------------
 // CL for a half-pitch clip
 // ---------------------------------------------------------------------------
