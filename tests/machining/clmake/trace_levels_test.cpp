@@ -423,11 +423,10 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
             for (const NSkvnfCLInf* p : prev) {
               if (p->clType != NSkvncCLHalfP) near = std::min(near, DistToCL(p->clPtrSP, x, y));
             }
-            // Where the CL of a level part, half-pitch CL lie between them;
-            // one round a corner pocket that a half-pitch CL of the level
-            // bounds lies half the pitch from that CL too.
+            // Where the CL of a level part, half-pitch CL lie between them.
             for (const NSkvnfCLInf* p : cur) {
-              if (!pitchCL && p != c) near = std::min(near, DistToCL(p->clPtrSP, x, y));
+              if (!pitchCL && p->clType != NSkvncCLHalfP)
+                near = std::min(near, DistToCL(p->clPtrSP, x, y));
             }
             // Range ends lie at the step; chords across a rounded corner
             // sag a little inside it.
