@@ -476,16 +476,21 @@ double gapSpan() {
 
 // How far a point may lie from every CL: for a ball of radius r, where it
 // is left what two passes at the pitch p leave midway on a plane,
-// sqrt(r * r + p * p / 4) - r, and TOLERANCE more. -1 for other tools and
-// on the 2D kinds, whose small CL go by their span alone: there each CL
-// kept comes with an approach and a retract in place of a pick feed, and
-// on the 2D example the straight move from a retract to the next approach
-// came within 2.88 of the part for a ball of radius 3.
+// sqrt(r * r + p * p / 4) - r, and TOLERANCE more. Asked on a 3D RECT
+// only, whose open passes meet the far side at a slant and leave wedges
+// between their ends (0.78 from every CL for a pitch of 1 and a ball of
+// radius 3). -1 elsewhere and for other tools: their small CL go by their
+// span alone, the pockets at the corners of a trace reaching a few
+// hundredths past half the pitch. On the 2D kinds a CL kept would come
+// with an approach and a retract in place of a pick feed (on the 2D example
+// case the straight move from a retract to the next approach came within
+// 2.88 of the part for a ball of radius 3).
 double gapReach() {
   const double p = 2.0 * NSkvnxSwpRadA[3];
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  if (NSkvnxAreDim != 2 || cal == nullptr || cal->ctTlSetSP == nullptr ||
-      cal->ctTlSetSP->tltyp != NSPRJ_BALL || !(cal->toolRad > 0.0) || !(cal->tol > 0.0)) {
+  if (NSkvnxAreDim != 2 || areaType() != kRect || cal == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->tltyp != NSPRJ_BALL ||
+      !(cal->toolRad > 0.0) || !(cal->tol > 0.0)) {
     return -1.0;
   }
   const double r = cal->toolRad;
