@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -253,7 +254,11 @@ int kvnMCUSub01(NSkvnfOffAreaDat* src, NSkvnfOffAreaDat** outP) {
   for (int l = 1; l < src->numLine; ++l) {
     NSkvnfUnCutRng* s = areaLine(src, l);
     if (!hasRanges(s)) continue;
-    if (int st = kvnMCUSub02(s, areaLine(*outP, l), false); st != 0) return BdgFail(st);
+    // With copies of their point lines, as the boundary lines: an area line
+    // has no scan line, and without its points the CL that clip the check
+    // region would find nothing on it (a RECT's far side beside the passes'
+    // ends would stay whole, and the CL traced there stop short of it).
+    if (int st = kvnMCUSub02(s, areaLine(*outP, l), true); st != 0) return BdgFail(st);
   }
   return 0;
 }
@@ -340,16 +345,102 @@ bool partlyCovered(const NSkvnfCLInfHed* h, int firstNew, const std::uint8_t* ca
   return false;
 }
 
+// The plane a CL's loop (its end joined to its start) runs round: its
+// centroid c and two unit axes u, v square to the normal of Newell's sums.
+// ok false where the points enclose no area.
+struct LoopPlane {
+  double c[3] = {0.0, 0.0, 0.0}, u[3] = {0.0, 0.0, 0.0}, v[3] = {0.0, 0.0, 0.0};
+  bool ok = false;
+};
+
+LoopPlane loopPlane(const NSplbfEltPPts* e) {
+  LoopPlane pl;
+  const int n = e->numPnt;
+  double nm[3] = {0.0, 0.0, 0.0};
+  for (int i = 0; i < n; ++i) {
+    const double* a = e->pntsSP[i].cpntA;
+    const double* b = e->pntsSP[(i + 1) % n].cpntA;
+    nm[0] += (a[1] - b[1]) * (a[2] + b[2]);
+    nm[1] += (a[2] - b[2]) * (a[0] + b[0]);
+    nm[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    for (int k = 0; k < 3; ++k) pl.c[k] += a[k] / n;
+  }
+  const double len = zqLen3(nm);
+  if (!(len > 1.0e-12)) return pl;
+  for (double& x : nm) x /= len;
+  pl.u[std::fabs(nm[0]) < 0.9 ? 0 : 1] = 1.0;
+  const double un = zqDot3(pl.u, nm);
+  for (int k = 0; k < 3; ++k) pl.u[k] -= un * nm[k];
+  const double ul = zqLen3(pl.u);
+  for (double& x : pl.u) x /= ul;
+  pl.v[0] = nm[1] * pl.u[2] - nm[2] * pl.u[1];
+  pl.v[1] = nm[2] * pl.u[0] - nm[0] * pl.u[2];
+  pl.v[2] = nm[0] * pl.u[1] - nm[1] * pl.u[0];
+  pl.ok = true;
+  return pl;
+}
+
+// Coordinates of point i of e in the loop's plane.
+void inPlane(const NSplbfEltPPts* e, const LoopPlane& pl, int i, double* s, double* t) {
+  double d[3];
+  for (int k = 0; k < 3; ++k) d[k] = e->pntsSP[i].cpntA[k] - pl.c[k];
+  *s = zqDot3(d, pl.u), *t = zqDot3(d, pl.v);
+}
+
+// Whether (s, t) lies inside the loop of e in its plane (crossings counted).
+bool insideLoop(const NSplbfEltPPts* e, const LoopPlane& pl, double s, double t) {
+  bool in = false;
+  const int n = e->numPnt;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    double si = 0.0, ti = 0.0, sj = 0.0, tj = 0.0;
+    inPlane(e, pl, i, &si, &ti);
+    inPlane(e, pl, j, &sj, &tj);
+    if ((ti > t) != (tj > t) && s < si + (t - ti) * (sj - si) / (tj - ti)) in = !in;
+  }
+  return in;
+}
+
+// Whether point q lies within `reach` of a CL of the entries below `from`
+// (a CL whose points are not at hand counts as reaching).
+bool reachedByCL(const NSkvnfCLInfHed* inf, int from, const double* q, double reach) {
+  const double r2 = reach * reach;
+  for (int k = 0; k < from && k < inf->numCL; ++k) {
+    const NSplbfEltPPts* c = inf->clInfA[k].clPtrSP;
+    if (c == nullptr || c->numPnt < 1) continue;
+    bool away = false;
+    for (int a = 0; a < 3; ++a)
+      away = away || q[a] < c->boxAA[a][0] - reach || q[a] > c->boxAA[a][1] + reach;
+    if (away) continue;
+    if (c->pntsSP == nullptr) return true;
+    if (zqDist2(3, q, c->pntsSP[0].cpntA) <= r2) return true;
+    for (int i = 0; i + 1 < c->numPnt; ++i) {
+      const double* p0 = c->pntsSP[i].cpntA;
+      const double* p1 = c->pntsSP[i + 1].cpntA;
+      double d[3], w[3];
+      for (int a = 0; a < 3; ++a) d[a] = p1[a] - p0[a], w[a] = q[a] - p0[a];
+      const double l2 = zqDot3(d, d);
+      const double f = l2 > 0.0 ? std::clamp(zqDot3(w, d) / l2, 0.0, 1.0) : 0.0;
+      for (int a = 0; a < 3; ++a) w[a] -= f * d[a];
+      if (zqDot3(w, w) <= r2) return true;
+    }
+  }
+  return false;
+}
+
 // Drops the CL from entry `from` on whose box spans less than `span` in
 // every direction: the corners of a trace between scan lines leave small
 // pockets a little beyond half the pitch, which such CL would reach only
-// at the price of a pick feed each. 0, or -1 when the removal failed.
-int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span) {
+// at the price of a pick feed each. But a CL whose pocket holds a point
+// farther than `reach` (when not negative) from the CL before it is kept:
+// there the pocket would be left deeper than the pitch allows (the wedge
+// between two passes that meet a RECT's far side at a slant). 0, or -1
+// when the removal failed.
+int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span, double reach) {
   bool any = false;
   for (int k = from; k < inf->numCL; ++k) {
     NSkvnfCLInf& c = inf->clInfA[k];
     const NSplbfEltPPts* e = c.clPtrSP;
-    if (e == nullptr || e->pntsSP == nullptr) continue;
+    if (e == nullptr || e->pntsSP == nullptr || e->numPnt < 1) continue;
     double lo[3] = {1.0e9, 1.0e9, 1.0e9}, hi[3] = {-1.0e9, -1.0e9, -1.0e9};
     for (int i = 0; i < e->numPnt; ++i) {
       for (int a = 0; a < 3; ++a) {
@@ -358,6 +449,7 @@ int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span) {
       }
     }
     if (hi[0] - lo[0] >= span || hi[1] - lo[1] >= span || hi[2] - lo[2] >= span) continue;
+    if (reach >= 0.0 && clm::PocketBeyond(inf, from, e, reach)) continue;
     // Taken out as the work CL of a level of their own.
     c.clType = NSkvncCLWork;
     c.Lvl = -1;
@@ -380,6 +472,30 @@ double gapSpan() {
     return p;
   }
   return std::max(p, std::sqrt(8.0 * cal->toolRad * cal->tol) - p);
+}
+
+// How far a point may lie from every CL: for a ball of radius r, where it
+// is left what two passes at the pitch p leave midway on a plane,
+// sqrt(r * r + p * p / 4) - r, and TOLERANCE more. Asked on a 3D RECT
+// only, whose open passes meet the far side at a slant and leave wedges
+// between their ends (0.78 from every CL for a pitch of 1 and a ball of
+// radius 3). -1 elsewhere and for other tools: their small CL go by their
+// span alone, the pockets at the corners of a trace reaching a few
+// hundredths past half the pitch. On the 2D kinds a CL kept would come
+// with an approach and a retract in place of a pick feed (on the 2D example
+// case the straight move from a retract to the next approach came within
+// 2.88 of the part for a ball of radius 3).
+double gapReach() {
+  const double p = 2.0 * NSkvnxSwpRadA[3];
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (NSkvnxAreDim != 2 || areaType() != kRect || cal == nullptr ||
+      cal->ctTlSetSP == nullptr || cal->ctTlSetSP->tltyp != NSPRJ_BALL ||
+      !(cal->toolRad > 0.0) || !(cal->tol > 0.0)) {
+    return -1.0;
+  }
+  const double r = cal->toolRad;
+  const double top = std::sqrt(r * r + 0.25 * p * p) + cal->tol;
+  return std::sqrt(top * top - r * r);
 }
 
 }  // namespace
@@ -589,7 +705,7 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
       std::printf("\n[%s ERROR] on NSkvnMakTrsLN(): %d\n", me, rc);
       st = -5;
     }
-    if (st == 0 && dropSmallCL(pth, *clInfP, before, gapSpan()) != 0) {
+    if (st == 0 && dropSmallCL(pth, *clInfP, before, gapSpan(), gapReach()) != 0) {
       fail(me, "NSkvnDelCLLst", -1);
       st = -5;
     }
@@ -662,6 +778,33 @@ int NSkvnDelBndRG(NSkvnfBndLine* bnd) {
 }
 
 namespace clm {
+
+// Whether some point inside the loop of CL e (sampled on a grid over its
+// box in its plane) lies farther than `reach` from every CL of the entries
+// below `from`: the pocket the CL runs round would be left deeper than the
+// pitch allows.
+bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach) {
+  const LoopPlane pl = loopPlane(e);
+  if (!pl.ok) return false;
+  double lo[2] = {1.0e300, 1.0e300}, hi[2] = {-1.0e300, -1.0e300};
+  for (int i = 0; i < e->numPnt; ++i) {
+    double st[2];
+    inPlane(e, pl, i, &st[0], &st[1]);
+    for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], st[a]), hi[a] = std::max(hi[a], st[a]);
+  }
+  constexpr int kGrid = 12;
+  for (int i = 0; i < kGrid; ++i) {
+    for (int j = 0; j < kGrid; ++j) {
+      const double s = lo[0] + (hi[0] - lo[0]) * (i + 0.5) / kGrid;
+      const double t = lo[1] + (hi[1] - lo[1]) * (j + 0.5) / kGrid;
+      if (!insideLoop(e, pl, s, t)) continue;
+      double q[3];
+      for (int a = 0; a < 3; ++a) q[a] = pl.c[a] + s * pl.u[a] + t * pl.v[a];
+      if (!reachedByCL(inf, from, q, reach)) return true;
+    }
+  }
+  return false;
+}
 
 bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
   for (int j = k + 1; j < h->numCL; ++j) {

@@ -219,5 +219,11 @@ bool ChainIsList(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
 void ResetClipMarks(NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, bool onlyHalf);
 // Whether an element path of pth carries the clip mark -40.
 bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
+// Whether a point inside the loop of CL e (its end joined to its start;
+// sampled on a grid in the plane it runs round) lies farther than reach
+// from every CL of inf's entries below from: the pocket a half-pitch CL
+// runs round would be left deeper than the pitch allows without it. A CL
+// whose points are not at hand counts as reaching wherever its box does.
+bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach);
 
 }  // namespace clm

@@ -1,6 +1,9 @@
 // Clip types of clipped ranges, the check regions made from them, the choice
 // of CL for a half-pitch clip, the give-back pass and the tidying of a
 // clipped record, on records built in the test.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -222,6 +225,75 @@ TEST_F(CheckRegion, CheckRangesOfEachClipTypeReleasedToTheLastByte) {
   cliptest::FreeLine(&y[0]);
 }
 
+// The check region's area lines carry copies of their point lines, so that
+// the CL that clip the check region (the additional CL's level, the
+// half-pitch CL) clip them as they clip its scan lines: without the points
+// the clip of an area line found nothing, the stretch of a RECT's far side
+// beside the passes' ends stayed whole and the CL traced there stopped
+// short of it.
+TEST_F(CheckRegion, CheckAreaLinesAreClippedByTheCLLikeItsScanLines) {
+  NSkvnxPrmSet.slvPrmSP->areTyp = 1;  // RECT
+  const std::int32_t savedBnd = NSkvnxBondHold;
+  NSkvnxBondHold = 0;
+  std::vector<NSkvnfUnCutRng> x(1), y(1);
+  cliptest::FillLine(&x[0], 1, 0.0, 31, {});
+  cliptest::FillLine(&y[0], 3, 0.0, 31, {});
+  NSkvnfUnCutRegion ucr{};
+  ucr.numScnX = ucr.numScnY = 1;
+  ucr.xScnSP = x.data();
+  ucr.yScnSP = y.data();
+  struct AreaCase {
+    const char* name;
+    std::vector<P2> cl;  // the clipping CL
+  };
+  // The far side x = 1 was cut after y 17 (check range y 17 .. 20).
+  const AreaCase cases[] = {
+      {"a pass ending beside it", {{6.0, 18.5}, {1.2, 18.5}}},
+      {"a pass crossing it", {{-3.0, 16.0}, {5.0, 21.0}}},
+      {"a pass far from it", {{6.0, 10.0}, {3.0, 10.0}}},
+  };
+  for (const AreaCase& c : cases) {
+    NSkvnfOffAreaDat* oad = nullptr;
+    ASSERT_EQ(NSkvnMakIniOA(1, 4, &oad), 0);
+    NSkvnfScnRng cut = cliptest::Range(7, 1.0, 2.0, 20.0);
+    cut.clpEdS = cliptest::End(7, 1.0, 17.0, 2);
+    cut.clpEdS.clip = 2;
+    cut.clip = 1;
+    cliptest::FillLine(oad->astLinSP, 7, 1.0, 31, {cut});
+    NSkvnfUnCutRegion* cu = nullptr;
+    NSkvnfOffAreaDat* co = nullptr;
+    NSkvnfBndLine* cb = nullptr;
+    ASSERT_EQ(NSkvnMkChkUcr(&ucr, oad, nullptr, &cu, &co, &cb), 0) << c.name;
+    ASSERT_EQ(spans(*co->astLinSP), (std::vector<P2>{{17, 20}})) << c.name;
+    // The half-pitch clip (centre spacing, half the pitch).
+    NSkvnxClipStatus = -40;
+    cliptest::ClipCL cl(c.cl, 9);
+    NSkvnMakAreBD(&cl.elt, &co);
+    const std::vector<P2> want =
+        cliptest::Remaining(c.cl, NSkvnxSwpRadA[3], 7, 1.0, 17.0, 20.0);
+    const std::vector<P2> got = spans(*co->astLinSP);
+    ASSERT_EQ(got.size(), want.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << c.name;
+      EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << c.name;
+    }
+    ASSERT_EQ(NSkvnFreUcr00(cu), 0);
+    NSkvnfUnCutRng* slots[4] = {co->basLinSP, co->astLinSP, co->arAstLinSA[0], co->arAstLinSA[1]};
+    NSkvnfUnCutRng* src[4] = {oad->basLinSP, oad->astLinSP, oad->arAstLinSA[0], oad->arAstLinSA[1]};
+    for (NSkvnfOffAreaDat* d : {co, oad}) {
+      for (NSkvnfUnCutRng* s : d == co ? slots : src) {
+        cliptest::FreeLine(s);
+        BmFreeArea(s);
+      }
+      BmFreeArea(d->offPntsSP);
+      BmFreeArea(d);
+    }
+  }
+  NSkvnxBondHold = savedBnd;
+  cliptest::FreeLine(&x[0]);
+  cliptest::FreeLine(&y[0]);
+}
+
 // ---------------------------------------------------------------------------
 // CL for a half-pitch clip
 // ---------------------------------------------------------------------------
@@ -425,6 +497,87 @@ TEST_F(CheckRegion, HalfPitchWhereLevelsPartOnlyBesideCLWithChildren) {
   NSkvnfUnCutRegion ucr{};
   EXPECT_EQ(NSkvnMakGapHfp(&pth, &ucr, nullptr, nullptr, &hp, 2, 1, nullptr), -1);
   NSkvnxBondHold = savedBnd;
+}
+
+// A small half-pitch CL runs round a pocket half the pitch from the CL
+// beside it. Where a point inside lies farther from them than a ball's
+// pitch leaves room for (here 0.5577: radius 3, pitch 1, TOLERANCE 0.01),
+// the pocket would be left deeper than the pitch allows without the CL:
+// the wedge between two passes that meet a RECT's far side at a slant,
+// whose half-pitch loop spans less than the pitch.
+TEST(SmallHalfPitchCL, KeptWherePointsOfItsPocketLieBeyondTheReachOfTheCLBeside) {
+  using Pts = std::vector<std::array<double, 3>>;
+  struct Line {
+    Pts pts;
+    bool atHand = true;  // the points are in memory
+  };
+  struct PocketCase {
+    const char* name;
+    std::vector<Line> before;  // the CL before the half-pitch step
+    std::vector<Line> after;   // other CL of the step itself
+    Pts loop;
+    bool beyond;
+  };
+  const double reach = std::sqrt(std::pow(std::sqrt(9.0 + 0.25) + 0.01, 2) - 9.0);
+  // A plane point (x, y), on the level plane z 3 or up a 45-degree wall.
+  auto flat = [](double x, double y) { return std::array<double, 3>{x, y, 3.0}; };
+  auto wall = [](double x, double y) {
+    const double c = std::sqrt(0.5);
+    return std::array<double, 3>{x, y * c, 3.0 + y * c};
+  };
+  auto pass = [](auto at, double y) { return Line{{at(0.0, y), at(10.0, y)}}; };
+  // A loop from y0 to y1 about x 4.3 .. 5.
+  auto hexagon = [](auto at, double y0, double y1) {
+    const double m = 0.5 * (y0 + y1);
+    return Pts{at(4.3, y0), at(5.0, y0), at(5.2, m), at(5.0, y1), at(4.3, y1), at(4.1, m)};
+  };
+  const PocketCase cases[] = {
+      {"passes 1.6 apart: the middle lies 0.8 from both",
+       {pass(flat, 0.0), pass(flat, 1.6)}, {}, hexagon(flat, 0.5, 1.1), true},
+      {"passes 1.1 apart: the middle lies 0.55 from both",
+       {pass(flat, 0.0), pass(flat, 1.1)}, {}, hexagon(flat, 0.5, 0.6), false},
+      {"up a 45-degree wall, 1.6 apart along it (1.13 in plan)",
+       {pass(wall, 0.0), pass(wall, 1.6)}, {}, hexagon(wall, 0.5, 1.1), true},
+      {"a pass through the middle", {pass(flat, 0.0), pass(flat, 0.8), pass(flat, 1.6)}, {},
+       hexagon(flat, 0.5, 1.1), false},
+      {"a CL of the same step does not count",
+       {pass(flat, 0.0), pass(flat, 1.6)}, {pass(flat, 0.8)}, hexagon(flat, 0.5, 1.1), true},
+      {"a CL whose points are not at hand reaches where its box does",
+       {pass(flat, 0.0), Line{{flat(0.0, 0.8), flat(10.0, 0.8)}, false}}, {},
+       hexagon(flat, 0.5, 1.1), false},
+      {"two points enclose nothing", {pass(flat, 0.0), pass(flat, 1.6)}, {},
+       {flat(4.3, 0.8), flat(5.0, 0.8)}, false},
+  };
+  for (const PocketCase& c : cases) {
+    std::vector<Line> lines = c.before;
+    lines.insert(lines.end(), c.after.begin(), c.after.end());
+    lines.push_back({c.loop});
+    std::vector<std::vector<NSplbfPlyLPnt>> pts(lines.size());
+    std::vector<NSplbfEltPPts> elts(lines.size());
+    std::vector<NSkvnfCLInf> inf(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      NSplbfEltPPts& e = elts[i];
+      e = NSplbfEltPPts{};
+      for (int a = 0; a < 3; ++a) e.boxAA[a][0] = 1.0e9, e.boxAA[a][1] = -1.0e9;
+      for (const auto& q : lines[i].pts) {
+        NSplbfPlyLPnt p{};
+        for (int a = 0; a < 3; ++a) {
+          p.cpntA[a] = q[a];
+          e.boxAA[a][0] = std::min(e.boxAA[a][0], q[a]);
+          e.boxAA[a][1] = std::max(e.boxAA[a][1], q[a]);
+        }
+        pts[i].push_back(p);
+      }
+      e.numPnt = static_cast<std::int32_t>(pts[i].size());
+      e.pntsSP = lines[i].atHand ? pts[i].data() : nullptr;
+      inf[i] = NSkvnfCLInf{};
+      inf[i].clPtrSP = &e;
+    }
+    const auto n = static_cast<std::int32_t>(lines.size());
+    const NSkvnfCLInfHed hed{0, n, n, inf.data()};
+    const int from = static_cast<int>(c.before.size());
+    EXPECT_EQ(clm::PocketBeyond(&hed, from, &elts.back(), reach), c.beyond) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------------------
