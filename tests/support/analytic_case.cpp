@@ -625,6 +625,35 @@ std::vector<std::array<double, 4>> OutlineBoxes(const std::vector<Face>& faces) 
   return boxes;
 }
 
+// Whether the plane face's region holds the plan point p (plane
+// coordinates) within eps: inside it, or within eps of an edge or circle
+// of its outline (where PlaneRegionFoot's foot lies within eps of p). An
+// edge whose box lies farther than eps from p is passed over unmeasured.
+bool RegionHolds(const Face& f, const P2& p, double eps) {
+  bool inside = InPoly(p, f.outer);
+  for (const auto& h : f.holes) inside = inside && !InPoly(p, h);
+  for (const auto& c : f.circles) inside = inside && std::hypot(p[0] - c[0], p[1] - c[1]) >= c[2];
+  if (inside) return true;
+  P2 q;
+  auto near = [&](const std::vector<P2>& poly) {
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const P2& a = poly[i];
+      const P2& b = poly[(i + 1) % poly.size()];
+      if (p[0] < std::min(a[0], b[0]) - eps || p[0] > std::max(a[0], b[0]) + eps ||
+          p[1] < std::min(a[1], b[1]) - eps || p[1] > std::max(a[1], b[1]) + eps)
+        continue;
+      if (std::sqrt(SegDist2(p, a, b, &q)) <= eps) return true;
+    }
+    return false;
+  };
+  if (near(f.outer)) return true;
+  for (const auto& h : f.holes)
+    if (near(h)) return true;
+  for (const auto& c : f.circles)
+    if (std::fabs(std::hypot(p[0] - c[0], p[1] - c[1]) - c[2]) <= eps) return true;
+  return false;
+}
+
 // The top of a part whose faces not standing upright are planes: the
 // highest of them over (x, y) whose region holds the point (within 1e-9,
 // so that a point on an edge belongs to both faces). A face whose outline's
@@ -637,14 +666,15 @@ double PlanesTop(const std::vector<Face>& faces, const std::vector<std::array<do
     const Face& f = faces[k];
     if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
     const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    // A face no higher here than one found to hold the point cannot raise the top.
+    if (z <= top) continue;
     const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
     const V3 e2 = Cross(f.ax, f.e1);
     const P2 q{Dot(w, f.e1), Dot(w, e2)};
     const std::array<double, 4>& b = boxes[k];
     if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
       continue;
-    const P2 foot = PlaneRegionFoot(f, q);
-    if (std::hypot(foot[0] - q[0], foot[1] - q[1]) <= 1e-9) top = std::max(top, z);
+    if (RegionHolds(f, q, 1e-9)) top = z;
   }
   return top;
 }
