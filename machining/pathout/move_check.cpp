@@ -427,6 +427,19 @@ int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   return slid > 0 ? FillUnder(e, tar, cal, uid) : 0;
 }
 
+int kvnWalkPass(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                double pitch) {
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  if (e->movtyp != 3 || e->numPnt < 2 || e->pntsSP == nullptr) return 0;
+  int put = 0;
+  if (int st = kvnWalkCreases(e, tar, cal, uid, pitch, &put); st != 0) return st;
+  // The moves of a walk run along the crease, under which the part may rise.
+  return put > 0 ? FillUnder(e, tar, cal, uid) : 0;
+}
+
 double kvnMoveStep(const NSkvnfCalCnd* cal) {
   const double t = cal->tol;
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;

@@ -321,7 +321,6 @@ struct OpenFault {
 const OpenFault kOpenFaults[] = {
     {"ramp RING bull nose", "0.214 left, 0.139 allowed, at (25.5, 12.5)"},
     {"dome MIDRECT flat end", "0.083 left, 0.000 allowed, at (10.3, 4.5) by the dome's foot"},
-    {"L pocket GUIDE bull nose", "0.187 left, 0.065 allowed, at (7.2, 3.5)"},
     {"L pocket RECT ball", "0.080 left, 0.041 allowed, at (47.0, 44.3) by the area's far side"},
     {"L pocket MIDRECT ball", "0.067 left, 0.041 allowed, at (59.5, 2.7)"},
     {"fillet RECT flat end",
