@@ -618,7 +618,9 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   // times as far), or where a pass at a wall's foot is held by the wall
   // while the ball of the pass beside it reaches the floor. The 2D GUIDE
   // passes visit their folds as they are dropped (kvnDropCL); the 3D GUIDE
-  // passes walk along the creases they cross once paired (kvnWalkPass).
+  // passes, once paired, visit their folds like the loops and walk along
+  // the creases they cross (kvnWalkPass): a detour stands the tool off its
+  // pass, and the levels put in beside it would pair with its points.
   // (Without a pitch, as PITCH_TYPE NUM gives, there is nothing to keep.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool laid = kvnLevelArea(slv) && slv->pthPit > 0.0;
@@ -672,15 +674,15 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
-    if (st == 0 && level && guide3d) {
-      st = kvnWalkPass(e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit);
-    }
-    if (st == 0 && level && loops && !guide) {
+    if (st == 0 && level && loops && !(guide && !guide3d)) {
       for (NSplbfEltPPts* c = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
            c != nullptr && st == 0; c = c->nextSP) {
-        st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, &all);
+        st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, laid ? &all : nullptr);
         if (c == e) break;
       }
+    }
+    if (st == 0 && level && guide3d) {
+      st = kvnWalkPass(e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit);
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);

@@ -70,8 +70,8 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // (kvnFoldCorners, kvnSlideFold, with
 // `levels` as the latter takes it); lifted points of the passes of a GUIDE
 // area or a 2D area type visit their folds (kvnSlideFold with
-// kvnSlideLifted), those of a CLOSE or RING area's levels later
-// (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
+// kvnSlideLifted), those of a CLOSE or RING area's levels and of a 3D
+// GUIDE area's passes laid at a pitch later (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
 // creases they cross (kvnWalkCreases) and visit the floor's corners they
 // pass by (kvnVisitFootCorners). 0; -1 an argument missing or no memory;
 // -2 a drop failed.
@@ -82,10 +82,11 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
-// The lifted points of e, a 3-axis level of a CLOSE or RING area as
-// dropped (kvnDropCL) and paired with the levels cut before it, visiting
-// their folds (kvnSlideFold with kvnSlideLifted and `levels`, every level
-// of the area as laid), with the points the moves to and from the folds
+// The lifted points of e, a 3-axis level of a CLOSE or RING area or a
+// pass of a 3D GUIDE area laid at a pitch, as dropped (kvnDropCL) and
+// paired with the levels cut before it, visiting their folds
+// (kvnSlideFold with kvnSlideLifted and `levels`, every level of the area
+// as laid, or none), with the points the moves to and from the folds
 // need over the face (as kvnDropCL puts them). The visits come after the
 // pairing: a detour runs across the level, and its moves would pair with
 // places along it. 0; -1 an argument missing or no memory; -2 a drop
