@@ -1176,10 +1176,11 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
 
 // The same floor and slope, a flat end's cutting path at x 7.8, dropped
 // with the whole tool: its rim rests on the slope 0.3 above the floor. The
-// passes of a GUIDE area or a 2D area type keep it and go round through the
-// fold at x 7.5 (on a detour: nine points); the levels of a CLOSE, RING or
-// MD area, a RECT's passes and 5-axis paths keep it as it is (the levels
-// put in between a CLOSE or RING area's loops would follow the detours).
+// passes of a 2D area type keep it and go round through the fold at x 7.5
+// (on a detour: nine points); the levels of a CLOSE, RING or MD area, the
+// passes of a RECT or a GUIDE area and 5-axis paths keep it as it is (the
+// levels put in between a CLOSE or RING area's loops or a GUIDE area's
+// passes would follow the detours; those visit their folds once paired).
 struct DropLifted {
   const char* name;
   std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
@@ -1191,7 +1192,7 @@ struct DropLifted {
 
 const DropLifted kDropLifted[] = {
     {"a CLOSE level", 3, 2, false, 3, false},     {"a RING level", 2, 2, false, 3, false},
-    {"a GUIDE pass", 4, 2, false, 3, true},       {"a 2DRECT pass", 1, 1, false, 3, true},
+    {"a GUIDE pass", 4, 2, false, 3, false},      {"a 2DRECT pass", 1, 1, false, 3, true},
     {"an MD level", 1, 2, true, 3, false},        {"a RECT pass", 1, 2, false, 3, false},
     {"a 5-axis CLOSE level", 3, 2, false, 5, false},
 };
@@ -1458,14 +1459,15 @@ TEST_F(MoveCheck, AFlatEndsCreaseWalkGoesOnToTheCreasesEndWhereItIsNear) {
   }
 }
 
-// The same floor and slope, a CLOSE or RING area's level at x 7.8 dropped
-// and paired with the levels before it: it goes round through the fold at
+// The same floor and slope, a CLOSE or RING area's level (or a 3D GUIDE
+// area's pass) at x 7.8 dropped and paired with the levels before it: it
+// goes round through the fold at
 // x 7.5 then (kvnVisitFolds), where no level of the index (every level as
 // laid) lies nearer the fold; a level on the floor at x 7.3 does, and a
 // 5-axis level and an approach stay as they are.
 struct LoopVisit {
   const char* name;
-  std::uint8_t areTyp;  // 2 RING, 3 CLOSE
+  std::uint8_t areTyp;  // 2 RING, 3 CLOSE, 4 GUIDE
   std::uint8_t axis;
   std::uint8_t movtyp;
   std::vector<double> others;  // x of the other levels in the index
@@ -1478,6 +1480,7 @@ const LoopVisit kLoopVisits[] = {
     {"a level on the floor nearer the fold", 3, 3, 3, {7.3}, false},
     {"a 5-axis CLOSE level", 3, 5, 3, {6.8}, false},
     {"an approach", 3, 3, 1, {6.8}, false},
+    {"a GUIDE pass", 4, 3, 3, {6.8}, true},
 };
 
 TEST_F(MoveCheck, ALoopsLevelDroppedInsideItsFoldVisitsTheFoldOnceItIsPaired) {
