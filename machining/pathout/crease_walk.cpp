@@ -11,7 +11,9 @@
 // angle of 18 degrees). So from each crossing the tool walks along the
 // crease both ways, against both faces, until it stands half a pitch from
 // its pass (the walk of the neighbour's crossing meets it there), and
-// comes back.
+// comes back; where the crease ends a little beyond, the walk goes on to
+// its end (the neighbour may pass above the top of a wall or beside a
+// corner of the floor without crossing it).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +34,7 @@ constexpr double kTurnCos = 0.866;   // the touches turn 30 degrees at least acr
 constexpr int kCrossHalvings = 12;   // halvings of the move that crosses a crease
 constexpr int kBottomHalvings = 10;  // halvings across the crease at each step
 constexpr double kWalkEnd = 0.6;     // a walk ends this many pitches from its pass
+constexpr double kWalkAhead = 1.0;   // unless the crease ends within this many more
 constexpr double kWalkMost = 8.0;    // and this many pitches along the crease at most
 constexpr int kStepsPerPitch = 4;    // steps along the crease per pitch
 
@@ -46,6 +49,7 @@ struct Crossing {
   NSplbfPlyLPnt place;
   bool live;
   int got[2];
+  int kept[2];  // the walk's points up to kWalkEnd pitches from the pass (-1 short of it)
   bool walking[2];
   double dir[2][2];  // the plan direction each walk goes on in
   NSplbfPlyLPnt* walk[2];
@@ -142,6 +146,7 @@ int FindCrossings(const NSplbfPlyLPnt* probe, const OnMove* on, int ns, double f
     c.hi = on[j + 1].k == on[j].k ? on[j + 1].t : 1.0;
     c.live = true;
     c.got[0] = c.got[1] = 0;
+    c.kept[0] = c.kept[1] = -1;
     c.walking[0] = c.walking[1] = true;
     c.walk[0] = c.walk[1] = nullptr;
     ++m;
@@ -313,8 +318,13 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
 
 // Each live walk's new place at the bottom it found, kept where the tool
 // there stands in the crease (else the walk ends before it), its way
-// turned to follow the crease; a walk ends there once it stands kWalkEnd
-// pitches from its pass or has gone kWalkMost pitches. 0; -2.
+// turned to follow the crease. From kWalkEnd pitches off its pass the walk
+// looks kWalkAhead pitches farther: where the crease goes on so far, the
+// neighbouring pass crosses it and walks the rest, and the walk ends at
+// kWalkEnd; where it ends sooner (at the top of a wall or in a corner of
+// the floor), a neighbouring pass may cross above or beside its end and
+// walk nothing, so the walk goes on to the end. It ends too after kWalkMost
+// pitches, at kWalkEnd where it got so far. 0; -2.
 int KeepSteps(const Walk& w, Crossing* cx, int m, int steps) {
   int j = 0;
   for (int i = 0; i < m; ++i) {
@@ -352,7 +362,11 @@ int KeepSteps(const Walk& w, Crossing* cx, int m, int steps) {
       }
       c.walk[s][c.got[s]++] = q;
       const double off = OffLine(w.pts[c.at].cpntA, w.pts[c.at + 1].cpntA, q.cpntA[0], q.cpntA[1]);
-      if (off >= kWalkEnd * w.pitch || c.got[s] >= steps) c.walking[s] = false;
+      if (c.kept[s] < 0 && off >= kWalkEnd * w.pitch) c.kept[s] = c.got[s];
+      if (off >= (kWalkEnd + kWalkAhead) * w.pitch || c.got[s] >= steps) {
+        if (c.kept[s] >= 0) c.got[s] = c.kept[s];
+        c.walking[s] = false;
+      }
     }
   }
   return 0;

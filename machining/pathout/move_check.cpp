@@ -382,11 +382,16 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   // plan, or of the parts of an MD area, slide their resting points into
   // folds; lifted points visit their folds on the passes of a GUIDE area
   // and of the 2D area types here, on the levels of a CLOSE or RING area
-  // once they are paired with the levels before them (kvnVisitFolds).
+  // and the passes of a 3D GUIDE area laid at a pitch once they are paired
+  // with the levels before them (kvnVisitFolds).
   if (e->movtyp == 3 && slv != nullptr && slv->pthAxis != 5) {
     const bool md = NSkvnxMDFlg == 1;
     const bool level = kvnLevelArea(slv);
-    const bool passes = !md && (slv->areDim == 1 || (slv->areDim == 2 && slv->areTyp == 4));
+    // The passes of a 3D GUIDE area laid at a pitch visit their folds once
+    // paired with the passes before them (kvnVisitFolds), as the levels of
+    // a CLOSE or RING area do.
+    const bool guide3d = slv->areDim == 2 && slv->areTyp == 4;
+    const bool passes = !md && (slv->areDim == 1 || (guide3d && !(slv->pthPit > 0.0)));
     if (level) {
       if (int st = kvnFoldCorners(e, tar, cal, uid, slv->pthPit, nullptr); st != 0) return st;
     }
@@ -425,6 +430,19 @@ int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   }
   // The moves to and from a fold run over the face the point hung on.
   return slid > 0 ? FillUnder(e, tar, cal, uid) : 0;
+}
+
+int kvnWalkPass(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                double pitch) {
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  if (e->movtyp != 3 || e->numPnt < 2 || e->pntsSP == nullptr) return 0;
+  int put = 0;
+  if (int st = kvnWalkCreases(e, tar, cal, uid, pitch, &put); st != 0) return st;
+  // The moves of a walk run along the crease, under which the part may rise.
+  return put > 0 ? FillUnder(e, tar, cal, uid) : 0;
 }
 
 double kvnMoveStep(const NSkvnfCalCnd* cal) {

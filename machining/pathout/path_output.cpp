@@ -611,19 +611,24 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   // with the pass before it, and the loops of a CLOSE or RING area and the
   // passes of a RECT, each paired with every level cut before it (a loop
   // may come in pieces, and the element path before may be a piece of the
-  // same loop); the levels of the 2D kinds too, the straight passes of a
-  // 2D GUIDE area among them: they are laid a pitch apart in plan for the
+  // same loop); the levels of the 2D kinds too, and the passes of a GUIDE
+  // area: they are laid a pitch apart (in plan, or over the faces) for the
   // ball of the tool's radius, and a flat's rim touches the faces farther
   // apart where they rise across them (on a 45 degree wall the root of two
-  // times as far). The 2D GUIDE passes visit their folds as they are
-  // dropped (kvnDropCL). (Without a pitch, as PITCH_TYPE NUM gives, there
-  // is nothing to keep.)
+  // times as far), or where a pass at a wall's foot is held by the wall
+  // while the ball of the pass beside it reaches the floor. The 2D GUIDE
+  // passes visit their folds as they are dropped (kvnDropCL); the 3D GUIDE
+  // passes, once paired, visit their folds like the loops and walk along
+  // the creases they cross (kvnWalkPass): a detour stands the tool off its
+  // pass, and the levels put in beside it would pair with its points.
+  // (Without a pitch, as PITCH_TYPE NUM gives, there is nothing to keep.)
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool laid = kvnLevelArea(slv) && slv->pthPit > 0.0;
   const bool md = laid && NSkvnxMDFlg == 1;
-  const bool guide2d = slv != nullptr && NSkvnxMDFlg != 1 && slv->areDim == 1 &&
-                       slv->areTyp == 4 && slv->pthPit > 0.0;
-  const bool loops = (laid && !md) || guide2d;
+  const bool guide = slv != nullptr && NSkvnxMDFlg != 1 && slv->areTyp == 4 &&
+                     (slv->areDim == 1 || slv->areDim == 2) && slv->pthPit > 0.0;
+  const bool guide3d = guide && slv->areDim == 2;
+  const bool loops = (laid && !md) || guide;
   KvnLvlIdx idx{};
   idx.uid = uid;
   struct IdxGuard {
@@ -669,12 +674,15 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
-    if (st == 0 && level && loops && !guide2d) {
+    if (st == 0 && level && loops && !(guide && !guide3d)) {
       for (NSplbfEltPPts* c = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
            c != nullptr && st == 0; c = c->nextSP) {
-        st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, &all);
+        st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, laid ? &all : nullptr);
         if (c == e) break;
       }
+    }
+    if (st == 0 && level && guide3d) {
+      st = kvnWalkPass(e, NSkvnxPrmSet.tarShpSP, cal, uid, slv->pthPit);
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);

@@ -70,8 +70,8 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // (kvnFoldCorners, kvnSlideFold, with
 // `levels` as the latter takes it); lifted points of the passes of a GUIDE
 // area or a 2D area type visit their folds (kvnSlideFold with
-// kvnSlideLifted), those of a CLOSE or RING area's levels later
-// (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
+// kvnSlideLifted), those of a CLOSE or RING area's levels and of a 3D
+// GUIDE area's passes laid at a pitch later (kvnVisitFolds); the passes of a 2D GUIDE area then walk along the
 // creases they cross (kvnWalkCreases) and visit the floor's corners they
 // pass by (kvnVisitFootCorners). 0; -1 an argument missing or no memory;
 // -2 a drop failed.
@@ -82,16 +82,27 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 bool kvnLevelArea(const NSkvnfSlvPrm* slv);
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
               KvnLvlIdx* levels = nullptr);
-// The lifted points of e, a 3-axis level of a CLOSE or RING area as
-// dropped (kvnDropCL) and paired with the levels cut before it, visiting
-// their folds (kvnSlideFold with kvnSlideLifted and `levels`, every level
-// of the area as laid), with the points the moves to and from the folds
+// The lifted points of e, a 3-axis level of a CLOSE or RING area or a
+// pass of a 3D GUIDE area laid at a pitch, as dropped (kvnDropCL) and
+// paired with the levels cut before it, visiting their folds
+// (kvnSlideFold with kvnSlideLifted and `levels`, every level of the area
+// as laid, or none), with the points the moves to and from the folds
 // need over the face (as kvnDropCL puts them). The visits come after the
 // pairing: a detour runs across the level, and its moves would pair with
 // places along it. 0; -1 an argument missing or no memory; -2 a drop
 // failed.
 int kvnVisitFolds(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                   KvnLvlIdx* levels);
+// The passes of a 3D GUIDE area (e a pass in memory, as dropped and paired
+// with the passes cut before it) walking along the creases of two faces
+// they cross (kvnWalkCreases), with the points the walks' moves need over
+// the faces (as kvnDropCL puts them). The walks come after the pairing: a
+// walk stands the tool 0.6 `pitch` off its pass, and the levels put
+// between two passes would pair with its points and come out as short
+// pieces around each. 0; -1 an argument missing or no memory; -2 a drop
+// failed.
+int kvnWalkPass(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                double pitch);
 // What kvnSlideFold slides: points resting on the ground, points lifted
 // off it, or both (the sum).
 constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
@@ -160,7 +171,9 @@ int kvnVisitFootCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, 
 // both (higher moved across either way) is put in, and from it the tool
 // walks along the crease both ways, against both faces, until it stands
 // 0.6 `pitch` from the move's line in plan (8 pitches along the crease at
-// most) or leaves the crease, and comes back the same way. *put (when not
+// most) or leaves the crease, and comes back the same way; where the
+// crease ends within 1.6 `pitch` of the line the walk goes on to its end
+// (a neighbouring pass may cross above or beside the end and walk none). *put (when not
 // null): how many crossings got walks. 0; -1 an argument missing or no
 // memory; -2 a drop failed (e then unchanged).
 int kvnWalkCreases(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,

@@ -1415,10 +1415,11 @@ TEST_F(MoveCheck, AFlatEndsLevelDroppedBesideAFoldSlidesIntoItInOffsetAreasOnly)
 
 // The same floor and slope, a flat end's cutting path at x 7.8, dropped
 // with the whole tool: its rim rests on the slope 0.3 above the floor. The
-// passes of a GUIDE area or a 2D area type keep it and go round through the
-// fold at x 7.5 (on a detour: nine points); the levels of a CLOSE, RING or
-// MD area, a RECT's passes and 5-axis paths keep it as it is (the levels
-// put in between a CLOSE or RING area's loops would follow the detours).
+// passes of a 2D area type keep it and go round through the fold at x 7.5
+// (on a detour: nine points); the levels of a CLOSE, RING or MD area, the
+// passes of a RECT or a GUIDE area and 5-axis paths keep it as it is (the
+// levels put in between a CLOSE or RING area's loops or a GUIDE area's
+// passes would follow the detours; those visit their folds once paired).
 struct DropLifted {
   const char* name;
   std::uint8_t areTyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
@@ -1430,7 +1431,7 @@ struct DropLifted {
 
 const DropLifted kDropLifted[] = {
     {"a CLOSE level", 3, 2, false, 3, false},     {"a RING level", 2, 2, false, 3, false},
-    {"a GUIDE pass", 4, 2, false, 3, true},       {"a 2DRECT pass", 1, 1, false, 3, true},
+    {"a GUIDE pass", 4, 2, false, 3, false},      {"a 2DRECT pass", 1, 1, false, 3, true},
     {"an MD level", 1, 2, true, 3, false},        {"a RECT pass", 1, 2, false, 3, false},
     {"a 5-axis CLOSE level", 3, 2, false, 5, false},
 };
@@ -1621,14 +1622,91 @@ TEST_F(MoveCheck, AFlatEndsPassCrossingACreaseWalksAlongItHalfAPitchEachWay) {
   }
 }
 
-// The same floor and slope, a CLOSE or RING area's level at x 7.8 dropped
-// and paired with the levels before it: it goes round through the fold at
+// The corner of AddFloorInCorner with the slopes cut off by a level top
+// at z = top (the slopes' plan edge at x or y = 10 + top): the 5 mm flat
+// end stands in the crease for x = y from 7.5 up to 7.5 + top, higher on
+// the top. A pass along (2, 1) crosses the crease at (9, 9), 18 degrees
+// to it; the crease's floor end lies 0.67 pitches off its line. Where the
+// crease's other end lies within 1.6 pitches of the line (top 4: 1.12)
+// the pass beside it may cross above the end and walk none, so the walk
+// goes on to the end; where it lies farther (top 8: 2.91), the walk ends
+// 0.6 pitches off, where the neighbour's walk meets it. Downhill the
+// floor's end is near, and the walk goes to it.
+struct CreaseEnd {
+  const char* name;
+  double top;
+  bool toTop;  // the walk uphill goes on to the crease's end
+};
+
+const CreaseEnd kCreaseEnds[] = {
+    {"the wall's top 1.1 pitches off the line", 4.0, true},
+    {"the wall's top 2.9 pitches off the line", 8.0, false},
+};
+
+TEST_F(MoveCheck, AFlatEndsCreaseWalkGoesOnToTheCreasesEndWhereItIsNear) {
+  const double pitch = 1.0;
+  for (const CreaseEnd& c : kCreaseEnds) {
+    SCOPED_TRACE(c.name);
+    const double edge = 10.0 + c.top;
+    std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 8);
+    for (const auto& more : {tooldrop::PlaneMesh(1, 0, -10, 10, edge, 0, edge, 8),
+                             tooldrop::PlaneMesh(0, 1, -10, 0, edge, 10, edge, 8),
+                             tooldrop::PlaneMesh(0, 0, c.top, edge, 20, 0, 20, 8),
+                             tooldrop::PlaneMesh(0, 0, c.top, 0, edge, edge, 20, 8)})
+      mesh.insert(mesh.end(), more.begin(), more.end());
+    // Each case's shape alone, parked as a model of its own.
+    park_.srf.clear();
+    park_.all.clear();
+    AddSurface(2 + static_cast<int>(&c - kCreaseEnds), mesh);
+    ct_.tltyp = NSPRJ_FLAT;
+    auto flatDrop = [&c](double x, double y) {
+      return std::min(c.top, std::max({0.0, x - 7.5, y - 7.5}));
+    };
+    Pts at = {{6, 7.5, 0}, {12, 10.5, 0}};
+    for (auto& p : at) p[2] = flatDrop(p[0], p[1]);
+    MakePath(at);
+    int put = -1;
+    ASSERT_EQ(kvnWalkCreases(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, pitch, &put), 0);
+    EXPECT_EQ(put, 1);
+    const int n = elt_.numPnt;
+    ASSERT_GT(n, 4);
+    const double dx = at[1][0] - at[0][0], dy = at[1][1] - at[0][1];
+    const double len = std::hypot(dx, dy);
+    auto off = [&](double x, double y) {
+      return (dx * (y - at[0][1]) - dy * (x - at[0][0])) / len;
+    };
+    double most = -1e9, least = 1e9;
+    for (int i = 1; i + 1 < n; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], p[1], 2 * cal_->dist) << i;
+      EXPECT_NEAR(p[2], flatDrop(p[0], p[1]), kTol / 4) << i;
+      most = std::max(most, off(p[0], p[1]));
+      least = std::min(least, off(p[0], p[1]));
+    }
+    // Within a step (a quarter pitch along the crease) of where it ends.
+    const double step = 0.25 * pitch * std::sin(std::atan2(1, 1) - std::atan2(dy, dx));
+    const double hi = off(7.5 + c.top, 7.5 + c.top), lo = off(7.5, 7.5);
+    if (c.toTop) {
+      EXPECT_GE(most, hi - step - 2 * cal_->dist);
+      EXPECT_LE(most, hi + 2 * cal_->dist);
+    } else {
+      EXPECT_GE(most, 0.6 * pitch);
+      EXPECT_LT(most, 0.85 * pitch);
+    }
+    EXPECT_LE(least, lo + step + 2 * cal_->dist);
+    EXPECT_GE(least, lo - 2 * cal_->dist);
+  }
+}
+
+// The same floor and slope, a CLOSE or RING area's level (or a 3D GUIDE
+// area's pass) at x 7.8 dropped and paired with the levels before it: it
+// goes round through the fold at
 // x 7.5 then (kvnVisitFolds), where no level of the index (every level as
 // laid) lies nearer the fold; a level on the floor at x 7.3 does, and a
 // 5-axis level and an approach stay as they are.
 struct LoopVisit {
   const char* name;
-  std::uint8_t areTyp;  // 2 RING, 3 CLOSE
+  std::uint8_t areTyp;  // 2 RING, 3 CLOSE, 4 GUIDE
   std::uint8_t axis;
   std::uint8_t movtyp;
   std::vector<double> others;  // x of the other levels in the index
@@ -1641,6 +1719,7 @@ const LoopVisit kLoopVisits[] = {
     {"a level on the floor nearer the fold", 3, 3, 3, {7.3}, false},
     {"a 5-axis CLOSE level", 3, 5, 3, {6.8}, false},
     {"an approach", 3, 3, 1, {6.8}, false},
+    {"a GUIDE pass", 4, 3, 3, {6.8}, true},
 };
 
 TEST_F(MoveCheck, ALoopsLevelDroppedInsideItsFoldVisitsTheFoldOnceItIsPaired) {
