@@ -253,65 +253,65 @@ const NSplbfPlyLPnt& Last(const Crossing& c, int s) {
   return c.got[s] > 0 ? c.walk[s][c.got[s] - 1] : c.place;
 }
 
+// Calls fn(c, s, bracket) for every live walk s of the crossings cx[0 ..
+// m - 1] in turn, bracket its pair of offsets across the crease in w.
+template <class Fn>
+void EachWalk(const Walk& w, Crossing* cx, int m, Fn fn) {
+  for (int i = 0; i < m; ++i) {
+    for (int s = 0; s < 2; ++s) {
+      if (cx[i].walking[s]) fn(cx[i], s, w.bracket[2 * i + s]);
+    }
+  }
+}
+
+// The plan place a step on from where walk s of c stands, moved u across
+// its way (to the right of it), into q.
+void StepAcross(const Walk& w, const Crossing& c, int s, double u, double* q) {
+  const double* p = Last(c, s).cpntA;
+  const double n[2] = {c.dir[s][1], -c.dir[s][0]};
+  q[0] = p[0] + w.step * c.dir[s][0] + u * n[0];
+  q[1] = p[1] + w.step * c.dir[s][1] + u * n[1];
+}
+
 // One step of every live walk: a step on along its way, then across the
 // crease to its bottom by halving between the faces' sides (a walk whose
 // two sides no longer touch the two faces ends). 0; -2.
 int StepWalks(const Walk& w, Crossing* cx, int m) {
   const double tol = w.cal->tol;
   int j = 0;
-  for (int i = 0; i < m; ++i) {
-    for (int s = 0; s < 2; ++s) {
-      Crossing& c = cx[i];
-      if (!c.walking[s]) continue;
-      const double* p = Last(c, s).cpntA;
-      const double q[2] = {p[0] + w.step * c.dir[s][0], p[1] + w.step * c.dir[s][1]};
-      const double n[2] = {c.dir[s][1], -c.dir[s][0]};
-      w.bracket[2 * i + s][0] = -w.step, w.bracket[2 * i + s][1] = w.step;
-      for (int e = 0; e < 2; ++e) {
-        const double u = e == 0 ? -w.step : w.step;
-        At(c.place, q[0] + u * n[0], q[1] + u * n[1], &w.probe[j++]);
-      }
+  EachWalk(w, cx, m, [&](Crossing& c, int s, double* bracket) {
+    bracket[0] = -w.step, bracket[1] = w.step;
+    for (const double u : {-w.step, w.step}) {
+      double q[2];
+      StepAcross(w, c, s, u, q);
+      At(c.place, q[0], q[1], &w.probe[j++]);
     }
-  }
+  });
   if (Drop(w.tar, w.cal, j, w.probe, w.thin) != 0) return -2;
   // The ends the other way round where the first face's side lies at -step.
   j = 0;
-  for (int i = 0; i < m; ++i) {
-    for (int s = 0; s < 2; ++s) {
-      Crossing& c = cx[i];
-      if (!c.walking[s]) continue;
-      const int a = Side(w.probe[j], c.ua, c.ub, w.flat, tol);
-      const int b = Side(w.probe[j + 1], c.ua, c.ub, w.flat, tol);
-      j += 2;
-      if (a * b != -1) c.walking[s] = false;
-      if (a > 0) std::swap(w.bracket[2 * i + s][0], w.bracket[2 * i + s][1]);
-    }
-  }
+  EachWalk(w, cx, m, [&](Crossing& c, int s, double* bracket) {
+    const int a = Side(w.probe[j], c.ua, c.ub, w.flat, tol);
+    const int b = Side(w.probe[j + 1], c.ua, c.ub, w.flat, tol);
+    j += 2;
+    if (a * b != -1) c.walking[s] = false;
+    if (a > 0) std::swap(bracket[0], bracket[1]);
+  });
   for (int r = 0; r < kBottomHalvings; ++r) {
     j = 0;
-    for (int i = 0; i < m; ++i) {
-      for (int s = 0; s < 2; ++s) {
-        Crossing& c = cx[i];
-        if (!c.walking[s]) continue;
-        const double* p = Last(c, s).cpntA;
-        const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
-        const double n[2] = {c.dir[s][1], -c.dir[s][0]};
-        At(c.place, p[0] + w.step * c.dir[s][0] + u * n[0], p[1] + w.step * c.dir[s][1] + u * n[1],
-           &w.probe[j++]);
-      }
-    }
+    EachWalk(w, cx, m, [&](Crossing& c, int s, double* bracket) {
+      double q[2];
+      StepAcross(w, c, s, 0.5 * (bracket[0] + bracket[1]), q);
+      At(c.place, q[0], q[1], &w.probe[j++]);
+    });
     if (Drop(w.tar, w.cal, j, w.probe, w.thin) != 0) return -2;
     j = 0;
-    for (int i = 0; i < m; ++i) {
-      for (int s = 0; s < 2; ++s) {
-        Crossing& c = cx[i];
-        if (!c.walking[s]) continue;
-        const int a = Side(w.probe[j++], c.ua, c.ub, w.flat, tol);
-        const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
-        if (a > 0) w.bracket[2 * i + s][1] = u;
-        else w.bracket[2 * i + s][0] = u;
-      }
-    }
+    EachWalk(w, cx, m, [&](Crossing& c, int, double* bracket) {
+      const int a = Side(w.probe[j++], c.ua, c.ub, w.flat, tol);
+      const double u = 0.5 * (bracket[0] + bracket[1]);
+      if (a > 0) bracket[1] = u;
+      else bracket[0] = u;
+    });
   }
   return 0;
 }
@@ -327,48 +327,38 @@ int StepWalks(const Walk& w, Crossing* cx, int m) {
 // pitches, at kWalkEnd where it got so far. 0; -2.
 int KeepSteps(const Walk& w, Crossing* cx, int m, int steps) {
   int j = 0;
-  for (int i = 0; i < m; ++i) {
-    for (int s = 0; s < 2; ++s) {
-      Crossing& c = cx[i];
-      if (!c.walking[s]) continue;
-      const double* p = Last(c, s).cpntA;
-      const double u = 0.5 * (w.bracket[2 * i + s][0] + w.bracket[2 * i + s][1]);
-      const double n[2] = {c.dir[s][1], -c.dir[s][0]};
-      const double b[2] = {p[0] + w.step * c.dir[s][0] + u * n[0],
-                           p[1] + w.step * c.dir[s][1] + u * n[1]};
-      At(c.place, b[0], b[1], &w.probe[j++]);
-      At(c.place, b[0] + w.near * n[0], b[1] + w.near * n[1], &w.probe[j++]);
-      At(c.place, b[0] - w.near * n[0], b[1] - w.near * n[1], &w.probe[j++]);
-    }
-  }
+  EachWalk(w, cx, m, [&](Crossing& c, int s, double* bracket) {
+    const double n[2] = {c.dir[s][1], -c.dir[s][0]};
+    double b[2];
+    StepAcross(w, c, s, 0.5 * (bracket[0] + bracket[1]), b);
+    At(c.place, b[0], b[1], &w.probe[j++]);
+    At(c.place, b[0] + w.near * n[0], b[1] + w.near * n[1], &w.probe[j++]);
+    At(c.place, b[0] - w.near * n[0], b[1] - w.near * n[1], &w.probe[j++]);
+  });
   if (Drop(w.tar, w.cal, j, w.probe, w.thin) != 0) return -2;
   j = 0;
-  for (int i = 0; i < m; ++i) {
-    for (int s = 0; s < 2; ++s) {
-      Crossing& c = cx[i];
-      if (!c.walking[s]) continue;
-      const NSplbfPlyLPnt& q = w.probe[j];
-      const bool in = InCrease(q, w.probe[j + 1], w.probe[j + 2], w.level);
-      j += 3;
-      if (!in) {
-        c.walking[s] = false;
-        continue;
-      }
-      const double* p = Last(c, s).cpntA;
-      const double len = PlanLen(p, q.cpntA);
-      if (len > 0.0) {
-        c.dir[s][0] = (q.cpntA[0] - p[0]) / len;
-        c.dir[s][1] = (q.cpntA[1] - p[1]) / len;
-      }
-      c.walk[s][c.got[s]++] = q;
-      const double off = OffLine(w.pts[c.at].cpntA, w.pts[c.at + 1].cpntA, q.cpntA[0], q.cpntA[1]);
-      if (c.kept[s] < 0 && off >= kWalkEnd * w.pitch) c.kept[s] = c.got[s];
-      if (off >= (kWalkEnd + kWalkAhead) * w.pitch || c.got[s] >= steps) {
-        if (c.kept[s] >= 0) c.got[s] = c.kept[s];
-        c.walking[s] = false;
-      }
+  EachWalk(w, cx, m, [&](Crossing& c, int s, double*) {
+    const NSplbfPlyLPnt& q = w.probe[j];
+    const bool in = InCrease(q, w.probe[j + 1], w.probe[j + 2], w.level);
+    j += 3;
+    if (!in) {
+      c.walking[s] = false;
+      return;
     }
-  }
+    const double* p = Last(c, s).cpntA;
+    const double len = PlanLen(p, q.cpntA);
+    if (len > 0.0) {
+      c.dir[s][0] = (q.cpntA[0] - p[0]) / len;
+      c.dir[s][1] = (q.cpntA[1] - p[1]) / len;
+    }
+    c.walk[s][c.got[s]++] = q;
+    const double off = OffLine(w.pts[c.at].cpntA, w.pts[c.at + 1].cpntA, q.cpntA[0], q.cpntA[1]);
+    if (c.kept[s] < 0 && off >= kWalkEnd * w.pitch) c.kept[s] = c.got[s];
+    if (off >= (kWalkEnd + kWalkAhead) * w.pitch || c.got[s] >= steps) {
+      if (c.kept[s] >= 0) c.got[s] = c.kept[s];
+      c.walking[s] = false;
+    }
+  });
   return 0;
 }
 
