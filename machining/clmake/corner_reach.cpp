@@ -201,11 +201,7 @@ constexpr double kSameFoot = 0.94;   // least cosine between two moves along one
 // A probe: the dropped point p moved in plan by (vx, vy), to be dropped
 // from below everything.
 void Probe(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
-  *q = p;
-  q->cpntA[0] = q->xyA[0] = p.cpntA[0] + vx;
-  q->cpntA[1] = q->xyA[1] = p.cpntA[1] + vy;
-  q->cpntA[2] = kNoFloor;
-  q->zchgflg = 0;
+  mch::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
 }
 
 // Drops the m probes q as the tool's own point stands: the whole tool,

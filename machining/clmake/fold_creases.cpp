@@ -40,11 +40,7 @@ bool TouchNormal(const NSplbfPlyLPnt& q, double* n) {
 // A probe at plan point (x, y), a copy of p, to be dropped from below
 // everything.
 void Probe(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) {
-  *q = p;
-  q->cpntA[0] = q->xyA[0] = x;
-  q->cpntA[1] = q->xyA[1] = y;
-  q->cpntA[2] = kNoFloor;
-  q->zchgflg = 0;
+  mch::ProbeAt(p, x, y, q);
 }
 
 // What lies between two points of a pass: no crease, the crease where the

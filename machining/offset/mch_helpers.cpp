@@ -119,6 +119,14 @@ CalToolScope::~CalToolScope() {
   tool_->r1r1 = r1r1_;
 }
 
+void ProbeAt(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) {
+  *q = p;
+  q->cpntA[0] = q->xyA[0] = x;
+  q->cpntA[1] = q->xyA[1] = y;
+  q->cpntA[2] = -1.0e9;
+  q->zchgflg = 0;
+}
+
 int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
   if (m <= 0) return 0;
   const CalToolScope fine(cal, -1.0);

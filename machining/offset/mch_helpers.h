@@ -259,6 +259,10 @@ class CalToolScope {
 // from above everything below it). The drop's status (0 for no points).
 int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
 
+// A copy of point p at plan place (x, y) as a probe for DropWholeTool:
+// held very low, so that it drops onto whatever lies under that place.
+void ProbeAt(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q);
+
 // Drops points pts[0 .. m - 1] as DropWholeTool does, where a flat or
 // bull-nose end stands at its own point: a tool a hair nearer to a wall's
 // top edge than its radius drops onto the edge it only touches, so where

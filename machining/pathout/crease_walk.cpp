@@ -68,13 +68,7 @@ bool RimDir(const NSplbfPlyLPnt& p, double flat, double tol, double* u) {
 }
 
 // Point p moved to plan place (x, y), to be dropped from below everything.
-void At(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) {
-  *q = p;
-  q->cpntA[0] = q->xyA[0] = x;
-  q->cpntA[1] = q->xyA[1] = y;
-  q->cpntA[2] = kNoFloor;
-  q->zchgflg = 0;
-}
+void At(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) { mch::ProbeAt(p, x, y, q); }
 
 // Drops the m probes q as the path's points are dropped. 0; -2 a drop
 // failed.

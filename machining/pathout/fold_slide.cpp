@@ -725,11 +725,7 @@ constexpr double kTurnSin = 0.5;    // the second face turns 30 degrees from the
 
 // Point p moved in plan by (vx, vy), to be dropped from below everything.
 void Shift(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
-  *q = p;
-  q->cpntA[0] = q->xyA[0] = p.cpntA[0] + vx;
-  q->cpntA[1] = q->xyA[1] = p.cpntA[1] + vy;
-  q->cpntA[2] = kNoFloor;
-  q->zchgflg = 0;
+  mch::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
 }
 
 // How a dropped probe stands against ground at height h: 0 on it (within
