@@ -627,6 +627,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   const bool md = laid && NSkvnxMDFlg == 1;
   const bool guide = slv != nullptr && NSkvnxMDFlg != 1 && slv->areTyp == 4 &&
                      (slv->areDim == 1 || slv->areDim == 2) && slv->pthPit > 0.0;
+  const bool guide2d = guide && slv->areDim == 1;
   const bool guide3d = guide && slv->areDim == 2;
   const bool loops = (laid && !md) || guide;
   KvnLvlIdx idx{};
@@ -674,7 +675,7 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       const NSplbfEltPPts* from = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
       st = omFileLevels(uid, &idx, from, e, md, slv->pthPit);
     }
-    if (st == 0 && level && loops && !(guide && !guide3d)) {
+    if (st == 0 && level && loops && !guide2d) {
       for (NSplbfEltPPts* c = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
            c != nullptr && st == 0; c = c->nextSP) {
         st = kvnVisitFolds(c, NSkvnxPrmSet.tarShpSP, cal, uid, laid ? &all : nullptr);
