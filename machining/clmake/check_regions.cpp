@@ -12,8 +12,11 @@
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
+#include "machining/clmake/island_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
@@ -427,6 +430,25 @@ bool reachedByCL(const NSkvnfCLInfHed* inf, int from, const double* q, double re
   return false;
 }
 
+// Drops the m probes (plan places, see IslandDrop) and tells whether the
+// ball's touch T at one of them lies farther than sqrt(R^2 + reach^2) from
+// every CL of the entries below `from`, R the ball's offset radius
+// (|centre - T|): on a plane the same as its centre lying farther than
+// reach from them. At a crease the nearest centre may stand on the other
+// face's sheet, near by the centre spacing but leaving more at T. A probe
+// that touches nothing, or a failed drop, counts as reached.
+bool touchBeyond(const NSkvnfCLInfHed* inf, int from, NSplbfPlyLPnt* probe, int m, double reach,
+                 clm::IslandDrop drop, void* ctx) {
+  if (m <= 0 || drop(ctx, m, probe) != 0) return false;
+  for (int k = 0; k < m; ++k) {
+    const NSplbfPlyLPnt& q = probe[k];
+    if (q.zchgflg != 1) continue;
+    const double r2 = zqDist2(3, q.cpntA, q.tpntA);
+    if (!reachedByCL(inf, from, q.tpntA, std::sqrt(reach * reach + r2))) return true;
+  }
+  return false;
+}
+
 // Drops the CL from entry `from` on whose box spans less than `span` in
 // every direction: the corners of a trace between scan lines leave small
 // pockets a little beyond half the pitch, which such CL would reach only
@@ -449,7 +471,7 @@ int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span, d
       }
     }
     if (hi[0] - lo[0] >= span || hi[1] - lo[1] >= span || hi[2] - lo[2] >= span) continue;
-    if (reach >= 0.0 && clm::PocketBeyond(inf, from, e, reach)) continue;
+    if (reach >= 0.0 && clm::PocketBeyond(inf, from, e, reach, clm::DropRunTool, nullptr)) continue;
     // Taken out as the work CL of a level of their own.
     c.clType = NSkvncCLWork;
     c.Lvl = -1;
@@ -496,6 +518,131 @@ double gapReach() {
   const double r = cal->toolRad;
   const double top = std::sqrt(r * r + 0.25 * p * p) + cal->tol;
   return std::sqrt(top * top - r * r);
+}
+
+// The entry of CL number no, or null.
+const NSkvnfCLInf* entryOf(const NSkvnfCLInfHed* inf, std::int32_t no) {
+  for (int k = 0; k < inf->numCL; ++k)
+    if (inf->clInfA[k].No == no) return &inf->clInfA[k];
+  return nullptr;
+}
+
+// A half-pitch CL of `level` along the n points p of range r, numbered
+// after every CL and a child of the CL that made the range's start (else
+// its end). 0; -2 memory; -7, -8 as NSkvnMkCLInfo, NSkvnAddCLLst.
+int rangeCL(NSplbfPthPts* pth, NSkvnfCLInfHed** clInfP, int level, const double (*p)[3], int n,
+            const NSkvnfScnRng& r) {
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakGapHfp, n, sizeof(NSplbfPlyLPnt)));
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSkvnMakGapHfp, 1, sizeof(NSplbfEltPPts)));
+  if (pts == nullptr || e == nullptr) {
+    if (pts != nullptr) BmFreeArea(pts);
+    if (e != nullptr) BmFreeArea(e);
+    return -2;
+  }
+  for (int k = 0; k < n; ++k) mch::PlainCutPoint(p[k], &pts[k]);
+  mch::InitCLPath(e, n, pts);
+  for (int a = 0; a < 3; ++a) e->boxAA[a][0] = 1.0e9, e->boxAA[a][1] = -1.0e9;
+  for (int k = 0; k < n; ++k) {
+    for (int a = 0; a < 3; ++a) {
+      e->boxAA[a][0] = std::min(e->boxAA[a][0], p[k][a]);
+      e->boxAA[a][1] = std::max(e->boxAA[a][1], p[k][a]);
+    }
+  }
+  const NSkvnfCLInfHed* inf = *clInfP;
+  std::int32_t no = 0;
+  for (int k = 0; k < inf->numCL; ++k) no = std::max(no, inf->clInfA[k].No);
+  e->typnum = e->setNo = no + 1;
+  NSplbfPthPts* chain = pth;
+  if (NSkvnAddCLLst(&chain, clm::ChainTail(pth), e) != 0) {
+    BmFreeArea(pts);
+    BmFreeArea(e);
+    return -8;
+  }
+  // The parent: the CL that made the range's start (else its end), else
+  // the last CL made.
+  const NSkvnfCLInf* pe = entryOf(inf, r.clpStS.clipCLNo);
+  if (pe == nullptr) pe = entryOf(inf, r.clpEdS.clipCLNo);
+  if (pe == nullptr && inf->numCL > 0) pe = &inf->clInfA[inf->numCL - 1];
+  const std::int32_t parent = pe != nullptr ? pe->No : 0;
+  const std::int32_t grp = pe != nullptr ? pe->grpId : 1;
+  const std::int32_t lvl = pe != nullptr ? pe->Lvl + 1 : level;
+  // Entered as a plain CL with no trace line, then given its kind and
+  // parent as a traced half-pitch CL gets them.
+  if (NSkvnMkCLInfo(clInfP, lvl, NSkvncCLPitch, nullptr, e) != 0) {
+    clm::ChainStep(pth, e, 0, false);
+    return -7;
+  }
+  clm::ChainTailIs(pth, e);
+  NSkvnfCLInf& c = (*clInfP)->clInfA[(*clInfP)->numCL - 1];
+  c.clType = NSkvncCLHalfP;
+  c.preId = parent;
+  c.grpId = grp;
+  return 0;
+}
+
+// Whether the n points p span less than `span` in every direction.
+bool smallSpan(const double (*p)[3], int n, double span) {
+  for (int a = 0; a < 3; ++a) {
+    double lo = p[0][a], hi = p[0][a];
+    for (int k = 1; k < n; ++k) lo = std::min(lo, p[k][a]), hi = std::max(hi, p[k][a]);
+    if (hi - lo >= span) return false;
+  }
+  return true;
+}
+
+// The small ranges (spanning less than `span` every way, as the small CL
+// dropSmallCL judges) the half-pitch trace left as they were, whose points
+// the ball at every CL leaves beyond the pitch's allowance (judged at its
+// touch, see touchBeyond): each becomes a CL along its points. A range
+// that meets no range of the scan lines across it gives a trace line that
+// goes to its other end and back, or stays at its ends, and is dropped as
+// short: so does a pocket narrower than the scan pitch across it, as where
+// a level breaks at a crease and the CL on either side stand on the two
+// faces' sheets. Ranges on area lines (no scan line) are passed over, and
+// longer ones, which lie where the next level runs. 0, or the failure of
+// rangeCL.
+int loneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
+                double span, double reach) {
+  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
+  for (int d = 0; d < 2; ++d) {
+    NSkvnfUnCutRng* scns = d == 0 ? chk->xScnSP : chk->yScnSP;
+    const int numScn = d == 0 ? chk->numScnX : chk->numScnY;
+    for (int i = 0; scns != nullptr && i < numScn; ++i) {
+      NSkvnfUnCutRng* scn = &scns[i];
+      for (int j = 0; scn->scnLinSP != nullptr && scn->rngSP != nullptr && j < scn->numRng; ++j) {
+        if (scn->rngSP[j].type == NSkvncRngDel) continue;
+        int np = 0;
+        double(*p)[3] = nullptr;
+        double par[2] = {0.0, 0.0};
+        if (NSkvnGetClpPT(8, scn, j, -1, &np, &p, par) != 0 || np < 2 || !smallSpan(p, np, span)) {
+          if (p != nullptr) BmFreeArea(p);
+          continue;
+        }
+        // The range's ends lie where a CL reaches: it is sampled between
+        // them, each step cut into kSteps.
+        constexpr int kSteps = 8;
+        const int m = (np - 1) * kSteps + 1;
+        auto* probe = work.Take<NSplbfPlyLPnt>(m);
+        bool beyond = false;
+        if (probe != nullptr) {
+          NSplbfPlyLPnt base{};
+          mch::PlainCutPoint(p[0], &base);
+          for (int k = 0; k < m; ++k) {
+            const int a = std::min(k / kSteps, np - 2);
+            const double f = static_cast<double>(k - a * kSteps) / kSteps;
+            mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
+                         &probe[k]);
+          }
+          beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, clm::DropRunTool, nullptr);
+          work.Free(probe);
+        }
+        const int st = beyond ? rangeCL(pth, clInfP, level, p, np, scn->rngSP[j]) : 0;
+        BmFreeArea(p);
+        if (st != 0) return st;
+      }
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -709,6 +856,12 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
       fail(me, "NSkvnDelCLLst", -1);
       st = -5;
     }
+    if (st == 0 && gapReach() >= 0.0) {
+      if (const int rc = loneRangeCL(pth, chkUcr, clInfP, level, gapSpan(), gapReach()); rc != 0) {
+        fail(me, "loneRangeCL", rc);
+        st = -5;
+      }
+    }
   }
   clm::ResetClipMarks(pth, *clInfP, true);
   if (chkUcr != nullptr) NSkvnDelRmnRG(nullptr, chkUcr);
@@ -779,11 +932,8 @@ int NSkvnDelBndRG(NSkvnfBndLine* bnd) {
 
 namespace clm {
 
-// Whether some point inside the loop of CL e (sampled on a grid over its
-// box in its plane) lies farther than `reach` from every CL of the entries
-// below `from`: the pocket the CL runs round would be left deeper than the
-// pitch allows.
-bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach) {
+bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach,
+                  IslandDrop drop, void* ctx) {
   const LoopPlane pl = loopPlane(e);
   if (!pl.ok) return false;
   double lo[2] = {1.0e300, 1.0e300}, hi[2] = {-1.0e300, -1.0e300};
@@ -793,6 +943,10 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
     for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], st[a]), hi[a] = std::max(hi[a], st[a]);
   }
   constexpr int kGrid = 12;
+  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
+  NSplbfPlyLPnt* probe = drop != nullptr ? work.Take<NSplbfPlyLPnt>(kGrid * kGrid) : nullptr;
+  if (probe == nullptr) drop = nullptr;  // no room: the grid points themselves are judged
+  int m = 0;
   for (int i = 0; i < kGrid; ++i) {
     for (int j = 0; j < kGrid; ++j) {
       const double s = lo[0] + (hi[0] - lo[0]) * (i + 0.5) / kGrid;
@@ -800,10 +954,14 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
       if (!insideLoop(e, pl, s, t)) continue;
       double q[3];
       for (int a = 0; a < 3; ++a) q[a] = pl.c[a] + s * pl.u[a] + t * pl.v[a];
-      if (!reachedByCL(inf, from, q, reach)) return true;
+      if (drop == nullptr) {
+        if (!reachedByCL(inf, from, q, reach)) return true;
+        continue;
+      }
+      mch::ProbeAt(e->pntsSP[0], q[0], q[1], &probe[m++]);
     }
   }
-  return false;
+  return drop != nullptr && touchBeyond(inf, from, probe, m, reach, drop, ctx);
 }
 
 bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "machining/clmake/island_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
@@ -224,6 +225,11 @@ bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
 // from every CL of inf's entries below from: the pocket a half-pitch CL
 // runs round would be left deeper than the pitch allows without it. A CL
 // whose points are not at hand counts as reaching wherever its box does.
-bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach);
+// With a drop, the ball is dropped at each grid point's plan place and its
+// touch T is judged in place of the point: T must lie within
+// sqrt(R^2 + reach^2) of a CL, R the ball's offset radius (|centre - T|);
+// a place where it touches nothing, or a failed drop, counts as reached.
+bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach,
+                  IslandDrop drop = nullptr, void* ctx = nullptr);
 
 }  // namespace clm

@@ -329,7 +329,8 @@ double spanParam(const Contacts& c, int u) {
 // sphere when S and E are the same point). p is the pitch the fold tests
 // are made at: r itself in the pitch pass; in the first corner pass, whose
 // r is the pitch and the corner together, the pitch, so that it finds the
-// folds the pitch pass and the previous level's re-clip find.
+// folds the pitch pass and the previous level's re-clip find. slack, when
+// not negative, makes the contact alone rule (see excess).
 struct Shape {
   const double* s;
   const double* e;
@@ -337,6 +338,7 @@ struct Shape {
   double p;
   const double* from;  // the CL segment the shape belongs to
   const double* to;
+  double slack = -1.0;
 };
 
 // The vector from the nearest point of the shape's axis (segment s-e) to q.
@@ -361,6 +363,18 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
   double d[3];
   axisOffset(sh, c, d);
   const double d2 = zqDot3(d, d);
+  // The half-pitch pass looks for what two passes leave beyond the pitch's
+  // allowance and TOLERANCE (slack): the contact T alone tells it, within
+  // sqrt(r^2 + |v|^2) + slack of the axis. At a crease the nearest centre
+  // may stand on the other face's sheet, a little above this one: near by
+  // the centre spacing, it leaves the material here that its distance from
+  // T tells.
+  if (sh.slack >= 0.0 && zqLen3(v) > 0.0) {
+    double t[3];
+    for (int k = 0; k < 3; ++k) t[k] = d[k] - v[k];
+    const double reach = std::sqrt(sh.r * sh.r + zqDot3(v, v)) + sh.slack;
+    return zqDot3(t, t) - reach * reach;
+  }
   // Within p / 2 of the CL the point is cut whatever its contact: each level
   // takes at least that much, so the levels move on.
   if (d2 < 0.25 * sh.p * sh.p) return d2 - sh.r * sh.r;
@@ -464,6 +478,7 @@ double excessAcross(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
                     bool* byFold = nullptr) {
   const double ex = excess(sh, ctr, v, dist);
   if (byFold != nullptr) *byFold = false;
+  if (sh.slack >= 0.0) return ex;
   if (near < 0 || ex > 0.0 || axisDist2(sh, ctr) < 0.25 * sh.p * sh.p) return ex;
   // Across a fold the two balls must leave no more than two passes p
   // apart leave midway on a plane: g^2 <= R^2 + p^2 / 4, on a plane the
@@ -976,7 +991,9 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
                                            order, room)
                            : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
                                            &found, order, room);
-    const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
+    Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
+    if (NSkvnxClipStatus == -40 && NSkvnxPrmSet.calCndSP != nullptr)
+      shape.slack = NSkvnxPrmSet.calCndSP->tol;
     if (rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
       st = -6;
@@ -1096,11 +1113,12 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   // wall its levels still cross the fold at the wall's foot. So does the
   // 3D offset's first corner pass (-20 sweeps P + CORNER; what the second
   // gives back by CORNER the previous level's re-clip at P takes again
-  // where it covers). The 2D offset's corner passes and the half-pitch
-  // pass (-40, whose CL each need a parent at the pitch) keep the centre
-  // spacing.
+  // where it covers). The 2D offset's corner passes keep the centre
+  // spacing. The 3D half-pitch pass (-40) keeps what lies beyond the
+  // pitch's allowance by the contacts (see excess).
   Contacts con;
-  if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
+  if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2) ||
+      (NSkvnxClipStatus == -40 && NSkvnxAreDim == 2))
     loadContacts(scn, scn->rngSP[first], np, run.par, run, c->rad, &con);
   // The points of a side lie in order along the line as a rule; then the
   // shape clip finds the points each shape can reach by position.
