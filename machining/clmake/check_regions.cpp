@@ -590,61 +590,6 @@ bool smallSpan(const double (*p)[3], int n, double span) {
   return true;
 }
 
-// The small ranges (spanning less than `span` every way, as the small CL
-// dropSmallCL judges) the half-pitch trace left as they were, whose points
-// the ball at every CL leaves beyond the pitch's allowance (judged at its
-// touch, see touchBeyond): each becomes a CL along its points. A range
-// that meets no range of the scan lines across it gives a trace line that
-// goes to its other end and back, or stays at its ends, and is dropped as
-// short: so does a pocket narrower than the scan pitch across it, as where
-// a level breaks at a crease and the CL on either side stand on the two
-// faces' sheets. Ranges on area lines (no scan line) are passed over, and
-// longer ones, which lie where the next level runs. 0, or the failure of
-// rangeCL.
-int loneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
-                double span, double reach) {
-  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
-  for (int d = 0; d < 2; ++d) {
-    NSkvnfUnCutRng* scns = d == 0 ? chk->xScnSP : chk->yScnSP;
-    const int numScn = d == 0 ? chk->numScnX : chk->numScnY;
-    for (int i = 0; scns != nullptr && i < numScn; ++i) {
-      NSkvnfUnCutRng* scn = &scns[i];
-      for (int j = 0; scn->scnLinSP != nullptr && scn->rngSP != nullptr && j < scn->numRng; ++j) {
-        if (scn->rngSP[j].type == NSkvncRngDel) continue;
-        int np = 0;
-        double(*p)[3] = nullptr;
-        double par[2] = {0.0, 0.0};
-        if (NSkvnGetClpPT(8, scn, j, -1, &np, &p, par) != 0 || np < 2 || !smallSpan(p, np, span)) {
-          if (p != nullptr) BmFreeArea(p);
-          continue;
-        }
-        // The range's ends lie where a CL reaches: it is sampled between
-        // them, each step cut into kSteps.
-        constexpr int kSteps = 8;
-        const int m = (np - 1) * kSteps + 1;
-        auto* probe = work.Take<NSplbfPlyLPnt>(m);
-        bool beyond = false;
-        if (probe != nullptr) {
-          NSplbfPlyLPnt base{};
-          mch::PlainCutPoint(p[0], &base);
-          for (int k = 0; k < m; ++k) {
-            const int a = std::min(k / kSteps, np - 2);
-            const double f = static_cast<double>(k - a * kSteps) / kSteps;
-            mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
-                         &probe[k]);
-          }
-          beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, clm::DropRunTool, nullptr);
-          work.Free(probe);
-        }
-        const int st = beyond ? rangeCL(pth, clInfP, level, p, np, scn->rngSP[j]) : 0;
-        BmFreeArea(p);
-        if (st != 0) return st;
-      }
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP) {
@@ -856,9 +801,13 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
       fail(me, "NSkvnDelCLLst", -1);
       st = -5;
     }
+    // Where the small CL are judged by their pockets (a 3D RECT, a ball),
+    // so are the small ranges the trace made no CL of.
     if (st == 0 && gapReach() >= 0.0) {
-      if (const int rc = loneRangeCL(pth, chkUcr, clInfP, level, gapSpan(), gapReach()); rc != 0) {
-        fail(me, "loneRangeCL", rc);
+      if (const int rc = clm::LoneRangeCL(pth, chkUcr, clInfP, level, gapSpan(), gapReach(),
+                                             clm::DropRunTool, nullptr);
+          rc != 0) {
+        fail(me, "LoneRangeCL", rc);
         st = -5;
       }
     }
@@ -962,6 +911,50 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
     }
   }
   return drop != nullptr && touchBeyond(inf, from, probe, m, reach, drop, ctx);
+}
+
+int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
+                double span, double reach, IslandDrop drop, void* ctx) {
+  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
+  for (int d = 0; d < 2; ++d) {
+    NSkvnfUnCutRng* scns = d == 0 ? chk->xScnSP : chk->yScnSP;
+    const int numScn = d == 0 ? chk->numScnX : chk->numScnY;
+    for (int i = 0; scns != nullptr && i < numScn; ++i) {
+      NSkvnfUnCutRng* scn = &scns[i];
+      for (int j = 0; scn->scnLinSP != nullptr && scn->rngSP != nullptr && j < scn->numRng; ++j) {
+        if (scn->rngSP[j].type == NSkvncRngDel) continue;
+        int np = 0;
+        double(*p)[3] = nullptr;
+        double par[2] = {0.0, 0.0};
+        if (NSkvnGetClpPT(8, scn, j, -1, &np, &p, par) != 0 || np < 2 || !smallSpan(p, np, span)) {
+          if (p != nullptr) BmFreeArea(p);
+          continue;
+        }
+        // The range's ends lie where a CL reaches: it is sampled between
+        // them, each step cut into kSteps.
+        constexpr int kSteps = 8;
+        const int m = (np - 1) * kSteps + 1;
+        auto* probe = work.Take<NSplbfPlyLPnt>(m);
+        bool beyond = false;
+        if (probe != nullptr) {
+          NSplbfPlyLPnt base{};
+          mch::PlainCutPoint(p[0], &base);
+          for (int k = 0; k < m; ++k) {
+            const int a = std::min(k / kSteps, np - 2);
+            const double f = static_cast<double>(k - a * kSteps) / kSteps;
+            mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
+                         &probe[k]);
+          }
+          beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
+          work.Free(probe);
+        }
+        const int st = beyond ? rangeCL(pth, clInfP, level, p, np, scn->rngSP[j]) : 0;
+        BmFreeArea(p);
+        if (st != 0) return st;
+      }
+    }
+  }
+  return 0;
 }
 
 bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no) {

@@ -232,4 +232,21 @@ bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf);
 bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, double reach,
                   IslandDrop drop = nullptr, void* ctx = nullptr);
 
+// The small ranges of the check region chk (spanning less than `span`
+// every way, as the small CL of the half-pitch step are judged) that the
+// half-pitch trace left as they were, where the ball dropped (drop) at a
+// place along the range touches at T beyond the reach of every CL (T
+// farther than sqrt(R^2 + reach^2) from each, as PocketBeyond judges): each
+// becomes a half-pitch CL along its points, numbered after every CL, a
+// child of the CL that made the range's start (else its end, else of the
+// last CL). A range that meets no range of the scan lines across it gives a
+// trace line that goes to its other end and back, or stays at its ends,
+// and is dropped as short: so does a pocket narrower than the scan pitch
+// across it, as where a level breaks at a crease and the CL on either side
+// stand on the two faces' sheets. Ranges on area lines (no scan line) are
+// passed over, and longer ones, which lie where the next level runs. 0;
+// -2 memory; -7 or -8 the CL could not be entered.
+int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
+                double span, double reach, IslandDrop drop, void* ctx);
+
 }  // namespace clm

@@ -505,12 +505,46 @@ TEST_F(CheckRegion, HalfPitchWhereLevelsPartOnlyBesideCLWithChildren) {
 // the pocket would be left deeper than the pitch allows without the CL:
 // the wedge between two passes that meet a RECT's far side at a slant,
 // whose half-pitch loop spans less than the pitch.
+using Pts = std::vector<std::array<double, 3>>;
+struct Line {
+  Pts pts;
+  bool atHand = true;  // the points are in memory
+};
+
+// clm::PocketBeyond of the CL running round `loop`, the CL `before` made
+// before the half-pitch step and `after` by the step itself.
+bool PocketOf(const std::vector<Line>& before, const std::vector<Line>& after, const Pts& loop,
+              double reach, clm::IslandDrop drop = nullptr, void* ctx = nullptr) {
+  std::vector<Line> lines = before;
+  lines.insert(lines.end(), after.begin(), after.end());
+  lines.push_back({loop});
+  std::vector<std::vector<NSplbfPlyLPnt>> pts(lines.size());
+  std::vector<NSplbfEltPPts> elts(lines.size());
+  std::vector<NSkvnfCLInf> inf(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    NSplbfEltPPts& e = elts[i];
+    e = NSplbfEltPPts{};
+    for (int a = 0; a < 3; ++a) e.boxAA[a][0] = 1.0e9, e.boxAA[a][1] = -1.0e9;
+    for (const auto& q : lines[i].pts) {
+      NSplbfPlyLPnt p{};
+      for (int a = 0; a < 3; ++a) {
+        p.cpntA[a] = q[a];
+        e.boxAA[a][0] = std::min(e.boxAA[a][0], q[a]);
+        e.boxAA[a][1] = std::max(e.boxAA[a][1], q[a]);
+      }
+      pts[i].push_back(p);
+    }
+    e.numPnt = static_cast<std::int32_t>(pts[i].size());
+    e.pntsSP = lines[i].atHand ? pts[i].data() : nullptr;
+    inf[i] = NSkvnfCLInf{};
+    inf[i].clPtrSP = &e;
+  }
+  const auto n = static_cast<std::int32_t>(lines.size());
+  const NSkvnfCLInfHed hed{0, n, n, inf.data()};
+  return clm::PocketBeyond(&hed, static_cast<int>(before.size()), &elts.back(), reach, drop, ctx);
+}
+
 TEST(SmallHalfPitchCL, KeptWherePointsOfItsPocketLieBeyondTheReachOfTheCLBeside) {
-  using Pts = std::vector<std::array<double, 3>>;
-  struct Line {
-    Pts pts;
-    bool atHand = true;  // the points are in memory
-  };
   struct PocketCase {
     const char* name;
     std::vector<Line> before;  // the CL before the half-pitch step
@@ -548,35 +582,176 @@ TEST(SmallHalfPitchCL, KeptWherePointsOfItsPocketLieBeyondTheReachOfTheCLBeside)
       {"two points enclose nothing", {pass(flat, 0.0), pass(flat, 1.6)}, {},
        {flat(4.3, 0.8), flat(5.0, 0.8)}, false},
   };
-  for (const PocketCase& c : cases) {
-    std::vector<Line> lines = c.before;
-    lines.insert(lines.end(), c.after.begin(), c.after.end());
-    lines.push_back({c.loop});
-    std::vector<std::vector<NSplbfPlyLPnt>> pts(lines.size());
-    std::vector<NSplbfEltPPts> elts(lines.size());
-    std::vector<NSkvnfCLInf> inf(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      NSplbfEltPPts& e = elts[i];
-      e = NSplbfEltPPts{};
-      for (int a = 0; a < 3; ++a) e.boxAA[a][0] = 1.0e9, e.boxAA[a][1] = -1.0e9;
-      for (const auto& q : lines[i].pts) {
-        NSplbfPlyLPnt p{};
-        for (int a = 0; a < 3; ++a) {
-          p.cpntA[a] = q[a];
-          e.boxAA[a][0] = std::min(e.boxAA[a][0], q[a]);
-          e.boxAA[a][1] = std::max(e.boxAA[a][1], q[a]);
-        }
-        pts[i].push_back(p);
-      }
-      e.numPnt = static_cast<std::int32_t>(pts[i].size());
-      e.pntsSP = lines[i].atHand ? pts[i].data() : nullptr;
-      inf[i] = NSkvnfCLInf{};
-      inf[i].clPtrSP = &e;
+  for (const PocketCase& c : cases)
+    EXPECT_EQ(PocketOf(c.before, c.after, c.loop, reach), c.beyond) << c.name;
+}
+
+// A ball of radius 3 dropped on a floor z 0 that meets, along y = wallY, a
+// wall rising at 45 degrees towards +y (z = y - wallY): its centre and
+// touch, the centre on the higher of the two faces' offsets where the
+// touch lies on that face. None where x < 0 (nothing there).
+struct CreaseDrop {
+  double wallY;
+  static int Drop(void* ctx, int m, NSplbfPlyLPnt* q) {
+    const double wy = static_cast<const CreaseDrop*>(ctx)->wallY;
+    const double c = std::sqrt(0.5);
+    for (int k = 0; k < m; ++k) {
+      const double x = q[k].cpntA[0], y = q[k].cpntA[1];
+      q[k].zchgflg = x < 0.0 ? 0 : 1;
+      const double floorZ = y <= wy ? 3.0 : -1.0e9;  // the floor's touch (x, y, 0) on the floor
+      const double wallZ = y + 3.0 * c >= wy ? y - wy + 3.0 / c : -1.0e9;
+      const bool wall = wallZ > floorZ;
+      q[k].cpntA[2] = wall ? wallZ : floorZ;
+      q[k].tpntA[0] = x;
+      q[k].tpntA[1] = wall ? y + 3.0 * c : y;
+      q[k].tpntA[2] = wall ? wallZ - 3.0 * c : 0.0;
     }
-    const auto n = static_cast<std::int32_t>(lines.size());
-    const NSkvnfCLInfHed hed{0, n, n, inf.data()};
-    const int from = static_cast<int>(c.before.size());
-    EXPECT_EQ(clm::PocketBeyond(&hed, from, &elts.back(), reach), c.beyond) << c.name;
+    return 0;
+  }
+};
+
+// Judged at the touch of the ball dropped in its pocket, a small CL is
+// also kept where a CL beside it stands on the other face's sheet at a
+// crease: near by the centre spacing, its ball leaves the floor more than
+// the pitch allows (at y 0.8 its touch lies 3.10 from the wall CL, beyond
+// sqrt(R^2 + 0.5577^2) = 3.05). On a plane the touch says what the centre
+// says; a place where the ball touches nothing counts as reached.
+TEST_F(CheckRegion, ASmallHalfPitchCLsPocketIsJudgedAtTheTouchOfTheBallDroppedInIt) {
+  const double reach = std::sqrt(std::pow(std::sqrt(9.0 + 0.25) + 0.01, 2) - 9.0);
+  auto flat = [](double x, double y) { return std::array<double, 3>{x, y, 3.0}; };
+  auto pass = [&](double y, double z) { return Line{{{0.0, y, z}, {10.0, y, z}}}; };
+  auto hexagon = [&](double x0, double y0, double y1) {
+    const double m = 0.5 * (y0 + y1);
+    return Pts{flat(x0 + 0.3, y0), flat(x0 + 1.0, y0), flat(x0 + 1.2, m),
+               flat(x0 + 1.0, y1), flat(x0 + 0.3, y1), flat(x0 + 0.1, m)};
+  };
+  struct Case {
+    const char* name;
+    double wallY;  // the crease
+    std::vector<Line> before;
+    Pts loop;
+    bool byCentre, byTouch;
+  };
+  // At the crease y 2.2 the ball touches both faces with its centre at
+  // y 0.957; a CL at y 1.05 stands on the wall's offset, 0.093 above the
+  // floor's.
+  const Case cases[] = {
+      {"a CL on the wall's sheet beside the crease", 2.2, {pass(0.0, 3.0), pass(1.05, 3.093)},
+       hexagon(4.0, 0.5, 0.8), false, true},
+      {"on a plane, passes 1.6 apart", 50.0, {pass(0.0, 3.0), pass(1.6, 3.0)},
+       hexagon(4.0, 0.5, 1.1), true, true},
+      {"on a plane, passes 1.1 apart", 50.0, {pass(0.0, 3.0), pass(1.1, 3.0)},
+       hexagon(4.0, 0.5, 0.6), false, false},
+      {"the ball touches nothing there", 50.0, {pass(0.0, 3.0), pass(1.6, 3.0)},
+       hexagon(-3.0, 0.5, 1.1), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreaseDrop scene{c.wallY};
+    EXPECT_EQ(PocketOf(c.before, {}, c.loop, reach), c.byCentre);
+    EXPECT_EQ(PocketOf(c.before, {}, c.loop, reach, CreaseDrop::Drop, &scene), c.byTouch);
+  }
+}
+
+// A range of the check region the half-pitch trace made no CL of (on a
+// line x 5 along y, scan points every 0.1, over the scene of the test
+// above) becomes a CL along its points where the ball dropped along it
+// leaves more than the pitch allows beside every CL; not where a CL covers
+// it, nor where it spans the pitch (the next level's ground).
+TEST_F(CheckRegion, ASmallRangeLeftBeyondTheReachOfEveryCLBecomesAHalfPitchCL) {
+  const double reach = std::sqrt(std::pow(std::sqrt(9.0 + 0.25) + 0.01, 2) - 9.0);
+  struct Case {
+    const char* name;
+    double wallY;
+    double pass0, pass1, z1;  // the CL before: along x at y pass0 (z 3), pass1 (z z1)
+    double y0, y1;            // the range
+    bool made;
+  };
+  const Case cases[] = {
+      {"beside a CL on the wall's sheet", 2.2, 0.0, 1.05, 3.093, 0.5, 0.8, true},
+      {"on a plane, passes 1.6 apart", 50.0, 0.0, 1.6, 3.0, 0.6, 1.0, true},
+      {"on a plane, passes 1.1 apart", 50.0, 0.0, 1.1, 3.0, 0.5, 0.6, false},
+      {"a range spanning the pitch", 50.0, 0.0, 2.2, 3.0, 0.5, 1.7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The scan line: points y 0 .. 3 every 0.1 on the floor's offset.
+    std::vector<NSplbfPlyLPnt> line(31);
+    for (int k = 0; k < 31; ++k) {
+      line[k] = NSplbfPlyLPnt{};
+      line[k].cpntA[0] = 5.0, line[k].cpntA[1] = 0.1 * k, line[k].cpntA[2] = 3.0;
+    }
+    NSscnfScnPlyL ply{};
+    ply.NPNT = 31;
+    ply.PNTP = line.data();
+    NSscnfScnLin scan{};
+    scan.numPly = 1;
+    scan.plyA = &ply;
+    NSkvnfUnCutRng rec{};
+    rec.scnInf.scnDir = 1;
+    rec.scnInf.pthPos = 5.0;
+    rec.scnLinSP = &scan;
+    NSkvnfScnRng r{};
+    auto end = [](double y, int type, std::int32_t by) {
+      NSkvnfCLPtInf e{};
+      e.type = type;
+      e.par = 10.0 * y;
+      e.pntS[0] = 5.0, e.pntS[1] = y, e.pntS[2] = 3.0;
+      e.clipCLNo = by;
+      return e;
+    };
+    r.type = 3;
+    r.rngStS = r.clpStS = end(c.y0, 1, 7);
+    r.rngEdS = r.clpEdS = end(c.y1, 2, 8);
+    rec.numRng = 1;
+    rec.rngSP = &r;
+    NSkvnfUnCutRegion chk{};
+    chk.numScnY = 1;
+    chk.yScnSP = &rec;
+    // The CL before, numbered 7 and 8, chained in the CL paths.
+    std::array<std::array<NSplbfPlyLPnt, 2>, 2> pts{};
+    std::array<NSplbfEltPPts, 2> elts{};
+    const double ys[2] = {c.pass0, c.pass1}, zs[2] = {3.0, c.z1};
+    NSkvnfCLInfHed* inf = nullptr;
+    NSplbfPthPts pth{};
+    for (int i = 0; i < 2; ++i) {
+      for (int k = 0; k < 2; ++k) {
+        pts[i][k].cpntA[0] = 10.0 * k, pts[i][k].cpntA[1] = ys[i], pts[i][k].cpntA[2] = zs[i];
+      }
+      elts[i].numPnt = 2;
+      elts[i].pntsSP = pts[i].data();
+      elts[i].typnum = 7 + i;
+      for (int a = 0; a < 3; ++a) {
+        elts[i].boxAA[a][0] = std::min(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+        elts[i].boxAA[a][1] = std::max(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+      }
+      ASSERT_EQ(NSkvnMkCLInfo(&inf, 3 + i, NSkvncCLPitch, nullptr, &elts[i]), 0);
+    }
+    pth.eltPPtsSP = &elts[0];
+    elts[0].nextSP = &elts[1];
+    CreaseDrop scene{c.wallY};
+    ASSERT_EQ(clm::LoneRangeCL(&pth, &chk, &inf, 4, 1.0, reach, CreaseDrop::Drop, &scene), 0);
+    ASSERT_EQ(inf->numCL, c.made ? 3 : 2);
+    if (c.made) {
+      const NSkvnfCLInf& n = inf->clInfA[2];
+      EXPECT_EQ(n.clType, NSkvncCLHalfP);
+      EXPECT_EQ(n.No, 9);
+      EXPECT_EQ(n.preId, 7);
+      EXPECT_EQ(n.Lvl, 4);
+      const NSplbfEltPPts* e = n.clPtrSP;
+      ASSERT_EQ(elts[1].nextSP, e);  // chained after the last CL
+      const int want = static_cast<int>(std::lround(10.0 * (c.y1 - c.y0))) + 1;
+      ASSERT_EQ(e->numPnt, want);
+      for (int k = 0; k < e->numPnt; ++k) {
+        EXPECT_NEAR(e->pntsSP[k].cpntA[0], 5.0, 1e-12);
+        EXPECT_NEAR(e->pntsSP[k].cpntA[1], c.y0 + 0.1 * k, 1e-9);
+        EXPECT_NEAR(e->pntsSP[k].cpntA[2], 3.0, 1e-12);
+      }
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(const_cast<NSplbfEltPPts*>(e));
+    }
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
   }
 }
 

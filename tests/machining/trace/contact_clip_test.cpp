@@ -220,8 +220,8 @@ TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
       {"flat end", 3, 2, -10, 1.0},
       // The 2D offset's corner passes keep the centre spacing.
       {"2D offset, corner pass", 1, 1, -20, 1.5},
-      // The half-pitch CL each need a parent at the pitch.
-      {"half-pitch pass", 1, 2, -40, 0.5},
+      // The 2D offset's half-pitch pass keeps it too (the 3D one: below).
+      {"2D offset, half-pitch pass", 1, 1, -40, 0.5},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -238,6 +238,43 @@ TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
   }
 }
 
+TEST_F(ContactClip, TheHalfPitchClipCutsOnlyWhatTheBallAtTheCLLeavesWithinTheAllowance) {
+  // The 3D half-pitch pass (swept radius p / 2 = 0.5) keeps what lies
+  // farther than the pitch's allowance sqrt(R^2 + p^2 / 4) - R and
+  // TOLERANCE (0.0414 + 0.01) from the ball at every CL: a scan point is
+  // cut where its contact lies within sqrt(0.25 + R^2) + TOLERANCE of the
+  // CL's centre line. A CL just above the fold on the wall's offset is
+  // within 0.5 of the floor's centres out to x 0.49, but its ball leaves
+  // more than 0.1 on the floor there: none of the floor is cut. Likewise a
+  // CL on the floor beside the fold leaves the wall above the fold uncut.
+  struct Case {
+    const char* name;
+    std::vector<ScanPoint> line;
+    double clX, clZ;
+    V3 from, to;  // the one stretch counted as cut
+  };
+  const Case cases[] = {
+      {"CL on the wall 0.1 above the fold", FoldLine(), 0.0, 3.1, {0, 0, 3.6}, {0, 0, 3}},
+      {"CL on the floor 0.1 from the fold", FoldLine(), 0.1, 3.0, {0, 0, 3}, {0.6, 0, 3}},
+      // On a plane the contacts are R under the centres: the centre spacing
+      // rules, as it takes less than the contacts allow.
+      {"on a plane", PlaneLine(), 0.0, 3.0, {-0.5, 0, 3}, {0.5, 0, 3}},
+  };
+  NSkvnxClipStatus = -40;
+  NSkvnxPrmSet.calCndSP->tol = 0.01;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScanRecord s(k.line);
+    CrossCL cl(k.clX, k.clZ);
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(out.n, 1);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(out.c[0].clpStS.pntS[a], k.from[a], 1e-6) << a;
+      EXPECT_NEAR(out.c[0].clpEdS.pntS[a], k.to[a], 1e-6) << a;
+    }
+  }
+}
 
 // The x scan line at y = 0 over a floor z = 0 (x <= 0) meeting a ramp
 // z = x tan(a) (x >= 0): the centres run along the floor's offset to the
