@@ -935,19 +935,20 @@ int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clIn
         constexpr int kSteps = 8;
         const int m = (np - 1) * kSteps + 1;
         auto* probe = work.Take<NSplbfPlyLPnt>(m);
-        bool beyond = false;
-        if (probe != nullptr) {
-          NSplbfPlyLPnt base{};
-          mch::PlainCutPoint(p[0], &base);
-          for (int k = 0; k < m; ++k) {
-            const int a = std::min(k / kSteps, np - 2);
-            const double f = static_cast<double>(k - a * kSteps) / kSteps;
-            mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
-                         &probe[k]);
-          }
-          beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
-          work.Free(probe);
+        if (probe == nullptr) {
+          BmFreeArea(p);
+          return -2;
         }
+        NSplbfPlyLPnt base{};
+        mch::PlainCutPoint(p[0], &base);
+        for (int k = 0; k < m; ++k) {
+          const int a = std::min(k / kSteps, np - 2);
+          const double f = static_cast<double>(k - a * kSteps) / kSteps;
+          mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
+                       &probe[k]);
+        }
+        const bool beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
+        work.Free(probe);
         const int st = beyond ? rangeCL(pth, clInfP, level, p, np, scn->rngSP[j]) : 0;
         BmFreeArea(p);
         if (st != 0) return st;
