@@ -319,7 +319,6 @@ struct OpenFault {
   const char* found;
 };
 const OpenFault kOpenFaults[] = {
-    {"L pocket RECT ball", "0.079 left, 0.041 allowed, at (34.8, 37.0) where two walls meet"},
     {"L pocket MIDRECT ball", "0.088 left, 0.041 allowed, at (2.5, 4.9) by an oblique valley"},
 };
 
