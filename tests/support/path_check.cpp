@@ -568,6 +568,32 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
   return std::min({f1, f2, at(0), at(1)});
 }
 
+// A lower bound of SweptDistance(t, s, p0, a0, p1, a1), short of it by more
+// than the rounding of either. The tool's distance from s changes no
+// faster than the tool moves: its reference point shifts by at most
+// |p1 - p0| / 2 from the move's middle and its axis turns by at most the
+// whole turn, which moves no point of the tool by more than the turn times
+// the tool's reach from its reference point (a flank corner's, the
+// hypotenuse of R and the flank's top). An upright tool's distance from s
+// grows with s's distance from its axis and with the height between them
+// outside the flank's span, so it is no less than at the move's nearest
+// plan point and the height of its reference points nearest s's.
+double SweptFloor(const Tool& t, const V3& s, const V3& p0, const V3& a0, const V3& p1,
+                  const V3& a1) {
+  // The turn from its chord, which stays true for the least turns.
+  const double turn = 2 * std::asin(std::min(1.0, Norm(Sub(a1, a0)) / 2));
+  const double reach = std::sqrt(t.radius * t.radius + FlankTop(t) * FlankTop(t));
+  const V3 mid = Unit(Add(Mul(a0, 0.5), Mul(a1, 0.5)));
+  double floor = ToolDistance(t, Add(p0, Mul(Sub(p1, p0), 0.5)), mid, s) -
+                 Norm(Sub(p1, p0)) / 2 - reach * turn;
+  if (a0[0] == 0 && a0[1] == 0 && a1[0] == 0 && a1[1] == 0 && a0[2] > 0 && a1[2] > 0) {
+    const double rho = PlanSegDist(s[0], s[1], {p0[0], p0[1]}, {p1[0], p1[1]});
+    const double h = std::clamp(0.0, s[2] - std::max(p0[2], p1[2]), s[2] - std::min(p0[2], p1[2]));
+    floor = std::max(floor, ToolDistance(t, {0, 0, 0}, {0, 0, 1}, {rho, 0, h}));
+  }
+  return floor - 1e-9 * (1 + std::fabs(floor));
+}
+
 // What a coverage sample found: whether the tool reaches it, and then its
 // distance from the contact lines (gap, when the pitch is judged), the
 // material left there (h) and what the pitch allows there.
@@ -917,6 +943,8 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     for (const auto& [lb, id] : order) {
       if (lb >= h || h <= 0) break;
       const std::array<V3, 2>& m = moves->Seg(id);
+      // A move surely no nearer than the nearest found leaves it be.
+      if (SweptFloor(t, s, m[0], axes[id][0], m[1], axes[id][1]) > h) continue;
       const double d = SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]);
       if (d < h) h = d, nearest = id, found = true;
     }
