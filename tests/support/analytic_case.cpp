@@ -76,12 +76,26 @@ bool InPolyIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g)
   for (const int e : g.bands[static_cast<std::size_t>(IndexRow(g, p[1]))]) {
     const std::size_t i = static_cast<std::size_t>(e);
     const P2& a = poly[i];
-    const P2& b = poly[(i + 1) % poly.size()];
+    const P2& b = poly[i + 1 == poly.size() ? 0 : i + 1];
     if ((a[1] > p[1]) != (b[1] > p[1]) &&
         p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
       in = !in;
   }
   return in;
+}
+
+// InPoly(p, poly) as InPolyIndexed finds it, taken from the index where p
+// lies in a cell whose every neighbour holds no edge: no edge lies within a
+// cell of p, so the ray from p crosses the outline where the ray from the
+// cell's centre does, with no rounding near enough to tell them apart.
+bool InPolyCell(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g) {
+  const double u = (p[0] - g.x0) / g.cell, v = (p[1] - g.y0) / g.cell;
+  if (u >= 0 && v >= 0 && u < static_cast<double>(g.nx) && v < static_cast<double>(g.ny)) {
+    const signed char in =
+        g.inside[static_cast<std::size_t>(IndexRow(g, p[1]) * g.nx + IndexCol(g, p[0]))];
+    if (in >= 0) return in == 1;
+  }
+  return InPolyIndexed(p, poly, g);
 }
 
 // The nearest edge of poly to p as the whole ring's search finds it (the
@@ -98,9 +112,16 @@ void RingIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g, d
     for (long j = std::max(0L, cj - k); j <= std::min(g.ny - 1, cj + k); ++j) {
       for (long i = std::max(0L, ci - k); i <= std::min(g.nx - 1, ci + k); ++i) {
         if (std::max(std::labs(i - ci), std::labs(j - cj)) != k) continue;
+        // A cell lying farther than the nearest edge found holds none
+        // nearer (every edge lies in its cells), nor one as near.
+        const double cx0 = g.x0 + static_cast<double>(i) * g.cell;
+        const double cy0 = g.y0 + static_cast<double>(j) * g.cell;
+        const double gx = std::max({cx0 - p[0], 0.0, p[0] - (cx0 + g.cell)});
+        const double gy = std::max({cy0 - p[1], 0.0, p[1] - (cy0 + g.cell)});
+        if (gx * gx + gy * gy > bestD * (1 + 1e-9) + 1e-18) continue;
         for (const int e : g.cells[static_cast<std::size_t>(j * g.nx + i)]) {
           const std::size_t n = static_cast<std::size_t>(e);
-          const double d = SegDist2(p, poly[n], poly[(n + 1) % poly.size()], &q);
+          const double d = SegDist2(p, poly[n], poly[n + 1 == poly.size() ? 0 : n + 1], &q);
           if (d < bestD || (d == bestD && n < bestE)) bestD = d, bestE = n, bestFoot = q;
         }
       }
@@ -125,7 +146,7 @@ void RingIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g, d
 // has one.
 P2 PlaneRegionFoot(const Face& f, const P2& p, const EdgeIndex* g = nullptr) {
   const bool indexed = g != nullptr && g->nx > 0;
-  bool inside = indexed ? InPolyIndexed(p, f.outer, *g) : InPoly(p, f.outer);
+  bool inside = indexed ? InPolyCell(p, f.outer, *g) : InPoly(p, f.outer);
   for (const auto& h : f.holes) inside = inside && !InPoly(p, h);
   for (const auto& c : f.circles) inside = inside && std::hypot(p[0] - c[0], p[1] - c[1]) >= c[2];
   if (inside) return p;
@@ -227,6 +248,19 @@ FaceFoot::FaceFoot(const Face& f) : face_(&f) {
       g.bands[static_cast<std::size_t>(j)].push_back(static_cast<int>(e));
       for (long i = i0; i <= i1; ++i)
         g.cells[static_cast<std::size_t>(j * g.nx + i)].push_back(static_cast<int>(e));
+    }
+  }
+  // Each cell whose block of neighbours holds no edge: inside or not.
+  g.inside.assign(g.cells.size(), -1);
+  for (long j = 0; j < g.ny; ++j) {
+    for (long i = 0; i < g.nx; ++i) {
+      bool clear = true;
+      for (long b = std::max(0L, j - 1); b <= std::min(g.ny - 1, j + 1); ++b)
+        for (long a = std::max(0L, i - 1); a <= std::min(g.nx - 1, i + 1); ++a)
+          clear = clear && g.cells[static_cast<std::size_t>(b * g.nx + a)].empty();
+      const P2 c{g.x0 + (static_cast<double>(i) + 0.5) * g.cell,
+                 g.y0 + (static_cast<double>(j) + 0.5) * g.cell};
+      if (clear) g.inside[static_cast<std::size_t>(j * g.nx + i)] = InPolyIndexed(c, poly, g) ? 1 : 0;
     }
   }
 }
