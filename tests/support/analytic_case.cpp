@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "tests/support/entity_encoder.h"
@@ -76,12 +77,26 @@ bool InPolyIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g)
   for (const int e : g.bands[static_cast<std::size_t>(IndexRow(g, p[1]))]) {
     const std::size_t i = static_cast<std::size_t>(e);
     const P2& a = poly[i];
-    const P2& b = poly[(i + 1) % poly.size()];
+    const P2& b = poly[i + 1 == poly.size() ? 0 : i + 1];
     if ((a[1] > p[1]) != (b[1] > p[1]) &&
         p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
       in = !in;
   }
   return in;
+}
+
+// InPoly(p, poly) as InPolyIndexed finds it, taken from the index where p
+// lies in a cell whose every neighbour holds no edge: no edge lies within a
+// cell of p, so the ray from p crosses the outline where the ray from the
+// cell's centre does, with no rounding near enough to tell them apart.
+bool InPolyCell(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g) {
+  const double u = (p[0] - g.x0) / g.cell, v = (p[1] - g.y0) / g.cell;
+  if (u >= 0 && v >= 0 && u < static_cast<double>(g.nx) && v < static_cast<double>(g.ny)) {
+    const signed char in =
+        g.inside[static_cast<std::size_t>(IndexRow(g, p[1]) * g.nx + IndexCol(g, p[0]))];
+    if (in >= 0) return in == 1;
+  }
+  return InPolyIndexed(p, poly, g);
 }
 
 // The nearest edge of poly to p as the whole ring's search finds it (the
@@ -98,9 +113,16 @@ void RingIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g, d
     for (long j = std::max(0L, cj - k); j <= std::min(g.ny - 1, cj + k); ++j) {
       for (long i = std::max(0L, ci - k); i <= std::min(g.nx - 1, ci + k); ++i) {
         if (std::max(std::labs(i - ci), std::labs(j - cj)) != k) continue;
+        // A cell lying farther than the nearest edge found holds none
+        // nearer (every edge lies in its cells), nor one as near.
+        const double cx0 = g.x0 + static_cast<double>(i) * g.cell;
+        const double cy0 = g.y0 + static_cast<double>(j) * g.cell;
+        const double gx = std::max({cx0 - p[0], 0.0, p[0] - (cx0 + g.cell)});
+        const double gy = std::max({cy0 - p[1], 0.0, p[1] - (cy0 + g.cell)});
+        if (gx * gx + gy * gy > bestD * (1 + 1e-9) + 1e-18) continue;
         for (const int e : g.cells[static_cast<std::size_t>(j * g.nx + i)]) {
           const std::size_t n = static_cast<std::size_t>(e);
-          const double d = SegDist2(p, poly[n], poly[(n + 1) % poly.size()], &q);
+          const double d = SegDist2(p, poly[n], poly[n + 1 == poly.size() ? 0 : n + 1], &q);
           if (d < bestD || (d == bestD && n < bestE)) bestD = d, bestE = n, bestFoot = q;
         }
       }
@@ -125,7 +147,7 @@ void RingIndexed(const P2& p, const std::vector<P2>& poly, const EdgeIndex& g, d
 // has one.
 P2 PlaneRegionFoot(const Face& f, const P2& p, const EdgeIndex* g = nullptr) {
   const bool indexed = g != nullptr && g->nx > 0;
-  bool inside = indexed ? InPolyIndexed(p, f.outer, *g) : InPoly(p, f.outer);
+  bool inside = indexed ? InPolyCell(p, f.outer, *g) : InPoly(p, f.outer);
   for (const auto& h : f.holes) inside = inside && !InPoly(p, h);
   for (const auto& c : f.circles) inside = inside && std::hypot(p[0] - c[0], p[1] - c[1]) >= c[2];
   if (inside) return p;
@@ -227,6 +249,19 @@ FaceFoot::FaceFoot(const Face& f) : face_(&f) {
       g.bands[static_cast<std::size_t>(j)].push_back(static_cast<int>(e));
       for (long i = i0; i <= i1; ++i)
         g.cells[static_cast<std::size_t>(j * g.nx + i)].push_back(static_cast<int>(e));
+    }
+  }
+  // Each cell whose block of neighbours holds no edge: inside or not.
+  g.inside.assign(g.cells.size(), -1);
+  for (long j = 0; j < g.ny; ++j) {
+    for (long i = 0; i < g.nx; ++i) {
+      bool clear = true;
+      for (long b = std::max(0L, j - 1); b <= std::min(g.ny - 1, j + 1); ++b)
+        for (long a = std::max(0L, i - 1); a <= std::min(g.nx - 1, i + 1); ++a)
+          clear = clear && g.cells[static_cast<std::size_t>(b * g.nx + a)].empty();
+      const P2 c{g.x0 + (static_cast<double>(i) + 0.5) * g.cell,
+                 g.y0 + (static_cast<double>(j) + 0.5) * g.cell};
+      if (clear) g.inside[static_cast<std::size_t>(j * g.nx + i)] = InPolyIndexed(c, poly, g) ? 1 : 0;
     }
   }
 }
@@ -679,9 +714,139 @@ double PlanesTop(const std::vector<Face>& faces, const std::vector<std::array<do
   return top;
 }
 
-std::function<double(double, double)> PlanesTopOf(const std::vector<Face>& faces) {
-  return [faces, boxes = OutlineBoxes(faces)](double x, double y) {
+// The plane faces not standing upright indexed in plan cells, for
+// PlanesTop: in each cell the faces whose outline's plan box comes within
+// 1e-6 of it (no other face can hold a point of the cell) but for those
+// whose region surely holds no point of it, each marked where its region
+// surely holds every point of the cell.
+struct TopIndex {
+  double x0 = 0, y0 = 0, cell = 0.5;
+  long nx = 0, ny = 0;
+  std::vector<std::vector<std::pair<std::size_t, bool>>> cells;
+};
+
+// Whether the plane face's region holds every plan point of the box
+// [x0, x1] x [y0, y1] as RegionHolds finds it (1), none of them (0), or
+// some may lie either way (-1): the box lies on the face's plane as a
+// parallelogram; where no edge or circle comes within 1e-6 of the
+// parallelogram's box, each of its points lies inside the region or not as
+// its centre does, farther from every edge than any rounding could undo.
+int HoldsWhole(const Face& f, double x0, double x1, double y0, double y1) {
+  const V3 e2 = Cross(f.ax, f.e1);
+  auto onPlane = [&](double x, double y) {
+    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
+    return P2{Dot(w, f.e1), Dot(w, e2)};
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double u0 = kInf, u1 = -kInf, v0 = kInf, v1 = -kInf;
+  for (const P2& c : {onPlane(x0, y0), onPlane(x1, y0), onPlane(x0, y1), onPlane(x1, y1)})
+    u0 = std::min(u0, c[0]), u1 = std::max(u1, c[0]), v0 = std::min(v0, c[1]),
+    v1 = std::max(v1, c[1]);
+  constexpr double kGap = 1e-6;
+  auto meets = [&](double a0, double a1, double b0, double b1) {
+    return a0 <= u1 + kGap && a1 >= u0 - kGap && b0 <= v1 + kGap && b1 >= v0 - kGap;
+  };
+  auto clear = [&](const std::vector<P2>& poly) {
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const P2& a = poly[i];
+      const P2& b = poly[i + 1 == poly.size() ? 0 : i + 1];
+      if (meets(std::min(a[0], b[0]), std::max(a[0], b[0]), std::min(a[1], b[1]),
+                std::max(a[1], b[1])))
+        return false;
+    }
+    return true;
+  };
+  if (f.outer.empty() || !clear(f.outer)) return -1;
+  for (const auto& h : f.holes)
+    if (!clear(h)) return -1;
+  for (const auto& c : f.circles)
+    if (meets(c[0] - c[2], c[0] + c[2], c[1] - c[2], c[1] + c[2])) return -1;
+  const P2 mid{(u0 + u1) / 2, (v0 + v1) / 2};
+  bool inside = InPoly(mid, f.outer);
+  for (const auto& h : f.holes) inside = inside && !InPoly(mid, h);
+  for (const auto& c : f.circles)
+    inside = inside && std::hypot(mid[0] - c[0], mid[1] - c[1]) >= c[2];
+  return inside ? 1 : 0;
+}
+
+TopIndex TopIndexOf(const std::vector<Face>& faces) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  TopIndex g;
+  std::vector<std::array<double, 4>> plan;  // each face's outline's plan box
+  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+  for (const Face& f : faces) {
+    std::array<double, 4> b{kInf, -kInf, kInf, -kInf};
+    const V3 e2 = Cross(f.ax, f.e1);
+    for (const P2& q : f.outer) {
+      const V3 at = Add(f.o, Add(Mul(f.e1, q[0]), Mul(e2, q[1])));
+      b = {std::min(b[0], at[0]), std::max(b[1], at[0]), std::min(b[2], at[1]),
+           std::max(b[3], at[1])};
+    }
+    plan.push_back(b);
+    if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
+    if (f.outer.empty()) return g;  // unbounded: no index
+    x0 = std::min(x0, b[0]), x1 = std::max(x1, b[1]), y0 = std::min(y0, b[2]),
+    y1 = std::max(y1, b[3]);
+  }
+  if (!(x0 <= x1 && y0 <= y1)) return g;
+  g.x0 = x0, g.y0 = y0;
+  g.nx = static_cast<long>((x1 - x0) / g.cell) + 1;
+  g.ny = static_cast<long>((y1 - y0) / g.cell) + 1;
+  g.cells.assign(static_cast<std::size_t>(g.nx * g.ny), {});
+  constexpr double kGap = 1e-6;
+  for (long j = 0; j < g.ny; ++j) {
+    for (long i = 0; i < g.nx; ++i) {
+      const double cx0 = x0 + static_cast<double>(i) * g.cell, cx1 = cx0 + g.cell;
+      const double cy0 = y0 + static_cast<double>(j) * g.cell, cy1 = cy0 + g.cell;
+      for (std::size_t k = 0; k < faces.size(); ++k) {
+        const Face& f = faces[k];
+        if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
+        const std::array<double, 4>& b = plan[k];
+        if (b[0] > cx1 + kGap || b[1] < cx0 - kGap || b[2] > cy1 + kGap || b[3] < cy0 - kGap)
+          continue;
+        const int holds = HoldsWhole(f, cx0, cx1, cy0, cy1);
+        if (holds != 0) g.cells[static_cast<std::size_t>(j * g.nx + i)].push_back({k, holds == 1});
+      }
+    }
+  }
+  return g;
+}
+
+// PlanesTop through the index: the faces of the point's cell alone, and
+// those that hold the whole cell without the test of their region.
+double PlanesTopIndexed(const std::vector<Face>& faces,
+                        const std::vector<std::array<double, 4>>& boxes, const TopIndex& g,
+                        double x, double y) {
+  const double u = (x - g.x0) / g.cell, v = (y - g.y0) / g.cell;
+  if (!(u >= 0 && v >= 0 && u < static_cast<double>(g.nx) && v < static_cast<double>(g.ny)))
     return PlanesTop(faces, boxes, x, y);
+  const auto& list =
+      g.cells[static_cast<std::size_t>(static_cast<long>(v) * g.nx + static_cast<long>(u))];
+  double top = kNoMaterial;
+  for (const auto& [k, whole] : list) {
+    const Face& f = faces[k];
+    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    if (z <= top) continue;
+    if (whole) {
+      top = z;
+      continue;
+    }
+    const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
+    const V3 e2 = Cross(f.ax, f.e1);
+    const P2 q{Dot(w, f.e1), Dot(w, e2)};
+    const std::array<double, 4>& b = boxes[k];
+    if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
+      continue;
+    if (RegionHolds(f, q, 1e-9)) top = z;
+  }
+  return top;
+}
+
+std::function<double(double, double)> PlanesTopOf(const std::vector<Face>& faces) {
+  auto index = std::make_shared<const TopIndex>(TopIndexOf(faces));
+  return [faces, boxes = OutlineBoxes(faces), index](double x, double y) {
+    return PlanesTopIndexed(faces, boxes, *index, x, y);
   };
 }
 

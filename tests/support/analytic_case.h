@@ -66,6 +66,9 @@ class FaceFoot {
     long nx = 0, ny = 0;
     std::vector<std::vector<int>> cells;  // edges meeting each cell's box
     std::vector<std::vector<int>> bands;  // edges meeting each band of cells' rows
+    // Each cell with no edge in it or round it: 1 inside the outline, 0
+    // outside; -1 for the others.
+    std::vector<signed char> inside;
   };
 
  private:

@@ -31,7 +31,11 @@ V3 Cross(const V3& a, const V3& b) {
 V3 Unit(const V3& a) { return Mul(a, 1.0 / Norm(a)); }
 
 // The part's faces, each with a box holding it: a distance query passes
-// over the faces whose box lies no nearer than the nearest face found.
+// over the faces that lie no nearer than the nearest face found, by their
+// box or by the distance from the whole plane, cylinder, sphere or torus
+// the face lies on (either is a lower bound of the distance from the face).
+// The face found nearest for the query before is measured first: the
+// queries of a search lie close together and mostly share it.
 class Faces {
  public:
   explicit Faces(const anacase::Part& part) : part_(part) {
@@ -44,13 +48,9 @@ class Faces {
   // of the part where two lie equally near).
   double SignedDistance(const V3& q, V3* foot, int* face = nullptr) const {
     const std::size_t n = boxes_.size();
-    order_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) order_[k] = {BoxDist(boxes_[k], q), k};
-    std::sort(order_.begin(), order_.end());
     double best = kInf;
     std::size_t bestK = n;
-    for (const auto& [lower, k] : order_) {
-      if (lower > best) break;
+    auto measure = [&](std::size_t k) {
       const V3 f = feet_[k](q);
       const double d = Norm(Sub(q, f));
       if (d < best || (d == best && k < bestK)) {
@@ -58,13 +58,54 @@ class Faces {
         bestK = k;
         *foot = f;
       }
+    };
+    const std::size_t first = last_ < n ? last_ : 0;
+    if (n > 0) measure(first);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k != first && !Farther(k, q, best)) measure(k);
     }
+    last_ = bestK;
     if (face != nullptr) *face = static_cast<int>(bestK);
     return q[2] < part_.height(q[0], q[1]) ? -best : best;
   }
 
  private:
   using Box = std::array<double, 6>;  // x, y, z low, then high
+
+  // Whether face k lies, by its bounds, surely farther from q than `best`
+  // (by more than the rounding of the distances compared).
+  bool Farther(std::size_t k, const V3& q, double best) const {
+    if (best == kInf) return false;
+    const double reach = best * (1 + 1e-12) + 1e-9;
+    const Box& b = boxes_[k];
+    double s = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double d = std::max({b[i] - q[i], 0.0, q[i] - b[i + 3]});
+      s += d * d;
+    }
+    if (s > reach * reach) return true;
+    return SurfaceDistance(part_.faces[k], q) > reach;
+  }
+  // Distance of q from the whole surface the face lies on.
+  static double SurfaceDistance(const anacase::Face& f, const V3& q) {
+    const V3 w = Sub(q, f.o);
+    switch (f.kind) {
+      case anacase::Face::kPlane:
+        return std::fabs(Dot(w, f.ax));
+      case anacase::Face::kCylinder: {
+        const V3 across = Sub(w, Mul(f.ax, Dot(w, f.ax)));
+        return std::fabs(Norm(across) - f.r);
+      }
+      case anacase::Face::kSphere:
+        return std::fabs(Norm(w) - f.r);
+      case anacase::Face::kTorus: {
+        const double t = Dot(w, f.ax);
+        const double rho = Norm(Sub(w, Mul(f.ax, t)));
+        return std::fabs(std::sqrt((rho - f.r2) * (rho - f.r2) + t * t) - f.r);
+      }
+    }
+    return 0.0;
+  }
 
   static Box Around(const V3& c, double h) {
     return {c[0] - h, c[1] - h, c[2] - h, c[0] + h, c[1] + h, c[2] + h};
@@ -98,19 +139,11 @@ class Faces {
     }
     return {-kInf, -kInf, -kInf, kInf, kInf, kInf};
   }
-  static double BoxDist(const Box& b, const V3& q) {
-    double s = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double d = std::max({b[i] - q[i], 0.0, q[i] - b[i + 3]});
-      s += d * d;
-    }
-    return std::sqrt(s);
-  }
 
   const anacase::Part& part_;
   std::vector<Box> boxes_;
   std::vector<anacase::FaceFoot> feet_;  // anacase::Foot of each face, indexed
-  mutable std::vector<std::pair<double, std::size_t>> order_;  // a query's faces by box
+  mutable std::size_t last_ = 0;  // the face nearest the query before
 };
 
 // Calls work(faces, i) for every i below n, on as many threads as the
@@ -134,6 +167,19 @@ void ForEachIndex(const anacase::Part& part, std::size_t n, Work work) {
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
   run();
   for (std::thread& t : pool) t.join();
+}
+
+// std::hypot(x, y), its exact answer taken without the call where either
+// is zero.
+double Hypot(double x, double y) {
+  if (x == 0) return std::fabs(y);
+  if (y == 0) return std::fabs(x);
+  return std::hypot(x, y);
+}
+
+// Whether std::hypot(x, y) > r: sure not, without the call, well inside.
+bool OffDisc(double x, double y, double r) {
+  return x * x + y * y > r * r * (1 - 1e-9) && std::hypot(x, y) > r;
 }
 
 double SegDist(const V3& p, const V3& a, const V3& b) {
@@ -179,26 +225,33 @@ class SegGrid {
     nx_ = static_cast<long>((x1 - x0_) / cell_) + 1;
     ny_ = static_cast<long>((y1 - y0_) / cell_) + 1;
     cells_.assign(static_cast<std::size_t>(nx_ * ny_), {});
+    first_.clear();
     for (std::size_t id = 0; id < segs_.size(); ++id) {
       const V3& a = segs_[id][0];
       const V3& b = segs_[id][1];
+      first_.push_back({Col(std::min(a[0], b[0])), Row(std::min(a[1], b[1]))});
       for (long i = Col(std::min(a[0], b[0])); i <= Col(std::max(a[0], b[0])); ++i)
         for (long j = Row(std::min(a[1], b[1])); j <= Row(std::max(a[1], b[1])); ++j)
           cells_[static_cast<std::size_t>(j * nx_ + i)].push_back(id);
     }
   }
   const std::array<V3, 2>& Seg(std::size_t id) const { return segs_[id]; }
-  // The segments bucketed within `reach` of (x, y) in plan, each once.
+  // The segments bucketed within `reach` of (x, y) in plan, each once (in
+  // no particular order): a segment is taken from the first cell of the
+  // block searched that it lies in, the block's corner cell or its own.
   void Near(double x, double y, double reach, std::vector<std::size_t>* ids) const {
     ids->clear();
     if (segs_.empty()) return;
     const long i0 = std::max(0L, Col(x - reach)), i1 = std::min(nx_ - 1, Col(x + reach));
     const long j0 = std::max(0L, Row(y - reach)), j1 = std::min(ny_ - 1, Row(y + reach));
-    for (long j = j0; j <= j1; ++j)
-      for (long i = i0; i <= i1; ++i)
-        for (std::size_t id : cells_[static_cast<std::size_t>(j * nx_ + i)]) ids->push_back(id);
-    std::sort(ids->begin(), ids->end());
-    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    for (long j = j0; j <= j1; ++j) {
+      for (long i = i0; i <= i1; ++i) {
+        for (std::size_t id : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
+          const std::array<long, 2>& c = first_[id];
+          if (i == std::max(i0, c[0]) && j == std::max(j0, c[1])) ids->push_back(id);
+        }
+      }
+    }
   }
   // The nearest segment's 3D distance from p, looking within `reach` in
   // plan; infinity when none lies there.
@@ -221,6 +274,7 @@ class SegGrid {
   long nx_ = 0, ny_ = 0;
   std::vector<std::array<V3, 2>> segs_;
   std::vector<std::vector<std::size_t>> cells_;
+  std::vector<std::array<long, 2>> first_;  // each segment's first cell: column, row
 };
 
 // One position of the tool along the path, for the worst-depth record.
@@ -248,7 +302,7 @@ struct FlankHint {
 double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
                 P2* hint, bool grid, FlankHint* flankHint = nullptr);
 double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                    P2* hint, bool grid);
+                    P2* hint, bool grid, double enough = kInf);
 
 // The tool's depth at every step of the straight move from (p0, a0) to
 // (p1, a1), its ends left out: steps of at most TOLERANCE / 2 of the
@@ -308,7 +362,10 @@ namespace {
 // of rings and then a pattern search from its deepest sample; with a hint
 // (the deepest disc point of a position just before, along a move) the
 // grid is left out when `grid` is false and the search starts there. The
-// deepest disc point goes back into *hint.
+// deepest disc point goes back into *hint. Where all that matters is
+// whether the depth exceeds `enough` (no contact or hint asked for), the
+// search stops as soon as a sample does: the depth it returns then is a
+// sample's, past `enough`, as the whole search's would be.
 // The frame of a disc square to the unit axis a.
 void DiscFrame(const V3& a, V3* e1, V3* e2) {
   const V3 helper = std::fabs(a[2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
@@ -371,8 +428,10 @@ double FlankDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, do
                             V3{0, 0, -1}}) {
       const double h = std::clamp(bh + s * dir[2], 0.0, t.length);
       double x = bx + s * dir[0], y = by + s * dir[1];
-      const double rr = std::hypot(x, y);
-      if (rr > r) x *= r / rr, y *= r / rr;
+      if (OffDisc(x, y, r)) {
+        const double rr = std::hypot(x, y);
+        x *= r / rr, y *= r / rr;
+      }
       V3 f{};
       const double d = depthAt(h, x, y, &f);
       if (d > best) best = d, bh = h, bx = x, by = y, bestFoot = f, moved = true;
@@ -397,7 +456,7 @@ double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* 
 }
 
 double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
-                    P2* hint, bool grid) {
+                    P2* hint, bool grid, double enough) {
   V3 foot{};
   const double flat = t.radius - t.corner;
   const double d0 = part.SignedDistance(p, &foot);
@@ -433,6 +492,7 @@ double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, 
         V3 f{};
         const double d = depthAt(rho * std::cos(phi), rho * std::sin(phi), &f);
         if (d > best) best = d, bx = rho * std::cos(phi), by = rho * std::sin(phi), bestFoot = f;
+        if (best > enough) return best;
       }
     }
   }
@@ -443,11 +503,14 @@ double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, 
     bool moved = false;
     for (const auto& dir : {P2{1, 0}, P2{-1, 0}, P2{0, 1}, P2{0, -1}}) {
       double x = bx + h * dir[0], y = by + h * dir[1];
-      const double rr = std::hypot(x, y);
-      if (rr > flat) x *= flat / rr, y *= flat / rr;
+      if (OffDisc(x, y, flat)) {
+        const double rr = std::hypot(x, y);
+        x *= flat / rr, y *= flat / rr;
+      }
       V3 f{};
       const double d = depthAt(x, y, &f);
       if (d > best) best = d, bx = x, by = y, bestFoot = f, moved = true;
+      if (best > enough) return best;
     }
     if (!moved) h /= 2;
   }
@@ -470,8 +533,8 @@ double ToolDistance(const Tool& t, const V3& p, const V3& a, const V3& s) {
   const double h = Dot(d, a);
   const double rho = Norm(Sub(d, Mul(a, h)));
   if (h < 0)
-    return std::max(0.0, std::hypot(std::max(0.0, rho - (t.radius - t.corner)), h) - t.corner);
-  return std::hypot(std::max(0.0, rho - t.radius), std::max(0.0, h - FlankTop(t)));
+    return std::max(0.0, Hypot(std::max(0.0, rho - (t.radius - t.corner)), h) - t.corner);
+  return Hypot(std::max(0.0, rho - t.radius), std::max(0.0, h - FlankTop(t)));
 }
 
 // The least distance of s from the tool moved straight from (p0, a0) to
@@ -503,6 +566,32 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
     }
   }
   return std::min({f1, f2, at(0), at(1)});
+}
+
+// A lower bound of SweptDistance(t, s, p0, a0, p1, a1), short of it by more
+// than the rounding of either. The tool's distance from s changes no
+// faster than the tool moves: its reference point shifts by at most
+// |p1 - p0| / 2 from the move's middle and its axis turns by at most the
+// whole turn, which moves no point of the tool by more than the turn times
+// the tool's reach from its reference point (a flank corner's, the
+// hypotenuse of R and the flank's top). An upright tool's distance from s
+// grows with s's distance from its axis and with the height between them
+// outside the flank's span, so it is no less than at the move's nearest
+// plan point and the height of its reference points nearest s's.
+double SweptFloor(const Tool& t, const V3& s, const V3& p0, const V3& a0, const V3& p1,
+                  const V3& a1) {
+  // The turn from its chord, which stays true for the least turns.
+  const double turn = 2 * std::asin(std::min(1.0, Norm(Sub(a1, a0)) / 2));
+  const double reach = std::sqrt(t.radius * t.radius + FlankTop(t) * FlankTop(t));
+  const V3 mid = Unit(Add(Mul(a0, 0.5), Mul(a1, 0.5)));
+  double floor = ToolDistance(t, Add(p0, Mul(Sub(p1, p0), 0.5)), mid, s) -
+                 Norm(Sub(p1, p0)) / 2 - reach * turn;
+  if (a0[0] == 0 && a0[1] == 0 && a1[0] == 0 && a1[1] == 0 && a0[2] > 0 && a1[2] > 0) {
+    const double rho = PlanSegDist(s[0], s[1], {p0[0], p0[1]}, {p1[0], p1[1]});
+    const double h = std::clamp(0.0, s[2] - std::max(p0[2], p1[2]), s[2] - std::min(p0[2], p1[2]));
+    floor = std::max(floor, ToolDistance(t, {0, 0, 0}, {0, 0, 1}, {rho, 0, h}));
+  }
+  return floor - 1e-9 * (1 + std::fabs(floor));
 }
 
 // What a coverage sample found: whether the tool reaches it, and then its
@@ -787,7 +876,7 @@ bool Reachable(const Faces& faces, const Options& o, const V3& s, const V3& n, b
   const V3 up{0, 0, 1};
   auto fits = [&](const V3& c, const V3& a) {
     return OutsideArea(o.area, c[0], c[1]) <= o.tolerance - inset &&
-           EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+           EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true, o.tolerance) <= o.tolerance;
   };
   const V3 c = Add(s, Mul(n, t.corner));
   const double plan = std::hypot(n[0], n[1]);
@@ -822,6 +911,10 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   // on a face is at most half the passes' spacing across it).
   const double far = std::max(o.cusp, r->pitchScallop) + o.pitch + 1.0;
   const double reach = t.radius + FlankTop(t) * tilt + far;
+  // Each move's lean: the sine of its ends' larger tilt.
+  std::vector<double> leans;
+  for (const auto& ax : axes)
+    leans.push_back(std::max(std::hypot(ax[0][0], ax[0][1]), std::hypot(ax[1][0], ax[1][1])));
   auto measure = [&](const Faces& faces, const V3& s, const V3& n) {
     CoverSample sample;
     if (!Reachable(faces, o, s, n, fiveAxis)) return sample;
@@ -837,8 +930,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     order.clear();
     for (std::size_t id : ids) {
       const std::array<V3, 2>& m = moves->Seg(id);
-      const double lean = std::max(std::hypot(axes[id][0][0], axes[id][0][1]),
-                                   std::hypot(axes[id][1][0], axes[id][1][1]));
+      const double lean = leans[id];
       double lb = PlanSegDist(s[0], s[1], {m[0][0], m[0][1]}, {m[1][0], m[1][1]}) - t.radius -
                   FlankTop(t) * lean;
       if (lean == 0) lb = std::max(lb, std::min(m[0][2], m[1][2]) - t.corner - s[2]);
@@ -851,6 +943,8 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     for (const auto& [lb, id] : order) {
       if (lb >= h || h <= 0) break;
       const std::array<V3, 2>& m = moves->Seg(id);
+      // A move surely no nearer than the nearest found leaves it be.
+      if (SweptFloor(t, s, m[0], axes[id][0], m[1], axes[id][1]) > h) continue;
       const double d = SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]);
       if (d < h) h = d, nearest = id, found = true;
     }
@@ -926,7 +1020,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
           const V3 down = Sub(Mul(m, -1), Mul(a, -Dot(m, a)));
           V3 c = Add(s, Mul(m, t.corner));
           if (Norm(down) >= 1e-9) c = Add(c, Mul(Unit(down), t.corner - t.radius));
-          return EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+          return EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true, o.tolerance) <= o.tolerance;
         };
         bool square = false;
         for (const V3& m : normals) square = square || fits(m, kLeans);
