@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "base/bdg.h"
@@ -835,8 +837,8 @@ bool makeLineSegs(clp::LineSegs* f, const NSplbfEltPPts* elt, double rad, double
   if (ok) {
     for (std::int64_t k = 0; k < cnt; ++k) ++f->start[pairs[k].line + 1];
     for (int r = 0; r < f->num; ++r) f->start[r + 1] += f->start[r];
-    // Each line's next free place, kept in the slot of the line before it
-    // (the start of line r + 1 is restored as line r fills).
+    // While the pairs go in, start[r + 1] is line r's next free place;
+    // once they are in, it is line r's end, which is line r + 1's start.
     for (int r = f->num; r > 0; --r) f->start[r] = f->start[r - 1];
     for (std::int64_t k = 0; k < cnt; ++k) f->seg[f->start[pairs[k].line + 1]++] = pairs[k].seg;
   }
@@ -853,7 +855,8 @@ const clp::LineSegs* lineSegsFor(clp::SegBands* b, const NSkvnfUnCutRng* scn,
                                  const NSplbfEltPPts* elt, double rad, double dist, int* r) {
   if (b == nullptr || bandsFor(b, scn, elt, rad, dist) == nullptr) return nullptr;
   for (clp::LineSegs& f : b->family) {
-    if (f.lines == nullptr || scn < f.lines || scn >= f.lines + f.num) continue;
+    const std::less<const NSkvnfUnCutRng*> below;
+    if (f.lines == nullptr || below(scn, f.lines) || !below(scn, f.lines + f.num)) continue;
     if (!f.made) {
       f.made = true;
       makeLineSegs(&f, elt, rad, dist);
