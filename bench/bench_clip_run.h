@@ -170,7 +170,7 @@ inline int BenchCleanClipPass(NSkvnfUnCutRegion* u, NSkvnfCLInfHed* inf,
       break;
     }
     NSplbfEltPPts elt{};
-    elt.numPnt = 5;
+    elt.numPnt = static_cast<std::int32_t>(cls[c].size());
     elt.pntsSP = cls[c].data();
     elt.typnum = static_cast<std::int32_t>(c) + 1;
     t0 = BenchCpuSeconds();

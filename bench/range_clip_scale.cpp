@@ -45,6 +45,18 @@
 // timed. Counters: "us_per_cl" the time per later CL, "fetches_per_cl"
 // the sides whose points were fetched (copied) per later CL.
 //
+// BM_LevelsClip: the clip at growing levels x lines, as a finishing pass
+// makes it: n x lines and n y lines (the argument: 64, 128, 256, 512) of n
+// points, one range over each, clipped by n / 4 levels of closed square CL
+// (each 2 inside the one before, the swept radius 1, in segments of
+// length 4, as the trace gives them) one after the other, the pass's clean
+// before each, through the pass state as the program clips them. Every CL
+// crosses every line of either family inside its square, and the lines
+// under a side run along it, so that the pairs of a level and a line it
+// changes grow as n^2 while the CL points grow as n: the clip per such
+// pair must not grow. Counters: "ns_per_level_line" the clip's time per
+// level and line of the region, "ns_per_level_line_clean" the cleans'.
+//
 // Only the clipping is timed, in
 // processor time (the region is rebuilt between iterations). Counters:
 // "ns_per_range" the time per range of the region, "fetches_per_range" the
@@ -52,6 +64,8 @@
 // the program counts by wrapping it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -232,6 +246,82 @@ void clipFewLines(benchmark::State& state) {
   if (iters > 0) state.counters["us_per_later_cl"] = 1.0e6 * later / iters / (cls.size() - 1.0);
 }
 void BM_PassClipFewLines(benchmark::State& state) { clipFewLines(state); }
+
+// The closed square CL centred at (c, c) of side 2 half, in segments of
+// length at most 4.
+std::vector<NSplbfPlyLPnt> levelSquare(double c, double half) {
+  const double corner[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+  const int steps = std::max(1, static_cast<int>(std::ceil(2.0 * half / 4.0)));
+  std::vector<NSplbfPlyLPnt> pts;
+  for (int s = 0; s < 4; ++s) {
+    for (int i = 0; i < steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const double x = corner[s][0] + t * (corner[s + 1][0] - corner[s][0]);
+      const double y = corner[s][1] + t * (corner[s + 1][1] - corner[s][1]);
+      pts.push_back(BenchPlanPoint(c + half * x, c + half * y));
+    }
+  }
+  pts.push_back(pts.front());
+  return pts;
+}
+
+void BM_LevelsClip(benchmark::State& state) {
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
+  const int n = static_cast<int>(state.range(0));
+  const int levels = n / 4;
+  const double c = 0.5 * (n - 1);
+  std::vector<std::vector<NSplbfPlyLPnt>> cls;
+  for (int k = 0; k < levels; ++k) cls.push_back(levelSquare(c + 0.25, c - 1.0 - 2.0 * k));
+  std::vector<NSkvnfUnCutRng> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  NSkvnfCLInfHed inf{};
+  double clips = 0.0, cleans = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
+        NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
+        BenchScanLine(s, dir, i, n);
+        for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+        s->numRng = 1;
+        s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
+        BenchClipRange(&s->rngSP[0], dir, i, 0.5, n - 1.5);
+      }
+    }
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    double clean = 0.0, later = 0.0;
+    const double t0 = BenchCpuSeconds();
+    const int st = BenchCleanClipPass(&ucr, &inf, cls, true, &clean, &later);
+    const double all = BenchCpuSeconds() - t0;
+    state.SetIterationTime(all);
+    clips += all - clean;
+    cleans += clean;
+    mch::ClpBoxesFree(&ucr);
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
+    }
+    if (st < 0) {
+      state.SkipWithError("a clean or clip failed");
+      break;
+    }
+  }
+  const double pairs = static_cast<double>(state.iterations()) * levels * 2.0 * n;
+  if (pairs > 0) {
+    state.counters["ns_per_level_line"] = 1.0e9 * clips / pairs;
+    state.counters["ns_per_level_line_clean"] = 1.0e9 * cleans / pairs;
+  }
+}
+BENCHMARK(BM_LevelsClip)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(512)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The 4 long lines of n points, one range over each.
 struct LongLines {

@@ -133,12 +133,35 @@ namespace clp {
 // on every line. One set per check axis (y for x lines, x for y lines),
 // made at first use.
 // The work areas of its lines' clips live here too.
+//
+// The segments by scan line of one family of lines (one array, lines in
+// order of scan position under one check axis): for each line the segments
+// whose band holds its position and which pass the coarse test of the line,
+// ascending, so that a line's clip takes its reaching segments as they lie
+// instead of searching the bands and testing them again. Made for the
+// whole family at the first line that asks, in one sweep of the segments
+// over the lines their bands reach. With them, each segment's extent along
+// the lines widened by the reach of its shapes (what the candidates of a
+// range are found by).
+struct LineSegs {
+  const NSkvnfUnCutRng* lines = nullptr;  // the family's lines, num of them
+  int num = 0;
+  bool made = false;    // tried to make
+  bool usable = false;  // made
+  int* start = nullptr;  // num + 1 of them: line r's segments are seg[start[r] .. start[r + 1])
+  int* seg = nullptr;
+  int along = 0;            // the axis along the lines
+  double R = 0.0, pad = 0.0;  // the shapes' reach and the position tests' pad
+  double* alo = nullptr;    // per segment of the CL: its extent along the lines, widened
+  double* ahi = nullptr;
+};
 struct SegBands {
   const NSplbfEltPPts* elt = nullptr;  // the CL and the radius and DISTANCE
   double rad = 0.0, dist = 0.0;         // the sets were made for
   bool made[2] = {false, false};        // tried to make
   bool usable[2] = {false, false};      // made
   IntervalSet axis[2];
+  LineSegs family[2];  // the x lines and the y lines of the region, when given
   // The reaching segments, their bounds along the line, the candidates of
   // a range, the set of the bounds, the box tree and the ranges to try of
   // one line's clip; the ranges one shape clips from a run, those they
@@ -146,6 +169,11 @@ struct SegBands {
   Scratch work[9];
 };
 void FreeBands(SegBands* b);
+// The region's two families of lines (x lines, then y lines; null for none)
+// whose lines the bands' CL clips: a line of either then takes its reaching
+// segments from the family's segments by line.
+void BandFamilies(SegBands* b, const NSkvnfUnCutRng* xLines, int numX, const NSkvnfUnCutRng* yLines,
+                  int numY);
 
 // Whether a segment of the CL elt can reach the scan line of scn under the
 // clip status: 0 none can (its band set holds no segment there), 1 some

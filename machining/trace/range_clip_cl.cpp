@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "base/bdg.h"
@@ -738,12 +740,155 @@ const clp::IntervalSet* bandsFor(clp::SegBands* b, const NSkvnfUnCutRng* scn,
   return b->usable[ax] ? &b->axis[ax] : nullptr;
 }
 
+// The pad of the position tests of the candidates (the shape clip's
+// tolerance and a little more), and whether the candidates can go by
+// position at all under that tolerance and swept radius rad.
+double posPad(double rad, bool* usable) {
+  const double cdist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+  const double tol = std::fmin(cdist, 0.05 * NSkvnxScnPth);
+  *usable = rad > 0.0 && tol >= 1.0e-6 && 4.0 * tol <= rad;
+  return tol + 1.0e-6;
+}
+
+// The extent of segment j along axis along widened by R + pad (and the
+// rounding room), as the candidates of a range are found by.
+void alongBounds(const NSplbfEltPPts* elt, int j, int along, double R, double pad, double* lo,
+                 double* hi) {
+  const double a = elt->pntsSP[j].cpntA[along], b = elt->pntsSP[j + 1].cpntA[along];
+  *lo = std::fmin(a, b) - R - pad - slackOf(a, b);
+  *hi = std::fmax(a, b) + R + pad + slackOf(a, b);
+}
+
+// The lines of a family fit the segments by line when they all have one
+// check axis (ax) and their scan positions, all numbers, never go down.
+bool familyOrdered(const clp::LineSegs& f, int* ax) {
+  *ax = f.num > 0 ? checkAxis(&f.lines[0]) : -1;
+  for (int r = 0; *ax >= 0 && r < f.num; ++r) {
+    const double v = f.lines[r].scnInf.pthPos;
+    if (checkAxis(&f.lines[r]) != *ax || v != v || (r > 0 && f.lines[r - 1].scnInf.pthPos > v))
+      return false;
+  }
+  return *ax >= 0;
+}
+
+void freeLineSegs(clp::LineSegs* f) {
+  for (void* a : {static_cast<void*>(f->start), static_cast<void*>(f->seg),
+                  static_cast<void*>(f->alo)}) {
+    if (a != nullptr) BmFreeArea(a);
+  }
+  f->start = f->seg = nullptr;
+  f->alo = f->ahi = nullptr;
+  f->usable = false;
+}
+
+// One (line, segment) pair of the sweep.
+struct LinePair {
+  int line;
+  int seg;
+};
+
+// The pairs of segment j with the lines of f its band holds and whose
+// coarse test it passes, appended to *pairs (room *room, grown by
+// doubling). False without memory or on a failed test.
+bool pairsOf(const clp::LineSegs& f, const NSplbfEltPPts* elt, int j, int ax, double rad,
+             double dist, LinePair** pairs, std::int64_t* cnt, std::int64_t* room) {
+  if (shortSeg(elt, j, dist)) return true;
+  // The band as makeBands makes it; a line at pos lies in it as the band
+  // set finds it (neither pos < lo nor hi < pos).
+  const double a = elt->pntsSP[j].cpntA[ax], c = elt->pntsSP[j + 1].cpntA[ax];
+  const double lim = 1.5 * rad;
+  const double slack = slackOf(a, c) + 1.0e-9 * lim;
+  const double lo = std::fmin(a, c) - lim - slack, hi = std::fmax(a, c) + lim + slack;
+  if (lo != lo || hi != hi) return false;
+  int r = 0, top = f.num;
+  while (r < top) {  // the first line at or above lo
+    const int mid = r + (top - r) / 2;
+    if (f.lines[mid].scnInf.pthPos < lo) r = mid + 1; else top = mid;
+  }
+  for (; r < f.num && !(hi < f.lines[r].scnInf.pthPos); ++r) {
+    const int crs = segReaches(false, &f.lines[r], elt, j, rad, dist);
+    if (crs < 0) return false;
+    if (crs == 0) continue;
+    if (*cnt == *room) {
+      const std::int64_t want = std::max<std::int64_t>(64, 2 * *room);
+      auto* grown = static_cast<LinePair*>(BmAllocAry(kUid, want, sizeof(LinePair)));
+      if (grown == nullptr) return false;
+      if (*pairs != nullptr) {
+        std::copy(*pairs, *pairs + *cnt, grown);
+        BmFreeArea(*pairs);
+      }
+      *pairs = grown, *room = want;
+    }
+    (*pairs)[(*cnt)++] = LinePair{r, j};
+  }
+  return true;
+}
+
+// Makes the segments by line of family f for the CL elt swept by rad: the
+// pairs of every segment in turn, then sorted by line (a counting sort,
+// which keeps each line's segments ascending). False when the lines do not
+// fit or no memory is left.
+bool makeLineSegs(clp::LineSegs* f, const NSplbfEltPPts* elt, double rad, double dist) {
+  int ax = -1;
+  bool byPos = false;
+  f->pad = posPad(rad, &byPos);
+  if (!byPos || !familyOrdered(*f, &ax)) return false;
+  const int n = elt->numPnt - 1;
+  f->along = ax == 1 ? 0 : 1;
+  f->R = 1.5 * rad;
+  f->start = static_cast<int*>(BmCAllocAry(kUid, static_cast<std::int64_t>(f->num) + 1, sizeof(int)));
+  f->alo = static_cast<double*>(BmAllocAry(kUid, 2 * static_cast<std::int64_t>(n), sizeof(double)));
+  LinePair* pairs = nullptr;
+  std::int64_t cnt = 0, room = 0;
+  bool ok = f->start != nullptr && f->alo != nullptr;
+  for (int j = 0; ok && j < n; ++j) ok = pairsOf(*f, elt, j, ax, rad, dist, &pairs, &cnt, &room);
+  ok = ok && cnt < INT32_MAX;
+  if (ok) {
+    f->ahi = f->alo + n;
+    for (int j = 0; j < n; ++j) alongBounds(elt, j, f->along, f->R, f->pad, &f->alo[j], &f->ahi[j]);
+    f->seg = static_cast<int*>(BmAllocAry(kUid, std::max<std::int64_t>(cnt, 1), sizeof(int)));
+    ok = f->seg != nullptr;
+  }
+  if (ok) {
+    for (std::int64_t k = 0; k < cnt; ++k) ++f->start[pairs[k].line + 1];
+    for (int r = 0; r < f->num; ++r) f->start[r + 1] += f->start[r];
+    // While the pairs go in, start[r + 1] is line r's next free place;
+    // once they are in, it is line r's end, which is line r + 1's start.
+    for (int r = f->num; r > 0; --r) f->start[r] = f->start[r - 1];
+    for (std::int64_t k = 0; k < cnt; ++k) f->seg[f->start[pairs[k].line + 1]++] = pairs[k].seg;
+  }
+  if (pairs != nullptr) BmFreeArea(pairs);
+  if (!ok) freeLineSegs(f);
+  f->usable = ok;
+  return ok;
+}
+
+// The segments by line of the family that holds scn's line when the bands
+// have them for it (made at the first line that asks), else null; *r the
+// line's place in its family.
+const clp::LineSegs* lineSegsFor(clp::SegBands* b, const NSkvnfUnCutRng* scn,
+                                 const NSplbfEltPPts* elt, double rad, double dist, int* r) {
+  if (b == nullptr || bandsFor(b, scn, elt, rad, dist) == nullptr) return nullptr;
+  for (clp::LineSegs& f : b->family) {
+    const std::less<const NSkvnfUnCutRng*> below;
+    if (f.lines == nullptr || below(scn, f.lines) || !below(scn, f.lines + f.num)) continue;
+    if (!f.made) {
+      f.made = true;
+      makeLineSegs(&f, elt, rad, dist);
+    }
+    *r = static_cast<int>(scn - f.lines);
+    return f.usable ? &f : nullptr;
+  }
+  return nullptr;
+}
+
 // The segments of the CL to try against the ranges of one scan line.
 struct Reach {
   int count = 0;         // segments listed
   int* segs = nullptr;   // those that reach the line, in order; null: every
                          // segment, each to be tested where it is used
-  bool lent = false;     // segs lies in the bands' work area
+  bool lent = false;     // segs lies in the bands' work area (or theirs by line)
+  const clp::LineSegs* fam = nullptr;  // the segments by line segs lies in, or null
 };
 
 // An array of n elements of size bytes: in work area w of the bands when
@@ -767,6 +912,14 @@ Reach reachingSegs(bool dbg, clp::SegBands* bands, const NSkvnfUnCutRng* scn,
   const int n = elt->numPnt > 1 ? elt->numPnt - 1 : 0;
   r.count = n;
   if (dbg || n == 0) return r;
+  int line = 0;
+  if (const clp::LineSegs* f = lineSegsFor(bands, scn, elt, rad, dist, &line); f != nullptr) {
+    r.count = f->start[line + 1] - f->start[line];
+    r.segs = f->seg + f->start[line];
+    r.lent = true;
+    r.fam = f;
+    return r;
+  }
   auto* segs = static_cast<int*>(workArray(bands, 0, n, sizeof(int)));
   if (segs == nullptr) return r;
   const clp::IntervalSet* band = bandsFor(bands, scn, elt, rad, dist);
@@ -822,6 +975,7 @@ struct Call {
   int along = 0;            // the axis along the line
   double R = 0.0, pad = 0.0;
   clp::IntervalSet alongSet;
+  bool inTurn = false;      // the line's few segments tried in turn (no set)
   int* cand = nullptr;      // room for the candidates of one range
   // The box of all the record's ranges kept as they change (a tree of
   // boxes over the ranges, root 1), for the crossing type (byPos only;
@@ -874,6 +1028,10 @@ void makeTree(Call* c) {
   for (int k = leaves - 1; k >= 1; --k) treeJoin(c->boxTree, k);
 }
 
+// Up to so many segments reaching a line are tried in turn against a
+// range's box; more go into an interval set.
+constexpr int kFewSegs = 32;
+
 // A segment whose shapes' boxes (1.5 r about it) miss the box of a range's
 // points finds nothing in it: every step of the shape clip skips points
 // outside that box, and no inside test near a run's end can pass that far
@@ -881,11 +1039,9 @@ void makeTree(Call* c) {
 // only try the segments whose box meets its own. Not under debugging or
 // traces (which show every test), nor for a tolerance that test refuses.
 void prepareByPos(Call* c) {
-  const double cdist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-  const double tol = std::fmin(cdist, 0.05 * NSkvnxScnPth);
-  if (c->dbg || c->reach.segs == nullptr || !(c->rad > 0.0) || !(tol >= 1.0e-6) ||
-      !(4.0 * tol <= c->rad) || !calleesQuiet())
-    return;
+  bool usable = false;
+  const double pad = posPad(c->rad, &usable);
+  if (c->dbg || c->reach.segs == nullptr || !usable || !calleesQuiet()) return;
   const int n = c->reach.count;
   if (n == 0) {  // no segment reaches the line: no range has a candidate
     c->byPos = true;
@@ -894,17 +1050,20 @@ void prepareByPos(Call* c) {
   const int ax = checkAxis(c->scn);
   c->along = ax == 1 ? 0 : ax == 0 ? 1 : 0;
   c->R = 1.5 * c->rad;
-  c->pad = tol + 1.0e-6;
-  auto* lo = static_cast<double*>(workArray(c->bands, 1, 2 * static_cast<std::int64_t>(n), sizeof(double)));
+  c->pad = pad;
   c->cand = static_cast<int*>(workArray(c->bands, 2, n, sizeof(int)));
+  // A line's few segments, with their extents along it kept by line, are
+  // tried in turn; many go into an interval set.
+  const clp::LineSegs* f = c->reach.fam;
+  if (f != nullptr && n <= kFewSegs && f->along == c->along && f->R == c->R && f->pad == c->pad) {
+    c->byPos = c->cand != nullptr;
+    c->inTurn = c->byPos;
+    return;
+  }
+  auto* lo = static_cast<double*>(workArray(c->bands, 1, 2 * static_cast<std::int64_t>(n), sizeof(double)));
   if (lo != nullptr && c->cand != nullptr) {
     double* hi = lo + n;
-    for (int q = 0; q < n; ++q) {
-      const int j = c->reach.segs[q];
-      const double a = c->elt->pntsSP[j].cpntA[c->along], b = c->elt->pntsSP[j + 1].cpntA[c->along];
-      lo[q] = std::fmin(a, b) - c->R - c->pad - slackOf(a, b);
-      hi[q] = std::fmax(a, b) + c->R + c->pad + slackOf(a, b);
-    }
+    for (int q = 0; q < n; ++q) alongBounds(c->elt, c->reach.segs[q], c->along, c->R, c->pad, &lo[q], &hi[q]);
     c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs,
                             c->bands != nullptr ? &c->bands->work[3] : nullptr) == 0;
   }
@@ -912,10 +1071,23 @@ void prepareByPos(Call* c) {
   if (!c->byPos) dropArray(c->bands, c->cand), c->cand = nullptr;
 }
 
+// The reaching segments whose extent along the line meets [qlo, qhi] into
+// out, ascending, as the interval set finds them; their count.
+int alongMeeting(const Call* c, double qlo, double qhi, int* out) {
+  if (!c->inTurn) return clp::IvsFind(c->alongSet, qlo, qhi, out);
+  const clp::LineSegs& f = *c->reach.fam;
+  int got = 0;
+  for (int q = 0; q < c->reach.count; ++q) {
+    const int j = c->reach.segs[q];
+    if (!(qhi < f.alo[j]) && !(f.ahi[j] < qlo)) out[got++] = j;
+  }
+  return got;
+}
+
 // The candidate segments of range box b into c->cand, ascending; their
 // count.
 int candidatesOf(Call* c, const double* b) {
-  const int got = clp::IvsFind(c->alongSet, b[c->along], b[3 + c->along], c->cand);
+  const int got = alongMeeting(c, b[c->along], b[3 + c->along], c->cand);
   int m = 0;
   for (int q = 0; q < got; ++q) {
     const int j = c->cand[q];
@@ -1210,9 +1382,11 @@ const int* settledTries(Call* c, const double* root, int* num) {
   auto* out = static_cast<int*>(workArray(c->bands, 5, scn->numRng, sizeof(int)));
   if (out == nullptr) return nullptr;
   int m = 0;
-  for (int q = 0; q < s.n; ++q) {
-    const int a = firstReaching(scn, c->along, s.lo[q]);
-    const int b = firstBeyond(scn, c->along, s.hi[q]);
+  const int numSegs = c->inTurn ? c->reach.count : s.n;
+  for (int q = 0; q < numSegs; ++q) {
+    const int j = c->inTurn ? c->reach.segs[q] : -1;
+    const int a = firstReaching(scn, c->along, c->inTurn ? c->reach.fam->alo[j] : s.lo[q]);
+    const int b = firstBeyond(scn, c->along, c->inTurn ? c->reach.fam->ahi[j] : s.hi[q]);
     if (b - a > scn->numRng - m) return nullptr;
     for (int i = a; i < b; ++i) out[m++] = i;
   }
@@ -1291,8 +1465,20 @@ namespace clp {
 
 void FreeBands(SegBands* b) {
   for (IntervalSet& s : b->axis) IvsFree(&s);
+  for (LineSegs& f : b->family) freeLineSegs(&f);
   for (Scratch& w : b->work) ScratchFree(&w);
   *b = SegBands{};
+}
+
+void BandFamilies(SegBands* b, const NSkvnfUnCutRng* xLines, int numX, const NSkvnfUnCutRng* yLines,
+                  int numY) {
+  const NSkvnfUnCutRng* lines[2] = {xLines, yLines};
+  const int num[2] = {xLines != nullptr ? numX : 0, yLines != nullptr ? numY : 0};
+  for (int d = 0; d < 2; ++d) {
+    freeLineSegs(&b->family[d]);
+    b->family[d] = LineSegs{};
+    if (num[d] > 0) b->family[d].lines = lines[d], b->family[d].num = num[d];
+  }
 }
 
 const IntervalSet* BandsOf(SegBands* bands, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt) {

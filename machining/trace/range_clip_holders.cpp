@@ -438,6 +438,7 @@ int scanClip(BdgTrcGuard& bdg_trc, NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP,
                        ucr->yScnSP != nullptr ? ucr->numScnY : 0};
   trs::ClipPass* pass = passFor(passP, ucr, dbg);
   clp::SegBands bands;
+  clp::BandFamilies(&bands, dirA[0], numA[0], dirA[1], numA[1]);
   int numVisit[2] = {-1, -1};
   for (int d = 0; d < 2; ++d) {
     numVisit[d] = linesToVisit(pass, &bands, d, elt);

@@ -178,6 +178,90 @@ TEST_F(RangeClipSearch, ClipRangesAreThoseOfTryingEverySegmentOnEveryRange) {
   }
 }
 
+// The clip ranges of a line as found (n of them in c) are those wanted.
+void expectFound(const std::vector<Found>& want, int n, const NSkvnfScnRng* c, const std::string& where) {
+  ASSERT_EQ(n, static_cast<int>(want.size())) << where;
+  for (int q = 0; q < n; ++q) {
+    const NSkvnfScnRng& g = c[q];
+    const Found& w = want[q];
+    EXPECT_EQ(g.type, w.type) << where << " #" << q;
+    const NSkvnfCLPtInf* ends[2] = {&g.clpStS, &g.clpEdS};
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_EQ(ends[e]->no, w.no) << where << " #" << q;
+      EXPECT_EQ(ends[e]->par, w.par[e]) << where << " #" << q;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(ends[e]->pntS[k], w.pnt[e][k]) << where << " #" << q;
+      EXPECT_GE(ends[e]->clippar, w.seg) << where << " #" << q;
+      EXPECT_LE(ends[e]->clippar, w.seg + 1) << where << " #" << q;
+    }
+  }
+}
+
+// The lines of a region's family clipped one after the other by one CL,
+// each taking its reaching segments from the family's segments by line:
+// every line gets the clip ranges and boxes of trying every segment on
+// every range, lines many segments reach and lines few reach alike. A
+// family whose positions go down somewhere cannot be swept and is clipped
+// as single lines are, with the same result.
+TEST_F(RangeClipSearch, LinesOfAFamilyTakeTheSegmentsThatReachThemByLine) {
+  struct Status {
+    int status;
+    double r;
+  } statuses[] = {{-10, 1.0}, {-20, 1.5}, {-40, 0.5}};
+  struct Family {
+    const char* name;
+    std::vector<double> pos;
+    bool swept;
+  } families[] = {
+      {"ordered", {-3.0, 0.0, 0.7, 1.9, 1.9, 2.6, 3.3, 4.9, 6.2, 9.0, 40.5}, true},
+      {"one out of order", {0.0, 0.7, 2.6, 1.9, 3.3, 4.9, 6.2}, false},
+  };
+  for (const Status& st : statuses) {
+    NSkvnxClipStatus = st.status;
+    for (int dir : {1, 3}) {
+      cliptest::ClipCL cl(wavyCL(dir == 3), 17);
+      for (const Family& fam : families) {
+        const int num = static_cast<int>(fam.pos.size());
+        std::vector<NSkvnfUnCutRng> ref(num), lines(num);
+        for (int r = 0; r < num; ++r) {
+          cliptest::FillLine(&ref[r], dir, fam.pos[r], kPoints, manyRanges(dir, fam.pos[r]));
+          cliptest::FillLine(&lines[r], dir, fam.pos[r], kPoints, manyRanges(dir, fam.pos[r]));
+        }
+        clp::SegBands bands;
+        const int d = dir == 1 ? 0 : 1;
+        clp::BandFamilies(&bands, d == 0 ? lines.data() : nullptr, num, d == 1 ? lines.data() : nullptr,
+                          num);
+        int many = 0;  // lines that more segments reach than a few
+        for (int r = 0; r < num; ++r) {
+          const std::string where = std::string(fam.name) + " status " + std::to_string(st.status) +
+                                    " dir " + std::to_string(dir) + " line " + std::to_string(r);
+          const std::vector<Found> want = everySegment(cl.elt, &ref[r], st.r);
+          int n = -1;
+          NSkvnfScnRng* c = nullptr;
+          ASSERT_EQ(clp::ClpRngCL(&bands, nullptr, 0, &cl.elt, &lines[r], 0, &n, &c), 0) << where;
+          expectFound(want, n, c, where);
+          if (c != nullptr) BmFreeArea(c);
+          for (int i = 0; i < ref[r].numRng; ++i) {
+            EXPECT_EQ(std::memcmp(lines[r].rngSP[i].boxA, ref[r].rngSP[i].boxA, sizeof ref[r].rngSP[i].boxA), 0)
+                << where << " range " << i;
+          }
+          EXPECT_EQ(std::memcmp(lines[r].boxA, ref[r].boxA, sizeof ref[r].boxA), 0) << where;
+          const clp::LineSegs& f = bands.family[d];
+          if (f.usable) many += f.start[r + 1] - f.start[r] > 32 ? 1 : 0;
+        }
+        EXPECT_EQ(bands.family[d].usable, fam.swept) << fam.name;
+        if (fam.swept) {
+          EXPECT_GT(many, 0) << "status " << st.status << " dir " << dir;
+        }
+        clp::FreeBands(&bands);
+        for (int r = 0; r < num; ++r) {
+          cliptest::FreeLine(&ref[r]);
+          cliptest::FreeLine(&lines[r]);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(RangeClipSearch, SideBoxIsTheBoxOfItsPoints) {
   // Ranges cut before: clipped ends inside the ends before clipping, off
   // the line in z so that every axis of the box counts.
