@@ -13,6 +13,7 @@
 #include "tests/driver/driver_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
+#include "korvan_test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "tests/driver/driver_fixture.h"
 #include "tests/support/child_output.h"
+#include "korvan_test_paths.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/child_output.h"
 #include "tests/support/test_dirs.h"
+#include "korvan_test_paths.h"
 
 namespace {
 

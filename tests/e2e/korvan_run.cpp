@@ -9,6 +9,7 @@
 
 #include "tests/support/child_output.h"
 #include "tests/support/test_dirs.h"
+#include "korvan_test_paths.h"
 
 namespace korvan_test {
 

@@ -21,6 +21,7 @@
 #include "tests/support/child_output.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/test_dirs.h"
+#include "korvan_test_paths.h"
 
 extern char** environ;
 

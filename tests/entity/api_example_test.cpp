@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/entity/api_fixture.h"
+#include "korvan_test_paths.h"
 
 namespace apitest {
 namespace {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "korvan_test_paths.h"
 
 namespace korvan_test {
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "korvan_test_paths.h"
 
 #ifdef KORVAN_EXE
 namespace {
