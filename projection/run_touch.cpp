@@ -292,6 +292,7 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   BmArray<NSprjfIdxSeen>& seen = wk.seen;
   seen.Clear();
   int failed = 0;
+  bool settled = false;  // a touch came above wk.enough
   double low = best - nearOf(best);  // the floor of the touches on the copy
   // The patch that gave the last point its height, touched here, gives a
   // height the chunk reaches: the walk starts its bound there. Whatever
@@ -309,6 +310,10 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
         best = s.cpntA[2];
         low = best - nearOf(best);
         topEnt = work->seedEnt;
+        if (best > wk.enough) {
+          *pnt = s;  // settled: the seed stays as it is
+          return 1;
+        }
       }
     }
   }
@@ -327,12 +332,19 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
             best = q.cpntA[2];
             low = best - nearOf(best);
             topEnt = i;
+            settled = best > wk.enough;
           }
         } else if (st == 2 && !seen.Push({k, false, floor + nearOf(floor), {}})) {  // passed over by the plane test
           failed = -1;
         }
-        return failed == 0;
+        return failed == 0 && !settled;
       })) {
+    if (failed == 0 && settled) {
+      work->seedIdx = idx;  // settled only with work given
+      work->seedEnt = topEnt;
+      *pnt = q;
+      return 1;
+    }
     return failed != 0 ? failed : -3;
   }
   if (work != nullptr && topEnt >= 0) {

@@ -223,21 +223,26 @@ void PushDir(int i, double* d) {
 
 // Whether the ball thinner by `by` at each of pts[0 .. m - 1] reaches into
 // the part: dropped from its own height (the floor the drop keeps), it
-// rises. in[k] gets it; pts are dropped (their heights lost). The status
+// rises. in[k] gets it; pts are dropped (their heights lost). The drop of
+// a point stops at its first touch above the rise that tells. The status
 // of the drop.
 int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSplbfPlyLPnt* pts,
               double by, bool* in) {
   BmAreaSet held(uid);
-  auto* z = held.Take<double>(m);
-  if (z == nullptr) return -1;
+  auto* level = held.Take<double>(m);
+  if (level == nullptr) return -1;
+  const double rise = 1.0e-3 * cal->tol;
   for (int k = 0; k < m; ++k) {
-    z[k] = pts[k].cpntA[2];
+    level[k] = pts[k].cpntA[2] + rise;
     pts[k].zchgflg = 0;
   }
-  const int st = DropThinner(tar, cal, m, pts, by);
+  int st = 0;
+  {
+    const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
+    st = NSprjPlyLPntAbove(tar, cal, m, pts, level);
+  }
   if (st < 0) return -2;
-  const double rise = 1.0e-3 * cal->tol;
-  for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > z[k] + rise;
+  for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > level[k];
   return 0;
 }
 
