@@ -154,6 +154,7 @@ int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 
 int NSprjPlyLPntAbove(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int numPnt, NSplbfPlyLPnt* pntA,
                       const double* level) {
+  // Traced as the drop it stops early.
   BDG_TRACE(BDG_ID_NSprjPlyLPnt, "NSprjPlyLPnt");
   return Project(tarShp, cal, 0, numPnt, pntA, false, BDG_ID_NSprjPlyLPnt, "NSprjPlyLPnt", level);
 }
