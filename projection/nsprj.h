@@ -191,6 +191,14 @@ int NSprjPlyLPnt(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 // DISTANCE, and touches accepted only above TOLERANCE / 2 in the runs.
 int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA);
+// Whether the tool at each point, dropped as NSprjPlyLPnt drops it from
+// the point's own height (mode 0), rises above level[i]: the search of a
+// point stops at its first touch above its level, which the point then
+// holds (byte 12 1; not necessarily the highest touch). A point that does
+// not rise above its level ends as NSprjPlyLPnt leaves it. Statuses as
+// NSprjPlyLPnt.
+int NSprjPlyLPntAbove(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int numPnt, NSplbfPlyLPnt* pntA,
+                      const double* level);
 
 // How far tool ends of plan radius `radius`, one at each tip tipA[i] and
 // square to its unit axis axisA[i], must rise along their axes to clear

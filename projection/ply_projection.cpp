@@ -30,6 +30,7 @@ struct Ctx {
   double lo[3], hi[3];
   double zlow, zc;
   NSprjfIdxWork* idxWork;  // the indexed search's list, for the whole drop
+  const double* level;     // NSprjPlyLPntAbove's levels (null: the highest touch)
 };
 
 // Works one chunk: groups, plane test at the polyline box's corners, and
@@ -85,7 +86,10 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
   };
   for (int i = 0; i < c.numPnt; ++i) {
     NSplbfPlyLPnt* p = &c.pntA[i];
+    // A point already above its level stays above it whatever this chunk gives.
+    if (c.level != nullptr && p->zchgflg == 1 && p->cpntA[2] > c.level[i]) continue;
     if (!inReach(cbox, G.pln, p->cpntA)) continue;
+    if (c.level != nullptr) c.idxWork->enough = c.level[i];
     if (idx != nullptr) {
       const int st = NSprjPntIdxTch(p, srf.srfId, kind, ph, idx, set->tltyp, set->calToolSP, c.cal,
                                     &dist, c.idxWork);
@@ -102,7 +106,7 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set
 }
 
 int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPlyLPnt* pntA,
-            bool two, std::int32_t uid, const char* who) {
+            bool two, std::int32_t uid, const char* who, const double* level = nullptr) {
   Plyhedron2* wph = nullptr;
   if (NSprjWmAlloc(uid, &wph) != 0) return -1;
   for (int i = 0; i < numPnt; ++i) {
@@ -112,7 +116,7 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
   }
   NSprjfWrkMsh w{};
   NSprjfIdxWork idxWork(uid);
-  Ctx c{&w, cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0, &idxWork};
+  Ctx c{&w, cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0, &idxWork, level};
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;
   c.sp = NSprjTlSph(ct->tltyp, ct->calToolSP, NSPRJ_SQRT2);
   NSprjPlMinMax(numPnt, pntA, 0, c.lo, c.hi);
@@ -146,4 +150,11 @@ int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA) {
   BDG_TRACE(BDG_ID_NSprjPlyLPnt2, "NSprjPlyLPnt2");
   return Project(tarShp, cal, mode, numPnt, pntA, true, BDG_ID_NSprjPlyLPnt2, "NSprjPlyLPnt");
+}
+
+int NSprjPlyLPntAbove(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int numPnt, NSplbfPlyLPnt* pntA,
+                      const double* level) {
+  // Traced as the drop it stops early.
+  BDG_TRACE(BDG_ID_NSprjPlyLPnt, "NSprjPlyLPnt");
+  return Project(tarShp, cal, 0, numPnt, pntA, false, BDG_ID_NSprjPlyLPnt, "NSprjPlyLPnt", level);
 }

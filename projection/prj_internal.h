@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "base/bm_array.h"
 #include "model/nsglb.h"
@@ -175,6 +176,9 @@ struct NSprjfIdxWork {
   // hierarchy, it starts the bound near the height a close point reaches.
   const NSglbfPhIdx* seedIdx = nullptr;
   std::int64_t seedEnt = -1;
+  // A touch above this height settles the point: the search stops there
+  // and the point takes that touch (infinite: the highest touch is sought).
+  double enough = std::numeric_limits<double>::infinity();
 };
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
                    const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,

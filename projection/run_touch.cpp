@@ -185,6 +185,57 @@ int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* see
   return res;
 }
 
+// Walks the hierarchy depth first, into the child that may reach higher
+// first, and hands each patch entry in reach to visit(entry); cur() is
+// the height the bounds are taken against (it may rise during the walk),
+// reach(box, cur, floor, &up) tells whether a box is in reach and its
+// bound. The nodes put off wait in two plain arrays (number, bound).
+// False when visit stopped the walk or the hierarchy is too deep.
+template <typename Reach, typename Cur, typename Visit>
+bool WalkIdx(const NSglbfPhIdx* idx, const Reach& reach, Cur cur, Visit visit) {
+  std::int32_t waitAt[64];
+  double waitUp[64];
+  int top = 0;
+  double up = 0.0;
+  if (!reach(idx->nodes[0].box, cur(), cur(), &up)) return true;
+  std::int32_t at = 0;
+  for (;;) {
+    const NSglbfPhNode& n = idx->nodes[at];
+    bool down = false;
+    if (n.count == 0) {
+      const std::int32_t ch[2] = {at + 1, n.first};
+      const double c = cur();
+      double ups[2];
+      const bool in0 = reach(idx->nodes[ch[0]].box, c, c, &ups[0]);
+      const bool in1 = reach(idx->nodes[ch[1]].box, c, c, &ups[1]);
+      if (in0 && in1) {
+        if (top == 64) return false;  // deeper than any hierarchy of int32 patches
+        const int hi = ups[1] > ups[0] ? 1 : 0;
+        waitAt[top] = ch[1 - hi];
+        waitUp[top] = ups[1 - hi];
+        ++top;
+        at = ch[hi];
+        down = true;
+      } else if (in0 || in1) {
+        at = ch[in0 ? 0 : 1];
+        down = true;
+      }
+    } else {
+      for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+        const double c = cur();
+        if (reach(&idx->pbox[5 * std::int64_t{i}], c, c, &up) && !visit(i)) return false;
+      }
+    }
+    if (down) continue;
+    // The next node put off whose bound the height has not passed since.
+    do {
+      if (top == 0) return true;
+      --top;
+    } while (waitUp[top] < cur());
+    at = waitAt[top];
+  }
+}
+
 }  // namespace
 
 bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
@@ -225,53 +276,7 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
     *up = b[4] + sp.c + mg - prof;
     return !(*up < floor);
   };
-  // Walks the hierarchy depth first, into the child that may reach higher
-  // first, and hands each patch entry in reach to visit(entry); cur() is
-  // the height the bounds are taken against (it may rise during the walk).
-  // The nodes put off wait in two plain arrays (number, bound).
-  auto walk = [&](auto cur, auto visit) {
-    std::int32_t waitAt[64];
-    double waitUp[64];
-    int top = 0;
-    double up = 0.0;
-    if (!reach(idx->nodes[0].box, cur(), cur(), &up)) return true;
-    std::int32_t at = 0;
-    for (;;) {
-      const NSglbfPhNode& n = idx->nodes[at];
-      bool down = false;
-      if (n.count == 0) {
-        const std::int32_t ch[2] = {at + 1, n.first};
-        const double c = cur();
-        double ups[2];
-        const bool in0 = reach(idx->nodes[ch[0]].box, c, c, &ups[0]);
-        const bool in1 = reach(idx->nodes[ch[1]].box, c, c, &ups[1]);
-        if (in0 && in1) {
-          if (top == 64) return false;  // deeper than any hierarchy of int32 patches
-          const int hi = ups[1] > ups[0] ? 1 : 0;
-          waitAt[top] = ch[1 - hi];
-          waitUp[top] = ups[1 - hi];
-          ++top;
-          at = ch[hi];
-          down = true;
-        } else if (in0 || in1) {
-          at = ch[in0 ? 0 : 1];
-          down = true;
-        }
-      } else {
-        for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
-          const double c = cur();
-          if (reach(&idx->pbox[5 * std::int64_t{i}], c, c, &up) && !visit(i)) return false;
-        }
-      }
-      if (down) continue;
-      // The next node put off whose bound the height has not passed since.
-      do {
-        if (top == 0) return true;
-        --top;
-      } while (waitUp[top] < cur());
-      at = waitAt[top];
-    }
-  };
+  auto walk = [&](auto cur, auto visit) { return WalkIdx(idx, reach, cur, visit); };
   auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
     HdPatch2* p = &ph->patchA[k];
     if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 2;
@@ -292,6 +297,7 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   BmArray<NSprjfIdxSeen>& seen = wk.seen;
   seen.Clear();
   int failed = 0;
+  bool settled = false;  // a touch came above wk.enough
   double low = best - nearOf(best);  // the floor of the touches on the copy
   // The patch that gave the last point its height, touched here, gives a
   // height the chunk reaches: the walk starts its bound there. Whatever
@@ -309,6 +315,10 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
         best = s.cpntA[2];
         low = best - nearOf(best);
         topEnt = work->seedEnt;
+        if (best > wk.enough) {
+          *pnt = s;  // settled: the seed stays as it is
+          return 1;
+        }
       }
     }
   }
@@ -327,12 +337,19 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
             best = q.cpntA[2];
             low = best - nearOf(best);
             topEnt = i;
+            settled = best > wk.enough;
           }
         } else if (st == 2 && !seen.Push({k, false, floor + nearOf(floor), {}})) {  // passed over by the plane test
           failed = -1;
         }
-        return failed == 0;
+        return failed == 0 && !settled;
       })) {
+    if (failed == 0 && settled) {
+      work->seedIdx = idx;  // settled only with work given
+      work->seedEnt = topEnt;
+      *pnt = q;
+      return 1;
+    }
     return failed != 0 ? failed : -3;
   }
   if (work != nullptr && topEnt >= 0) {

@@ -223,21 +223,26 @@ void PushDir(int i, double* d) {
 
 // Whether the ball thinner by `by` at each of pts[0 .. m - 1] reaches into
 // the part: dropped from its own height (the floor the drop keeps), it
-// rises. in[k] gets it; pts are dropped (their heights lost). The status
+// rises. in[k] gets it; pts are dropped (their heights lost). The drop of
+// a point stops at its first touch above the rise that tells. The status
 // of the drop.
 int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSplbfPlyLPnt* pts,
               double by, bool* in) {
   BmAreaSet held(uid);
-  auto* z = held.Take<double>(m);
-  if (z == nullptr) return -1;
+  auto* level = held.Take<double>(m);
+  if (level == nullptr) return -1;
+  const double rise = 1.0e-3 * cal->tol;
   for (int k = 0; k < m; ++k) {
-    z[k] = pts[k].cpntA[2];
+    level[k] = pts[k].cpntA[2] + rise;
     pts[k].zchgflg = 0;
   }
-  const int st = DropThinner(tar, cal, m, pts, by);
+  int st = 0;
+  {
+    const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
+    st = NSprjPlyLPntAbove(tar, cal, m, pts, level);
+  }
   if (st < 0) return -2;
-  const double rise = 1.0e-3 * cal->tol;
-  for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > z[k] + rise;
+  for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > level[k];
   return 0;
 }
 
@@ -275,32 +280,32 @@ double DepthAt(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, const NSp
 // / 64, / 32, ... / 2 in turn; of equals the one that changes the height
 // least, then the first), its touch point the ball's end along it. False
 // when none is within TOLERANCE / 2.
+// The directions go by rising elevation, so the first one whose push
+// clears is the one taken: they are tried a ring of one elevation at a
+// time, and the rings above the first that has a clear direction are
+// never dropped.
 bool PushOut(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, NSplbfPlyLPnt* p,
              double depth, int* st) {
   BmAreaSet held(uid);
-  auto* cand = held.Take<NSplbfPlyLPnt>(kPushDirs);
-  auto* in = held.Take<bool>(kPushDirs);
+  auto* cand = held.Take<NSplbfPlyLPnt>(kAzimuths);
+  auto* in = held.Take<bool>(kAzimuths);
   if (cand == nullptr || in == nullptr) {
     *st = -1;
     return false;
   }
   const double r = cal->ctTlSetSP->calToolSP->r1;
   for (double by = cal->tol / 64.0; by <= 0.5 * cal->tol; by *= 2.0) {
-    for (int i = 0; i < kPushDirs; ++i) {
-      double d[3];
-      PushDir(i, d);
-      cand[i] = *p;
-      for (int c = 0; c < 3; ++c) cand[i].cpntA[c] = p->cpntA[c] + depth * d[c];
-    }
-    if ((*st = ReachesIn(tar, cal, uid, kPushDirs, cand, by, in)) != 0) return false;
     int best = -1;
-    double bestDz = 0.0;
-    for (int i = 0; i < kPushDirs; ++i) {
-      double d[3];
-      PushDir(i, d);
-      if (in[i] || (best >= 0 && !(std::fabs(d[2]) < bestDz))) continue;
-      best = i;
-      bestDz = std::fabs(d[2]);
+    for (int first = 0; first < kPushDirs && best < 0; first += kAzimuths) {
+      const int m = first + kAzimuths <= kPushDirs ? kAzimuths : kPushDirs - first;
+      for (int j = 0; j < m; ++j) {
+        double d[3];
+        PushDir(first + j, d);
+        cand[j] = *p;
+        for (int c = 0; c < 3; ++c) cand[j].cpntA[c] = p->cpntA[c] + depth * d[c];
+      }
+      if ((*st = ReachesIn(tar, cal, uid, m, cand, by, in)) != 0) return false;
+      for (int j = 0; j < m && best < 0; ++j) best = in[j] ? -1 : first + j;
     }
     if (best < 0) continue;
     double d[3];

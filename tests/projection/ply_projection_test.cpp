@@ -371,6 +371,70 @@ TEST_F(PlyProjection, FlatToolRimOnASteepPlane) {
   EXPECT_EQ(p[0].zchgflg, 1);
 }
 
+// Whether the tool rises above a level, asked of the drop that stops at
+// the first touch above it: over a chunked terrain and a sphere parked as
+// patches (a point's touches may come from any of the chunks and
+// surfaces), every tool kind is told rightly against the brute force for
+// levels clearly below and above its height; a point that rises holds a
+// touch above its level and no higher than the brute force's highest; a
+// point that does not rise ends as the plain drop from its height leaves
+// it, byte for byte.
+TEST_F(PlyProjection, RiseAboveLevelsAgreesWithTheBruteForce) {
+  AddSurface(0, 1, tooldrop::TerrainMesh(0, 40, 0, 40, 80, 0.0, 0.6, 7));
+  AddSurface(0, 2, tooldrop::SphereMesh({20, 20, 0}, 6, 24, 8), 0, true);
+  NScmnfTarShp* tar = Target();
+  struct ToolCase {
+    const char* name;
+    Tool t;
+  };
+  const ToolCase tools[] = {{"ball", {1, 2.5}}, {"flat", {3, 2.5}}, {"bull nose", {4, 3, 1}}};
+  // Levels about the brute force's height, and whether the tool rises
+  // above them (the drop's distance tolerance is 0.01).
+  struct LevelCase {
+    double off;
+    bool above;
+  };
+  const LevelCase levels[] = {{-2.0, true}, {-0.05, true}, {0.05, false}, {1.0, false}};
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(2, 38);
+  for (const ToolCase& tc : tools) {
+    SCOPED_TRACE(tc.name);
+    SetTool(&ct_, &ctShape_, tc.t);
+    std::vector<NSplbfPlyLPnt> p, plain;
+    std::vector<double> level, want;
+    std::vector<bool> above;
+    for (int i = 0; i < 48; ++i) {
+      const double x = u(rng), y = u(rng);
+      const tooldrop::Drop d = tooldrop::DropAll(tc.t, all_, x, y);
+      ASSERT_TRUE(d.hit);
+      const double h = d.tip + tooldrop::RefOffset(tc.t);
+      for (const LevelCase& lc : levels) {
+        p.push_back(Point(x, y, h - 3.0));
+        level.push_back(h + lc.off);
+        want.push_back(h);
+        above.push_back(lc.above);
+      }
+    }
+    plain = p;
+    const int n = static_cast<int>(p.size());
+    ASSERT_EQ(NSprjPlyLPntAbove(tar, &cal_, n, p.data(), level.data()), 0);
+    ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 0, n, plain.data()), 0);
+    for (int k = 0; k < n; ++k) {
+      SCOPED_TRACE("point " + std::to_string(k));
+      const NSplbfPlyLPnt& q = p[static_cast<std::size_t>(k)];
+      const bool rose = q.zchgflg == 1 && q.cpntA[2] > level[static_cast<std::size_t>(k)];
+      ASSERT_EQ(rose, above[static_cast<std::size_t>(k)])
+          << "at (" << q.cpntA[0] << ", " << q.cpntA[1] << "): " << q.cpntA[2] << ", level "
+          << level[static_cast<std::size_t>(k)] << ", brute force " << want[static_cast<std::size_t>(k)];
+      if (rose) {
+        EXPECT_LE(q.cpntA[2], want[static_cast<std::size_t>(k)] + cal_.dist);
+      } else {
+        EXPECT_EQ(std::memcmp(&q, &plain[static_cast<std::size_t>(k)], sizeof q), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -68,7 +68,8 @@ struct Case {
   std::vector<P3> pts;  // ball centres
   // What becomes of each point: 0 stays, 1 pushed level out of the wall
   // to where the ball touches it, 2 lifted onto the top edge it hangs on
-  // (as the moves check lifts a point).
+  // (as the moves check lifts a point), 3 pushed up and away from the wall
+  // out of the crease (no level push clears the floor).
   std::vector<int> fate;
 };
 
@@ -99,6 +100,11 @@ const Case kCases[] = {
      {0, 0, 0}},
     // Hanging on the top edge lower than the ball allows.
     {"hanging on the top edge", {{4, 5, kR}, {9, 5, 5.25}, {16, 5, 5.5}}, {0, 2, 0}},
+    // In the crease, into the wall and into the floor: only a push that
+    // rises clears both.
+    {"into the wall and the floor",
+     {{4, 5, kR}, {kOnWall, 5, kR - 0.5 * kIn}, {kOnWall, 8, kR - 0.8 * kIn}},
+     {0, 3, 3}},
 };
 
 class BallPlace : public mchtest::BallPath, public ::testing::WithParamInterface<Case> {
@@ -166,6 +172,13 @@ TEST_P(BallPlace, PointsStandWithinToleranceOfThePartInEveryDirection) {
         EXPECT_GE(Depth(p), -kTol / 8) << "it touches the wall";
         EXPECT_LT(p[0], was[0]);
         EXPECT_NEAR(q.tpntA[0], kWallX, kTol / 8);
+        EXPECT_EQ(q.xyA[0], p[0]);
+        break;
+      case 3:
+        ++expectMoved;
+        EXPECT_LT(p[0], was[0]);
+        EXPECT_GT(p[2], was[2]);
+        EXPECT_GE(Depth(p), -kTol / 8) << "it touches the part";
         EXPECT_EQ(q.xyA[0], p[0]);
         break;
       default:
