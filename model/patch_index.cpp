@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::int32_t kLeaf = 4;
 
+// The nodes of a hierarchy over n entries.
+std::int64_t NodeCount(std::int64_t n) {
+  if (n <= kLeaf) return 1;
+  return 1 + NodeCount(n / 2) + NodeCount(n - n / 2);
+}
+
 struct Builder {
   const HdPatch2* pa;
   NSglbfPhIdx* idx;
@@ -81,7 +87,7 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
     }
     if (p.setflg == 0) continue;
     if (p.boxP == nullptr) return fail(-2);
-    if (!idx->ord.Push(i)) return fail(-1);
+    if (!idx->ord.Reserve(ph->numpatch) || !idx->ord.Push(i)) return fail(-1);
   }
   if (ph->numpatch > 0) {
     const std::int64_t ng = (ph->numpatch - 1) / NSGLB_PHGRP + 1;
@@ -93,7 +99,7 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
                   reinterpret_cast<double(*)[4]>(pln.data()));
   }
   if (idx->ord.empty()) return 0;
-  if (!idx->nodes.Reserve(idx->ord.size())) return fail(-1);
+  if (!idx->nodes.Reserve(NodeCount(idx->ord.size()))) return fail(-1);
   Builder b{ph->patchA, idx};
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
