@@ -2,7 +2,7 @@
 // over 100 x 100 (control heights -10 to 30) with a closed machining area
 // 10 .. 90 x 10 .. 90 lying on it, the default settings of the face case (a
 // 6 mm ball, pitch 2.0), its mesh tolerance (MESH) giving about 10^5, 10^6
-// and 1.2 x 10^6 triangles. The triangles SET S_MODEL parks are counted once
+// and 1.18 x 10^6 triangles. The triangles SET S_MODEL parks are counted once
 // per case in a child process (wrapping NSapiPutMsh1); then the program
 // korvan runs as a child of its own, from the parameter file to the path
 // output file. Reported per case: the triangles, the program's peak
@@ -147,8 +147,8 @@ void BM_LargeRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeRun)
     ->ArgName("mesh_e5")
-    ->Arg(70)
-    ->Arg(7)
+    ->Arg(56)
+    ->Arg(8)
     ->Arg(6)
     ->UseManualTime()
     ->Iterations(3)
