@@ -16,15 +16,19 @@ std::int64_t NodeCount(std::int64_t n) {
   return 1 + NodeCount(n / 2) + NodeCount(n - n / 2);
 }
 
+// Per patch, read from its box once: x min, x max, y min, y max, top, and
+// the doubled centre in x and y.
+struct PatchRec {
+  double b[5];
+  double mid[2];
+};
+
 struct Builder {
-  const HdPatch2* pa;
+  const PatchRec* rec;
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
-  double Mid(std::int32_t p, int ax) const {
-    const double* b = pa[p].boxP;
-    return b[2 * ax] + b[2 * ax + 1];
-  }
+  double Mid(std::int32_t p, int ax) const { return rec[p].mid[ax]; }
 
   // Node over ord[lo, hi); returns its number.
   std::int32_t Make(std::int32_t lo, std::int32_t hi) {
@@ -36,16 +40,15 @@ struct Builder {
     double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
     double box[5] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (std::int32_t i = lo; i < hi; ++i) {
-      const std::int32_t p = idx->ord[i];
-      const double* b = pa[p].boxP;
-      box[0] = std::min(box[0], b[0]);
-      box[1] = std::max(box[1], b[1]);
-      box[2] = std::min(box[2], b[2]);
-      box[3] = std::max(box[3], b[3]);
-      box[4] = std::max(box[4], b[5]);
+      const PatchRec& r = rec[idx->ord[i]];
+      box[0] = std::min(box[0], r.b[0]);
+      box[1] = std::max(box[1], r.b[1]);
+      box[2] = std::min(box[2], r.b[2]);
+      box[3] = std::max(box[3], r.b[3]);
+      box[4] = std::max(box[4], r.b[4]);
       for (int ax = 0; ax < 2; ++ax) {
-        c[2 * ax] = std::min(c[2 * ax], Mid(p, ax));
-        c[2 * ax + 1] = std::max(c[2 * ax + 1], Mid(p, ax));
+        c[2 * ax] = std::min(c[2 * ax], r.mid[ax]);
+        c[2 * ax + 1] = std::max(c[2 * ax + 1], r.mid[ax]);
       }
     }
     std::copy(box, box + 5, idx->nodes[at].box);
@@ -100,17 +103,18 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
   }
   if (idx->ord.empty()) return 0;
   if (!idx->nodes.Reserve(NodeCount(idx->ord.size()))) return fail(-1);
-  Builder b{ph->patchA, idx};
+  BmArray<PatchRec> rec(NSGLB_IDXUID);
+  if (!rec.SetSize(ph->numpatch)) return fail(-1);
+  for (const std::int32_t p : idx->ord) {
+    const double* bp = ph->patchA[p].boxP;
+    rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}, {bp[0] + bp[1], bp[2] + bp[3]}};
+  }
+  Builder b{rec.data(), idx};
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {
-    const double* bp = ph->patchA[idx->ord[i]].boxP;
-    double* o = &idx->pbox[5 * i];
-    o[0] = bp[0];
-    o[1] = bp[1];
-    o[2] = bp[2];
-    o[3] = bp[3];
-    o[4] = bp[5];
+    const double* bp = rec[idx->ord[i]].b;
+    std::copy(bp, bp + 5, &idx->pbox[5 * i]);
   }
   return 0;
 }
