@@ -23,8 +23,15 @@ struct PatchRec {
   double mid[2];
 };
 
+// A patch number with its centre along the split's axis.
+struct Key {
+  double v;
+  std::int32_t p;
+};
+
 struct Builder {
   const PatchRec* rec;
+  Key* keys;  // room for every entry
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
@@ -55,9 +62,13 @@ struct Builder {
     if (hi - lo <= kLeaf) return at;
     const int ax = c[1] - c[0] >= c[3] - c[2] ? 0 : 1;
     const std::int32_t mid = lo + (hi - lo) / 2;
+    // The split on keys held beside the patch numbers (the same order of
+    // comparisons as on the numbers, without reaching into the records).
     auto* o = idx->ord.data();
-    std::nth_element(o + lo, o + mid, o + hi,
-                     [&](std::int32_t a, std::int32_t b) { return Mid(a, ax) < Mid(b, ax) || (Mid(a, ax) == Mid(b, ax) && a < b); });
+    for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
+    std::nth_element(keys + lo, keys + mid, keys + hi,
+                     [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
+    for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     Make(lo, mid);
     const std::int32_t second = Make(mid, hi);
     if (full) return at;
@@ -109,7 +120,9 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
     const double* bp = ph->patchA[p].boxP;
     rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}, {bp[0] + bp[1], bp[2] + bp[3]}};
   }
-  Builder b{rec.data(), idx};
+  BmArray<Key> keys(NSGLB_IDXUID);
+  if (!keys.SetSize(idx->ord.size())) return fail(-1);
+  Builder b{rec.data(), keys.data(), idx};
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {

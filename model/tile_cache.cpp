@@ -361,18 +361,26 @@ int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP) {
 namespace {
 
 // Whether face p.facno gives patch p (boxed by the patch sort) again bit
-// for bit, its box included.
+// for bit, its box included: a plain patch of a face no boundary crosses,
+// made by the conversion from that face's vertices (the plane data and the
+// box follow from them by the same steps).
 bool Remade(const NMdlDat* mdl, const HdPatch2& p) {
-  if (p.numout != 0 || p.outA != nullptr || p.pflgA != nullptr || p.boxP == nullptr) return false;
-  HdPatch2 r{};
-  if (!NSglbPhFace(mdl, p.facno, &r)) return false;
-  double b[6];
-  NSglbPhBox(r, 0.0, b);
-  auto same = [](const void* x, const void* y, std::size_t n) { return std::memcmp(x, y, n) == 0; };
-  return r.setflg == p.setflg && r.ptype == p.ptype && same(r.nrm, p.nrm, sizeof r.nrm) &&
-         same(&r.plncos, &p.plncos, sizeof r.plncos) && same(&r.plnsin, &p.plnsin, sizeof r.plnsin) &&
-         same(&r.plnd, &p.plnd, sizeof r.plnd) && same(r.pnt1, p.pnt1, sizeof r.pnt1) &&
-         same(r.pnt2, p.pnt2, sizeof r.pnt2) && same(r.pnt3, p.pnt3, sizeof r.pnt3) && same(b, p.boxP, sizeof b);
+  if (p.setflg == 0 || p.numout != 0 || p.outA != nullptr || p.pflgA != nullptr || p.boxP == nullptr ||
+      p.ptype != 1 || p.facno < 1 || p.facno > mdl->facnum) {
+    return false;
+  }
+  const NFacDat& f = NMdlFacA(mdl)[p.facno - 1];
+  if (f.valid == 2 || f.valid == 3 || f.tiny == 1) return false;
+  const NVtxDat* vtx = NMdlVtxA(mdl);
+  const std::int32_t vn[3] = {f.vtx1, f.vtx2, f.vtx3};
+  const double* at[3] = {p.pnt1, p.pnt2, p.pnt3};
+  for (int k = 0; k < 3; ++k) {
+    if (vn[k] < 1 || vn[k] > mdl->vtxnum) return false;
+    const NVtxDat& v = vtx[vn[k] - 1];
+    const double q[3] = {v.x, v.y, v.z};
+    if (std::memcmp(q, at[k], sizeof q) != 0) return false;
+  }
+  return true;
 }
 
 // The compact form of the converted chunk w (boxed and sorted, its

@@ -3,7 +3,9 @@
 // and unpacked (or converted) once, boxed, indexed, and handed out again
 // until the model they were read from is closed, the store's parked meshes
 // are freed or the memory manager ends (the cache's areas are the manager's,
-// user id NSGLB_IDXUID and the store's unpacked blocks).
+// user id NSGLB_IDXUID and the store's unpacked blocks). Converted chunks
+// are kept compact (about 85 bytes a triangle beside the form-1 mesh) and
+// their patches made in a small pool of windows when read.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +68,9 @@ inline HdPatch2* NSglbTcAt(const NSglbfPhIdx* idx, Plyhedron2* ph, std::int32_t 
   if (idx->lazy != nullptr && (idx->made == nullptr || idx->made[k] == 0)) return NSglbTcMake(idx, k);
   return &ph->patchA[k];
 }
-// The default budget of the chunk sets (bytes) and windows in the pool.
-constexpr std::int64_t NSGLB_TCSETS = std::int64_t{128} << 20;
+// The default budget of the chunk sets (bytes: about 10^7 triangles) and
+// windows in the pool.
+constexpr std::int64_t NSGLB_TCSETS = std::int64_t{1} << 30;
 constexpr std::int32_t NSGLB_TCWINS = 16;
 // Sets the budget of the chunk sets in bytes and the windows of the pool,
 // until the cache next holds nothing.
