@@ -40,10 +40,13 @@ struct Chunk;
 // A window: room where the patches of one chunk are made when first read,
 // handed from chunk to chunk, least recently used first.
 struct Window {
-  Window() : patches(kUid), boxes(kUid), made(kUid) {}
+  Window() : patches(kUid), boxes(kUid), made(kUid), lined(kUid) {}
   BmArray<HdPatch2> patches;
   BmArray<double> boxes;  // six per patch made from its face
   BmArray<std::uint8_t> made;
+  // The patches given calculation lines since the last hand-out or the
+  // window's last change of chunk (each at most once).
+  BmArray<std::int32_t> lined;
   std::int64_t room = 0;  // patches the arrays hold
   Chunk* owner = nullptr;
   std::uint64_t used = 0;
@@ -92,10 +95,11 @@ struct MeshAt {
   std::int32_t entid;
   NMdlDat* m;  // from the C library's heap
 };
-// The patch array of a tile, first to one past the last.
+// The patch array of a tile or window, first to one past the last.
 struct Range {
   const HdPatch2* first;
   const HdPatch2* last;
+  Window* win;  // the window, or null for a tile
 };
 
 // Everything the cache holds, in one memory-manager area made with the
@@ -219,23 +223,26 @@ void EraseAt(BmArray<T>* a, std::int64_t i) {
   a->Truncate(a->size() - 1);
 }
 
-bool InTile(const Cache& c, const HdPatch2* p) {
+// The tile or window holding patch p, or null.
+const Range* RangeOf(const Cache& c, const HdPatch2* p) {
   const Range* at = std::upper_bound(c.ranges.begin(), c.ranges.end(), p,
                                      [](const HdPatch2* q, const Range& r) { return std::less<>{}(q, r.first); });
-  if (at == c.ranges.begin()) return false;
+  if (at == c.ranges.begin()) return nullptr;
   --at;
-  return std::less<>{}(p, at->last);
+  return std::less<>{}(p, at->last) ? at : nullptr;
 }
+
+bool InTile(const Cache& c, const HdPatch2* p) { return RangeOf(c, p) != nullptr; }
 
 // Notes the n patches from first as a cache's own; false when the list
 // cannot grow.
-bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n) {
+bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n, Window* win = nullptr) {
   if (n <= 0) return true;
   const std::int64_t r =
       std::upper_bound(c->ranges.begin(), c->ranges.end(), first,
                        [](const HdPatch2* q, const Range& e) { return std::less<>{}(q, e.first); }) -
       c->ranges.begin();
-  return InsertAt(&c->ranges, r, Range{first, first + n});
+  return InsertAt(&c->ranges, r, Range{first, first + n, win});
 }
 
 void DropRange(Cache* c, const HdPatch2* first, std::int32_t n) {
@@ -258,8 +265,12 @@ void ClearLines(Cache* c) {
     for (HdPatch2* p : c->lined) {
       if (InTile(*c, p)) p->linA = nullptr;
     }
+    for (Window* w : c->wins) {
+      for (const std::int32_t k : w->lined) w->patches[k].linA = nullptr;
+    }
   }
   c->lined.Clear();
+  for (Window* w : c->wins) w->lined.Clear();
 }
 
 // The tile's hierarchy, made on the first request; null when it failed.
@@ -509,27 +520,14 @@ int Convert(const NMdlDat* mdl, double tol, const ChunkSet* like, ChunkSet* s) {
   }
 }
 
-// Forgets the log entries of the n patches from first.
-void Unlog(Cache* c, const HdPatch2* first, std::int64_t n) {
-  std::int64_t m = 0;
-  for (HdPatch2* p : c->lined) {
-    if (!std::less<>{}(p, first) && std::less<>{}(p, first + n)) continue;
-    c->lined[m++] = p;
-  }
-  c->lined.Truncate(m);
-}
-
 // Gives window w room for n patches (its patches noted as the cache's
 // own). false when an area cannot be had (the window then holds none).
 bool Room(Cache* c, Window* w, std::int64_t n) {
   if (w->room >= n) return true;
-  if (w->room > 0) {
-    DropRange(c, w->patches.data(), static_cast<std::int32_t>(w->room));
-    Unlog(c, w->patches.data(), w->room);
-  }
+  if (w->room > 0) DropRange(c, w->patches.data(), static_cast<std::int32_t>(w->room));
   w->room = 0;
   if (!w->patches.SetSize(n) || !w->boxes.SetSize(6 * n) || !w->made.SetSize(n)) return false;
-  if (!AddRange(c, w->patches.data(), static_cast<std::int32_t>(n))) return false;
+  if (!AddRange(c, w->patches.data(), static_cast<std::int32_t>(n), w)) return false;
   w->room = n;
   return true;
 }
@@ -558,6 +556,7 @@ bool Attach(Cache* c, Chunk* k) {
   if (w->owner != nullptr) Unwindow(w->owner);
   if (!Room(c, w, k->ph.numpatch)) return false;
   std::memset(w->made.data(), 0, static_cast<std::size_t>(k->ph.numpatch));
+  w->lined.Clear();  // its patches are made anew, without lines
   w->owner = k;
   w->used = ++c->tick;
   k->win = w;
@@ -594,8 +593,6 @@ void DropWindows(Cache* c) {
     FreeWindow(w);
   }
   c->wins.Clear();
-  c->lined.Clear();
-  g_lost = false;
 }
 
 // Forgets the sets handed out least recently, other than keep and, with
@@ -714,8 +711,12 @@ std::uint32_t NSglbTcEpoch() { return g_epoch; }
 
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
-  if (c == nullptr || g_lost || c->ranges.empty() || !InTile(*c, pch)) return;
-  if (!c->lined.Push(pch)) g_lost = true;
+  if (c == nullptr || g_lost || c->ranges.empty()) return;
+  const Range* r = RangeOf(*c, pch);
+  if (r == nullptr) return;
+  const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
+                                      : c->lined.Push(pch);
+  if (!kept) g_lost = true;
 }
 
 void NSglbTcDrop(std::int32_t fd) {

@@ -71,7 +71,7 @@ inline HdPatch2* NSglbTcAt(const NSglbfPhIdx* idx, Plyhedron2* ph, std::int32_t 
 // The default budget of the chunk sets (bytes: about 10^7 triangles) and
 // windows in the pool.
 constexpr std::int64_t NSGLB_TCSETS = std::int64_t{1} << 30;
-constexpr std::int32_t NSGLB_TCWINS = 16;
+constexpr std::int32_t NSGLB_TCWINS = 4;
 // Sets the budget of the chunk sets in bytes and the windows of the pool,
 // until the cache next holds nothing.
 void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows);
