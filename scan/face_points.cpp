@@ -74,7 +74,6 @@ struct Search {
   int touched = 0;
 };
 
-// Touch search over one chunk of patches of a face. 0 or -9.
 // Whether the chunk's box lies in the search's reach.
 bool inReach(const Search* s, const Plyhedron2* ph) {
   const double up = s->tg.o + s->cal->dist;
@@ -82,6 +81,7 @@ bool inReach(const Search* s, const Plyhedron2* ph) {
                                ph->box[2] > s->box[3] || ph->box[5] + up < s->box[4]);
 }
 
+// Touch search over one chunk of patches of a face. 0 or -9.
 int touchChunk(Search* s, Plyhedron2* ph, std::int32_t face) {
   const double grow = s->tg.R + s->cal->dist, up = s->tg.o + s->cal->dist;
   if (!inReach(s, ph)) return 0;
