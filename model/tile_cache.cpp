@@ -183,6 +183,10 @@ Cache* Held() {
   if (g_cache == nullptr) {
     g_cache = Make<Cache>();
     if (g_cache == nullptr) return nullptr;
+    // The log's area comes with the cache (it grows in place later), so
+    // that a drop that lines a tile's patches for the first time holds
+    // no new area after it.
+    g_cache->lined.Reserve(64);
     NSapixMdlGone = Gone;
     BmOnTerm(End);
   }
@@ -526,7 +530,11 @@ bool Room(Cache* c, Window* w, std::int64_t n) {
   if (w->room >= n) return true;
   if (w->room > 0) DropRange(c, w->patches.data(), static_cast<std::int32_t>(w->room));
   w->room = 0;
-  if (!w->patches.SetSize(n) || !w->boxes.SetSize(6 * n) || !w->made.SetSize(n)) return false;
+  // The log of lined patches takes each patch at most once: its room is
+  // had with the window's, and it never grows in a drop.
+  if (!w->patches.SetSize(n) || !w->boxes.SetSize(6 * n) || !w->made.SetSize(n) || !w->lined.Reserve(n)) {
+    return false;
+  }
   if (!AddRange(c, w->patches.data(), static_cast<std::int32_t>(n), w)) return false;
   w->room = n;
   return true;
