@@ -131,6 +131,11 @@ void DumpPatches(const Plyhedron2* ph) {
 
 }  // namespace
 
+bool NSglbPhFace(const NMdlDat* mdl, std::int32_t facno, HdPatch2* p) {
+  if (facno < 1 || facno > mdl->facnum) return false;
+  return FillPatch(mdl, NMdlFacA(mdl)[facno - 1], facno, false, p);
+}
+
 int NSglbPhChgRef(const NMdlDat* mdl, double tol, int* facidxP, Plyhedron2* ph) {
   BDG_TRACE(BDG_ID_NSglbPhChgRef, "NSglbPhChgRef");
   const bool snap = bdg_trc.snapping();

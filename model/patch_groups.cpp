@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ double Lowest(const HdPatch2* pa, std::int32_t first, std::int32_t n, const doub
 }
 
 }  // namespace
+
+void NSglbPhBox(const HdPatch2& p, double margin, double* box) { PatchBox(p, margin, box); }
 
 int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   BDG_TRACE(BDG_ID_NSglbPhSrtFac, "NSglbPhSrtFac");

@@ -10,15 +10,32 @@ namespace {
 
 constexpr std::int32_t kLeaf = 4;
 
+// The nodes of a hierarchy over n entries.
+std::int64_t NodeCount(std::int64_t n) {
+  if (n <= kLeaf) return 1;
+  return 1 + NodeCount(n / 2) + NodeCount(n - n / 2);
+}
+
+// Per patch, read from its box once: x min, x max, y min, y max, top, and
+// the doubled centre in x and y.
+struct PatchRec {
+  double b[5];
+  double mid[2];
+};
+
+// A patch number with its centre along the split's axis.
+struct Key {
+  double v;
+  std::int32_t p;
+};
+
 struct Builder {
-  const HdPatch2* pa;
+  const PatchRec* rec;
+  Key* keys;  // room for every entry
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
-  double Mid(std::int32_t p, int ax) const {
-    const double* b = pa[p].boxP;
-    return b[2 * ax] + b[2 * ax + 1];
-  }
+  double Mid(std::int32_t p, int ax) const { return rec[p].mid[ax]; }
 
   // Node over ord[lo, hi); returns its number.
   std::int32_t Make(std::int32_t lo, std::int32_t hi) {
@@ -30,25 +47,28 @@ struct Builder {
     double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
     double box[5] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (std::int32_t i = lo; i < hi; ++i) {
-      const std::int32_t p = idx->ord[i];
-      const double* b = pa[p].boxP;
-      box[0] = std::min(box[0], b[0]);
-      box[1] = std::max(box[1], b[1]);
-      box[2] = std::min(box[2], b[2]);
-      box[3] = std::max(box[3], b[3]);
-      box[4] = std::max(box[4], b[5]);
+      const PatchRec& r = rec[idx->ord[i]];
+      box[0] = std::min(box[0], r.b[0]);
+      box[1] = std::max(box[1], r.b[1]);
+      box[2] = std::min(box[2], r.b[2]);
+      box[3] = std::max(box[3], r.b[3]);
+      box[4] = std::max(box[4], r.b[4]);
       for (int ax = 0; ax < 2; ++ax) {
-        c[2 * ax] = std::min(c[2 * ax], Mid(p, ax));
-        c[2 * ax + 1] = std::max(c[2 * ax + 1], Mid(p, ax));
+        c[2 * ax] = std::min(c[2 * ax], r.mid[ax]);
+        c[2 * ax + 1] = std::max(c[2 * ax + 1], r.mid[ax]);
       }
     }
     std::copy(box, box + 5, idx->nodes[at].box);
     if (hi - lo <= kLeaf) return at;
     const int ax = c[1] - c[0] >= c[3] - c[2] ? 0 : 1;
     const std::int32_t mid = lo + (hi - lo) / 2;
+    // The split on keys held beside the patch numbers (the same order of
+    // comparisons as on the numbers, without reaching into the records).
     auto* o = idx->ord.data();
-    std::nth_element(o + lo, o + mid, o + hi,
-                     [&](std::int32_t a, std::int32_t b) { return Mid(a, ax) < Mid(b, ax) || (Mid(a, ax) == Mid(b, ax) && a < b); });
+    for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
+    std::nth_element(keys + lo, keys + mid, keys + hi,
+                     [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
+    for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     Make(lo, mid);
     const std::int32_t second = Make(mid, hi);
     if (full) return at;
@@ -81,7 +101,7 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
     }
     if (p.setflg == 0) continue;
     if (p.boxP == nullptr) return fail(-2);
-    if (!idx->ord.Push(i)) return fail(-1);
+    if (!idx->ord.Reserve(ph->numpatch) || !idx->ord.Push(i)) return fail(-1);
   }
   if (ph->numpatch > 0) {
     const std::int64_t ng = (ph->numpatch - 1) / NSGLB_PHGRP + 1;
@@ -93,18 +113,21 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
                   reinterpret_cast<double(*)[4]>(pln.data()));
   }
   if (idx->ord.empty()) return 0;
-  if (!idx->nodes.Reserve(idx->ord.size())) return fail(-1);
-  Builder b{ph->patchA, idx};
+  if (!idx->nodes.Reserve(NodeCount(idx->ord.size()))) return fail(-1);
+  BmArray<PatchRec> rec(NSGLB_IDXUID);
+  if (!rec.SetSize(ph->numpatch)) return fail(-1);
+  for (const std::int32_t p : idx->ord) {
+    const double* bp = ph->patchA[p].boxP;
+    rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}, {bp[0] + bp[1], bp[2] + bp[3]}};
+  }
+  BmArray<Key> keys(NSGLB_IDXUID);
+  if (!keys.SetSize(idx->ord.size())) return fail(-1);
+  Builder b{rec.data(), keys.data(), idx};
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {
-    const double* bp = ph->patchA[idx->ord[i]].boxP;
-    double* o = &idx->pbox[5 * i];
-    o[0] = bp[0];
-    o[1] = bp[1];
-    o[2] = bp[2];
-    o[3] = bp[3];
-    o[4] = bp[5];
+    const double* bp = rec[idx->ord[i]].b;
+    std::copy(bp, bp + 5, &idx->pbox[5 * i]);
   }
   return 0;
 }

@@ -28,6 +28,12 @@ struct NSglbfPhIdx {
   BmArray<double> pbox;         // per entry of ord: x min, x max, y min, y max, top
   bool pins = false;                // a patch carries a pin flag
   double pln[4] = {0.0, 0.0, 1.0, 0.0};  // the chunk's plane of NSglbPhGrpFac
+  // A converted chunk of the tile cache keeps its patches in a compact form
+  // and makes each in a window when first read (NSglbTcAt): its record
+  // there, or null for patches held whole; while the chunk holds a window,
+  // per patch 1 once made.
+  void* lazy = nullptr;
+  std::uint8_t* made = nullptr;
 };
 
 // The hierarchy of ph's patches (setflg 1) into *idx, with the chunk's

@@ -1,6 +1,7 @@
 // Work records of the conversion of a model into patches: the points,
 // passes and chords of a face crossed by a boundary. Internal to
-// model/patch_*.cpp; all of them live in the polyhedron work arena.
+// model/patch_*.cpp and the tile cache; all of them live in the polyhedron
+// work arena.
 #pragma once
 
 #include <cstdint>
@@ -52,3 +53,11 @@ constexpr int NSGLB_PHO_MEM = -1;  // the arena failed: convert it next call
 // position over the pass-through records, moved forward only.
 int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32_t* trcP,
                   const NSglbfPhPin* pin, HdPatch2* patchA, std::int32_t* numpatchP);
+
+// The patch the conversion makes of face facno (from 1) of mdl when no
+// boundary crosses it (vertices, plane data, no outline, lines or box);
+// false for a face or vertex number out of range.
+bool NSglbPhFace(const NMdlDat* mdl, std::int32_t facno, HdPatch2* p);
+// The box the patch sort gives patch p: its outline points widened by
+// margin, or its three vertices.
+void NSglbPhBox(const HdPatch2& p, double margin, double* box);

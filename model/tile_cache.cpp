@@ -17,11 +17,15 @@
 #include "base/bm_array.h"
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
+#include "model/patch_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {
 
 constexpr std::int32_t kUid = NSGLB_IDXUID;
+// About what a set of chunks holds per face of its mesh: the face number,
+// the hierarchy's entry, box and share of the nodes.
+constexpr std::int64_t kSetFaceBytes = 88;
 
 struct Tile {
   Tile() : boxes(kUid) {}
@@ -31,15 +35,40 @@ struct Tile {
   int idxSts = 1;  // 1 not made yet, else what making it gave
 };
 
-// One chunk: its patches with their outlines, pin flags and boxes.
-struct Chunk {
-  Chunk() : patches(kUid), outs(kUid), pins(kUid), boxes(kUid) {}
-  Plyhedron2 ph{};
+struct Chunk;
+
+// A window: room where the patches of one chunk are made when first read,
+// handed from chunk to chunk, least recently used first.
+struct Window {
+  Window() : patches(kUid), boxes(kUid), made(kUid), lined(kUid) {}
   BmArray<HdPatch2> patches;
+  BmArray<double> boxes;  // six per patch made from its face
+  BmArray<std::uint8_t> made;
+  // The patches given calculation lines since the last hand-out or the
+  // window's last change of chunk (each at most once).
+  BmArray<std::int32_t> lined;
+  std::int64_t room = 0;  // patches the arrays hold
+  Chunk* owner = nullptr;
+  std::uint64_t used = 0;
+};
+
+// One converted chunk in compact form: per patch the face it is made from
+// again, or the entry of the patches held whole (those a boundary crosses,
+// and any the remaking would not give bit for bit), with their outlines,
+// pin flags and boxes; the header (count, box) and the hierarchy always.
+struct Chunk {
+  Chunk() : face(kUid), kept(kUid), outs(kUid), pins(kUid), boxes(kUid) {}
+  Plyhedron2 ph{};  // patchA: the window's patches while it has one, else null
+  const NMdlDat* mdl = nullptr;  // the form-1 mesh (the cache's own)
+  BmArray<std::int32_t> face;    // face number, or -(1 + entry of kept)
+  BmArray<HdPatch2> kept;
   BmArray<bplySP> outs;
   BmArray<std::uint8_t> pins;
-  BmArray<double> boxes;
+  BmArray<double> boxes;  // six per kept patch
   NSglbfPhIdx idx;
+  Window* win = nullptr;
+  std::int64_t bytes = 0;  // what it holds
+  std::int32_t refs = 1;   // the sets it belongs to
 };
 
 // The chunks of one surface for one tolerance and pin table.
@@ -50,6 +79,8 @@ struct ChunkSet {
   const void* pinKey = nullptr;
   BmArray<Chunk*> chunks;
   BmArray<NSglbfTcChunk> out;
+  std::int64_t patches = 0;
+  std::uint64_t used = 0;    // the cache's count at its last hand-out
 };
 
 struct TileAt {
@@ -64,16 +95,17 @@ struct MeshAt {
   std::int32_t entid;
   NMdlDat* m;  // from the C library's heap
 };
-// The patch array of a tile, first to one past the last.
+// The patch array of a tile or window, first to one past the last.
 struct Range {
   const HdPatch2* first;
   const HdPatch2* last;
+  Window* win;  // the window, or null for a tile
 };
 
 // Everything the cache holds, in one memory-manager area made with the
 // first entry and released with the last.
 struct Cache {
-  Cache() : tiles(kUid), sets(kUid), meshes(kUid), ranges(kUid), lined(kUid) {}
+  Cache() : tiles(kUid), sets(kUid), meshes(kUid), ranges(kUid), lined(kUid), wins(kUid) {}
   BmArray<TileAt> tiles;  // by entid
   BmArray<SetAt> sets;    // by entid
   BmArray<MeshAt> meshes;  // by entid
@@ -84,6 +116,11 @@ struct Cache {
   // dropped since is never written). When the log could not grow, every
   // tile is cleared whole.
   BmArray<HdPatch2*> lined;
+  BmArray<Window*> wins;
+  std::uint64_t tick = 0;  // counts hand-outs and window uses
+  std::int64_t setBudget = NSGLB_TCSETS;
+  std::int32_t winMax = NSGLB_TCWINS;
+  NSglbfTcUse use{};  // the counts (bytes and patches made on inquiry)
 };
 
 std::uint32_t g_epoch = 0;
@@ -107,9 +144,35 @@ void FreeTile(Tile* t) {
   Unmake(t);
 }
 
+// Takes chunk k's window from it (the window stays in the pool).
+void Unwindow(Chunk* k) {
+  if (k->win != nullptr) k->win->owner = nullptr;
+  k->win = nullptr;
+  k->ph.patchA = nullptr;
+  k->idx.made = nullptr;
+}
+
 void FreeSet(ChunkSet* s) {
-  for (Chunk* k : s->chunks) Unmake(k);
+  for (Chunk* k : s->chunks) {
+    if (--k->refs > 0) continue;
+    Unwindow(k);
+    Unmake(k);
+  }
   Unmake(s);
+}
+
+// The bytes of the sets' chunks, each chunk counted once.
+std::int64_t SetBytes(const Cache& c) {
+  std::int64_t held = 0;
+  for (const SetAt& e : c.sets) {
+    for (const Chunk* k : e.s->chunks) held += k->bytes / k->refs;
+  }
+  return held;
+}
+
+void FreeWindow(Window* w) {
+  if (w->owner != nullptr) Unwindow(w->owner);
+  Unmake(w);
 }
 
 void Gone(std::int32_t fd) { NSglbTcDrop(fd); }
@@ -120,15 +183,22 @@ Cache* Held() {
   if (g_cache == nullptr) {
     g_cache = Make<Cache>();
     if (g_cache == nullptr) return nullptr;
+    // The log's area comes with the cache (it grows in place later), so
+    // that a drop that lines a tile's patches for the first time holds
+    // no new area after it.
+    g_cache->lined.Reserve(64);
     NSapixMdlGone = Gone;
     BmOnTerm(End);
   }
   return g_cache;
 }
 
+void DropWindows(Cache* c);
+
 // Lets the cache go when it holds nothing; returns st.
 int Tidy(int st) {
   if (Cache* c = g_cache; c != nullptr && c->tiles.empty() && c->sets.empty() && c->meshes.empty()) {
+    DropWindows(c);
     Unmake(c);
     g_cache = nullptr;
   }
@@ -157,23 +227,26 @@ void EraseAt(BmArray<T>* a, std::int64_t i) {
   a->Truncate(a->size() - 1);
 }
 
-bool InTile(const Cache& c, const HdPatch2* p) {
+// The tile or window holding patch p, or null.
+const Range* RangeOf(const Cache& c, const HdPatch2* p) {
   const Range* at = std::upper_bound(c.ranges.begin(), c.ranges.end(), p,
                                      [](const HdPatch2* q, const Range& r) { return std::less<>{}(q, r.first); });
-  if (at == c.ranges.begin()) return false;
+  if (at == c.ranges.begin()) return nullptr;
   --at;
-  return std::less<>{}(p, at->last);
+  return std::less<>{}(p, at->last) ? at : nullptr;
 }
+
+bool InTile(const Cache& c, const HdPatch2* p) { return RangeOf(c, p) != nullptr; }
 
 // Notes the n patches from first as a cache's own; false when the list
 // cannot grow.
-bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n) {
+bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n, Window* win = nullptr) {
   if (n <= 0) return true;
   const std::int64_t r =
       std::upper_bound(c->ranges.begin(), c->ranges.end(), first,
                        [](const HdPatch2* q, const Range& e) { return std::less<>{}(q, e.first); }) -
       c->ranges.begin();
-  return InsertAt(&c->ranges, r, Range{first, first + n});
+  return InsertAt(&c->ranges, r, Range{first, first + n, win});
 }
 
 void DropRange(Cache* c, const HdPatch2* first, std::int32_t n) {
@@ -188,18 +261,20 @@ void ClearLines(Cache* c) {
     for (const TileAt& e : c->tiles) {
       for (std::int32_t i = 0; i < e.t->ph->numpatch; ++i) e.t->ph->patchA[i].linA = nullptr;
     }
-    for (const SetAt& e : c->sets) {
-      for (Chunk* k : e.s->chunks) {
-        for (HdPatch2& p : k->patches) p.linA = nullptr;
-      }
+    for (Window* w : c->wins) {
+      for (HdPatch2& p : w->patches) p.linA = nullptr;
     }
     g_lost = false;
   } else {
     for (HdPatch2* p : c->lined) {
       if (InTile(*c, p)) p->linA = nullptr;
     }
+    for (Window* w : c->wins) {
+      for (const std::int32_t k : w->lined) w->patches[k].linA = nullptr;
+    }
   }
   c->lined.Clear();
+  for (Window* w : c->wins) w->lined.Clear();
 }
 
 // The tile's hierarchy, made on the first request; null when it failed.
@@ -300,24 +375,54 @@ int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP) {
 
 namespace {
 
-// A copy of the converted chunk w (boxed and sorted, its outlines and
-// boxes in the work arena) in k. false when an area cannot be had.
-bool Keep(const Plyhedron2& w, Chunk* k) {
+// Whether face p.facno gives patch p (boxed by the patch sort) again bit
+// for bit, its box included: a plain patch of a face no boundary crosses,
+// made by the conversion from that face's vertices (the plane data and the
+// box follow from them by the same steps).
+bool Remade(const NMdlDat* mdl, const HdPatch2& p) {
+  if (p.setflg == 0 || p.numout != 0 || p.outA != nullptr || p.pflgA != nullptr || p.boxP == nullptr ||
+      p.ptype != 1 || p.facno < 1 || p.facno > mdl->facnum) {
+    return false;
+  }
+  const NFacDat& f = NMdlFacA(mdl)[p.facno - 1];
+  if (f.valid == 2 || f.valid == 3 || f.tiny == 1) return false;
+  const NVtxDat* vtx = NMdlVtxA(mdl);
+  const std::int32_t vn[3] = {f.vtx1, f.vtx2, f.vtx3};
+  const double* at[3] = {p.pnt1, p.pnt2, p.pnt3};
+  for (int k = 0; k < 3; ++k) {
+    if (vn[k] < 1 || vn[k] > mdl->vtxnum) return false;
+    const NVtxDat& v = vtx[vn[k] - 1];
+    const double q[3] = {v.x, v.y, v.z};
+    if (std::memcmp(q, at[k], sizeof q) != 0) return false;
+  }
+  return true;
+}
+
+// The compact form of the converted chunk w (boxed and sorted, its
+// outlines and boxes in the work arena) in k. false when an area cannot be
+// had.
+bool Compact(const Plyhedron2& w, const NMdlDat* mdl, Chunk* k) {
   const std::int32_t n = w.numpatch;
-  std::int64_t nout = 0, npin = 0;
+  if (!k->face.SetSize(n)) return false;
+  std::int64_t nkept = 0, nout = 0, npin = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const HdPatch2& p = w.patchA[i];
+    if (Remade(mdl, p)) {
+      k->face[i] = p.facno;
+      continue;
+    }
+    k->face[i] = static_cast<std::int32_t>(-1 - nkept++);
     if (p.outA != nullptr && p.numout > 0) nout += p.numout;
     // A pin array without outline holds three flags.
     if (p.pflgA != nullptr) npin += p.numout > 0 ? p.numout : 3;
   }
-  if (!k->patches.SetSize(n) || !k->outs.Reserve(nout) || !k->pins.Reserve(npin) ||
-      !k->boxes.Assign(6 * std::int64_t{n}, 0.0)) {
+  if (!k->kept.Reserve(nkept) || !k->outs.Reserve(nout) || !k->pins.Reserve(npin) ||
+      !k->boxes.Assign(6 * nkept, 0.0)) {
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
-    HdPatch2& p = k->patches[i];
-    p = w.patchA[i];
+    if (k->face[i] > 0) continue;
+    HdPatch2 p = w.patchA[i];
     p.linA = nullptr;
     if (p.outA != nullptr && p.numout > 0) {
       const std::int64_t o = k->outs.size();
@@ -331,19 +436,63 @@ bool Keep(const Plyhedron2& w, Chunk* k) {
       p.pflgA = &k->pins[o];
     }
     if (p.boxP != nullptr) {
-      double* b = &k->boxes[6 * std::int64_t{i}];
+      double* b = &k->boxes[6 * k->kept.size()];
       std::memcpy(b, p.boxP, 6 * sizeof(double));
       p.boxP = b;
     }
+    k->kept.Push(p);
   }
+  k->mdl = mdl;
   k->ph.numpatch = n;
-  k->ph.patchA = k->patches.data();
+  k->ph.patchA = nullptr;
   std::memcpy(k->ph.box, w.box, sizeof k->ph.box);
   return true;
 }
 
-// Converts mdl chunk by chunk into s. 0, -1, -7 or -8.
-int Convert(const NMdlDat* mdl, double tol, ChunkSet* s) {
+// Whether the converted chunk w is chunk o bit for bit (patches, their
+// outlines, pin flags and boxes, and the chunk's box).
+bool Same(const Plyhedron2& w, const NMdlDat* mdl, const Chunk& o) {
+  auto same = [](const void* x, const void* y, std::size_t n) { return std::memcmp(x, y, n) == 0; };
+  if (o.mdl != mdl || o.ph.numpatch != w.numpatch || !same(o.ph.box, w.box, sizeof w.box)) return false;
+  for (std::int32_t i = 0; i < w.numpatch; ++i) {
+    const HdPatch2& p = w.patchA[i];
+    const std::int32_t f = o.face[i];
+    if (f > 0) {
+      if (f != p.facno || !Remade(mdl, p)) return false;
+      continue;
+    }
+    const HdPatch2& q = o.kept[-1 - std::int64_t{f}];
+    if (q.setflg != p.setflg || q.numout != p.numout || q.facno != p.facno || q.ptype != p.ptype ||
+        !same(q.nrm, p.nrm, 6 * sizeof(double)) || !same(q.pnt1, p.pnt1, 9 * sizeof(double)) ||
+        (q.outA == nullptr) != (p.outA == nullptr) || (q.pflgA == nullptr) != (p.pflgA == nullptr) ||
+        (q.boxP == nullptr) != (p.boxP == nullptr)) {
+      return false;
+    }
+    if (p.outA != nullptr && p.numout > 0 && !same(q.outA, p.outA, sizeof(bplySP) * static_cast<std::size_t>(p.numout))) {
+      return false;
+    }
+    if (p.pflgA != nullptr && !same(q.pflgA, p.pflgA, static_cast<std::size_t>(p.numout > 0 ? p.numout : 3))) {
+      return false;
+    }
+    if (p.boxP != nullptr && !same(q.boxP, p.boxP, 6 * sizeof(double))) return false;
+  }
+  return true;
+}
+
+// What chunk k holds, in bytes.
+std::int64_t Bytes(const Chunk& k) {
+  const NSglbfPhIdx& x = k.idx;
+  return static_cast<std::int64_t>(sizeof k) + 4 * k.face.size() +
+         static_cast<std::int64_t>(sizeof(HdPatch2)) * k.kept.size() + 16 * k.outs.size() + k.pins.size() +
+         8 * k.boxes.size() + static_cast<std::int64_t>(sizeof(NSglbfPhNode)) * x.nodes.size() +
+         4 * x.ord.size() + 8 * x.pbox.size();
+}
+
+// Converts mdl chunk by chunk into s, each kept in compact form with its
+// hierarchy; a chunk that comes out as the one in the same place of set
+// like (of the same mesh for another tolerance or pin table, or null) is
+// shared with it. 0, -1, -7 or -8.
+int Convert(const NMdlDat* mdl, double tol, const ChunkSet* like, ChunkSet* s) {
   BmArray<HdPatch2> work(kUid);
   if (!work.Assign(NSGLB_PCHMAX, HdPatch2{})) return -1;
   Plyhedron2 w{0, work.data(), {}};
@@ -354,13 +503,121 @@ int Convert(const NMdlDat* mdl, double tol, ChunkSet* s) {
     if (st == 1) return 0;
     if (st < 0) return -7;
     if (NSglbPhSrtFac(2, 0.0, 0.0, &w) != 0) return -8;
+    const std::int64_t at = s->chunks.size();
+    if (like != nullptr && at < like->chunks.size() && Same(w, mdl, *like->chunks[at])) {
+      Chunk* o = like->chunks[at];
+      if (!s->chunks.Push(o)) return -1;
+      ++o->refs;
+      s->patches += w.numpatch;
+      continue;
+    }
     Chunk* k = Make<Chunk>();
     if (k == nullptr) return -1;
-    if (!Keep(w, k) || !s->chunks.Push(k)) {
+    if (!Compact(w, mdl, k) || !s->chunks.Push(k)) {
       Unmake(k);
       return -1;
     }
-    if (NSglbPhIdxMake(&k->ph, &k->idx) != 0) k->idx.nodes.Clear();
+    if (NSglbPhIdxMake(&w, &k->idx) != 0) k->idx.nodes.Clear();
+    k->idx.lazy = k;
+    k->bytes = Bytes(*k);
+    s->patches += w.numpatch;
+  }
+}
+
+// Gives window w room for n patches (its patches noted as the cache's
+// own). false when an area cannot be had (the window then holds none).
+bool Room(Cache* c, Window* w, std::int64_t n) {
+  if (w->room >= n) return true;
+  if (w->room > 0) DropRange(c, w->patches.data(), static_cast<std::int32_t>(w->room));
+  w->room = 0;
+  // The log of lined patches takes each patch at most once: its room is
+  // had with the window's, and it never grows in a drop.
+  if (!w->patches.SetSize(n) || !w->boxes.SetSize(6 * n) || !w->made.SetSize(n) || !w->lined.Reserve(n)) {
+    return false;
+  }
+  if (!AddRange(c, w->patches.data(), static_cast<std::int32_t>(n), w)) return false;
+  w->room = n;
+  return true;
+}
+
+// A window for chunk k: its own, a new one while the pool has room, else
+// the one used least recently. false when none can be had.
+bool Attach(Cache* c, Chunk* k) {
+  if (k->win != nullptr) {
+    k->win->used = ++c->tick;
+    return true;
+  }
+  Window* w = nullptr;
+  if (c->wins.size() < c->winMax) {
+    w = Make<Window>();
+    if (w != nullptr && !c->wins.Push(w)) {
+      Unmake(w);
+      w = nullptr;
+    }
+  }
+  if (w == nullptr) {
+    for (Window* v : c->wins) {
+      if (w == nullptr || v->used < w->used) w = v;
+    }
+  }
+  if (w == nullptr) return false;
+  if (w->owner != nullptr) Unwindow(w->owner);
+  if (!Room(c, w, k->ph.numpatch)) return false;
+  std::memset(w->made.data(), 0, static_cast<std::size_t>(k->ph.numpatch));
+  w->lined.Clear();  // its patches are made anew, without lines
+  w->owner = k;
+  w->used = ++c->tick;
+  k->win = w;
+  k->ph.patchA = w->patches.data();
+  k->idx.made = w->made.data();
+  ++c->use.winMisses;
+  return true;
+}
+
+// Makes patch i of chunk k (which holds a window) from its face or its
+// whole copy.
+void MakeOne(Cache* c, Chunk* k, std::int32_t i) {
+  Window* w = k->win;
+  const std::int32_t f = k->face[i];
+  HdPatch2& p = w->patches[i];
+  if (f > 0) {
+    HdPatch2 r{};
+    NSglbPhFace(k->mdl, f, &r);
+    double* b = &w->boxes[6 * std::int64_t{i}];
+    NSglbPhBox(r, 0.0, b);
+    r.boxP = b;
+    p = r;
+  } else {
+    p = k->kept[-1 - std::int64_t{f}];
+    p.linA = nullptr;
+  }
+  w->made[i] = 1;
+  ++c->use.made;
+}
+
+void DropWindows(Cache* c) {
+  for (Window* w : c->wins) {
+    if (w->room > 0) DropRange(c, w->patches.data(), static_cast<std::int32_t>(w->room));
+    FreeWindow(w);
+  }
+  c->wins.Clear();
+}
+
+// Forgets the sets handed out least recently, other than keep and, with
+// other set, those of surface other, while the sets' chunks and more
+// bytes hold more than the budget.
+void Fit(Cache* c, const ChunkSet* keep, std::int32_t other, std::int64_t more) {
+  for (;;) {
+    std::int64_t lru = -1;
+    for (std::int64_t i = 0; i < c->sets.size(); ++i) {
+      const ChunkSet* t = c->sets[i].s;
+      if (t == keep || (other != 0 && t->entid == other)) continue;
+      if (lru < 0 || t->used < c->sets[lru].s->used) lru = i;
+    }
+    if (lru < 0 || SetBytes(*c) + more <= c->setBudget) return;
+    FreeSet(c->sets[lru].s);
+    EraseAt(&c->sets, lru);
+    ++c->use.setsDropped;
   }
 }
 
@@ -373,9 +630,10 @@ int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP,
   const void* pinKey = cal != nullptr && cal->rgnInfSP != nullptr ? cal->rgnInfSP->pinFlg : nullptr;
   if (Cache* c = g_cache; c != nullptr) {
     for (std::int64_t at = Find(c->sets, entid); at < c->sets.size() && c->sets[at].entid == entid; ++at) {
-      const ChunkSet* s = c->sets[at].s;
+      ChunkSet* s = c->sets[at].s;
       if (s->tol == tol && s->pinKey == pinKey) {
         ClearLines(c);
+        s->used = ++c->tick;
         *chunksP = s->out.data();
         *nP = static_cast<std::int32_t>(s->out.size());
         return 0;
@@ -386,39 +644,87 @@ int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP,
   const int gs = NSglbTcMsh1(entid, &mdl);
   if (gs != 0) return gs;
   Cache* c = Held();  // holds the form-1 mesh now
+  // Room for the new set first (about what a set of the mesh holds per
+  // face), keeping the sets of the same surface to share chunks with.
+  Fit(c, nullptr, entid, kSetFaceBytes * mdl->facnum);
   ChunkSet* s = Make<ChunkSet>();
   if (s == nullptr) return -1;
   s->entid = entid;
   s->tol = tol;
   s->pinKey = pinKey;
-  int st = Convert(mdl, tol, s);
+  const ChunkSet* like = nullptr;
+  for (std::int64_t at = Find(c->sets, entid); at < c->sets.size() && c->sets[at].entid == entid; ++at) {
+    if (like == nullptr || c->sets[at].s->used > like->used) like = c->sets[at].s;
+  }
+  int st = Convert(mdl, tol, like, s);
   NSglbPhWrkGet(0, nullptr);
-  std::int64_t ranged = 0;
-  for (; st == 0 && ranged < s->chunks.size(); ++ranged) {
-    const Chunk* k = s->chunks[ranged];
-    if (!AddRange(c, k->ph.patchA, k->ph.numpatch) ||
-        !s->out.Push({&s->chunks[ranged]->ph, k->idx.nodes.empty() ? nullptr : &k->idx})) {
-      st = -1;
-    }
+  for (std::int64_t i = 0; st == 0 && i < s->chunks.size(); ++i) {
+    Chunk* k = s->chunks[i];
+    if (!s->out.Push({&k->ph, k->idx.nodes.empty() ? nullptr : &k->idx, k})) st = -1;
   }
   if (st == 0 && !InsertAt(&c->sets, Find(c->sets, entid), SetAt{entid, s})) st = -1;
   if (st != 0) {
-    for (std::int64_t i = 0; i < ranged; ++i) DropRange(c, s->chunks[i]->ph.patchA, s->chunks[i]->ph.numpatch);
     FreeSet(s);
     return st;
   }
+  ++c->use.setsMade;
+  s->used = ++c->tick;
+  Fit(c, s, 0, 0);
   ClearLines(c);
   *chunksP = s->out.data();
   *nP = static_cast<std::int32_t>(s->out.size());
   return 0;
 }
 
+int NSglbTcOpen(const NSglbfTcChunk* ch, bool full) {
+  auto* k = static_cast<Chunk*>(ch->rec);
+  Cache* c = g_cache;
+  if (c == nullptr || !Attach(c, k)) return -1;
+  if (full) {
+    for (std::int32_t i = 0; i < k->ph.numpatch; ++i) {
+      if (k->win->made[i] == 0) MakeOne(c, k, i);
+    }
+  }
+  return 0;
+}
+
+HdPatch2* NSglbTcMake(const NSglbfPhIdx* idx, std::int32_t i) {
+  auto* k = static_cast<Chunk*>(idx->lazy);
+  Cache* c = g_cache;
+  if (c == nullptr || (k->win == nullptr && !Attach(c, k))) return nullptr;
+  if (k->win->made[i] == 0) MakeOne(c, k, i);
+  return &k->win->patches[i];
+}
+
+void NSglbTcInqUse(NSglbfTcUse* u) {
+  *u = NSglbfTcUse{};
+  const Cache* c = g_cache;
+  if (c == nullptr) return;
+  *u = c->use;
+  u->setBytes = SetBytes(*c);
+  for (const SetAt& e : c->sets) u->patches += e.s->patches;
+  for (const Window* w : c->wins) {
+    u->winBytes += static_cast<std::int64_t>(sizeof(HdPatch2) + 6 * sizeof(double) + 1) * w->room;
+  }
+}
+
+void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows) {
+  Cache* c = Held();
+  if (c == nullptr) return;
+  c->setBudget = setBytes;
+  c->winMax = windows < 1 ? 1 : windows;
+}
+
 std::uint32_t NSglbTcEpoch() { return g_epoch; }
 
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
-  if (c == nullptr || g_lost || c->ranges.empty() || !InTile(*c, pch)) return;
-  if (!c->lined.Push(pch)) g_lost = true;
+  if (c == nullptr || g_lost || c->ranges.empty()) return;
+  const Range* r = RangeOf(*c, pch);
+  if (r == nullptr) return;
+  const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
+                                      : c->lined.Push(pch);
+  if (!kept) g_lost = true;
 }
 
 void NSglbTcDrop(std::int32_t fd) {
@@ -441,10 +747,10 @@ void NSglbTcDrop(std::int32_t fd) {
       c->sets[n++] = e;
       continue;
     }
-    for (Chunk* k : e.s->chunks) DropRange(c, k->ph.patchA, k->ph.numpatch);
     FreeSet(e.s);
   }
   c->sets.Truncate(n);
+  if (c->sets.empty()) DropWindows(c);
   if (c->tiles.empty() && c->sets.empty()) {
     c->lined.Clear();
     g_lost = false;

@@ -3,7 +3,9 @@
 // and unpacked (or converted) once, boxed, indexed, and handed out again
 // until the model they were read from is closed, the store's parked meshes
 // are freed or the memory manager ends (the cache's areas are the manager's,
-// user id NSGLB_IDXUID and the store's unpacked blocks).
+// user id NSGLB_IDXUID and the store's unpacked blocks). Converted chunks
+// are kept compact (about 85 bytes a triangle beside the form-1 mesh) and
+// their patches made in a small pool of windows when read.
 #pragma once
 
 #include <cstdint>
@@ -28,21 +30,63 @@ void NSglbTcLined(HdPatch2* pch);
 // model goes. 0; 1 nothing parked; 2 only patches are parked; or a failure
 // status of NSapiGetMsh1.
 int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP);
-// One converted chunk of a form-1 mesh and the hierarchy of its patches
-// (null when it could not be made).
+// One converted chunk of a form-1 mesh: its header (count and box, always
+// valid; the patches readable only as NSglbTcOpen or NSglbTcAt give them),
+// the hierarchy of its patches (null when it could not be made) and the
+// cache's record.
 struct NSglbfTcChunk {
   Plyhedron2* ph;
   const NSglbfPhIdx* idx;
+  void* rec;
 };
 // The form-1 mesh parked for surface entid converted into patch chunks
 // with tolerance tol, chunk after chunk as NSglbPhChgRef gives them, each
 // boxed and put in the patch sort's order (NSglbPhSrtFac mode 2), kept with
-// their hierarchies until the model goes: *chunksP the n chunks (owned by
-// the cache; lines as for NSglbTcGet). Resets the work arena. 0; 1 nothing
-// parked; 2 only patches are parked; -1 no memory; -7 a conversion could
-// not finish; -8 the boxes could not be made; or a failure status of
-// NSapiGetMsh1.
+// their hierarchies in compact form: per patch the face it is made from
+// again (bit for bit as the conversion made it, box included), or a whole
+// copy of the patches a boundary crosses. *chunksP the n chunks (owned by
+// the cache; lines as for NSglbTcGet). The sets of chunks are kept until
+// the model goes or, while they hold more than the budget (NSglbTcBudget),
+// the one handed out least recently is forgotten (never the one handed
+// out now). Resets the work arena. 0; 1 nothing parked; 2 only patches are
+// parked; -1 no memory; -7 a conversion could not finish; -8 the boxes
+// could not be made; or a failure status of NSapiGetMsh1.
 int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP, std::int32_t* nP);
+// Makes the patches of chunk ch readable in ch->ph->patchA: a window of the
+// cache's pool is given to the chunk (the one used least recently taken
+// from its chunk), and with full every patch is made in it; without, the
+// reader takes each patch through NSglbTcAt. The patches stay readable
+// until another chunk takes the window (NSGLB_TCWINS opens later at the
+// earliest). 0; -1 no memory.
+int NSglbTcOpen(const NSglbfTcChunk* ch, bool full);
+// Patch k of a chunk's hierarchy idx made in its window (given one first
+// when it has none); null when no window can be had.
+HdPatch2* NSglbTcMake(const NSglbfPhIdx* idx, std::int32_t k);
+// Patch k of ph, whose hierarchy is idx: made first when ph is a chunk of
+// NSglbTcChunks and k is not made yet; null when that fails.
+inline HdPatch2* NSglbTcAt(const NSglbfPhIdx* idx, Plyhedron2* ph, std::int32_t k) {
+  if (idx->lazy != nullptr && (idx->made == nullptr || idx->made[k] == 0)) return NSglbTcMake(idx, k);
+  return &ph->patchA[k];
+}
+// The default budget of the chunk sets (bytes: about 10^7 triangles) and
+// windows in the pool.
+constexpr std::int64_t NSGLB_TCSETS = std::int64_t{1} << 30;
+constexpr std::int32_t NSGLB_TCWINS = 4;
+// Sets the budget of the chunk sets in bytes and the windows of the pool,
+// until the cache next holds nothing.
+void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows);
+// What the converted chunks hold and how often they were made.
+struct NSglbfTcUse {
+  std::int64_t setBytes;     // bytes held by the sets of chunks
+  std::int64_t winBytes;     // bytes held by the windows
+  std::int64_t patches;      // patches of the sets held
+  std::int64_t setsMade;     // sets converted
+  std::int64_t setsDropped;  // sets forgotten for the budget
+  std::int64_t winMisses;    // windows given to a chunk without one
+  std::int64_t made;         // patches made in a window
+};
+// The counts since the cache was last made (all 0 while it holds nothing).
+void NSglbTcInqUse(NSglbfTcUse* u);
 // A count that changes whenever the cache forgets anything: a form-1 mesh
 // handed out under another count may be gone.
 std::uint32_t NSglbTcEpoch();

@@ -45,6 +45,7 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
   if (idx != nullptr && idx->pins && NSprjPinsAct(set->tltyp, set->calToolSP, c.cal)) idx = nullptr;
   NSprjfChkGrp G;
   if (idx == nullptr) {
+    if (ph == c.w->stored && NSprjWmOpen(c.w) != 0) return -1;
     NSprjChkGrp(ph, &G);
   } else {
     G.ngrp = 0;
@@ -133,6 +134,7 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
   w.chgTol = two ? cal->dist : std::max(cal->dist, cal->mdlTolSP->chktol);
   NSprjfWmWalk k{c.zlow, {c.sbox[0], c.sbox[1], c.sbox[2], c.sbox[3]}, true,
                  cal->ctTlSetSP, cal->itfTlSetSP, nullptr, Chunk, &c};
+  k.lazy = true;
   int st = numPnt > 0 ? NSprjWmWalk(&w, tar, cal, &k) : 0;
   if (const int fs = NSprjWmFree(wph); fs != 0) st = fs;
   return st;

@@ -101,6 +101,9 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 int NSprjWmNext(NSprjfWrkMsh* w);
 // Releases what prepare read or built, when a caller stops early.
 void NSprjWmDrop(NSprjfWrkMsh* w);
+// Makes every patch of the chunk in w->cur readable when it is a converted
+// chunk of the tile cache (NSglbTcOpen): 0; -1 no memory.
+int NSprjWmOpen(const NSprjfWrkMsh* w);
 
 struct NScmnfTarShp;
 
@@ -132,6 +135,10 @@ struct NSprjfWmWalk {
   // status that ends the walk.
   int (*chunk)(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set);
   void* ctx;
+  // chunk reads a cached converted chunk only through its hierarchy
+  // (NSglbTcAt), or opens it whole itself (NSprjWmOpen): the walk does not
+  // make its patches first.
+  bool lazy = false;
 };
 // Groups in order (the walk stops at the first whose top lies below zlow,
 // skips those that miss sbox in x or y), their valid surfaces likewise,

@@ -156,7 +156,7 @@ struct Profile {
 // touch would; a patch the plane test passed over is touched (touch as in
 // NSprjPntIdxTch). 1 raised, 0 not, -3 a touch failed.
 template <typename Touch>
-int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* seen, double floor,
+int Replay(NSplbfPlyLPnt* pnt, Plyhedron2* ph, const NSglbfPhIdx* idx, BmArray<NSprjfIdxSeen>* seen, double floor,
            double x, double y, const NSprjfTlSph& sp, double dist, Touch touch) {
   std::int64_t n = 0;
   for (std::int64_t i = 0; i < seen->size(); ++i) {
@@ -168,7 +168,8 @@ int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* see
   std::sort(seen->begin(), seen->end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
   int res = 0;
   for (const NSprjfIdxSeen& e : *seen) {
-    const HdPatch2* p = &ph->patchA[e.k];
+    const HdPatch2* p = NSglbTcAt(idx, ph, e.k);
+    if (p == nullptr) return -3;
     if (p->boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
     if (!e.raised) {
       const int st = touch(pnt, e.k);
@@ -278,7 +279,8 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   };
   auto walk = [&](auto cur, auto visit) { return WalkIdx(idx, reach, cur, visit); };
   auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
-    HdPatch2* p = &ph->patchA[k];
+    HdPatch2* p = NSglbTcAt(idx, ph, k);
+    if (p == nullptr) return -3;
     if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 2;
     return NSprjPntPhTch(q, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
   };
@@ -357,5 +359,5 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
     work->seedEnt = topEnt;
   }
   const double floor = best - nearOf(best);
-  return Replay(pnt, ph, &seen, floor, x, y, sp, dist, touch);
+  return Replay(pnt, ph, idx, &seen, floor, x, y, sp, dist, touch);
 }

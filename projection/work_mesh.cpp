@@ -266,6 +266,11 @@ int NSprjWmNext(NSprjfWrkMsh* w) {
   return st < 0 || st == 0 ? -8 : 0;
 }
 
+int NSprjWmOpen(const NSprjfWrkMsh* w) {
+  if (w->chunks == nullptr || w->cur != w->stored) return 0;
+  return NSglbTcOpen(&w->chunks[w->ichunk], true) == 0 ? 0 : -1;
+}
+
 namespace {
 
 bool MeetsXY(const double* b, const double* s) {
@@ -294,7 +299,8 @@ int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSp
         Plyhedron2* ph = w->cur;
         st = 0;
         if (ph->numpatch > 0 && ph->box[5] >= k->zlow && MeetsXY(ph->box, k->sbox)) {
-          if (k->sort && !w->sorted && NSglbPhSrtFac(2, 0.0, 0.0, ph) != 0) st = -8;
+          if (!k->lazy) st = NSprjWmOpen(w);
+          if (st == 0 && k->sort && !w->sorted && NSglbPhSrtFac(2, 0.0, 0.0, ph) != 0) st = -8;
           if (st == 0) st = k->chunk(k->ctx, ph, &srf, set);
           if (st < 0) {
             NSprjWmDrop(w);

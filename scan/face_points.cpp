@@ -74,12 +74,17 @@ struct Search {
   int touched = 0;
 };
 
+// Whether the chunk's box lies in the search's reach.
+bool inReach(const Search* s, const Plyhedron2* ph) {
+  const double up = s->tg.o + s->cal->dist;
+  return ph->numpatch > 0 && !(ph->box[1] < s->box[0] || ph->box[0] > s->box[1] || ph->box[3] < s->box[2] ||
+                               ph->box[2] > s->box[3] || ph->box[5] + up < s->box[4]);
+}
+
 // Touch search over one chunk of patches of a face. 0 or -9.
 int touchChunk(Search* s, Plyhedron2* ph, std::int32_t face) {
   const double grow = s->tg.R + s->cal->dist, up = s->tg.o + s->cal->dist;
-  if (ph->numpatch <= 0 || ph->box[1] < s->box[0] || ph->box[0] > s->box[1] ||
-      ph->box[3] < s->box[2] || ph->box[2] > s->box[3] || ph->box[5] + up < s->box[4])
-    return 0;
+  if (!inReach(s, ph)) return 0;
   int cnt[kMaxGrp];
   double gbox[kMaxGrp][6];
   double gpln[kMaxGrp][4];
@@ -232,6 +237,8 @@ int searchFace(Search* s, Plyhedron2* wph, std::int32_t face) {
     std::int32_t n = 0;
     if (const int cs = NSglbTcChunks(face, s->cal->dist, &chunks, &n); cs != 0) return facFail(-6, cs);
     for (std::int32_t k = 0; k < n; ++k) {
+      if (!inReach(s, chunks[k].ph)) continue;
+      if (NSglbTcOpen(&chunks[k], true) != 0) return facFail(-4, -1);
       if (const int st = touchChunk(s, chunks[k].ph, face); st != 0) return st;
     }
     return 0;

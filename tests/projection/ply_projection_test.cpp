@@ -19,6 +19,7 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "model/tile_cache.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/example_case.h"
@@ -250,6 +251,80 @@ TEST_F(PlyProjection, ChunkedTerrainAgreesWithTheBruteForce) {
       EXPECT_TRUE(q.cpntA[2] > want && (rim || q.cpntA[2] - want <= cal_.dist))
           << "at (" << q.cpntA[0] << ", " << q.cpntA[1] << "): " << q.cpntA[2] << " against " << want;
     }
+  }
+}
+
+// The converted chunks are kept in compact form and made again when read:
+// two terrains of two chunks each, dropped on at points taken from each in
+// turn, one call a point, with the cache held to one window and no budget
+// for its sets (each surface's set forgotten when the other's is made, each
+// chunk's patches made anew whenever it is read), give the points byte for
+// byte as with the default pool and budget, and those agree with the
+// brute force.
+TEST_F(PlyProjection, ChunksMadeAgainGiveTheSameDrops) {
+  AddSurface(0, 1, tooldrop::TerrainMesh(0, 40, 0, 40, 80, 0.0, 0.6, 5));   // 12,800 faces
+  AddSurface(0, 2, tooldrop::TerrainMesh(40, 80, 0, 40, 80, 0.2, 0.5, 9));  // 12,800 faces
+  NScmnfTarShp* tar = Target();
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> ux(4, 36), uy(1, 39);
+  std::vector<NSplbfPlyLPnt> lean;
+  for (int i = 0; i < 24; ++i) {
+    const double x = ux(rng) + (i % 2 == 0 ? 0.0 : 40.0);
+    lean.push_back(Point(x, uy(rng), 0));
+  }
+  std::vector<NSplbfPlyLPnt> full = lean;
+  NSglbTcBudget(0, 1);
+  for (NSplbfPlyLPnt& q : lean) ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, &q), 0);
+  NSglbfTcUse use{};
+  NSglbTcInqUse(&use);
+  EXPECT_EQ(use.setsMade, 24);
+  EXPECT_EQ(use.setsDropped, 23);
+  EXPECT_GE(use.winMisses, 24);
+  NSglbTcDrop(0);  // the cache empties: the default pool and budget again
+  for (NSplbfPlyLPnt& q : full) ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, &q), 0);
+  NSglbTcInqUse(&use);
+  EXPECT_EQ(use.setsMade, 2);
+  EXPECT_EQ(use.setsDropped, 0);
+  EXPECT_EQ(use.patches, 25600);
+  EXPECT_EQ(std::memcmp(lean.data(), full.data(), lean.size() * sizeof(NSplbfPlyLPnt)), 0);
+  const Tool ball{1, 2.5};
+  for (const NSplbfPlyLPnt& q : full) {
+    const tooldrop::Drop d = tooldrop::DropAll(ball, all_, q.cpntA[0], q.cpntA[1]);
+    ASSERT_TRUE(d.hit);
+    const double want = d.tip + tooldrop::RefOffset(ball);
+    if (std::fabs(q.cpntA[2] - want) <= 1e-7 * ball.r1) continue;
+    // The touch may reach the distance tolerance past the tool's rim, and
+    // only upward.
+    const double rho = std::hypot(q.tpntA[0] - q.cpntA[0], q.tpntA[1] - q.cpntA[1]);
+    const bool rim = rho > ball.r1 - 1e-9 && rho <= ball.r1 + cal_.dist + 1e-9;
+    EXPECT_TRUE(q.cpntA[2] > want && (rim || q.cpntA[2] - want <= cal_.dist))
+        << "at (" << q.cpntA[0] << ", " << q.cpntA[1] << "): " << q.cpntA[2] << " against " << want;
+  }
+}
+
+// A model converted for two tolerances: the faces no boundary crosses give
+// the same chunks, which both sets share, so the second set adds no bytes;
+// both drop alike.
+TEST_F(PlyProjection, ChunksOfTwoTolerancesAreShared) {
+  AddSurface(0, 1, tooldrop::TerrainMesh(0, 40, 0, 40, 80, 0.0, 0.6, 5));  // 12,800 faces
+  NScmnfTarShp* tar = Target();
+  std::vector<NSplbfPlyLPnt> a = {Point(7, 9, 0), Point(20, 20, 0), Point(33, 12, 0)};
+  std::vector<NSplbfPlyLPnt> b = a;
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(a.size()), a.data()), 0);
+  NSglbfTcUse one{};
+  NSglbTcInqUse(&one);
+  ASSERT_EQ(one.setsMade, 1);
+  // The second drop converts with DISTANCE (0.005) in place of the mesh
+  // tolerance (0.01).
+  cal_.dist = 0.005;
+  ASSERT_EQ(NSprjPlyLPnt2(tar, &cal_, 1, static_cast<int>(b.size()), b.data()), 0);
+  NSglbfTcUse two{};
+  NSglbTcInqUse(&two);
+  EXPECT_EQ(two.setsMade, 2);
+  EXPECT_EQ(two.patches, 2 * one.patches);
+  EXPECT_EQ(two.setBytes, one.setBytes);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_NEAR(a[i].cpntA[2], b[i].cpntA[2], 0.01) << i;
   }
 }
 
