@@ -82,6 +82,16 @@ inline void BenchClipRange(NSkvnfScnRng* r, int dir, double pos, double lo, doub
   }
 }
 
+// BenchScanLine's line of n points with no box yet and one clip range
+// from point lo to point hi.
+inline void BenchOneRangeLine(NSkvnfUnCutRng* s, int dir, double pos, int n, double lo, double hi) {
+  BenchScanLine(s, dir, pos, n);
+  for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+  s->numRng = 1;
+  s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
+  BenchClipRange(&s->rngSP[0], dir, pos, lo, hi);
+}
+
 // BenchScanLine's line of n points with no box yet and a clip range
 // starting every 16 points and covering 12 of them.
 inline void BenchRangedLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {

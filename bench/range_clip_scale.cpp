@@ -218,11 +218,7 @@ void clipFewLines(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
       for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
         NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
-        BenchScanLine(s, dir, i, kPoints);
-        for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
-        s->numRng = 1;
-        s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
-        BenchClipRange(&s->rngSP[0], dir, i, 1.0, kPoints - 2.0);
+        BenchOneRangeLine(s, dir, i, kPoints, 1.0, kPoints - 2.0);
       }
     }
     NSkvnfUnCutRegion ucr{};
@@ -281,11 +277,7 @@ void BM_LevelsClip(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
       for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
         NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
-        BenchScanLine(s, dir, i, n);
-        for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
-        s->numRng = 1;
-        s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
-        BenchClipRange(&s->rngSP[0], dir, i, 0.5, n - 1.5);
+        BenchOneRangeLine(s, dir, i, n, 0.5, n - 1.5);
       }
     }
     NSkvnfUnCutRegion ucr{};
@@ -331,11 +323,7 @@ struct LongLines {
   void Fill(int n) {
     for (int i = 0; i < 4; ++i) {
       NSkvnfUnCutRng* s = &x[i];
-      BenchScanLine(s, 1, i, n);
-      for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
-      s->numRng = 1;
-      s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
-      BenchClipRange(&s->rngSP[0], 1, i, 1.5, n - 1.5);
+      BenchOneRangeLine(s, 1, i, n, 1.5, n - 1.5);
     }
     ucr = NSkvnfUnCutRegion{};
     ucr.numScnX = 4;

@@ -689,6 +689,23 @@ bool RegionHolds(const Face& f, const P2& p, double eps) {
   return false;
 }
 
+// The height of plane face f (not upright) over plan point (x, y).
+double PlaneZ(const Face& f, double x, double y) {
+  return f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+}
+
+// Whether plane face f holds its point (x, y, z) in its region (within
+// 1e-9), passed over at once where the point lies farther than 1e-6 from
+// the box b of its outline in the face's own frame.
+bool PlaneHolds(const Face& f, const std::array<double, 4>& b, double x, double y, double z) {
+  const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
+  const V3 e2 = Cross(f.ax, f.e1);
+  const P2 q{Dot(w, f.e1), Dot(w, e2)};
+  if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
+    return false;
+  return RegionHolds(f, q, 1e-9);
+}
+
 // The top of a part whose faces not standing upright are planes: the
 // highest of them over (x, y) whose region holds the point (within 1e-9,
 // so that a point on an edge belongs to both faces). A face whose outline's
@@ -700,16 +717,10 @@ double PlanesTop(const std::vector<Face>& faces, const std::vector<std::array<do
   for (std::size_t k = 0; k < faces.size(); ++k) {
     const Face& f = faces[k];
     if (f.kind != Face::kPlane || std::fabs(f.ax[2]) < 1e-9) continue;
-    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    const double z = PlaneZ(f, x, y);
     // A face no higher here than one found to hold the point cannot raise the top.
     if (z <= top) continue;
-    const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
-    const V3 e2 = Cross(f.ax, f.e1);
-    const P2 q{Dot(w, f.e1), Dot(w, e2)};
-    const std::array<double, 4>& b = boxes[k];
-    if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
-      continue;
-    if (RegionHolds(f, q, 1e-9)) top = z;
+    if (PlaneHolds(f, boxes[k], x, y, z)) top = z;
   }
   return top;
 }
@@ -734,7 +745,7 @@ struct TopIndex {
 int HoldsWhole(const Face& f, double x0, double x1, double y0, double y1) {
   const V3 e2 = Cross(f.ax, f.e1);
   auto onPlane = [&](double x, double y) {
-    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    const double z = PlaneZ(f, x, y);
     const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
     return P2{Dot(w, f.e1), Dot(w, e2)};
   };
@@ -826,19 +837,13 @@ double PlanesTopIndexed(const std::vector<Face>& faces,
   double top = kNoMaterial;
   for (const auto& [k, whole] : list) {
     const Face& f = faces[k];
-    const double z = f.o[2] - (f.ax[0] * (x - f.o[0]) + f.ax[1] * (y - f.o[1])) / f.ax[2];
+    const double z = PlaneZ(f, x, y);
     if (z <= top) continue;
     if (whole) {
       top = z;
       continue;
     }
-    const V3 w{x - f.o[0], y - f.o[1], z - f.o[2]};
-    const V3 e2 = Cross(f.ax, f.e1);
-    const P2 q{Dot(w, f.e1), Dot(w, e2)};
-    const std::array<double, 4>& b = boxes[k];
-    if (q[0] < b[0] - 1e-6 || q[1] < b[1] - 1e-6 || q[0] > b[2] + 1e-6 || q[1] > b[3] + 1e-6)
-      continue;
-    if (RegionHolds(f, q, 1e-9)) top = z;
+    if (PlaneHolds(f, boxes[k], x, y, z)) top = z;
   }
   return top;
 }
