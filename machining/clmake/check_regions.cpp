@@ -590,6 +590,77 @@ bool smallSpan(const double (*p)[3], int n, double span) {
   return true;
 }
 
+// A half-pitch CL along the n points p of range r where the ball dropped
+// at a place along them (each step cut into eight; the ends lie where a CL
+// reaches) touches beyond the reach of every CL, as touchBeyond judges.
+// 0, also when none is made; -2 memory; as rangeCL.
+int rangeBeyondCL(NSplbfPthPts* pth, NSkvnfCLInfHed** clInfP, int level, const double (*p)[3],
+                  int np, const NSkvnfScnRng& r, double reach, clm::IslandDrop drop, void* ctx) {
+  constexpr int kSteps = 8;
+  const int m = (np - 1) * kSteps + 1;
+  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
+  auto* probe = work.Take<NSplbfPlyLPnt>(m);
+  if (probe == nullptr) return -2;
+  NSplbfPlyLPnt base{};
+  mch::PlainCutPoint(p[0], &base);
+  for (int k = 0; k < m; ++k) {
+    const int a = std::min(k / kSteps, np - 2);
+    const double f = static_cast<double>(k - a * kSteps) / kSteps;
+    mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
+                 &probe[k]);
+  }
+  const bool beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
+  work.Free(probe);
+  return beyond ? rangeCL(pth, clInfP, level, p, np, r) : 0;
+}
+
+// The ranges of the scan lines of ucr shorter than len between their
+// clipped ends, copied with their points into kept (n of them, a
+// memory-manager area, or null when none): the half-pitch trace finds no
+// next point along them and they are dropped before it, but one may hold
+// the only point of a gap beyond the pitch's allowance, as where a level
+// turns at a crease between two passes that part on a slope. 0; -2 memory.
+int keepSlivers(NSkvnfUnCutRegion* ucr, double len, clm::KeptRange** kept, std::int64_t* n) {
+  *kept = nullptr;
+  *n = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::int64_t m = 0;
+    for (int d = 0; d < 2; ++d) {
+      NSkvnfUnCutRng* scns = d == 0 ? ucr->xScnSP : ucr->yScnSP;
+      const int numScn = d == 0 ? ucr->numScnX : ucr->numScnY;
+      for (int i = 0; scns != nullptr && i < numScn; ++i) {
+        NSkvnfUnCutRng* scn = &scns[i];
+        for (int j = 0; scn->scnLinSP != nullptr && scn->rngSP != nullptr && j < scn->numRng; ++j) {
+          const NSkvnfScnRng& r = scn->rngSP[j];
+          if (r.type == NSkvncRngDel || zqDist2(3, r.clpStS.pntS, r.clpEdS.pntS) >= len * len) continue;
+          if (pass == 0) {
+            ++m;
+            continue;
+          }
+          clm::KeptRange& k = (*kept)[m++];
+          double par[2] = {0.0, 0.0};
+          k.rng = r;
+          if (NSkvnGetClpPT(8, scn, j, -1, &k.np, &k.p, par) != 0) k.np = 0;
+          *n = m;
+        }
+      }
+    }
+    if (pass == 0) {
+      if (m == 0) return 0;
+      *kept = static_cast<clm::KeptRange*>(BmCAllocAry(BDG_ID_NSkvnMakGapHfp, m, sizeof(clm::KeptRange)));
+      if (*kept == nullptr) return -2;
+    }
+  }
+  return 0;
+}
+
+void freeKept(clm::KeptRange* kept, std::int64_t n) {
+  for (std::int64_t k = 0; kept != nullptr && k < n; ++k) {
+    if (kept[k].p != nullptr) BmFreeArea(kept[k].p);
+  }
+  if (kept != nullptr) BmFreeArea(kept);
+}
+
 }  // namespace
 
 int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP) {
@@ -769,6 +840,8 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
   NSkvnfUnCutRegion* chkUcr = nullptr;
   NSkvnfOffAreaDat* chkOad = nullptr;
   NSkvnfBndLine* chkBnd = nullptr;
+  clm::KeptRange* kept = nullptr;
+  std::int64_t numKept = 0;
   int st = NSkvnMkChkUcr(ucr, oad, bnd, &chkUcr, &chkOad, &chkBnd);
   if (st != 0) {
     std::printf("\n[%s ERROR] on NSkvnMkChkUcr(): %d\n", me, st);
@@ -789,10 +862,19 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
   if (st == 0) {
     // Stretches shorter than TOLERANCE stay within the pitch's allowance;
     // along those shorter than half a scan pitch the trace finds no next
-    // point.
-    dropSlivers(chkUcr, chkOad, std::max(clm::Tol(), 0.5 * NSkvnxScnPth));
+    // point: where small ranges are judged by the ball's touch, those of
+    // the scan lines are kept aside and judged so after the trace.
+    const double sliver = std::max(clm::Tol(), 0.5 * NSkvnxScnPth);
+    if (gapReach() >= 0.0) {
+      dropSlivers(chkUcr, chkOad, clm::Tol());
+      if (keepSlivers(chkUcr, sliver, &kept, &numKept) != 0) {
+        fail(me, "keepSlivers", -2);
+        st = -5;
+      }
+    }
+    dropSlivers(chkUcr, chkOad, sliver);
     const int before = (*clInfP)->numCL;
-    if (int rc = NSkvnMakTrsLN(0, pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP);
+    if (int rc = st == 0 ? NSkvnMakTrsLN(0, pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP) : 0;
         rc != 0) {
       std::printf("\n[%s ERROR] on NSkvnMakTrsLN(): %d\n", me, rc);
       st = -5;
@@ -811,7 +893,16 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
         st = -5;
       }
     }
+    if (st == 0 && numKept > 0) {
+      if (const int rc = clm::KeptRangeCL(pth, kept, numKept, clInfP, level, gapReach(),
+                                          clm::DropRunTool, nullptr);
+          rc != 0) {
+        fail(me, "KeptRangeCL", rc);
+        st = -5;
+      }
+    }
   }
+  freeKept(kept, numKept);
   clm::ResetClipMarks(pth, *clInfP, true);
   if (chkUcr != nullptr) NSkvnDelRmnRG(nullptr, chkUcr);
   if (chkOad != nullptr) NSkvnClrOffRG(chkOad);
@@ -915,7 +1006,6 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
 
 int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
                 double span, double reach, IslandDrop drop, void* ctx) {
-  BmAreaSet work{BDG_ID_NSkvnMakGapHfp};
   for (int d = 0; d < 2; ++d) {
     NSkvnfUnCutRng* scns = d == 0 ? chk->xScnSP : chk->yScnSP;
     const int numScn = d == 0 ? chk->numScnX : chk->numScnY;
@@ -930,30 +1020,22 @@ int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clIn
           if (p != nullptr) BmFreeArea(p);
           continue;
         }
-        // The range's ends lie where a CL reaches: it is sampled between
-        // them, each step cut into kSteps.
-        constexpr int kSteps = 8;
-        const int m = (np - 1) * kSteps + 1;
-        auto* probe = work.Take<NSplbfPlyLPnt>(m);
-        if (probe == nullptr) {
-          BmFreeArea(p);
-          return -2;
-        }
-        NSplbfPlyLPnt base{};
-        mch::PlainCutPoint(p[0], &base);
-        for (int k = 0; k < m; ++k) {
-          const int a = std::min(k / kSteps, np - 2);
-          const double f = static_cast<double>(k - a * kSteps) / kSteps;
-          mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
-                       &probe[k]);
-        }
-        const bool beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
-        work.Free(probe);
-        const int st = beyond ? rangeCL(pth, clInfP, level, p, np, scn->rngSP[j]) : 0;
+        const int st = rangeBeyondCL(pth, clInfP, level, p, np, scn->rngSP[j], reach, drop, ctx);
         BmFreeArea(p);
         if (st != 0) return st;
       }
     }
+  }
+  return 0;
+}
+
+int KeptRangeCL(NSplbfPthPts* pth, const KeptRange* kept, std::int64_t n, NSkvnfCLInfHed** clInfP,
+                int level, double reach, IslandDrop drop, void* ctx) {
+  for (std::int64_t k = 0; k < n; ++k) {
+    const KeptRange& r = kept[k];
+    if (r.p == nullptr || r.np < 2) continue;
+    if (const int st = rangeBeyondCL(pth, clInfP, level, r.p, r.np, r.rng, reach, drop, ctx); st != 0)
+      return st;
   }
   return 0;
 }

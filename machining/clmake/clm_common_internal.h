@@ -249,4 +249,19 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
 int LoneRangeCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chk, NSkvnfCLInfHed** clInfP, int level,
                 double span, double reach, IslandDrop drop, void* ctx);
 
+// A scan-line range of a check region kept aside from the half-pitch
+// trace: the range as it was and its np points p (a memory-manager area
+// its keeper frees).
+struct KeptRange {
+  NSkvnfScnRng rng;
+  double (*p)[3];
+  int np;
+};
+
+// The n kept ranges judged as LoneRangeCL judges its small ranges: each
+// whose ball touches beyond the reach of every CL becomes a half-pitch CL
+// along its points. 0; -2 memory; -7 or -8 the CL could not be entered.
+int KeptRangeCL(NSplbfPthPts* pth, const KeptRange* kept, std::int64_t n, NSkvnfCLInfHed** clInfP,
+                int level, double reach, IslandDrop drop, void* ctx);
+
 }  // namespace clm

@@ -318,9 +318,7 @@ struct OpenFault {
   const char* row;
   const char* found;
 };
-const OpenFault kOpenFaults[] = {
-    {"L pocket MIDRECT ball", "0.088 left, 0.041 allowed, at (2.5, 4.9) by an oblique valley"},
-};
+const std::vector<OpenFault> kOpenFaults = {};
 
 bool Open(const std::string& name) {
   for (const OpenFault& f : kOpenFaults)

@@ -755,6 +755,84 @@ TEST_F(CheckRegion, ASmallRangeLeftBeyondTheReachOfEveryCLBecomesAHalfPitchCL) {
   }
 }
 
+// A range too short for the half-pitch trace to follow is dropped from the
+// check region before it and kept aside; judged after the trace, it becomes
+// a CL along its points where the ball dropped along it touches beyond the
+// reach of every CL. Where a level turns at a crease, the passes beside it
+// part on the wall: 0.93 apart in plan on a 45 degree wall, 1.32 along it,
+// and the gap midway is left only as such a short range.
+TEST_F(CheckRegion, AShortRangeKeptAsideFromTheTraceBecomesACLWhereThePassesPartBeyondThePitch) {
+  const double reach = std::sqrt(std::pow(std::sqrt(9.0 + 0.25) + 0.01, 2) - 9.0);
+  struct Case {
+    const char* name;
+    double wallY;
+    double pass0, pass1;  // the CL before: along x at these y, dropped
+    double x, y0, y1;     // the range kept: along y at x, points every 0.05
+    bool made;
+  };
+  const Case cases[] = {
+      {"passes 1.32 apart along a wall", 0.0, 2.0, 2.93, 5.0, 2.42, 2.52, true},
+      {"passes a pitch apart along a wall", 0.0, 2.0, 2.707, 5.0, 2.3, 2.4, false},
+      {"the ball touches nothing there", 0.0, 2.0, 2.93, -3.0, 2.42, 2.52, false},
+      {"beside a CL on the wall's sheet at a crease", 2.2, 0.0, 1.05, 5.0, 0.5, 0.6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreaseDrop scene{c.wallY};
+    auto centre = [&](double x, double y) {
+      NSplbfPlyLPnt q{};
+      q.cpntA[0] = x, q.cpntA[1] = y;
+      CreaseDrop::Drop(&scene, 1, &q);
+      return std::array<double, 3>{x, y, q.cpntA[2]};
+    };
+    std::array<std::array<NSplbfPlyLPnt, 2>, 2> pts{};
+    std::array<NSplbfEltPPts, 2> elts{};
+    const double ys[2] = {c.pass0, c.pass1};
+    NSkvnfCLInfHed* inf = nullptr;
+    NSplbfPthPts pth{};
+    for (int i = 0; i < 2; ++i) {
+      for (int k = 0; k < 2; ++k) {
+        const std::array<double, 3> q = centre(10.0 * k, ys[i]);
+        for (int a = 0; a < 3; ++a) pts[i][k].cpntA[a] = q[a];
+      }
+      elts[i].numPnt = 2;
+      elts[i].pntsSP = pts[i].data();
+      elts[i].typnum = 7 + i;
+      for (int a = 0; a < 3; ++a) {
+        elts[i].boxAA[a][0] = std::min(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+        elts[i].boxAA[a][1] = std::max(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+      }
+      ASSERT_EQ(NSkvnMkCLInfo(&inf, 3 + i, NSkvncCLPitch, nullptr, &elts[i]), 0);
+    }
+    pth.eltPPtsSP = &elts[0];
+    elts[0].nextSP = &elts[1];
+    const int np = static_cast<int>(std::lround(20.0 * (c.y1 - c.y0))) + 1;
+    std::vector<std::array<double, 3>> line;
+    for (int k = 0; k < np; ++k) line.push_back(centre(c.x, c.y0 + 0.05 * k));
+    clm::KeptRange kept{};
+    kept.rng.type = NSkvncRngDel;  // dropped from the check region
+    kept.rng.clpStS.clipCLNo = 7, kept.rng.clpEdS.clipCLNo = 8;
+    kept.p = reinterpret_cast<double(*)[3]>(line.data());
+    kept.np = np;
+    ASSERT_EQ(clm::KeptRangeCL(&pth, &kept, 1, &inf, 4, reach, CreaseDrop::Drop, &scene), 0);
+    ASSERT_EQ(inf->numCL, c.made ? 3 : 2);
+    if (c.made) {
+      const NSkvnfCLInf& n = inf->clInfA[2];
+      EXPECT_EQ(n.clType, NSkvncCLHalfP);
+      EXPECT_EQ(n.preId, 7);
+      const NSplbfEltPPts* e = n.clPtrSP;
+      ASSERT_EQ(elts[1].nextSP, e);
+      ASSERT_EQ(e->numPnt, np);
+      for (int k = 0; k < np; ++k)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(e->pntsSP[k].cpntA[a], line[k][a]);
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(const_cast<NSplbfEltPPts*>(e));
+    }
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The give-back pass
 // ---------------------------------------------------------------------------
