@@ -653,6 +653,46 @@ TEST_F(CheckRegion, ASmallHalfPitchCLsPocketIsJudgedAtTheTouchOfTheBallDroppedIn
   }
 }
 
+// The CL before a small range: two passes along x from 0 to 10, numbered 7
+// and 8 at levels 3 and 4, chained in the CL paths, their ends at the
+// places at(x, y, i) gives for pass i at y = ys[i].
+struct TwoPasses {
+  std::array<std::array<NSplbfPlyLPnt, 2>, 2> pts{};
+  std::array<NSplbfEltPPts, 2> elts{};
+  NSkvnfCLInfHed* inf = nullptr;
+  NSplbfPthPts pth{};
+  template <class At>
+  void Lay(const double (&ys)[2], At at) {
+    for (int i = 0; i < 2; ++i) {
+      for (int k = 0; k < 2; ++k) {
+        const std::array<double, 3> q = at(10.0 * k, ys[i], i);
+        for (int a = 0; a < 3; ++a) pts[i][k].cpntA[a] = q[a];
+      }
+      elts[i].numPnt = 2;
+      elts[i].pntsSP = pts[i].data();
+      elts[i].typnum = 7 + i;
+      for (int a = 0; a < 3; ++a) {
+        elts[i].boxAA[a][0] = std::min(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+        elts[i].boxAA[a][1] = std::max(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
+      }
+      ASSERT_EQ(NSkvnMkCLInfo(&inf, 3 + i, NSkvncCLPitch, nullptr, &elts[i]), 0);
+    }
+    pth.eltPPtsSP = &elts[0];
+    elts[0].nextSP = &elts[1];
+  }
+  // The CL made after the two (chained after the last), or null.
+  const NSplbfEltPPts* Made() const { return inf->numCL > 2 ? inf->clInfA[2].clPtrSP : nullptr; }
+  ~TwoPasses() {
+    if (inf == nullptr) return;
+    if (const NSplbfEltPPts* e = Made()) {
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(const_cast<NSplbfEltPPts*>(e));
+    }
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
+  }
+};
+
 // A range of the check region the half-pitch trace made no CL of (on a
 // line x 5 along y, scan points every 0.1, over the scene of the test
 // above) becomes a CL along its points where the ball dropped along it
@@ -709,37 +749,24 @@ TEST_F(CheckRegion, ASmallRangeLeftBeyondTheReachOfEveryCLBecomesAHalfPitchCL) {
     chk.numScnY = 1;
     chk.yScnSP = &rec;
     // The CL before, numbered 7 and 8, chained in the CL paths.
-    std::array<std::array<NSplbfPlyLPnt, 2>, 2> pts{};
-    std::array<NSplbfEltPPts, 2> elts{};
-    const double ys[2] = {c.pass0, c.pass1}, zs[2] = {3.0, c.z1};
-    NSkvnfCLInfHed* inf = nullptr;
-    NSplbfPthPts pth{};
-    for (int i = 0; i < 2; ++i) {
-      for (int k = 0; k < 2; ++k) {
-        pts[i][k].cpntA[0] = 10.0 * k, pts[i][k].cpntA[1] = ys[i], pts[i][k].cpntA[2] = zs[i];
-      }
-      elts[i].numPnt = 2;
-      elts[i].pntsSP = pts[i].data();
-      elts[i].typnum = 7 + i;
-      for (int a = 0; a < 3; ++a) {
-        elts[i].boxAA[a][0] = std::min(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
-        elts[i].boxAA[a][1] = std::max(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
-      }
-      ASSERT_EQ(NSkvnMkCLInfo(&inf, 3 + i, NSkvncCLPitch, nullptr, &elts[i]), 0);
-    }
-    pth.eltPPtsSP = &elts[0];
-    elts[0].nextSP = &elts[1];
+    TwoPasses before;
+    const double ys[2] = {c.pass0, c.pass1};
+    ASSERT_NO_FATAL_FAILURE(before.Lay(ys, [&](double x, double y, int i) {
+      return std::array<double, 3>{x, y, i == 0 ? 3.0 : c.z1};
+    }));
     CreaseDrop scene{c.wallY};
-    ASSERT_EQ(clm::LoneRangeCL(&pth, &chk, &inf, 4, 1.0, reach, CreaseDrop::Drop, &scene), 0);
-    ASSERT_EQ(inf->numCL, c.made ? 3 : 2);
+    ASSERT_EQ(clm::LoneRangeCL(&before.pth, &chk, &before.inf, 4, 1.0, reach, CreaseDrop::Drop,
+                               &scene),
+              0);
+    ASSERT_EQ(before.inf->numCL, c.made ? 3 : 2);
     if (c.made) {
-      const NSkvnfCLInf& n = inf->clInfA[2];
+      const NSkvnfCLInf& n = before.inf->clInfA[2];
       EXPECT_EQ(n.clType, NSkvncCLHalfP);
       EXPECT_EQ(n.No, 9);
       EXPECT_EQ(n.preId, 7);
       EXPECT_EQ(n.Lvl, 4);
       const NSplbfEltPPts* e = n.clPtrSP;
-      ASSERT_EQ(elts[1].nextSP, e);  // chained after the last CL
+      ASSERT_EQ(before.elts[1].nextSP, e);  // chained after the last CL
       const int want = static_cast<int>(std::lround(10.0 * (c.y1 - c.y0))) + 1;
       ASSERT_EQ(e->numPnt, want);
       for (int k = 0; k < e->numPnt; ++k) {
@@ -747,11 +774,7 @@ TEST_F(CheckRegion, ASmallRangeLeftBeyondTheReachOfEveryCLBecomesAHalfPitchCL) {
         EXPECT_NEAR(e->pntsSP[k].cpntA[1], c.y0 + 0.1 * k, 1e-9);
         EXPECT_NEAR(e->pntsSP[k].cpntA[2], 3.0, 1e-12);
       }
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(const_cast<NSplbfEltPPts*>(e));
     }
-    BmFreeArea(inf->clInfA);
-    BmFreeArea(inf);
   }
 }
 
@@ -785,27 +808,10 @@ TEST_F(CheckRegion, AShortRangeKeptAsideFromTheTraceBecomesACLWhereThePassesPart
       CreaseDrop::Drop(&scene, 1, &q);
       return std::array<double, 3>{x, y, q.cpntA[2]};
     };
-    std::array<std::array<NSplbfPlyLPnt, 2>, 2> pts{};
-    std::array<NSplbfEltPPts, 2> elts{};
+    TwoPasses before;
     const double ys[2] = {c.pass0, c.pass1};
-    NSkvnfCLInfHed* inf = nullptr;
-    NSplbfPthPts pth{};
-    for (int i = 0; i < 2; ++i) {
-      for (int k = 0; k < 2; ++k) {
-        const std::array<double, 3> q = centre(10.0 * k, ys[i]);
-        for (int a = 0; a < 3; ++a) pts[i][k].cpntA[a] = q[a];
-      }
-      elts[i].numPnt = 2;
-      elts[i].pntsSP = pts[i].data();
-      elts[i].typnum = 7 + i;
-      for (int a = 0; a < 3; ++a) {
-        elts[i].boxAA[a][0] = std::min(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
-        elts[i].boxAA[a][1] = std::max(pts[i][0].cpntA[a], pts[i][1].cpntA[a]);
-      }
-      ASSERT_EQ(NSkvnMkCLInfo(&inf, 3 + i, NSkvncCLPitch, nullptr, &elts[i]), 0);
-    }
-    pth.eltPPtsSP = &elts[0];
-    elts[0].nextSP = &elts[1];
+    ASSERT_NO_FATAL_FAILURE(
+        before.Lay(ys, [&](double x, double y, int) { return centre(x, y); }));
     const int np = static_cast<int>(std::lround(20.0 * (c.y1 - c.y0))) + 1;
     std::vector<std::array<double, 3>> line;
     for (int k = 0; k < np; ++k) line.push_back(centre(c.x, c.y0 + 0.05 * k));
@@ -814,22 +820,20 @@ TEST_F(CheckRegion, AShortRangeKeptAsideFromTheTraceBecomesACLWhereThePassesPart
     kept.rng.clpStS.clipCLNo = 7, kept.rng.clpEdS.clipCLNo = 8;
     kept.p = reinterpret_cast<double(*)[3]>(line.data());
     kept.np = np;
-    ASSERT_EQ(clm::KeptRangeCL(&pth, &kept, 1, &inf, 4, reach, CreaseDrop::Drop, &scene), 0);
-    ASSERT_EQ(inf->numCL, c.made ? 3 : 2);
+    ASSERT_EQ(clm::KeptRangeCL(&before.pth, &kept, 1, &before.inf, 4, reach, CreaseDrop::Drop,
+                               &scene),
+              0);
+    ASSERT_EQ(before.inf->numCL, c.made ? 3 : 2);
     if (c.made) {
-      const NSkvnfCLInf& n = inf->clInfA[2];
+      const NSkvnfCLInf& n = before.inf->clInfA[2];
       EXPECT_EQ(n.clType, NSkvncCLHalfP);
       EXPECT_EQ(n.preId, 7);
       const NSplbfEltPPts* e = n.clPtrSP;
-      ASSERT_EQ(elts[1].nextSP, e);
+      ASSERT_EQ(before.elts[1].nextSP, e);
       ASSERT_EQ(e->numPnt, np);
       for (int k = 0; k < np; ++k)
         for (int a = 0; a < 3; ++a) EXPECT_EQ(e->pntsSP[k].cpntA[a], line[k][a]);
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(const_cast<NSplbfEltPPts*>(e));
     }
-    BmFreeArea(inf->clInfA);
-    BmFreeArea(inf);
   }
 }
 
