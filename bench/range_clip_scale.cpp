@@ -199,6 +199,23 @@ void clipPass(benchmark::State& state, bool keep) {
 void BM_PassClipScale(benchmark::State& state) { clipPass(state, true); }
 void BM_PassClipPlain(benchmark::State& state) { clipPass(state, false); }
 
+// A region of x lines and y lines (as many as x and y hold), line i of
+// each at position i with `points` points and one clip range from point lo
+// to point hi.
+NSkvnfUnCutRegion crossedLines(std::vector<NSkvnfUnCutRng>* x, std::vector<NSkvnfUnCutRng>* y,
+                               int points, double lo, double hi) {
+  const int n = static_cast<int>(x->size());
+  for (int i = 0; i < n; ++i) {
+    for (auto [v, dir] : {std::pair{x, 1}, std::pair{y, 3}})
+      BenchOneRangeLine(&(*v)[static_cast<std::size_t>(i)], dir, i, points, lo, hi);
+  }
+  NSkvnfUnCutRegion ucr{};
+  ucr.numScnX = ucr.numScnY = n;
+  ucr.xScnSP = x->data();
+  ucr.yScnSP = y->data();
+  return ucr;
+}
+
 // The pass of BM_PassClipFewLines over n lines a family of kPoints points.
 void clipFewLines(benchmark::State& state) {
   constexpr int kPoints = 64;
@@ -215,16 +232,7 @@ void clipFewLines(benchmark::State& state) {
   NSkvnfCLInfHed inf{};
   double later = 0.0;
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) {
-      for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
-        NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
-        BenchOneRangeLine(s, dir, i, kPoints, 1.0, kPoints - 2.0);
-      }
-    }
-    NSkvnfUnCutRegion ucr{};
-    ucr.numScnX = ucr.numScnY = n;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
+    NSkvnfUnCutRegion ucr = crossedLines(&x, &y, kPoints, 1.0, kPoints - 2.0);
     double cleans = 0.0, s = 0.0;
     const int st = BenchCleanClipPass(&ucr, &inf, cls, true, &cleans, &s);
     state.SetIterationTime(s);
@@ -274,16 +282,7 @@ void BM_LevelsClip(benchmark::State& state) {
   NSkvnfCLInfHed inf{};
   double clips = 0.0, cleans = 0.0;
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) {
-      for (auto [v, dir] : {std::pair{&x, 1}, std::pair{&y, 3}}) {
-        NSkvnfUnCutRng* s = &(*v)[static_cast<std::size_t>(i)];
-        BenchOneRangeLine(s, dir, i, n, 0.5, n - 1.5);
-      }
-    }
-    NSkvnfUnCutRegion ucr{};
-    ucr.numScnX = ucr.numScnY = n;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
+    NSkvnfUnCutRegion ucr = crossedLines(&x, &y, n, 0.5, n - 1.5);
     double clean = 0.0, later = 0.0;
     const double t0 = BenchCpuSeconds();
     const int st = BenchCleanClipPass(&ucr, &inf, cls, true, &clean, &later);
