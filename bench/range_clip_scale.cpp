@@ -216,6 +216,15 @@ NSkvnfUnCutRegion crossedLines(std::vector<NSkvnfUnCutRng>* x, std::vector<NSkvn
   return ucr;
 }
 
+// Frees what crossedLines made and a clip left.
+void freeCrossed(NSkvnfUnCutRegion* ucr, std::vector<NSkvnfUnCutRng>* x,
+                 std::vector<NSkvnfUnCutRng>* y) {
+  mch::ClpBoxesFree(ucr);
+  for (auto* v : {x, y}) {
+    for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
+  }
+}
+
 // The pass of BM_PassClipFewLines over n lines a family of kPoints points.
 void clipFewLines(benchmark::State& state) {
   constexpr int kPoints = 64;
@@ -237,10 +246,7 @@ void clipFewLines(benchmark::State& state) {
     const int st = BenchCleanClipPass(&ucr, &inf, cls, true, &cleans, &s);
     state.SetIterationTime(s);
     later += s;
-    mch::ClpBoxesFree(&ucr);
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
-    }
+    freeCrossed(&ucr, &x, &y);
     if (st < 0) {
       state.SkipWithError("a clean or clip failed");
       break;
@@ -290,10 +296,7 @@ void BM_LevelsClip(benchmark::State& state) {
     state.SetIterationTime(all);
     clips += all - clean;
     cleans += clean;
-    mch::ClpBoxesFree(&ucr);
-    for (auto* v : {&x, &y}) {
-      for (NSkvnfUnCutRng& l : *v) BenchFreeLine(&l);
-    }
+    freeCrossed(&ucr, &x, &y);
     if (st < 0) {
       state.SkipWithError("a clean or clip failed");
       break;
