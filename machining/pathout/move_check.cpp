@@ -74,10 +74,13 @@ bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u, bool fro
 
 // Drops points pts[0 .. m - 1] with the tool thinner by `by` (its radius
 // less that, DISTANCE at a tenth): the whole tool at such a drop reaches
-// into the part by `by` at most. The status of the drop.
-int DropThinner(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts, double by) {
+// into the part by `by` at most. With `above`, a point's drop stops at its
+// first touch above above[k]. The status of the drop.
+int DropThinner(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts, double by,
+                const double* above = nullptr) {
   const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
-  return NSprjPlyLPnt(tar, cal, 0, m, pts);
+  return above != nullptr ? NSprjPlyLPntAbove(tar, cal, m, pts, above)
+                          : NSprjPlyLPnt(tar, cal, 0, m, pts);
 }
 
 // Drops the samples first .. n - 1 that are not dropped yet. 0; -1 no
@@ -236,12 +239,7 @@ int ReachesIn(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int m, NSp
     level[k] = pts[k].cpntA[2] + rise;
     pts[k].zchgflg = 0;
   }
-  int st = 0;
-  {
-    const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
-    st = NSprjPlyLPntAbove(tar, cal, m, pts, level);
-  }
-  if (st < 0) return -2;
+  if (DropThinner(tar, cal, m, pts, by, level) < 0) return -2;
   for (int k = 0; k < m; ++k) in[k] = pts[k].zchgflg == 1 && pts[k].cpntA[2] > level[k];
   return 0;
 }
