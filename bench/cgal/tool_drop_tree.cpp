@@ -312,6 +312,23 @@ std::vector<std::pair<double, double>> Points(bool scattered) {
 
 enum ToolKind { kBall, kFlat, kBull };
 
+// The two timed sides of a row, each a function of its own so that an
+// instruction count can take one side alone (valgrind --tool=callgrind
+// --toggle-collect='*DropByProject*' or '*DropByTree*').
+[[gnu::noinline]] int DropByProject(Model& m, NSkvnfCalCnd* cal, std::vector<NSplbfPlyLPnt>& pts) {
+  return NSprjPlyLPnt(&m.tgt.shp, cal, 1, static_cast<int>(pts.size()), pts.data());
+}
+
+[[gnu::noinline]] void DropByTree(const Model& m, const Tool& tool, const std::vector<std::pair<double, double>>& plan,
+                                  std::vector<double>& tips) {
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    DropTraits tr{&tool, plan[i].first, plan[i].second};
+    const K::Triangle_3 q;  // the walk reads only the traits
+    m.tree->traversal_with_priority(q, tr);
+    tips[i] = tr.best;
+  }
+}
+
 void BM_DropVsTree(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool rough = state.range(1) != 0;
@@ -343,7 +360,7 @@ void BM_DropVsTree(benchmark::State& state) {
       pts[static_cast<std::size_t>(i)].cpntA[1] = plan[static_cast<std::size_t>(i)].second;
     }
     double t0 = ThreadSeconds();
-    const int st = NSprjPlyLPnt(&m.tgt.shp, shape.Cal(), 1, kPoints, pts.data());
+    const int st = DropByProject(m, shape.Cal(), pts);
     double t1 = ThreadSeconds();
     tPrj += t1 - t0;
     if (st != 0) {
@@ -351,13 +368,7 @@ void BM_DropVsTree(benchmark::State& state) {
       return;
     }
     t0 = ThreadSeconds();
-    for (int i = 0; i < kPoints; ++i) {
-      DropTraits tr{&tool, plan[static_cast<std::size_t>(i)].first,
-                    plan[static_cast<std::size_t>(i)].second};
-      const K::Triangle_3 q;  // the walk reads only the traits
-      m.tree->traversal_with_priority(q, tr);
-      tips[static_cast<std::size_t>(i)] = tr.best;
-    }
+    DropByTree(m, tool, plan, tips);
     t1 = ThreadSeconds();
     tTree += t1 - t0;
   }
