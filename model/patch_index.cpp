@@ -34,8 +34,11 @@ struct Key {
 // A double's bits as an unsigned number in the order of the values (the
 // two zeros as one).
 std::uint64_t OrderBits(double v) {
-  const auto u = std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v);
-  return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+  // Adding +0 turns -0 into +0 and keeps every other number; a negative
+  // number's bits are turned over whole, a positive one's sign bit set.
+  const auto u = std::bit_cast<std::uint64_t>(v + 0.0);
+  const auto neg = static_cast<std::uint64_t>(static_cast<std::int64_t>(u) >> 63);
+  return u ^ (neg | (std::uint64_t{1} << 63));
 }
 
 // A centre's ordered bits and a patch number, compared as one number in

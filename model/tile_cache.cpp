@@ -118,6 +118,7 @@ struct Cache {
   BmArray<HdPatch2*> lined;
   BmArray<Window*> wins;
   std::uint64_t tick = 0;  // counts hand-outs and window uses
+  std::int64_t lastRange = 0;  // the range NSglbTcLined found last (checked before use)
   std::int64_t setBudget = NSGLB_TCSETS;
   std::int32_t winMax = NSGLB_TCWINS;
   NSglbfTcUse use{};  // the counts (bytes and patches made on inquiry)
@@ -720,8 +721,17 @@ std::uint32_t NSglbTcEpoch() { return g_epoch; }
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
   if (c == nullptr || g_lost || c->ranges.empty()) return;
-  const Range* r = RangeOf(*c, pch);
-  if (r == nullptr) return;
+  // The patches lined one after another mostly lie in one tile or window.
+  const Range* r = nullptr;
+  if (c->lastRange < c->ranges.size()) {
+    const Range& h = c->ranges[c->lastRange];
+    if (!std::less<>{}(pch, h.first) && std::less<>{}(pch, h.last)) r = &h;
+  }
+  if (r == nullptr) {
+    r = RangeOf(*c, pch);
+    if (r == nullptr) return;
+    c->lastRange = r - c->ranges.begin();
+  }
   const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
                                       : c->lined.Push(pch);
   if (!kept) g_lost = true;
