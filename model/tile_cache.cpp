@@ -112,8 +112,8 @@ struct Cache {
   BmArray<Range> ranges;   // by first patch
   // The patches of tiles that got calculation lines since the last
   // hand-out (each at most once, so never more than the tiles' patches): a
-  // hand-out clears the lines of those that still lie in a tile (a tile
-  // dropped since is never written). When the log could not grow, every
+  // hand-out clears their lines. The entries of a tile go with it, so that
+  // a dropped tile is never written. When the log could not grow, every
   // tile is cleared whole.
   BmArray<HdPatch2*> lined;
   BmArray<Window*> wins;
@@ -267,9 +267,7 @@ void ClearLines(Cache* c) {
     }
     g_lost = false;
   } else {
-    for (HdPatch2* p : c->lined) {
-      if (InTile(*c, p)) p->linA = nullptr;
-    }
+    for (HdPatch2* p : c->lined) p->linA = nullptr;
     for (Window* w : c->wins) {
       for (const std::int32_t k : w->lined) w->patches[k].linA = nullptr;
     }
@@ -751,6 +749,12 @@ void NSglbTcDrop(std::int32_t fd) {
     FreeTile(e.t);
   }
   c->tiles.Truncate(n);
+  // The log keeps only patches of the tiles left.
+  n = 0;
+  for (HdPatch2* p : c->lined) {
+    if (InTile(*c, p)) c->lined[n++] = p;
+  }
+  c->lined.Truncate(n);
   n = 0;
   for (const SetAt& e : c->sets) {
     if (fd != 0 && NSapiMdl(e.entid) != fd) {
