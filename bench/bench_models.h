@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "common/nscmn.h"
 
 #include "entity/nsapi.h"
@@ -93,22 +95,31 @@ struct BenchTarget {
 
 // Parks the wavy surface (or the surface height) of an n x n grid in tiles
 // of at most tile x tile cells as the patches of the planes from id first
-// on, and makes the target shape of them. false when a step fails.
+// on, and makes the target shape of them. false when a step fails. With
+// parkSeconds, adds there the thread CPU seconds of the parking alone
+// (conversion, sort and store of each tile; not the making of its mesh).
 inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t,
-                          BenchHeight height = BenchWavyHeight) {
+                          BenchHeight height = BenchWavyHeight, double* parkSeconds = nullptr) {
   std::vector<HdPatch2> pch(NSGLB_PCHMAX);
   Plyhedron2 ph{0, pch.data(), {}};
   std::int32_t id = first;
   t->srf.clear();
+  auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+  };
   for (int j0 = 0; j0 < n; j0 += tile) {
     for (int i0 = 0; i0 < n; i0 += tile) {
       NScmnfTarSrf s{};
       NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + tile), j0, std::min(n, j0 + tile), s.box,
                                     height);
       int idx = 0;
+      const double t0 = parkSeconds != nullptr ? now() : 0.0;
       NSglbPhWrkGet(0, nullptr);
       const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
                       NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
+      if (parkSeconds != nullptr) *parkSeconds += now() - t0;
       std::free(m);
       if (!ok) return false;
       s.srfId = id++;

@@ -4,7 +4,9 @@
 #include "model/patch_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -29,9 +31,31 @@ struct Key {
   std::int32_t p;
 };
 
+// A double's bits as an unsigned number in the order of the values (the
+// two zeros as one).
+std::uint64_t OrderBits(double v) {
+  // Adding +0 turns -0 into +0 and keeps every other number; a negative
+  // number's bits are turned over whole, a positive one's sign bit set.
+  const auto u = std::bit_cast<std::uint64_t>(v + 0.0);
+  const auto neg = static_cast<std::uint64_t>(static_cast<std::int64_t>(u) >> 63);
+  return u ^ (neg | (std::uint64_t{1} << 63));
+}
+
+// A centre's ordered bits and a patch number, compared as one number in
+// the order the split compares the keys: the centre first, then the number.
+struct Packed {
+  std::uint64_t v;
+  std::uint64_t p;
+  bool operator<(const Packed& o) const {
+    using Wide = unsigned __int128;
+    return (Wide{v} << 64 | p) < (Wide{o.v} << 64 | o.p);
+  }
+};
+
 struct Builder {
   const PatchRec* rec;
   Key* keys;  // room for every entry
+  Packed* packed;  // room for every entry, or null while a centre is not a number
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
@@ -65,6 +89,21 @@ struct Builder {
     // The split on keys held beside the patch numbers (the same order of
     // comparisons as on the numbers, without reaching into the records).
     auto* o = idx->ord.data();
+    if (packed != nullptr) {
+      // The same comparisons' outcomes, each on one number.
+      for (std::int32_t i = lo; i < hi; ++i) {
+        packed[i] = Packed{OrderBits(Mid(o[i], ax)), static_cast<std::uint32_t>(o[i])};
+      }
+      std::nth_element(packed + lo, packed + mid, packed + hi);
+      for (std::int32_t i = lo; i < hi; ++i) o[i] = static_cast<std::int32_t>(packed[i].p);
+      Make(lo, mid);
+      const std::int32_t second = Make(mid, hi);
+      if (full) return at;
+      NSglbfPhNode& n = idx->nodes[at];
+      n.first = second;
+      n.count = 0;
+      return at;
+    }
     for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
     std::nth_element(keys + lo, keys + mid, keys + hi,
                      [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
@@ -121,8 +160,11 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
     rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}, {bp[0] + bp[1], bp[2] + bp[3]}};
   }
   BmArray<Key> keys(NSGLB_IDXUID);
-  if (!keys.SetSize(idx->ord.size())) return fail(-1);
-  Builder b{rec.data(), keys.data(), idx};
+  BmArray<Packed> packed(NSGLB_IDXUID);
+  bool numbers = true;
+  for (const std::int32_t p : idx->ord) numbers = numbers && !std::isnan(rec[p].mid[0]) && !std::isnan(rec[p].mid[1]);
+  if (!(numbers ? packed.SetSize(idx->ord.size()) : keys.SetSize(idx->ord.size()))) return fail(-1);
+  Builder b{rec.data(), keys.data(), numbers ? packed.data() : nullptr, idx};
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {

@@ -112,12 +112,13 @@ struct Cache {
   BmArray<Range> ranges;   // by first patch
   // The patches of tiles that got calculation lines since the last
   // hand-out (each at most once, so never more than the tiles' patches): a
-  // hand-out clears the lines of those that still lie in a tile (a tile
-  // dropped since is never written). When the log could not grow, every
+  // hand-out clears their lines. The entries of a tile go with it, so that
+  // a dropped tile is never written. When the log could not grow, every
   // tile is cleared whole.
   BmArray<HdPatch2*> lined;
   BmArray<Window*> wins;
   std::uint64_t tick = 0;  // counts hand-outs and window uses
+  std::int64_t lastRange = 0;  // the range NSglbTcLined found last (checked before use)
   std::int64_t setBudget = NSGLB_TCSETS;
   std::int32_t winMax = NSGLB_TCWINS;
   NSglbfTcUse use{};  // the counts (bytes and patches made on inquiry)
@@ -266,9 +267,7 @@ void ClearLines(Cache* c) {
     }
     g_lost = false;
   } else {
-    for (HdPatch2* p : c->lined) {
-      if (InTile(*c, p)) p->linA = nullptr;
-    }
+    for (HdPatch2* p : c->lined) p->linA = nullptr;
     for (Window* w : c->wins) {
       for (const std::int32_t k : w->lined) w->patches[k].linA = nullptr;
     }
@@ -720,8 +719,17 @@ std::uint32_t NSglbTcEpoch() { return g_epoch; }
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
   if (c == nullptr || g_lost || c->ranges.empty()) return;
-  const Range* r = RangeOf(*c, pch);
-  if (r == nullptr) return;
+  // The patches lined one after another mostly lie in one tile or window.
+  const Range* r = nullptr;
+  if (c->lastRange < c->ranges.size()) {
+    const Range& h = c->ranges[c->lastRange];
+    if (!std::less<>{}(pch, h.first) && std::less<>{}(pch, h.last)) r = &h;
+  }
+  if (r == nullptr) {
+    r = RangeOf(*c, pch);
+    if (r == nullptr) return;
+    c->lastRange = r - c->ranges.begin();
+  }
   const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
                                       : c->lined.Push(pch);
   if (!kept) g_lost = true;
@@ -741,6 +749,12 @@ void NSglbTcDrop(std::int32_t fd) {
     FreeTile(e.t);
   }
   c->tiles.Truncate(n);
+  // The log keeps only patches of the tiles left.
+  n = 0;
+  for (HdPatch2* p : c->lined) {
+    if (InTile(*c, p)) c->lined[n++] = p;
+  }
+  c->lined.Truncate(n);
   n = 0;
   for (const SetAt& e : c->sets) {
     if (fd != 0 && NSapiMdl(e.entid) != fd) {

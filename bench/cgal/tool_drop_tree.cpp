@@ -9,8 +9,10 @@
 // each triangle in reach (face, edges, vertices). Each round runs both
 // drops; reported per row: us_prj and us_tree (thread CPU microseconds per
 // point) and their ratio. The tip heights of the two must agree within
-// 1e-6 relative, else the row fails. The plain figures need the release
-// build; peak memory is the tool-drop benchmark's (no tree beside it).
+// 1e-6 relative, else the row fails. A last row times the set-up of 10^6
+// triangles: parking and the first drop against the tree's build. The plain
+// figures need the release build; peak memory is the tool-drop benchmark's
+// (no tree beside it).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -231,15 +233,30 @@ Model& Current() {
   return m;
 }
 
-bool Load(int n, bool rough) {
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Thread CPU seconds of the set-up steps: the parking, the first drop (which
+// fetches and indexes every tile) and the tree's build.
+struct SetUp {
+  double park = 0.0, first = 0.0, tree = 0.0;
+};
+
+// Parks model n (rough or smooth) and builds its tree, unless it is the one
+// held; with times, always anew, the steps timed there.
+bool Load(int n, bool rough, SetUp* times = nullptr) {
   Model& m = Current();
-  if (m.n == n && m.rough == rough) return true;
+  if (times == nullptr && m.n == n && m.rough == rough) return true;
   m.tree.reset();
   m.tris.clear();
   m.n = 0;
   NSapiFilInt();  // forget the meshes of the last model
   const BenchHeight height = rough ? RoughHeight : BenchWavyHeight;
-  if (!BenchParkWavy(n, kTile, g_first, &m.tgt, height)) return false;
+  double park = 0.0;
+  if (!BenchParkWavy(n, kTile, g_first, &m.tgt, height, &park)) return false;
   const double h = 100.0 / n;
   auto P = [&](int i, int j) {
     const double x = i * h, y = j * h;
@@ -252,27 +269,27 @@ bool Load(int n, bool rough) {
       m.tris.emplace_back(P(i, j), P(i + 1, j + 1), P(i, j + 1));
     }
   }
+  double t0 = ThreadSeconds();
   m.tree = std::make_unique<Tree>(m.tris.cbegin(), m.tris.cend());
   m.tree->build();
+  const double tree = ThreadSeconds() - t0;
   // The tree is built before the rounds, and so are the project's cached
-  // tiles: one untimed drop over the whole surface fetches them.
+  // tiles: one drop over the whole surface (a grid 5 apart, the ball
+  // reaching 3 about each point) fetches every one of them.
   BenchTool ball(NSPRJ_BALL, 6.0, 0.0, kDistance);
   if (!ball.Ok()) return false;
-  std::vector<NSplbfPlyLPnt> grid(100);
-  for (int k = 0; k < 100; ++k) {
-    grid[static_cast<std::size_t>(k)].cpntA[0] = 5.0 + 10.0 * (k % 10);
-    grid[static_cast<std::size_t>(k)].cpntA[1] = 5.0 + 10.0 * (k / 10);
+  std::vector<NSplbfPlyLPnt> grid(21 * 21);
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    grid[k].cpntA[0] = 5.0 * static_cast<double>(k % 21);
+    grid[k].cpntA[1] = 5.0 * static_cast<double>(k / 21);
   }
-  if (NSprjPlyLPnt(&m.tgt.shp, ball.Cal(), 1, 100, grid.data()) != 0) return false;
+  t0 = ThreadSeconds();
+  if (NSprjPlyLPnt(&m.tgt.shp, ball.Cal(), 1, static_cast<int>(grid.size()), grid.data()) != 0) return false;
+  const double first = ThreadSeconds() - t0;
+  if (times != nullptr) *times = SetUp{park, first, tree};
   m.n = n;
   m.rough = rough;
   return true;
-}
-
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 // The plan points: along the diagonal line of the tool-drop benchmark, or
@@ -294,6 +311,23 @@ std::vector<std::pair<double, double>> Points(bool scattered) {
 }
 
 enum ToolKind { kBall, kFlat, kBull };
+
+// The two timed sides of a row, each a function of its own so that an
+// instruction count can take one side alone (valgrind --tool=callgrind
+// --toggle-collect='*DropByProject*' or '*DropByTree*').
+[[gnu::noinline]] int DropByProject(Model& m, NSkvnfCalCnd* cal, std::vector<NSplbfPlyLPnt>& pts) {
+  return NSprjPlyLPnt(&m.tgt.shp, cal, 1, static_cast<int>(pts.size()), pts.data());
+}
+
+[[gnu::noinline]] void DropByTree(const Model& m, const Tool& tool, const std::vector<std::pair<double, double>>& plan,
+                                  std::vector<double>& tips) {
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    DropTraits tr{&tool, plan[i].first, plan[i].second};
+    const K::Triangle_3 q;  // the walk reads only the traits
+    m.tree->traversal_with_priority(q, tr);
+    tips[i] = tr.best;
+  }
+}
 
 void BM_DropVsTree(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -326,7 +360,7 @@ void BM_DropVsTree(benchmark::State& state) {
       pts[static_cast<std::size_t>(i)].cpntA[1] = plan[static_cast<std::size_t>(i)].second;
     }
     double t0 = ThreadSeconds();
-    const int st = NSprjPlyLPnt(&m.tgt.shp, shape.Cal(), 1, kPoints, pts.data());
+    const int st = DropByProject(m, shape.Cal(), pts);
     double t1 = ThreadSeconds();
     tPrj += t1 - t0;
     if (st != 0) {
@@ -334,13 +368,7 @@ void BM_DropVsTree(benchmark::State& state) {
       return;
     }
     t0 = ThreadSeconds();
-    for (int i = 0; i < kPoints; ++i) {
-      DropTraits tr{&tool, plan[static_cast<std::size_t>(i)].first,
-                    plan[static_cast<std::size_t>(i)].second};
-      const K::Triangle_3 q;  // the walk reads only the traits
-      m.tree->traversal_with_priority(q, tr);
-      tips[static_cast<std::size_t>(i)] = tr.best;
-    }
+    DropByTree(m, tool, plan, tips);
     t1 = ThreadSeconds();
     tTree += t1 - t0;
   }
@@ -381,6 +409,36 @@ void Rows(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_DropVsTree)->ArgNames({"n", "rough", "tool", "scattered"})->Apply(Rows)->Unit(benchmark::kMillisecond);
+
+// The set-up of a model of 2 n^2 triangles on each side: the project parks
+// the tiles' meshes (conversion, sort and store) and its first drop fetches
+// and indexes every tile; the reference builds its tree of the same
+// triangles (the making of either side's input is not timed). Reported in
+// seconds: s_park, s_first, s_prj (their sum), s_tree and ratio = s_prj /
+// s_tree.
+void BM_SetUpVsTree(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SetUp sum;
+  for (auto _ : state) {
+    SetUp t;
+    if (!Load(n, false, &t)) {
+      state.SkipWithError("parking the model or its first drop failed");
+      return;
+    }
+    sum.park += t.park;
+    sum.first += t.first;
+    sum.tree += t.tree;
+  }
+  const double it = static_cast<double>(state.iterations());
+  state.counters["triangles"] = 2.0 * n * n;
+  state.counters["s_park"] = sum.park / it;
+  state.counters["s_first"] = sum.first / it;
+  state.counters["s_prj"] = (sum.park + sum.first) / it;
+  state.counters["s_tree"] = sum.tree / it;
+  state.counters["ratio"] = (sum.park + sum.first) / std::max(1e-12, sum.tree);
+}
+
+BENCHMARK(BM_SetUpVsTree)->ArgNames({"n"})->Arg(707)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

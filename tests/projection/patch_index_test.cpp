@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -253,6 +254,83 @@ TEST_F(ChunkedIndex, LevelPlateauAcrossChunks) {
   const std::vector<double> cuts = {7.5, 15.0, 22.5};
   MakeChunks(tooldrop::PlaneMesh(0.0, 0.0, 2.0, 0, 30, 0, 30, 40), cuts);
   CompareChunked(3, 27, cuts, 1.5, 60);
+}
+
+// The hierarchy's contract, checked node by node on meshes whose centres
+// lie on both sides of zero, tie along rows and columns, or scatter: every
+// node's box is the tightest box of its entries' boxes (top included), a
+// leaf holds at most four entries, and an inner node holds the lower half
+// of its entries (by centre along its wider centre extent, then patch
+// number) in its first child and the rest in its second.
+TEST_F(PatchIndex, MedianSplitsAndTightBoxes) {
+  struct MeshCase {
+    const char* name;
+    std::vector<Tri> tris;
+  };
+  const MeshCase cases[] = {
+      {"terrain across zero", tooldrop::TerrainMesh(-20, 20, -15, 25, 40, 0.0, 1.5, 3)},
+      {"plateau across zero", tooldrop::PlaneMesh(0.0, 0.0, 2.0, -10, 10, -30, 0, 24)},
+      {"soup", tooldrop::SoupMesh(2000, -15, 15, 4, 11)},
+  };
+  for (const MeshCase& mc : cases) {
+    SCOPED_TRACE(mc.name);
+    idx_ = NSglbfPhIdx();
+    Make(mc.tris);
+    ASSERT_FALSE(idx_.nodes.empty());
+    auto centre = [&](std::int32_t p, int ax) { return ph_.patchA[p].boxP[2 * ax] + ph_.patchA[p].boxP[2 * ax + 1]; };
+    // (centre, patch number) along ax: a before b.
+    auto before = [&](std::int32_t a, std::int32_t b, int ax) {
+      const double u = centre(a, ax), v = centre(b, ax);
+      return u < v || (u == v && a < b);
+    };
+    std::int64_t leaves = 0;
+    std::function<void(std::int32_t, std::int32_t, std::int32_t)> check = [&](std::int32_t at, std::int32_t lo,
+                                                                             std::int32_t hi) {
+      ASSERT_LT(at, idx_.nodes.size());
+      const NSglbfPhNode& n = idx_.nodes[at];
+      double box[5] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+      double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+      for (std::int32_t i = lo; i < hi; ++i) {
+        const double* b = ph_.patchA[idx_.ord[i]].boxP;
+        box[0] = std::min(box[0], b[0]);
+        box[1] = std::max(box[1], b[1]);
+        box[2] = std::min(box[2], b[2]);
+        box[3] = std::max(box[3], b[3]);
+        box[4] = std::max(box[4], b[5]);
+        for (int ax = 0; ax < 2; ++ax) {
+          c[2 * ax] = std::min(c[2 * ax], centre(idx_.ord[i], ax));
+          c[2 * ax + 1] = std::max(c[2 * ax + 1], centre(idx_.ord[i], ax));
+        }
+      }
+      for (int k = 0; k < 5; ++k) ASSERT_EQ(n.box[k], box[k]) << "node " << at << " side " << k;
+      if (n.count > 0) {
+        ASSERT_EQ(n.first, lo) << "node " << at;
+        ASSERT_EQ(n.count, hi - lo) << "node " << at;
+        ASSERT_LE(n.count, 4) << "node " << at;
+        ++leaves;
+        return;
+      }
+      ASSERT_GT(hi - lo, 4) << "node " << at;
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      const int ax = c[1] - c[0] >= c[3] - c[2] ? 0 : 1;
+      std::int32_t last = lo;  // the latest entry of the lower half
+      for (std::int32_t i = lo; i < mid; ++i) {
+        if (before(idx_.ord[last], idx_.ord[i], ax)) last = i;
+      }
+      for (std::int32_t i = mid; i < hi; ++i) {
+        ASSERT_TRUE(before(idx_.ord[last], idx_.ord[i], ax)) << "node " << at << " entry " << i;
+      }
+      check(at + 1, lo, mid);
+      check(n.first, mid, hi);
+    };
+    check(0, 0, static_cast<std::int32_t>(idx_.ord.size()));
+    EXPECT_GT(leaves, 1);
+    // Every valid patch is an entry, once.
+    std::vector<std::int32_t> ord(idx_.ord.begin(), idx_.ord.end());
+    std::sort(ord.begin(), ord.end());
+    EXPECT_EQ(std::adjacent_find(ord.begin(), ord.end()), ord.end());
+    EXPECT_EQ(static_cast<std::int32_t>(ord.size()), ph_.numpatch);
+  }
 }
 
 // Pins are noted so that the caller can keep to the plain scan, and a chunk
