@@ -155,12 +155,17 @@ struct Contacts {
   bool owned = false;
   Pnt few[kFewContacts];
   Beside before, after;
+  // Whether a fold lies between two points of the run, and between two
+  // points of the whole span: found at the first shape that asks (-1 not
+  // yet), the same for every shape of the side.
+  mutable signed char foldInRun = -1, foldInSpan = -1;
 };
 
 void freeContacts(Contacts* c) {
   if (c->owned) BmFreeArea(c->v);
   c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
   c->before.n = c->after.n = 0;
+  c->foldInRun = c->foldInSpan = -1;
 }
 
 bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
@@ -409,6 +414,21 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
          zqDist2(3, v0, v1) > c.slack * c.slack;
 }
 
+// Whether a fold lies within the run and within the span, into c (one look
+// at each pair of neighbours).
+void findFolds(const Contacts& c, const mch::PtRun& pts, double dist) {
+  const int n = spanCount(c);
+  const int lo = c.before.n, hi = c.before.n + c.np;
+  bool inRun = false, inSpan = false;
+  for (int u = 1; u < n && !inRun; ++u) {
+    if (!foldAt(c, pts, u, dist)) continue;
+    inSpan = true;
+    inRun = u > lo && u < hi;
+  }
+  c.foldInRun = inRun ? 1 : 0;
+  c.foldInSpan = inSpan ? 1 : 0;
+}
+
 // The CL's point on the scan line: the span's point nearest the shape's
 // axis (of the two at a fold, the one whose contact lies nearer), from
 // which the folds between it and a point are found; -1 when no fold lies
@@ -418,6 +438,8 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
 // and the run, cut off with that stretch, still parts centres and contacts.
 int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double dist) {
   const int n = spanCount(c);
+  if (c.foldInSpan < 0) findFolds(c, pts, dist);
+  if (c.foldInSpan == 0) return -1;
   int near = -1;
   double best = 0.0, bestT = 0.0;
   for (int u = 0; u < n; ++u) {
@@ -429,10 +451,7 @@ int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double d
     if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = u, best = d2, bestT = t2;
   }
   const bool inRun = near >= c.before.n && near < c.before.n + c.np;
-  const int lo = inRun ? c.before.n : 0, hi = inRun ? c.before.n + c.np : n;
-  bool any = false;
-  for (int u = lo + 1; u < hi && !any; ++u) any = foldAt(c, pts, u, dist);
-  return any ? near : -1;
+  return !inRun || c.foldInRun != 0 ? near : -1;
 }
 
 // Where a concave fold lies between the CL's span point near and the point
