@@ -346,16 +346,29 @@ struct Shape {
   const double* from;  // the CL segment the shape belongs to
   const double* to;
   double slack = -1.0;
+  double u[3] = {0.0, 0.0, 0.0};  // the axis e - s and its squared length, set by
+  double l2 = 0.0;                // shapeAxis
 };
+
+// The axis of a shape, found once for all the points it is asked about.
+void shapeAxis(Shape* sh) {
+  for (int k = 0; k < 3; ++k) sh->u[k] = sh->e[k] - sh->s[k];
+  sh->l2 = zqDot3(sh->u, sh->u);
+}
+
+// x clamped to [0, 1] as std::fmin(1.0, std::fmax(0.0, x)) clamps it (a
+// NaN to 0, -0.0 kept), without two library calls.
+inline double clamp01(double x) {
+  const double a = x >= 0.0 ? x : 0.0;
+  return a <= 1.0 ? a : 1.0;
+}
 
 // The vector from the nearest point of the shape's axis (segment s-e) to q.
 void axisOffset(const Shape& sh, const double* q, double* d) {
-  double u[3];
-  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
-  const double l2 = zqDot3(u, u);
-  if (l2 > 0.0) {
-    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
-    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
+  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k];
+  if (sh.l2 > 0.0) {
+    const double t = clamp01(zqDot3(d, sh.u) / sh.l2);
+    for (int k = 0; k < 3; ++k) d[k] -= t * sh.u[k];
   }
 }
 
@@ -1183,6 +1196,7 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
                            : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
                                            &found, order, room);
     Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
+    shapeAxis(&shape);
     if (NSkvnxClipStatus == -40 && NSkvnxPrmSet.calCndSP != nullptr)
       shape.slack = NSkvnxPrmSet.calCndSP->tol;
     if (rc != 0) {
