@@ -139,6 +139,9 @@ constexpr int kFewContacts = 16;
 // own point and the fold off the run. Kept within the reach of two swept
 // radii of the run's end, at most kBeside of them.
 constexpr int kBeside = 32;
+// Spans (a run and the points beside it) of at most so many points keep
+// what every shape of their side reads of each point.
+constexpr int kSpanKept = 96;
 struct Beside {
   int n = 0;
   Pnt ctr[kBeside];
@@ -159,6 +162,14 @@ struct Contacts {
   // points of the whole span: found at the first shape that asks (-1 not
   // yet), the same for every shape of the side.
   mutable signed char foldInRun = -1, foldInSpan = -1;
+  // Found with them for a span of at most kSpanKept points, for the shapes
+  // to read: each span point's contact v, whether it is set, its contact
+  // T = C - v, and whether a fold lies between it and the point before.
+  mutable bool spanKept = false;
+  mutable Pnt spanV[kSpanKept];
+  mutable Pnt spanT[kSpanKept];
+  mutable bool vSet[kSpanKept];
+  mutable bool foldBefore[kSpanKept];
 };
 
 void freeContacts(Contacts* c) {
@@ -166,6 +177,7 @@ void freeContacts(Contacts* c) {
   c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
   c->before.n = c->after.n = 0;
   c->foldInRun = c->foldInSpan = -1;
+  c->spanKept = false;
 }
 
 bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
@@ -427,19 +439,54 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
          zqDist2(3, v0, v1) > c.slack * c.slack;
 }
 
+// The span's points kept as the shapes read them (see Contacts), the folds
+// found as foldAt finds them.
+void keepSpan(const Contacts& c, const mch::PtRun& pts, double dist) {
+  const int n = spanCount(c);
+  for (int u = 0; u < n; ++u) {
+    spanContact(c, u, c.spanV[u]);
+    const double* q = spanCentre(c, pts, u);
+    for (int a = 0; a < 3; ++a) c.spanT[u][a] = q[a] - c.spanV[u][a];
+    c.vSet[u] = !(zqLen3(c.spanV[u]) <= 0.0);
+  }
+  c.foldBefore[0] = false;
+  for (int u = 1; u < n; ++u) {
+    c.foldBefore[u] = c.vSet[u - 1] && c.vSet[u] &&
+                      zqDist2(3, spanCentre(c, pts, u - 1), spanCentre(c, pts, u)) <= dist * dist &&
+                      zqDist2(3, c.spanV[u - 1], c.spanV[u]) > c.slack * c.slack;
+  }
+  c.spanKept = true;
+}
+
+// Whether span points u - 1 and u are a fold, as foldAt tells.
+bool foldBetween(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
+  return c.spanKept ? c.foldBefore[u] : foldAt(c, pts, u, dist);
+}
+
 // Whether a fold lies within the run and within the span, into c (one look
 // at each pair of neighbours).
 void findFolds(const Contacts& c, const mch::PtRun& pts, double dist) {
   const int n = spanCount(c);
   const int lo = c.before.n, hi = c.before.n + c.np;
+  if (n <= kSpanKept) keepSpan(c, pts, dist);
   bool inRun = false, inSpan = false;
   for (int u = 1; u < n && !inRun; ++u) {
-    if (!foldAt(c, pts, u, dist)) continue;
+    if (!foldBetween(c, pts, u, dist)) continue;
     inSpan = true;
     inRun = u > lo && u < hi;
   }
   c.foldInRun = inRun ? 1 : 0;
   c.foldInSpan = inSpan ? 1 : 0;
+}
+
+// The contact T = C - v of span point u: kept, or into t.
+const double* spanTail(const Contacts& c, const mch::PtRun& pts, int u, double* t) {
+  if (c.spanKept) return c.spanT[u];
+  double v[3];
+  spanContact(c, u, v);
+  const double* q = spanCentre(c, pts, u);
+  for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
+  return t;
 }
 
 // The CL's point on the scan line: the span's point nearest the shape's
@@ -456,11 +503,9 @@ int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double d
   int near = -1;
   double best = 0.0, bestT = 0.0;
   for (int u = 0; u < n; ++u) {
-    double v[3], t[3];
-    spanContact(c, u, v);
+    double t[3];
     const double* q = spanCentre(c, pts, u);
-    for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
-    const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, t);
+    const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, spanTail(c, pts, u, t));
     if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = u, best = d2, bestT = t2;
   }
   const bool inRun = near >= c.before.n && near < c.before.n + c.np;
@@ -492,14 +537,22 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
   bool fold = false;
   double worst = 0.0;
   for (int j = near + step; j >= 0 && j < n && (spanParam(c, j) - par) * step < 0.0; j += step) {
-    fold = fold || foldAt(c, pts, step > 0 ? j : j + 1, dist);
-    double v[3], t[3];
-    spanContact(c, j, v);
-    if (!fold || zqLen3(v) <= 0.0) continue;
-    const double* q = spanCentre(c, pts, j);
-    for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
-    const double a2 = axisDist2(sh, t);
-    if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, t, ci)));
+    fold = fold || foldBetween(c, pts, step > 0 ? j : j + 1, dist);
+    if (!fold) continue;
+    double t[3];
+    const double* tj = t;
+    if (c.spanKept) {
+      if (!c.vSet[j]) continue;
+      tj = c.spanT[j];
+    } else {
+      double v[3];
+      spanContact(c, j, v);
+      if (zqLen3(v) <= 0.0) continue;
+      const double* q = spanCentre(c, pts, j);
+      for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
+    }
+    const double a2 = axisDist2(sh, tj);
+    if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, tj, ci)));
   }
   return worst;
 }
