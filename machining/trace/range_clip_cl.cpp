@@ -299,20 +299,26 @@ int segmentAt(const Contacts& c, double par) {
   return k;
 }
 
-// Centre and v of the run at parameter par.
+// x clamped to [0, 1] as std::fmin(1.0, std::fmax(0.0, x)) clamps it (a
+// NaN to 0, -0.0 kept), without two library calls.
+inline double clamp01(double x) {
+  const double a = x >= 0.0 ? x : 0.0;
+  return a <= 1.0 ? a : 1.0;
+}
+
+// Centre (unless ctr is null) and v of the run at parameter par.
 void runAt(const Contacts& c, const mch::PtRun& pts, double par, double* ctr, double* v) {
   const int k = segmentAt(c, par);
   const double p0 = paramOf(c, k), p1 = paramOf(c, k + 1);
-  const double t = p1 - p0 > 1.0e-12 ? std::fmin(1.0, std::fmax(0.0, (par - p0) / (p1 - p0))) : 0.0;
-  const double* a0 = pts.at(k);
-  const double* a1 = pts.at(k + 1);
+  const double t = p1 - p0 > 1.0e-12 ? clamp01((par - p0) / (p1 - p0)) : 0.0;
   double v0[3], v1[3];
   contactOfRun(c, k, v0);
   contactOfRun(c, k + 1, v1);
-  for (int a = 0; a < 3; ++a) {
-    ctr[a] = a0[a] + t * (a1[a] - a0[a]);
-    v[a] = v0[a] + t * (v1[a] - v0[a]);
-  }
+  for (int a = 0; a < 3; ++a) v[a] = v0[a] + t * (v1[a] - v0[a]);
+  if (ctr == nullptr) return;
+  const double* a0 = pts.at(k);
+  const double* a1 = pts.at(k + 1);
+  for (int a = 0; a < 3; ++a) ctr[a] = a0[a] + t * (a1[a] - a0[a]);
 }
 
 // The points of a run and those beside it, as one span: span point u is
@@ -366,13 +372,6 @@ struct Shape {
 void shapeAxis(Shape* sh) {
   for (int k = 0; k < 3; ++k) sh->u[k] = sh->e[k] - sh->s[k];
   sh->l2 = zqDot3(sh->u, sh->u);
-}
-
-// x clamped to [0, 1] as std::fmin(1.0, std::fmax(0.0, x)) clamps it (a
-// NaN to 0, -0.0 kept), without two library calls.
-inline double clamp01(double x) {
-  const double a = x >= 0.0 ? x : 0.0;
-  return a <= 1.0 ? a : 1.0;
 }
 
 // The vector from the nearest point of the shape's axis (segment s-e) to q.
@@ -600,9 +599,9 @@ void pointsInside(const NSkvnfScnRng& r, const Contacts& c, int* k0P, int* k1P) 
   *k0P = k0, *k1P = k1;
 }
 
-// What narrowRange is asked: whether the range holds whole (appended as
-// it is when it does, else nothing); its stretches; its stretches, the
-// range known not to hold whole.
+// What narrowRange is asked: whether the range holds whole (counted in
+// *cnt when it does, nothing written to out, which may be null); its
+// stretches; its stretches, the range known not to hold whole.
 enum class Narrow { kProbe, kStretches, kCutStretches };
 
 // Appends to *out the stretches of range r (found by the centre spacing in
@@ -618,9 +617,9 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
   // Samples: the range's start, the run's points strictly inside, its end.
   const int ns = k1 - k0 + 2;
   auto sample = [&](int i, double* par, bool* byFold = nullptr) {
-    double ctr[3], v[3];
+    double v[3];
     *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
-    runAt(c, pts, *par, ctr, v);
+    runAt(c, pts, *par, nullptr, v);
     const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
     return excessAcross(sh, c, pts, near, *par, at, v, dist, byFold);
   };
@@ -645,7 +644,8 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
     whole = sample(i, &par) <= 0.0;
   }
   if (whole) {
-    out[(*cnt)++] = r;
+    if (ask != Narrow::kProbe) out[*cnt] = r;
+    ++*cnt;
     return;
   }
   if (ask == Narrow::kProbe) return;
@@ -696,9 +696,8 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
   // they are).
   int cut = 0;
   for (; cut < *m; ++cut) {
-    NSkvnfScnRng probe;
     int one = 0;
-    narrowRange((*found)[cut], sh, c, pts, dist, near, &probe, &one, Narrow::kProbe);
+    narrowRange((*found)[cut], sh, c, pts, dist, near, nullptr, &one, Narrow::kProbe);
     if (one != 1) break;
   }
   if (cut == *m) return 0;
