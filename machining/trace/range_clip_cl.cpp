@@ -170,6 +170,9 @@ struct Contacts {
   mutable Pnt spanT[kSpanKept];
   mutable bool vSet[kSpanKept];
   mutable bool foldBefore[kSpanKept];
+  // With them, the squared distance of each T from the axis of the shape
+  // that last looked for the CL's point (foldNear finds them all).
+  mutable double spanA2[kSpanKept];
 };
 
 void freeContacts(Contacts* c) {
@@ -505,6 +508,7 @@ int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double d
     double t[3];
     const double* q = spanCentre(c, pts, u);
     const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, spanTail(c, pts, u, t));
+    if (c.spanKept) c.spanA2[u] = t2;
     if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = u, best = d2, bestT = t2;
   }
   const bool inRun = near >= c.before.n && near < c.before.n + c.np;
@@ -540,17 +544,19 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
     if (!fold) continue;
     double t[3];
     const double* tj = t;
-    if (c.spanKept) {
+    double a2 = 0.0;
+    if (c.spanKept) {  // the shape's own figures, found by foldNear
       if (!c.vSet[j]) continue;
       tj = c.spanT[j];
+      a2 = c.spanA2[j];
     } else {
       double v[3];
       spanContact(c, j, v);
       if (zqLen3(v) <= 0.0) continue;
       const double* q = spanCentre(c, pts, j);
       for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
+      a2 = axisDist2(sh, tj);
     }
-    const double a2 = axisDist2(sh, tj);
     if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, tj, ci)));
   }
   return worst;
