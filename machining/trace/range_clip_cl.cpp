@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -99,16 +100,21 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
   }
   NSkvnfScnRng* a = *ary;
   const double dist = clp::Dist();
+  // Every byte of a clip range is written once: the fields an empty range
+  // would give it and those taken from the shape's range (the ends with
+  // their padding, as the shape clip made them).
+  static_assert(sizeof(NSkvnfScnRng) ==
+                6 * sizeof(std::int32_t) + 6 * sizeof(double) + 4 * sizeof(NSkvnfCLPtInf));
   for (int i = 0; i < m; ++i) {
     NSkvnfScnRng& r = a[*cnt + i];
-    clp::EmptyRange(&r);
     r.type = add[i].type;
-    for (int k = 0; k < 6; ++k) r.boxA[k] = add[i].boxA[k];
-    r.rngStS = add[i].rngStS;
-    r.rngEdS = add[i].rngEdS;
-    r.clpStS = add[i].clpStS;
-    r.clpEdS = add[i].clpEdS;
     r.clip = clipVal;
+    r.div = r.numCut = r.wrkFlg = r.word = 0;
+    for (int k = 0; k < 6; ++k) r.boxA[k] = add[i].boxA[k];
+    std::memcpy(&r.rngStS, &add[i].rngStS, sizeof r.rngStS);
+    std::memcpy(&r.rngEdS, &add[i].rngEdS, sizeof r.rngEdS);
+    std::memcpy(&r.clpStS, &add[i].clpStS, sizeof r.clpStS);
+    std::memcpy(&r.clpEdS, &add[i].clpEdS, sizeof r.clpEdS);
     NSkvnfCLPtInf* ends[2] = {&r.clpStS, &r.clpEdS};
     for (int e = 0; e < 2; ++e) {
       double t = 0.0;
