@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -99,16 +100,21 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
   }
   NSkvnfScnRng* a = *ary;
   const double dist = clp::Dist();
+  // Every byte of a clip range is written once: the fields an empty range
+  // would give it and those taken from the shape's range (the ends with
+  // their padding, as the shape clip made them).
+  static_assert(sizeof(NSkvnfScnRng) ==
+                6 * sizeof(std::int32_t) + 6 * sizeof(double) + 4 * sizeof(NSkvnfCLPtInf));
   for (int i = 0; i < m; ++i) {
     NSkvnfScnRng& r = a[*cnt + i];
-    clp::EmptyRange(&r);
     r.type = add[i].type;
-    for (int k = 0; k < 6; ++k) r.boxA[k] = add[i].boxA[k];
-    r.rngStS = add[i].rngStS;
-    r.rngEdS = add[i].rngEdS;
-    r.clpStS = add[i].clpStS;
-    r.clpEdS = add[i].clpEdS;
     r.clip = clipVal;
+    r.div = r.numCut = r.wrkFlg = r.word = 0;
+    for (int k = 0; k < 6; ++k) r.boxA[k] = add[i].boxA[k];
+    std::memcpy(&r.rngStS, &add[i].rngStS, sizeof r.rngStS);
+    std::memcpy(&r.rngEdS, &add[i].rngEdS, sizeof r.rngEdS);
+    std::memcpy(&r.clpStS, &add[i].clpStS, sizeof r.clpStS);
+    std::memcpy(&r.clpEdS, &add[i].clpEdS, sizeof r.clpEdS);
     NSkvnfCLPtInf* ends[2] = {&r.clpStS, &r.clpEdS};
     for (int e = 0; e < 2; ++e) {
       double t = 0.0;
@@ -139,6 +145,9 @@ constexpr int kFewContacts = 16;
 // own point and the fold off the run. Kept within the reach of two swept
 // radii of the run's end, at most kBeside of them.
 constexpr int kBeside = 32;
+// Spans (a run and the points beside it) of at most so many points keep
+// what every shape of their side reads of each point.
+constexpr int kSpanKept = 96;
 struct Beside {
   int n = 0;
   Pnt ctr[kBeside];
@@ -155,12 +164,29 @@ struct Contacts {
   bool owned = false;
   Pnt few[kFewContacts];
   Beside before, after;
+  // Whether a fold lies between two points of the run, and between two
+  // points of the whole span: found at the first shape that asks (-1 not
+  // yet), the same for every shape of the side.
+  mutable signed char foldInRun = -1, foldInSpan = -1;
+  // Found with them for a span of at most kSpanKept points, for the shapes
+  // to read: each span point's contact v, whether it is set, its contact
+  // T = C - v, and whether a fold lies between it and the point before.
+  mutable bool spanKept = false;
+  mutable Pnt spanV[kSpanKept];
+  mutable Pnt spanT[kSpanKept];
+  mutable bool vSet[kSpanKept];
+  mutable bool foldBefore[kSpanKept];
+  // With them, the squared distance of each T from the axis of the shape
+  // that last looked for the CL's point (foldNear finds them all).
+  mutable double spanA2[kSpanKept];
 };
 
 void freeContacts(Contacts* c) {
   if (c->owned) BmFreeArea(c->v);
   c->v = nullptr, c->ply = nullptr, c->owned = false, c->np = 0;
   c->before.n = c->after.n = 0;
+  c->foldInRun = c->foldInSpan = -1;
+  c->spanKept = false;
 }
 
 bool hasContacts(const Contacts& c) { return c.v != nullptr || c.ply != nullptr; }
@@ -282,20 +308,26 @@ int segmentAt(const Contacts& c, double par) {
   return k;
 }
 
-// Centre and v of the run at parameter par.
+// x clamped to [0, 1] as std::fmin(1.0, std::fmax(0.0, x)) clamps it (a
+// NaN to 0, -0.0 kept), without two library calls.
+inline double clamp01(double x) {
+  const double a = x >= 0.0 ? x : 0.0;
+  return a <= 1.0 ? a : 1.0;
+}
+
+// Centre (unless ctr is null) and v of the run at parameter par.
 void runAt(const Contacts& c, const mch::PtRun& pts, double par, double* ctr, double* v) {
   const int k = segmentAt(c, par);
   const double p0 = paramOf(c, k), p1 = paramOf(c, k + 1);
-  const double t = p1 - p0 > 1.0e-12 ? std::fmin(1.0, std::fmax(0.0, (par - p0) / (p1 - p0))) : 0.0;
-  const double* a0 = pts.at(k);
-  const double* a1 = pts.at(k + 1);
+  const double t = p1 - p0 > 1.0e-12 ? clamp01((par - p0) / (p1 - p0)) : 0.0;
   double v0[3], v1[3];
   contactOfRun(c, k, v0);
   contactOfRun(c, k + 1, v1);
-  for (int a = 0; a < 3; ++a) {
-    ctr[a] = a0[a] + t * (a1[a] - a0[a]);
-    v[a] = v0[a] + t * (v1[a] - v0[a]);
-  }
+  for (int a = 0; a < 3; ++a) v[a] = v0[a] + t * (v1[a] - v0[a]);
+  if (ctr == nullptr) return;
+  const double* a0 = pts.at(k);
+  const double* a1 = pts.at(k + 1);
+  for (int a = 0; a < 3; ++a) ctr[a] = a0[a] + t * (a1[a] - a0[a]);
 }
 
 // The points of a run and those beside it, as one span: span point u is
@@ -341,16 +373,22 @@ struct Shape {
   const double* from;  // the CL segment the shape belongs to
   const double* to;
   double slack = -1.0;
+  double u[3] = {0.0, 0.0, 0.0};  // the axis e - s and its squared length, set by
+  double l2 = 0.0;                // shapeAxis
 };
+
+// The axis of a shape, found once for all the points it is asked about.
+void shapeAxis(Shape* sh) {
+  for (int k = 0; k < 3; ++k) sh->u[k] = sh->e[k] - sh->s[k];
+  sh->l2 = zqDot3(sh->u, sh->u);
+}
 
 // The vector from the nearest point of the shape's axis (segment s-e) to q.
 void axisOffset(const Shape& sh, const double* q, double* d) {
-  double u[3];
-  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
-  const double l2 = zqDot3(u, u);
-  if (l2 > 0.0) {
-    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
-    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
+  for (int k = 0; k < 3; ++k) d[k] = q[k] - sh.s[k];
+  if (sh.l2 > 0.0) {
+    const double t = clamp01(zqDot3(d, sh.u) / sh.l2);
+    for (int k = 0; k < 3; ++k) d[k] -= t * sh.u[k];
   }
 }
 
@@ -409,6 +447,56 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
          zqDist2(3, v0, v1) > c.slack * c.slack;
 }
 
+// The span's points kept as the shapes read them (see Contacts), the folds
+// found as foldAt finds them.
+void keepSpan(const Contacts& c, const mch::PtRun& pts, double dist) {
+  const int n = spanCount(c);
+  for (int u = 0; u < n; ++u) {
+    spanContact(c, u, c.spanV[u]);
+    const double* q = spanCentre(c, pts, u);
+    for (int a = 0; a < 3; ++a) c.spanT[u][a] = q[a] - c.spanV[u][a];
+    c.vSet[u] = !(zqLen3(c.spanV[u]) <= 0.0);
+  }
+  c.foldBefore[0] = false;
+  for (int u = 1; u < n; ++u) {
+    c.foldBefore[u] = c.vSet[u - 1] && c.vSet[u] &&
+                      zqDist2(3, spanCentre(c, pts, u - 1), spanCentre(c, pts, u)) <= dist * dist &&
+                      zqDist2(3, c.spanV[u - 1], c.spanV[u]) > c.slack * c.slack;
+  }
+  c.spanKept = true;
+}
+
+// Whether span points u - 1 and u are a fold, as foldAt tells.
+bool foldBetween(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
+  return c.spanKept ? c.foldBefore[u] : foldAt(c, pts, u, dist);
+}
+
+// Whether a fold lies within the run and within the span, into c (one look
+// at each pair of neighbours).
+void findFolds(const Contacts& c, const mch::PtRun& pts, double dist) {
+  const int n = spanCount(c);
+  const int lo = c.before.n, hi = c.before.n + c.np;
+  if (n <= kSpanKept) keepSpan(c, pts, dist);
+  bool inRun = false, inSpan = false;
+  for (int u = 1; u < n && !inRun; ++u) {
+    if (!foldBetween(c, pts, u, dist)) continue;
+    inSpan = true;
+    inRun = u > lo && u < hi;
+  }
+  c.foldInRun = inRun ? 1 : 0;
+  c.foldInSpan = inSpan ? 1 : 0;
+}
+
+// The contact T = C - v of span point u: kept, or into t.
+const double* spanTail(const Contacts& c, const mch::PtRun& pts, int u, double* t) {
+  if (c.spanKept) return c.spanT[u];
+  double v[3];
+  spanContact(c, u, v);
+  const double* q = spanCentre(c, pts, u);
+  for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
+  return t;
+}
+
 // The CL's point on the scan line: the span's point nearest the shape's
 // axis (of the two at a fold, the one whose contact lies nearer), from
 // which the folds between it and a point are found; -1 when no fold lies
@@ -418,21 +506,19 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
 // and the run, cut off with that stretch, still parts centres and contacts.
 int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double dist) {
   const int n = spanCount(c);
+  if (c.foldInSpan < 0) findFolds(c, pts, dist);
+  if (c.foldInSpan == 0) return -1;
   int near = -1;
   double best = 0.0, bestT = 0.0;
   for (int u = 0; u < n; ++u) {
-    double v[3], t[3];
-    spanContact(c, u, v);
+    double t[3];
     const double* q = spanCentre(c, pts, u);
-    for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
-    const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, t);
+    const double d2 = axisDist2(sh, q), t2 = axisDist2(sh, spanTail(c, pts, u, t));
+    if (c.spanKept) c.spanA2[u] = t2;
     if (near < 0 || d2 < best || (d2 == best && t2 < bestT)) near = u, best = d2, bestT = t2;
   }
   const bool inRun = near >= c.before.n && near < c.before.n + c.np;
-  const int lo = inRun ? c.before.n : 0, hi = inRun ? c.before.n + c.np : n;
-  bool any = false;
-  for (int u = lo + 1; u < hi && !any; ++u) any = foldAt(c, pts, u, dist);
-  return any ? near : -1;
+  return !inRun || c.foldInRun != 0 ? near : -1;
 }
 
 // Where a concave fold lies between the CL's span point near and the point
@@ -460,14 +546,24 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
   bool fold = false;
   double worst = 0.0;
   for (int j = near + step; j >= 0 && j < n && (spanParam(c, j) - par) * step < 0.0; j += step) {
-    fold = fold || foldAt(c, pts, step > 0 ? j : j + 1, dist);
-    double v[3], t[3];
-    spanContact(c, j, v);
-    if (!fold || zqLen3(v) <= 0.0) continue;
-    const double* q = spanCentre(c, pts, j);
-    for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
-    const double a2 = axisDist2(sh, t);
-    if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, t, ci)));
+    fold = fold || foldBetween(c, pts, step > 0 ? j : j + 1, dist);
+    if (!fold) continue;
+    double t[3];
+    const double* tj = t;
+    double a2 = 0.0;
+    if (c.spanKept) {  // the shape's own figures, found by foldNear
+      if (!c.vSet[j]) continue;
+      tj = c.spanT[j];
+      a2 = c.spanA2[j];
+    } else {
+      double v[3];
+      spanContact(c, j, v);
+      if (zqLen3(v) <= 0.0) continue;
+      const double* q = spanCentre(c, pts, j);
+      for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
+      a2 = axisDist2(sh, tj);
+    }
+    if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, tj, ci)));
   }
   return worst;
 }
@@ -515,9 +611,9 @@ void pointsInside(const NSkvnfScnRng& r, const Contacts& c, int* k0P, int* k1P) 
   *k0P = k0, *k1P = k1;
 }
 
-// What narrowRange is asked: whether the range holds whole (appended as
-// it is when it does, else nothing); its stretches; its stretches, the
-// range known not to hold whole.
+// What narrowRange is asked: whether the range holds whole (counted in
+// *cnt when it does, nothing written to out, which may be null); its
+// stretches; its stretches, the range known not to hold whole.
 enum class Narrow { kProbe, kStretches, kCutStretches };
 
 // Appends to *out the stretches of range r (found by the centre spacing in
@@ -533,9 +629,9 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
   // Samples: the range's start, the run's points strictly inside, its end.
   const int ns = k1 - k0 + 2;
   auto sample = [&](int i, double* par, bool* byFold = nullptr) {
-    double ctr[3], v[3];
+    double v[3];
     *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
-    runAt(c, pts, *par, ctr, v);
+    runAt(c, pts, *par, nullptr, v);
     const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
     return excessAcross(sh, c, pts, near, *par, at, v, dist, byFold);
   };
@@ -560,7 +656,8 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
     whole = sample(i, &par) <= 0.0;
   }
   if (whole) {
-    out[(*cnt)++] = r;
+    if (ask != Narrow::kProbe) out[*cnt] = r;
+    ++*cnt;
     return;
   }
   if (ask == Narrow::kProbe) return;
@@ -611,9 +708,8 @@ int narrowByContact(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
   // they are).
   int cut = 0;
   for (; cut < *m; ++cut) {
-    NSkvnfScnRng probe;
     int one = 0;
-    narrowRange((*found)[cut], sh, c, pts, dist, near, &probe, &one, Narrow::kProbe);
+    narrowRange((*found)[cut], sh, c, pts, dist, near, nullptr, &one, Narrow::kProbe);
     if (one != 1) break;
   }
   if (cut == *m) return 0;
@@ -1164,6 +1260,7 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
                            : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
                                            &found, order, room);
     Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
+    shapeAxis(&shape);
     if (NSkvnxClipStatus == -40 && NSkvnxPrmSet.calCndSP != nullptr)
       shape.slack = NSkvnxPrmSet.calCndSP->tol;
     if (rc != 0) {
