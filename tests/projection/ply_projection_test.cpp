@@ -254,6 +254,73 @@ TEST_F(PlyProjection, ChunkedTerrainAgreesWithTheBruteForce) {
   }
 }
 
+// Two pyramids under a flat tool, one in the first chunk of the target and
+// one in the last: the chunks of one parked model (12,808 faces, a far-off
+// plane between them filling the chunks) or of two surfaces in turn. The
+// drop's height is the highest tip, and where both apexes give it the
+// earlier chunk's apex is the touch, wherever the point lies: judged by a
+// plain drop onto every face in the target's order, the first face with
+// the highest tip giving the touch.
+TEST_F(PlyProjection, TieAcrossChunksGoesToTheEarlierChunk) {
+  auto pyramid = [](double x, double y, double h) {
+    const tooldrop::V3 apex{x, y, h};
+    const tooldrop::V3 c[4] = {{x - 0.5, y - 0.5, 0}, {x + 0.5, y - 0.5, 0}, {x + 0.5, y + 0.5, 0},
+                               {x - 0.5, y + 0.5, 0}};
+    std::vector<Tri> t;
+    for (int k = 0; k < 4; ++k) t.push_back({c[k], c[(k + 1) % 4], apex});
+    return t;
+  };
+  struct Case {
+    const char* name;
+    double hFirst, hLast;  // apex heights at x 48.8 (first chunk) and 51.2 (last chunk)
+    double x;              // the point's x (y 50)
+  };
+  const Case cases[] = {
+      {"tie, point over the last chunk's apex", 1.0, 1.0, 51.2},
+      {"tie, point over the first chunk's apex", 1.0, 1.0, 48.8},
+      {"tie, point between the apexes", 1.0, 1.0, 50.0},
+      {"last chunk higher, point over the first's apex", 1.0, 1.2, 48.8},
+      {"first chunk higher, point over the last's apex", 1.2, 1.0, 51.2},
+  };
+  const Tool flat{3, 2.5};
+  SetTool(&ct_, &ctShape_, flat);
+  int k = 1;
+  for (const bool apart : {false, true}) {
+    for (const Case& tc : cases) {
+      SCOPED_TRACE(std::string(tc.name) + (apart ? ", two surfaces" : ", one surface"));
+      std::vector<Tri> tris = pyramid(48.8, 50, tc.hFirst);
+      grp_.clear();
+      all_.clear();
+      if (apart) {
+        AddSurface(0, k++, tris);
+        tris.clear();
+      }
+      const std::vector<Tri> far = tooldrop::PlaneMesh(0, 0, -50, -300, -200, -300, -200, 80);
+      tris.insert(tris.end(), far.begin(), far.end());
+      const std::vector<Tri> last = pyramid(51.2, 50, tc.hLast);
+      tris.insert(tris.end(), last.begin(), last.end());
+      AddSurface(0, k++, tris);
+      NScmnfTarShp* tar = Target();
+      // The point alone, and with points over the other apex and far off.
+      std::vector<NSplbfPlyLPnt> alone{Point(tc.x, 50, 0)};
+      std::vector<NSplbfPlyLPnt> batch{Point(100 - tc.x, 50, 0), Point(tc.x, 50, 0), Point(-250, -250, 0)};
+      ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, alone.data()), 0);
+      ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(batch.size()), batch.data()), 0);
+      tooldrop::Drop want;
+      for (const Tri& t : all_) {
+        const tooldrop::Drop d = tooldrop::DropTri(flat, t, tc.x, 50);
+        if (d.hit && (!want.hit || d.tip > want.tip)) want = d;
+      }
+      ASSERT_TRUE(want.hit);
+      for (const NSplbfPlyLPnt* q : {&alone[0], &batch[1]}) {
+        EXPECT_NEAR(q->cpntA[2], want.tip + tooldrop::RefOffset(flat), 1e-9);
+        EXPECT_NEAR(q->tpntA[0], want.touch[0], 1e-6);
+        EXPECT_NEAR(q->tpntA[1], want.touch[1], 1e-6);
+      }
+    }
+  }
+}
+
 // The converted chunks are kept in compact form and made again when read:
 // two terrains of two chunks each, dropped on at points taken from each in
 // turn, one call a point, with the cache held to one window and no budget
