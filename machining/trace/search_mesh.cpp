@@ -37,21 +37,22 @@ double passTol(int p, double prev) {
   }
 }
 
-// 0 the end lies on the mesh with corners c (x0, y0, x1, y1); 1 outside in
+// 0 point p lies on the mesh with corners c (x0, y0, x1, y1); 1 outside in
 // x, 2 outside in y.
-int kvnChkMesh(int dbg, const double* c, NSkvnfCLPtInf end, double tol) {
-  BDG_TRACE(BDG_ID_kvnChkMesh, "kvnChkMesh");
-  const double x = end.pntS[0], y = end.pntS[1];
+int meshSide(const double* c, const double* p, double tol) {
   auto out = [tol](double v, double lo, double hi) {
     return std::fabs(v - lo) >= tol && std::fabs(v - hi) >= tol && (v < lo || v > hi);
   };
-  int r = 0;
-  if (out(x, c[0], c[2])) {
-    r = 1;
-  } else if (out(y, c[1], c[3])) {
-    r = 2;
-  }
-  if (dbg != 0 && bdg_trc.snapping()) BdgSnpLinF("kvnChkMesh (%lf,%lf) tol=%g -> %d", x, y, tol, r);
+  if (out(p[0], c[0], c[2])) return 1;
+  return out(p[1], c[1], c[3]) ? 2 : 0;
+}
+
+// meshSide of the end's point, traced.
+int kvnChkMesh(int dbg, const double* c, const NSkvnfCLPtInf& end, double tol) {
+  BDG_TRACE(BDG_ID_kvnChkMesh, "kvnChkMesh");
+  const int r = meshSide(c, end.pntS, tol);
+  if (dbg != 0 && bdg_trc.snapping())
+    BdgSnpLinF("kvnChkMesh (%lf,%lf) tol=%g -> %d", end.pntS[0], end.pntS[1], tol, r);
   return r;
 }
 
@@ -408,8 +409,10 @@ int NSkvnSrhMsedg(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* 
     const bool ownLine = sd[k].pthNo == lastP->scnInfS.pthNo && sd[k].scnDir == lastP->scnInfS.scnDir;
     // One end of range i: on the mesh, the start point, a side flag or a
     // candidate.
+    // The check of an end goes untraced where its trace writes nothing.
+    const bool quiet = BdgTraceQuiet(BDG_ID_kvnChkMesh);
     auto take = [&](const NSkvnfCLPtInf* e) {
-      const int on = kvnChkMesh(dbg, corner, *e, tol);
+      const int on = quiet ? meshSide(corner, e->pntS, tol) : kvnChkMesh(dbg, corner, *e, tol);
       if (on < 0) return callee(-2, "kvnChkMesh", on);
       if (on != 0) return 0;
       const bool isLast = ownLine && e->no == lastP->clptS.no && e->type == lastP->clptS.type;
