@@ -96,18 +96,12 @@ struct Builder {
       }
       std::nth_element(packed + lo, packed + mid, packed + hi);
       for (std::int32_t i = lo; i < hi; ++i) o[i] = static_cast<std::int32_t>(packed[i].p);
-      Make(lo, mid);
-      const std::int32_t second = Make(mid, hi);
-      if (full) return at;
-      NSglbfPhNode& n = idx->nodes[at];
-      n.first = second;
-      n.count = 0;
-      return at;
+    } else {
+      for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
+      std::nth_element(keys + lo, keys + mid, keys + hi,
+                       [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
+      for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     }
-    for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
-    std::nth_element(keys + lo, keys + mid, keys + hi,
-                     [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
-    for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     Make(lo, mid);
     const std::int32_t second = Make(mid, hi);
     if (full) return at;
