@@ -487,13 +487,19 @@ void findFolds(const Contacts& c, const mch::PtRun& pts, double dist) {
   c.foldInSpan = inSpan ? 1 : 0;
 }
 
-// The contact T = C - v of span point u: kept, or into t.
-const double* spanTail(const Contacts& c, const mch::PtRun& pts, int u, double* t) {
-  if (c.spanKept) return c.spanT[u];
+// The contact T = C - v of span point u: kept, or into t; *set (when asked)
+// tells whether the point has a contact.
+const double* spanTail(const Contacts& c, const mch::PtRun& pts, int u, double* t,
+                       bool* set = nullptr) {
+  if (c.spanKept) {
+    if (set != nullptr) *set = c.vSet[u];
+    return c.spanT[u];
+  }
   double v[3];
   spanContact(c, u, v);
   const double* q = spanCentre(c, pts, u);
   for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
+  if (set != nullptr) *set = !(zqLen3(v) <= 0.0);
   return t;
 }
 
@@ -549,20 +555,11 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
     fold = fold || foldBetween(c, pts, step > 0 ? j : j + 1, dist);
     if (!fold) continue;
     double t[3];
-    const double* tj = t;
-    double a2 = 0.0;
-    if (c.spanKept) {  // the shape's own figures, found by foldNear
-      if (!c.vSet[j]) continue;
-      tj = c.spanT[j];
-      a2 = c.spanA2[j];
-    } else {
-      double v[3];
-      spanContact(c, j, v);
-      if (zqLen3(v) <= 0.0) continue;
-      const double* q = spanCentre(c, pts, j);
-      for (int k = 0; k < 3; ++k) t[k] = q[k] - v[k];
-      a2 = axisDist2(sh, tj);
-    }
+    bool set = false;
+    const double* tj = spanTail(c, pts, j, t, &set);
+    if (!set) continue;
+    // Kept spans hold the shape's own distances, found by foldNear.
+    const double a2 = c.spanKept ? c.spanA2[j] : axisDist2(sh, tj);
     if (a2 > cover2) worst = std::fmax(worst, std::fmin(a2, zqDist2(3, tj, ci)));
   }
   return worst;
