@@ -102,6 +102,38 @@ double Samples(const std::vector<NSplbfPlyLPnt>& pts, int np, double step) {
   return n;
 }
 
+// Times step on fresh element paths of pts (np points a path) in every
+// round; making and freeing the paths is not timed. *total is the sum of
+// step's counts over the paths of the last round. Returns the rounds done;
+// a failed step, or a sum that ok refuses, skips the benchmark with failed
+// or wrong.
+template <typename Step, typename Ok>
+int TimePaths(benchmark::State& state, const std::vector<NSplbfPlyLPnt>& pts, int np, Step step, Ok ok,
+              const char* failed, const char* wrong, int* total) {
+  int rounds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<NSplbfEltPPts*> paths = MakePaths(pts, np);
+    state.ResumeTiming();
+    int st = 0, sum = 0;
+    for (NSplbfEltPPts* e : paths) {
+      int n = 0;
+      if ((st = step(e, &n)) != 0) break;
+      sum += n;
+    }
+    state.PauseTiming();
+    FreePaths(&paths);
+    if (st != 0 || !ok(sum)) {
+      state.SkipWithError(st != 0 ? failed : wrong);
+      return 0;
+    }
+    *total = sum;
+    ++rounds;
+    state.ResumeTiming();
+  }
+  return rounds;
+}
+
 void BM_MoveCheck(benchmark::State& state) {
   NSapiFilInt();
   BenchTarget t;
@@ -130,27 +162,13 @@ void BM_MoveCheck(benchmark::State& state) {
     return;
   }
   const double samples = Samples(pts, kPts, kvnMoveStep(tool.Cal()));
-  double done = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<NSplbfEltPPts*> paths = MakePaths(pts, kPts);
-    state.ResumeTiming();
-    int st = 0, total = 0;
-    for (NSplbfEltPPts* e : paths) {
-      int added = 0;
-      if ((st = kvnChkMoves(e, &t.shp, tool.Cal(), kUid, &added)) != 0) break;
-      total += added;
-    }
-    state.PauseTiming();
-    FreePaths(&paths);
-    if (st != 0 || total == 0) {
-      state.SkipWithError(st != 0 ? "the moves check failed" : "the moves check put in no points");
-      break;
-    }
-    state.counters["points_added"] = total;
-    done += samples;
-    state.ResumeTiming();
-  }
+  int total = 0;
+  const int rounds = TimePaths(
+      state, pts, kPts,
+      [&](NSplbfEltPPts* e, int* added) { return kvnChkMoves(e, &t.shp, tool.Cal(), kUid, added); },
+      [](int n) { return n > 0; }, "the moves check failed", "the moves check put in no points", &total);
+  state.counters["points_added"] = total;
+  const double done = rounds * samples;
   if (done > 0) {
     state.counters["us_per_sample"] =
         benchmark::Counter(done / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -198,26 +216,12 @@ void BM_PlaceBall(benchmark::State& state) {
       p.movtyp = 3;
     }
   }
-  double pushed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<NSplbfEltPPts*> paths = MakePaths(pts, kPts);
-    state.ResumeTiming();
-    int st = 0, total = 0;
-    for (NSplbfEltPPts* e : paths) {
-      int moved = 0;
-      if ((st = kvnPlaceBall(e, &t.shp, tool.Cal(), kUid, &moved)) != 0) break;
-      total += moved;
-    }
-    state.PauseTiming();
-    FreePaths(&paths);
-    if (st != 0 || total != kPaths * kPts) {
-      state.SkipWithError(st != 0 ? "placing the ball failed" : "a point was left in a wall");
-      break;
-    }
-    pushed += total;
-    state.ResumeTiming();
-  }
+  int total = 0;
+  const int rounds = TimePaths(
+      state, pts, kPts,
+      [&](NSplbfEltPPts* e, int* moved) { return kvnPlaceBall(e, &t.shp, tool.Cal(), kUid, moved); },
+      [](int n) { return n == kPaths * kPts; }, "placing the ball failed", "a point was left in a wall", &total);
+  const double pushed = static_cast<double>(rounds) * total;
   if (pushed > 0) {
     state.counters["us_per_point"] =
         benchmark::Counter(pushed / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
