@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 
@@ -305,6 +306,41 @@ int kvnMHCSub00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bn
   return 0;
 }
 
+
+#ifndef NDEBUG
+// Whether the two ends hold the same values, bit for bit.
+bool sameEnd(const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
+  auto bits = [](const double* x, const double* y, int n) {
+    return std::memcmp(x, y, static_cast<std::size_t>(n) * sizeof(double)) == 0;
+  };
+  return a.no == b.no && a.type == b.type && a.clip == b.clip && a.koshi == b.koshi &&
+         a.trcIdx == b.trcIdx && a.trcFlg == b.trcFlg && a.useFlg == b.useFlg &&
+         a.scnBlk == b.scnBlk && a.clipCLNo == b.clipCLNo && a.trsPntSP == b.trsPntSP &&
+         bits(&a.par, &b.par, 1) && bits(a.pntS, b.pntS, 3) && bits(a.dblA, b.dblA, 3) &&
+         bits(&a.clippar, &b.clippar, 1) && a.lin == b.lin;
+}
+
+// The debug build checks that resetting the ranges of a check region just
+// made would change none of them, and stops the program on one it would.
+void checkFresh(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd) {
+  auto check = [](const NSkvnfUnCutRng* scn) {
+    for (int i = 0; scn != nullptr && scn->rngSP != nullptr && i < scn->numRng; ++i) {
+      const NSkvnfScnRng& r = scn->rngSP[i];
+      if (r.type != 3 || r.div != 0 || r.wrkFlg != 0 || r.rngStS.clip != 1 ||
+          r.rngEdS.clip != 1 || !sameEnd(r.clpStS, r.rngStS) || !sameEnd(r.clpEdS, r.rngEdS)) {
+        std::fprintf(stderr, "\n### NSkvnMakGapHfp: a check range made not fresh\n");
+        std::abort();
+      }
+    }
+  };
+  for (int i = 0; ucr->xScnSP != nullptr && i < ucr->numScnX; ++i) check(&ucr->xScnSP[i]);
+  for (int i = 0; ucr->yScnSP != nullptr && i < ucr->numScnY; ++i) check(&ucr->yScnSP[i]);
+  for (int l = 1; oad != nullptr && l < oad->numLine; ++l) check(areaLine(oad, l));
+  for (int l = 0; bnd != nullptr && bnd->linSP != nullptr && l < bnd->numLin; ++l) {
+    check(&bnd->linSP[l]);
+  }
+}
+#endif
 
 // Drops the ranges of scn shorter than len: what is left of them lies
 // within the pitch allowance of the CL already made.
@@ -847,10 +883,16 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
     std::printf("\n[%s ERROR] on NSkvnMkChkUcr(): %d\n", me, st);
     st = -4;
   }
-  if (st == 0 && kvnMHCSub00(chkUcr, chkOad, chkBnd) != 0) {
+  // Every range of a check region just made is fresh already (its clipped
+  // ends are its ends, all of clip kind 1, neither divided nor worked): it
+  // is not walked again to reset it.
+  if (st == 0 && chkUcr == nullptr) {
     fail(me, "kvnMHCSub00", -1);
     st = -8;
   }
+#ifndef NDEBUG
+  if (st == 0) checkFresh(chkUcr, chkOad, chkBnd);
+#endif
   if (st == 0) {
     NSkvnxOffSetFlag = NSkvnxClipStatus = -40;
     const int rc = NSkvnOffSetCL(pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP);
