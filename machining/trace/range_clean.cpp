@@ -281,30 +281,9 @@ struct Family {
   int count() const { return at != nullptr ? numAt : num; }
 };
 
-// Whether a clean's steps write trace lines: the pass then cleans every
-// line, so that the trace is the same.
-bool stepsTraced() {
-  return !BdgTraceQuiet(BDG_ID_kvnCU1Sub00) || !BdgTraceQuiet(BDG_ID_kvnCU1Sub02) ||
-         !BdgTraceQuiet(BDG_ID_kvnDelScnRng);
-}
-
 // Cleans the lines of f, then renumbers them. 0, or -2 (the lines before
-// the failing one stay cleaned). The renumbering of a line depends on no
-// other line, so each line is renumbered as soon as it is cleaned, while
-// its ranges are still at hand; only when the steps write trace lines do
-// all cleans come before all renumberings, in the order of their lines.
+// the failing one stay cleaned).
 int cleanFamily(const BdgTrcGuard& g, const Family& f, int dbg) {
-  if (!stepsTraced()) {
-    for (int k = 0; k < f.count(); ++k) {
-      NSkvnfUnCutRng* scn = &f.lines[f.line(k)];
-      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      const char* who = nullptr;
-      if (const int st = cleanLine(scn, &who); st != 0) return failed(g, who, st);
-      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      if (const int st = kvnCU1Sub00(dbg, scn); st != 0) return failed(g, "kvnCU1Sub00", st);
-    }
-    return 0;
-  }
   for (int k = 0; k < f.count(); ++k) {
     NSkvnfUnCutRng* scn = &f.lines[f.line(k)];
     if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
@@ -317,6 +296,13 @@ int cleanFamily(const BdgTrcGuard& g, const Family& f, int dbg) {
     if (const int st = kvnCU1Sub00(dbg, scn); st != 0) return failed(g, "kvnCU1Sub00", st);
   }
   return 0;
+}
+
+// Whether a clean's steps write trace lines: the pass then cleans every
+// line, so that the trace is the same.
+bool stepsTraced() {
+  return !BdgTraceQuiet(BDG_ID_kvnCU1Sub00) || !BdgTraceQuiet(BDG_ID_kvnCU1Sub02) ||
+         !BdgTraceQuiet(BDG_ID_kvnDelScnRng);
 }
 
 #ifndef NDEBUG
