@@ -123,6 +123,18 @@ const ChkCase kChk[] = {
     {"divided, last without its partner", {{0, 1, 0, 8, 15, 2, 2, 0, 30}}, {{0, 8}, {15, 30}}},
 };
 
+// Whether two range ends hold the same values.
+bool sameEnd(const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
+  return a.no == b.no && a.type == b.type && a.clip == b.clip && a.koshi == b.koshi &&
+         a.trcIdx == b.trcIdx && a.trcFlg == b.trcFlg && a.useFlg == b.useFlg &&
+         a.scnBlk == b.scnBlk && a.clipCLNo == b.clipCLNo && a.trsPntSP == b.trsPntSP &&
+         a.par == b.par && std::equal(a.pntS, a.pntS + 3, b.pntS) &&
+         std::equal(a.dblA, a.dblA + 3, b.dblA) && a.clippar == b.clippar && a.lin == b.lin;
+}
+
+// A check range comes out fresh, as a reset before its clip would leave it
+// (the gap step clips a check region just made without resetting it):
+// undivided, unworked, its clipped ends its ends, every end of clip kind 1.
 void check(const NSkvnfUnCutRng& got, const NSkvnfUnCutRng& src, const ChkCase& c,
            const std::string& where) {
   EXPECT_EQ(spans(got), c.want) << where;
@@ -130,8 +142,11 @@ void check(const NSkvnfUnCutRng& got, const NSkvnfUnCutRng& src, const ChkCase& 
     const NSkvnfScnRng& g = got.rngSP[i];
     EXPECT_EQ(g.type, 3) << where;
     EXPECT_EQ(g.div, 0) << where;
+    EXPECT_EQ(g.wrkFlg, 0) << where;
     EXPECT_EQ(g.rngStS.par, g.clpStS.par) << where;
     EXPECT_EQ(g.rngEdS.par, g.clpEdS.par) << where;
+    EXPECT_TRUE(sameEnd(g.rngStS, g.clpStS)) << where;
+    EXPECT_TRUE(sameEnd(g.rngEdS, g.clpEdS)) << where;
     for (const NSkvnfCLPtInf* e : {&g.rngStS, &g.rngEdS, &g.clpStS, &g.clpEdS}) {
       EXPECT_EQ(e->clip, 1) << where;
     }
