@@ -82,6 +82,16 @@ bool FaceTouch(std::uint8_t tltyp, const HdPatch2* p, const NSprjfCalTool* t, do
   }
 }
 
+// True when T lies farther than tol outside box b (x, y, z min and max),
+// as the on-patch test finds it; false without a box.
+bool OutOfBox(const double* T, const double* b, double tol) {
+  if (b == nullptr) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (T[k] < b[2 * k] - tol || T[k] > b[2 * k + 1] + tol) return true;
+  }
+  return false;
+}
+
 void WriteTouch(NSplbfPlyLPnt* pnt, std::uint8_t kind, int srfId, double z, const double* T) {
   pnt->figId = srfId;
   pnt->shapetyp = kind;
@@ -130,7 +140,9 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   double tip = 0.0, T[3];
   if (std::fabs(patch->nrm[2]) >= 1e-08) {
     if (!FaceTouch(tltyp, patch, tool, x, y, &tip, T)) return -4;
-    if (NSprjPjPntSf(T, patch, distP) == 0) {
+    // Most face touches fall outside the patch's box: the on-patch test's
+    // own first test, taken here without the call.
+    if (!OutOfBox(T, patch->boxP, dist) && NSprjPjPntSf(T, patch, distP) == 0) {
       const double cand = tip + o;
       return Accept(pnt, zflg, tol, cand, cand, kind, srfId, T) ? 1 : 0;
     }
