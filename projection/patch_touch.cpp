@@ -157,6 +157,8 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const std::int32_t nlin = patch->numout > 0 ? patch->numout : 3;
   // Pin-flagged edges take the pin correction.
   const std::uint8_t* pins = cal != nullptr && dist < R ? patch->pflgA : nullptr;
+  const bool ball = tltyp == NSPRJ_BALL;
+  const NSprjfBallEdg be{x, y, dist, tool->r1, tool->r1r1};
   int res = 0;
   for (std::int32_t i = 0; i < nlin; ++i) {
     const NSglbfPhLin* l = &patch->linA[i];
@@ -169,7 +171,7 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
         (s[1] > by1 && e[1] > by1) || e[2] < zlow) {
       continue;
     }
-    const int st = NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);
+    const int st = ball ? NSprjBallEdgTch(be, l, &tip, T) : NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);
     if (st == -4) return -4;
     if (st != 0) continue;
     const double cand = tip + o;
