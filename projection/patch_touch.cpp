@@ -159,9 +159,10 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const std::uint8_t* pins = cal != nullptr && dist < R ? patch->pflgA : nullptr;
   const bool ball = tltyp == NSPRJ_BALL;
   const NSprjfBallEdg be{x, y, dist, tool->r1, tool->r1r1};
+  const NSglbfPhLin* lin = patch->linA;
   int res = 0;
   for (std::int32_t i = 0; i < nlin; ++i) {
-    const NSglbfPhLin* l = &patch->linA[i];
+    const NSglbfPhLin* l = &lin[i];
     if (l->flg == 0) continue;
     // Both ends beyond one side of the tool's reach (plain comparisons:
     // this test runs for every edge of every patch touched).
