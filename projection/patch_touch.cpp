@@ -92,6 +92,13 @@ bool OutOfBox(const double* T, const double* b, double tol) {
   return false;
 }
 
+// NSprjPjPntSf past its box test.
+int OnPatch(const double* T, const HdPatch2* patch, double tol);
+
+// std::fmin and std::fmax inline: the other value where one is not a number.
+double MinNum(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : (b < a ? b : a)); }
+double MaxNum(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : (b > a ? b : a)); }
+
 void WriteTouch(NSplbfPlyLPnt* pnt, std::uint8_t kind, int srfId, double z, const double* T) {
   pnt->figId = srfId;
   pnt->shapetyp = kind;
@@ -140,9 +147,8 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   double tip = 0.0, T[3];
   if (std::fabs(patch->nrm[2]) >= 1e-08) {
     if (!FaceTouch(tltyp, patch, tool, x, y, &tip, T)) return -4;
-    // Most face touches fall outside the patch's box: the on-patch test's
-    // own first test, taken here without the call.
-    if (!OutOfBox(T, patch->boxP, dist) && NSprjPjPntSf(T, patch, distP) == 0) {
+    // The on-patch test (most face touches fall outside the patch's box).
+    if (!OutOfBox(T, patch->boxP, dist) && OnPatch(T, patch, dist) == 0) {
       const double cand = tip + o;
       return Accept(pnt, zflg, tol, cand, cand, kind, srfId, T) ? 1 : 0;
     }
@@ -195,21 +201,21 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
 int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
   BDG_TRACE(BDG_ID_NSprjPjPntSf, "NSprjPjPntSf");
   const double tol = *tolP;
-  if (const double* b = patch->boxP; b != nullptr) {
-    for (int k = 0; k < 3; ++k) {
-      if (T[k] < b[2 * k] - tol || T[k] > b[2 * k + 1] + tol) return 1;
-    }
-  }
+  return OutOfBox(T, patch->boxP, tol) ? 1 : OnPatch(T, patch, tol);
+}
+
+namespace {
+
+int OnPatch(const double* T, const HdPatch2* patch, double tol) {
   double e1[3], e2[3], w[3];
   for (int k = 0; k < 3; ++k) {
     e1[k] = patch->pnt2[k] - patch->pnt1[k];
     e2[k] = patch->pnt3[k] - patch->pnt1[k];
     w[k] = T[k] - patch->pnt1[k];
   }
-  const double eps = std::fmin(
-      std::fmin(tol / (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])),
-                tol / (std::fabs(e2[0]) + std::fabs(e2[1]) + std::fabs(e2[2]))),
-      0.1 * tol);
+  const double eps = MinNum(MinNum(tol / (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])),
+                                   tol / (std::fabs(e2[0]) + std::fabs(e2[1]) + std::fabs(e2[2]))),
+                            0.1 * tol);
   auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
   const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2), p = dot(w, e1), q = dot(w, e2);
   const double det = a * c - b * b;
@@ -229,7 +235,7 @@ int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
     const bplySP& p1 = at(k + 1);
     const double dt = p1.t - p0.t;
     if (std::fabs(dt) < 1e-14) continue;
-    if (t < std::fmin(p0.t, p1.t) - 1e-06 || t > std::fmax(p0.t, p1.t) + 1e-06) continue;
+    if (t < MinNum(p0.t, p1.t) - 1e-06 || t > MaxNum(p0.t, p1.t) + 1e-06) continue;
     const double u = (t - p0.t) / dt;
     double sc = p0.s + u * (p1.s - p0.s);
     double da = dt, db = dt;
@@ -265,3 +271,5 @@ int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
   }
   return haveL && haveR && codeL < 0 && codeR > 0 ? 0 : 1;
 }
+
+}  // namespace
