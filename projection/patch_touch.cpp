@@ -92,6 +92,11 @@ bool OutOfBox(const double* T, const double* b, double tol) {
   return false;
 }
 
+// True when (X, Y) lies farther than tol outside box b in plan.
+bool OutOfPlan(double X, double Y, const double* b, double tol) {
+  return X < b[0] - tol || X > b[1] + tol || Y < b[2] - tol || Y > b[3] + tol;
+}
+
 // NSprjPjPntSf past its box test.
 int OnPatch(const double* T, const HdPatch2* patch, double tol);
 
@@ -145,7 +150,12 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const double x = pnt->cpntA[0], y = pnt->cpntA[1], z = pnt->cpntA[2];
   const double o = NSprjTlOfs(tltyp, tool);
   double tip = 0.0, T[3];
-  if (std::fabs(patch->nrm[2]) >= 1e-08) {
+  const bool ball = tltyp == NSPRJ_BALL;
+  // The ball's face touch stands off the axis by r1 times the normal in
+  // plan: one outside the patch's box in plan is told before its height.
+  const bool offFace = ball && patch->boxP != nullptr &&
+                       OutOfPlan(x - patch->nrm[0] * tool->r1, y - patch->nrm[1] * tool->r1, patch->boxP, dist);
+  if (std::fabs(patch->nrm[2]) >= 1e-08 && !offFace) {
     if (!FaceTouch(tltyp, patch, tool, x, y, &tip, T)) return -4;
     // The on-patch test (most face touches fall outside the patch's box).
     if (!OutOfBox(T, patch->boxP, dist) && OnPatch(T, patch, dist) == 0) {
@@ -163,7 +173,6 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const std::int32_t nlin = patch->numout > 0 ? patch->numout : 3;
   // Pin-flagged edges take the pin correction.
   const std::uint8_t* pins = cal != nullptr && dist < R ? patch->pflgA : nullptr;
-  const bool ball = tltyp == NSPRJ_BALL;
   const NSprjfBallEdg be{x, y, dist, tool->r1, tool->r1r1};
   const NSglbfPhLin* lin = patch->linA;
   int res = 0;
