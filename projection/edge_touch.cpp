@@ -45,15 +45,8 @@ struct Edge {
     const double dx = q[0] - x, dy = q[1] - y;
     return dx * dx + dy * dy;
   }
-  // Squared plan reach of the tool. A ball meets a line or point one
-  // radius or more away in plan at its equator at most, and goes on down
-  // past it without cutting it: such a line holds no drop up (a point
-  // within rounding of one radius counts as that far), or the ball beside
-  // the foot of a vertical wall would be lifted onto the wall's top edge.
-  bool OutOfReach(double d2) const {
-    if (typ == NSPRJ_BALL) return d2 >= t->r1r1 * (1.0 - 1e-9);
-    return d2 > t->r1r1 + dist * dist;
-  }
+  // Squared plan reach of the tool (the ball's is NSprjBallEdgTch's).
+  bool OutOfReach(double d2) const { return d2 > t->r1r1 + dist * dist; }
   // Tip below the flank at plan radius sqrt(m) from the axis, the flank
   // point at height z.
   double FlankTip(double z, double m) const {
@@ -73,9 +66,6 @@ int Edge::End(const double* pe, double* tip, double* T) const {
   for (int k = 0; k < 3; ++k) T[k] = pe[k];
   const double z = pe[2];
   switch (typ) {
-    case NSPRJ_BALL:
-      *tip = z + std::sqrt(t->r1r1 - std::min(d2, t->r1r1)) - t->r1;
-      break;
     case NSPRJ_FLAT:
       *tip = z;
       break;
@@ -229,6 +219,7 @@ double NSprjTrsQrt(double rho2, double k, double kap, double r) {
 int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
                 double y, double dist, double* tipP, double* T) {
   if (tltyp < NSPRJ_BALL || tltyp > NSPRJ_TPRADIUS) return -4;
+  if (tltyp == NSPRJ_BALL) return NSprjBallEdgTch({x, y, dist, tool->r1, tool->r1r1}, lin, tipP, T);
   const Edge e{lin, tool, tltyp, x, y, dist};
   // A vertical line, or one whose plan length is a rounding residue of its
   // ends (dividing by it would put the touch anywhere): its upper end.
@@ -244,15 +235,6 @@ int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool*
   rho2 = std::min(rho2, tool->r1r1);
   const NSglbfPhLin* l = lin;
   switch (tltyp) {
-    case NSPRJ_BALL: {
-      const double v = std::sqrt(tool->r1r1 - rho2);
-      const double wp = w + l->lsin * v / (l->lcos * l->l12);
-      const Side s = e.Where(wp);
-      if (s != Side::kLine) return e.EndOf(s, tipP, T);
-      e.OnLine(wp, T);
-      *tipP = l->spnt[2] + w * l->v12[2] + v / l->lcos - tool->r1;
-      return 0;
-    }
     case NSPRJ_FLAT: {
       const double wp = w + std::sqrt(tool->r1r1 - rho2) / (l->lcos * l->l12);
       const Side s = e.Where(wp);

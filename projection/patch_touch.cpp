@@ -82,6 +82,28 @@ bool FaceTouch(std::uint8_t tltyp, const HdPatch2* p, const NSprjfCalTool* t, do
   }
 }
 
+// True when T lies farther than tol outside box b (x, y, z min and max),
+// as the on-patch test finds it; false without a box.
+bool OutOfBox(const double* T, const double* b, double tol) {
+  if (b == nullptr) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (T[k] < b[2 * k] - tol || T[k] > b[2 * k + 1] + tol) return true;
+  }
+  return false;
+}
+
+// True when (X, Y) lies farther than tol outside box b in plan.
+bool OutOfPlan(double X, double Y, const double* b, double tol) {
+  return X < b[0] - tol || X > b[1] + tol || Y < b[2] - tol || Y > b[3] + tol;
+}
+
+// NSprjPjPntSf past its box test.
+int OnPatch(const double* T, const HdPatch2* patch, double tol);
+
+// std::fmin and std::fmax inline: the other value where one is not a number.
+double MinNum(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : (b < a ? b : a)); }
+double MaxNum(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : (b > a ? b : a)); }
+
 void WriteTouch(NSplbfPlyLPnt* pnt, std::uint8_t kind, int srfId, double z, const double* T) {
   pnt->figId = srfId;
   pnt->shapetyp = kind;
@@ -128,9 +150,15 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const double x = pnt->cpntA[0], y = pnt->cpntA[1], z = pnt->cpntA[2];
   const double o = NSprjTlOfs(tltyp, tool);
   double tip = 0.0, T[3];
-  if (std::fabs(patch->nrm[2]) >= 1e-08) {
+  const bool ball = tltyp == NSPRJ_BALL;
+  // The ball's face touch stands off the axis by r1 times the normal in
+  // plan: one outside the patch's box in plan is told before its height.
+  const bool offFace = ball && patch->boxP != nullptr &&
+                       OutOfPlan(x - patch->nrm[0] * tool->r1, y - patch->nrm[1] * tool->r1, patch->boxP, dist);
+  if (std::fabs(patch->nrm[2]) >= 1e-08 && !offFace) {
     if (!FaceTouch(tltyp, patch, tool, x, y, &tip, T)) return -4;
-    if (NSprjPjPntSf(T, patch, distP) == 0) {
+    // The on-patch test (most face touches fall outside the patch's box).
+    if (!OutOfBox(T, patch->boxP, dist) && OnPatch(T, patch, dist) == 0) {
       const double cand = tip + o;
       return Accept(pnt, zflg, tol, cand, cand, kind, srfId, T) ? 1 : 0;
     }
@@ -145,9 +173,11 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
   const std::int32_t nlin = patch->numout > 0 ? patch->numout : 3;
   // Pin-flagged edges take the pin correction.
   const std::uint8_t* pins = cal != nullptr && dist < R ? patch->pflgA : nullptr;
+  const NSprjfBallEdg be{x, y, dist, tool->r1, tool->r1r1};
+  const NSglbfPhLin* lin = patch->linA;
   int res = 0;
   for (std::int32_t i = 0; i < nlin; ++i) {
-    const NSglbfPhLin* l = &patch->linA[i];
+    const NSglbfPhLin* l = &lin[i];
     if (l->flg == 0) continue;
     // Both ends beyond one side of the tool's reach (plain comparisons:
     // this test runs for every edge of every patch touched).
@@ -157,7 +187,7 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
         (s[1] > by1 && e[1] > by1) || e[2] < zlow) {
       continue;
     }
-    const int st = NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);
+    const int st = ball ? NSprjBallEdgTch(be, l, &tip, T) : NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);
     if (st == -4) return -4;
     if (st != 0) continue;
     const double cand = tip + o;
@@ -180,21 +210,21 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
 int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
   BDG_TRACE(BDG_ID_NSprjPjPntSf, "NSprjPjPntSf");
   const double tol = *tolP;
-  if (const double* b = patch->boxP; b != nullptr) {
-    for (int k = 0; k < 3; ++k) {
-      if (T[k] < b[2 * k] - tol || T[k] > b[2 * k + 1] + tol) return 1;
-    }
-  }
+  return OutOfBox(T, patch->boxP, tol) ? 1 : OnPatch(T, patch, tol);
+}
+
+namespace {
+
+int OnPatch(const double* T, const HdPatch2* patch, double tol) {
   double e1[3], e2[3], w[3];
   for (int k = 0; k < 3; ++k) {
     e1[k] = patch->pnt2[k] - patch->pnt1[k];
     e2[k] = patch->pnt3[k] - patch->pnt1[k];
     w[k] = T[k] - patch->pnt1[k];
   }
-  const double eps = std::fmin(
-      std::fmin(tol / (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])),
-                tol / (std::fabs(e2[0]) + std::fabs(e2[1]) + std::fabs(e2[2]))),
-      0.1 * tol);
+  const double eps = MinNum(MinNum(tol / (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])),
+                                   tol / (std::fabs(e2[0]) + std::fabs(e2[1]) + std::fabs(e2[2]))),
+                            0.1 * tol);
   auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
   const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2), p = dot(w, e1), q = dot(w, e2);
   const double det = a * c - b * b;
@@ -214,7 +244,7 @@ int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
     const bplySP& p1 = at(k + 1);
     const double dt = p1.t - p0.t;
     if (std::fabs(dt) < 1e-14) continue;
-    if (t < std::fmin(p0.t, p1.t) - 1e-06 || t > std::fmax(p0.t, p1.t) + 1e-06) continue;
+    if (t < MinNum(p0.t, p1.t) - 1e-06 || t > MaxNum(p0.t, p1.t) + 1e-06) continue;
     const double u = (t - p0.t) / dt;
     double sc = p0.s + u * (p1.s - p0.s);
     double da = dt, db = dt;
@@ -250,3 +280,5 @@ int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
   }
   return haveL && haveR && codeL < 0 && codeR > 0 ? 0 : 1;
 }
+
+}  // namespace

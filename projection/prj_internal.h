@@ -2,6 +2,9 @@
 // tool with one calculation line of a patch edge.
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,6 +23,50 @@ struct NSkvnfCalCnd;
 // contact formulas (FLAT, BALL, RADIUS, TPBALL and TPRADIUS have them).
 int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
                 double y, double dist, double* tipP, double* T);
+
+// The ball's touch of a line, NSprjEdgTch for NSPRJ_BALL: inline, as the
+// patch touch takes it for every edge in reach. A ball meets a line or
+// point one radius or more away in plan at its equator at most, and goes on
+// down past it without cutting it: such a line holds no drop up (a point
+// within rounding of one radius counts as that far), or the ball beside the
+// foot of a vertical wall would be lifted onto the wall's top edge.
+struct NSprjfBallEdg {
+  double x, y;   // the axis
+  double dist;   // the reach tolerance
+  double r1, r1r1;
+};
+// Lowered onto the end point pe.
+inline int NSprjBallEnd(const NSprjfBallEdg& b, const double* pe, double* tipP, double* T) {
+  const double dx = pe[0] - b.x, dy = pe[1] - b.y;
+  const double d2 = dx * dx + dy * dy;
+  if (d2 >= b.r1r1 * (1.0 - 1e-9)) return -1;
+  for (int k = 0; k < 3; ++k) T[k] = pe[k];
+  *tipP = pe[2] + std::sqrt(b.r1r1 - std::min(d2, b.r1r1)) - b.r1;
+  return 0;
+}
+inline int NSprjBallEdgTch(const NSprjfBallEdg& b, const NSglbfPhLin* l, double* tipP, double* T) {
+  // A vertical line, or one whose plan length is a rounding residue of its
+  // ends (dividing by it would put the touch anywhere): its upper end.
+  if (!(l->l122d >= DBL_MIN) || l->l122d < 1e-12 * l->l12) return NSprjBallEnd(b, l->epnt, tipP, T);
+  const double* s = l->spnt;
+  const double* v12 = l->v12;
+  const double w = ((b.x - s[0]) * v12[0] + (b.y - s[1]) * v12[1]) / (l->l122d * l->l122d);
+  // The plan foot of the axis on the line.
+  const double dx = (s[0] + w * v12[0]) - b.x, dy = (s[1] + w * v12[1]) - b.y;
+  double rho2 = dx * dx + dy * dy;
+  if (rho2 >= b.r1r1 * (1.0 - 1e-9)) return -1;
+  rho2 = std::min(rho2, b.r1r1);
+  const double v = std::sqrt(b.r1r1 - rho2);
+  const double wp = w + l->lsin * v / (l->lcos * l->l12);
+  // Past an end by more than the margin dist / L: that end.
+  const double u = b.dist / l->l12;
+  if (wp < -u) return NSprjBallEnd(b, s, tipP, T);
+  if (wp > 1.0 + u) return NSprjBallEnd(b, l->epnt, tipP, T);
+  const double c = std::clamp(wp, 0.0, 1.0);
+  for (int k = 0; k < 3; ++k) T[k] = s[k] + c * v12[k];
+  *tipP = s[2] + w * v12[2] + v / l->lcos - b.r1;
+  return 0;
+}
 
 // The reference height o of the tool centre above the tip: r1 for BALL, r
 // for TPBALL, RADIUS and TPRADIUS, 0 for the others. Inline: the patch
