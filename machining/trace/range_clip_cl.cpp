@@ -1251,11 +1251,57 @@ void endCall(Call* c) {
   clp::IvsFree(&c->alongSet);
 }
 
+// The ranges the end sphere of a segment found in a side's run, kept for
+// the next segment, whose start sphere is the same (its centre the same CL
+// point, its radius the same): that clip is not made again. Kept only
+// where nothing traces the sphere clip.
+struct SphereKept {
+  const double* at = nullptr;  // the sphere's centre; null: nothing kept
+  int m = 0;
+  clp::Scratch* store = nullptr;  // where the m ranges lie
+};
+
+// Whether the sphere clip and its callees write no trace.
+bool sphereClipQuiet() {
+  return BdgTraceQuiet(78027) && BdgTraceQuiet(78048) && BdgTraceQuiet(BDG_ID_kvnSetScnBD) &&
+         BdgTraceQuiet(BDG_ID_kvnExpScnRng) && BdgTraceQuiet(BDG_ID_kvnCalDist) &&
+         BdgTraceQuiet(BDG_ID_kvnCSCSub06);
+}
+
+// The sphere clip of shape sh (1 at the start S, 2 at the end E) of a
+// segment into room, or the ranges kept from the segment before: the end
+// sphere's ranges are kept for the next. The status of the clip.
+int sphereClip(const mch::PtRun& pts, int blk, const NSkvnfSphFig* sph, int sh,
+               const double* centre, const clp::RunOrder& order, clp::Scratch* room,
+               SphereKept* keep, int* m, NSkvnfScnRng** found) {
+  constexpr std::int64_t kSize = sizeof(NSkvnfScnRng);
+  if (keep != nullptr && sh == 1 && keep->at == centre) {
+    *m = keep->m;
+    *found = nullptr;
+    if (*m == 0) return 0;
+    void* got = clp::ScratchRoom(room, *m * kSize);
+    if (got == nullptr) return clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
+    std::memcpy(got, keep->store->p, *m * kSize);
+    *found = static_cast<NSkvnfScnRng*>(got);
+    return 0;
+  }
+  const int rc = clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
+  if (keep == nullptr || sh != 2) return rc;
+  keep->at = nullptr;
+  if (rc != 0) return rc;
+  void* kept = *m > 0 ? clp::ScratchRoom(keep->store, *m * kSize) : nullptr;
+  if (*m > 0 && kept == nullptr) return rc;
+  if (*m > 0) std::memcpy(kept, *found, *m * kSize);
+  keep->at = centre;
+  keep->m = *m;
+  return rc;
+}
+
 // The three shapes of segment j (S-E) against the np points of range i:
 // the crossing type picks them, and what each finds is appended. 0, or
 // the call's failure status.
 int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& pts,
-                  const Contacts& con, const clp::RunOrder& order) {
+                  const Contacts& con, const clp::RunOrder& order, SphereKept* keep) {
   static const char me[] = "NSkvnClpRngCL";
   const double* s = c->elt->pntsSP[j].cpntA;
   const double* e = c->elt->pntsSP[j + 1].cpntA;
@@ -1295,8 +1341,8 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
     NSkvnfScnRng* found = nullptr;
     const int rc = sh == 0 ? clp::ClpScnCS(pts, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found,
                                            order, room)
-                           : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
-                                           &found, order, room);
+                           : sphereClip(pts, c->blk, &sph[sh - 1], sh, sh == 1 ? s : e, order,
+                                        room, room != nullptr ? keep : nullptr, &m, &found);
     Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
     shapeAxis(&shape);
     if (NSkvnxClipStatus == -40 && NSkvnxPrmSet.calCndSP != nullptr)
@@ -1440,6 +1486,9 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
     count = c->byPos ? candidatesOf(c, box) : c->reach.count;
   }
   const int* list = c->byPos ? c->cand : c->reach.segs;
+  SphereKept kept;
+  kept.store = c->bands != nullptr ? &c->bands->work[9] : nullptr;
+  SphereKept* keep = kept.store != nullptr && !c->dbg && sphereClipQuiet() ? &kept : nullptr;
   int st = 0;
   for (int q = 0; q < count && st == 0; ++q) {
     const int j = list != nullptr ? list[q] : q;
@@ -1448,7 +1497,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
       st = -10;
     } else if (crs == 1) {
-      st = clipBySegment(c, i, jR, j, clipVal, run, con, order);
+      st = clipBySegment(c, i, jR, j, clipVal, run, con, order, keep);
     }
   }
   if (pts != nullptr) BmFreeArea(pts);
