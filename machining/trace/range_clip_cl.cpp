@@ -1280,7 +1280,8 @@ int sphereClip(const mch::PtRun& pts, int blk, const NSkvnfSphFig* sph, int sh,
     *found = nullptr;
     if (*m == 0) return 0;
     void* got = clp::ScratchRoom(room, *m * kSize);
-    if (got == nullptr) return clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
+    if (got == nullptr)
+      return clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
     std::memcpy(got, keep->store->p, *m * kSize);
     *found = static_cast<NSkvnfScnRng*>(got);
     return 0;
