@@ -165,8 +165,9 @@ struct SegBands {
   // The reaching segments, their bounds along the line, the candidates of
   // a range, the set of the bounds, the box tree and the ranges to try of
   // one line's clip; the ranges one shape clips from a run, those they
-  // narrow to, and (for the caller) the clip ranges of a block.
-  Scratch work[9];
+  // narrow to, and (for the caller) the clip ranges of a block; the ranges
+  // a sphere found in a run, kept for the next segment.
+  Scratch work[10];
 };
 void FreeBands(SegBands* b);
 // The region's two families of lines (x lines, then y lines; null for none)

@@ -24,14 +24,40 @@ namespace {
 
 using Pnt = double[3];
 
+// The smaller and the larger of a and b as std::fmin and std::fmax give
+// them (the other when one is not a number), without a library call.
+inline double minOf(double a, double b) { return a != a ? b : b != b ? a : a < b ? a : b; }
+inline double maxOf(double a, double b) { return a != a ? b : b != b ? a : a > b ? a : b; }
+
+// static_cast<int>(std::floor(x)), without the library call for x >= 0.
+inline int floorInt(double x) {
+  return x >= 0.0 ? static_cast<int>(x) : static_cast<int>(std::floor(x));
+}
+
+// A segment s-e whose foot parameters are asked for: its direction d, its
+// squared length, and whether it is usable (not shorter than tol, tol not
+// below 1e-6). Found once for all the points of a segment.
+struct FootAxis {
+  const double* s;
+  double d[3];
+  double l2;
+  bool ok;
+};
+FootAxis footAxis(const double* s, const double* e, double tol) {
+  FootAxis a{s, {e[0] - s[0], e[1] - s[1], e[2] - s[2]}, 0.0, false};
+  a.l2 = a.d[0] * a.d[0] + a.d[1] * a.d[1] + a.d[2] * a.d[2];
+  a.ok = !(tol < 1.0e-6 || std::sqrt(a.l2) < tol);
+  return a;
+}
+
 // Foot parameter of q on segment s-e, clamped to [0, 1]: 0 inside, 1 clamped
 // to 0, 2 clamped to 1; -1 a segment shorter than tol or tol below 1e-6.
-int kvnCRCSub01(const double* s, const double* e, const double* q, double tol, double* t) {
-  double d[3], w[3];
-  for (int k = 0; k < 3; ++k) d[k] = e[k] - s[k], w[k] = q[k] - s[k];
-  const double l2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-  if (tol < 1.0e-6 || std::sqrt(l2) < tol) return -1;
-  const double u = (w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / l2;
+int kvnCRCSub01(const FootAxis& a, const double* q, double* t) {
+  if (!a.ok) return -1;
+  const double* d = a.d;
+  double w[3];
+  for (int k = 0; k < 3; ++k) w[k] = q[k] - a.s[k];
+  const double u = (w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / a.l2;
   if (u <= 0.0) return *t = 0.0, 1;
   if (u >= 1.0) return *t = 1.0, 2;
   *t = u;
@@ -99,7 +125,7 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
     }
   }
   NSkvnfScnRng* a = *ary;
-  const double dist = clp::Dist();
+  const FootAxis axis = footAxis(cyl.spntS, cyl.epntS, clp::Dist());
   // Every byte of a clip range is written once: the fields an empty range
   // would give it and those taken from the shape's range (the ends with
   // their padding, as the shape clip made them).
@@ -118,7 +144,7 @@ int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, in
     NSkvnfCLPtInf* ends[2] = {&r.clpStS, &r.clpEdS};
     for (int e = 0; e < 2; ++e) {
       double t = 0.0;
-      if (kvnCRCSub01(cyl.spntS, cyl.epntS, ends[e]->pntS, dist, &t) < 0) {
+      if (kvnCRCSub01(axis, ends[e]->pntS, &t) < 0) {
         *cnt += i;
         return e + 1;
       }
@@ -301,7 +327,7 @@ double paramOf(const Contacts& c, int k) {
 // The segment of the run that holds parameter par (the first of two that
 // meet there).
 int segmentAt(const Contacts& c, double par) {
-  int k = static_cast<int>(std::floor(par)) - static_cast<int>(c.par0) - 1;
+  int k = floorInt(par) - static_cast<int>(c.par0) - 1;
   k = k < 0 ? 0 : k > c.np - 2 ? c.np - 2 : k;
   while (k > 0 && paramOf(c, k) >= par) --k;
   while (k + 2 < c.np && paramOf(c, k + 1) < par) ++k;
@@ -399,17 +425,16 @@ void axisOffset(const Shape& sh, const double* q, double* d) {
 // the second test never binds (d . v >= 0); across a concave fold it keeps
 // the points whose contact lies on the other face, which the centre spacing
 // alone would count as cut.
-double excess(const Shape& sh, const double* c, const double* v, double dist) {
-  double d[3];
-  axisOffset(sh, c, d);
-  const double d2 = zqDot3(d, d);
+// The centre is given by its offset d from the axis (axisOffset) and d2,
+// the square of its length.
+double excess(const Shape& sh, const double* d, double d2, const double* v, double dist) {
   // The half-pitch pass looks for what two passes leave beyond the pitch's
   // allowance and TOLERANCE (slack): the contact T alone tells it, within
   // sqrt(r^2 + |v|^2) + slack of the axis. At a crease the nearest centre
   // may stand on the other face's sheet, a little above this one: near by
   // the centre spacing, it leaves the material here that its distance from
   // T tells.
-  if (sh.slack >= 0.0 && zqLen3(v) > 0.0) {
+  if (sh.slack >= 0.0 && zqDot3(v, v) > 0.0) {
     double t[3];
     for (int k = 0; k < 3; ++k) t[k] = d[k] - v[k];
     const double reach = std::sqrt(sh.r * sh.r + zqDot3(v, v)) + sh.slack;
@@ -424,8 +449,8 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
   // that lies a quarter of p or more behind the CL along its normal (across
   // a fold; a concave face the ball fits in bends by p^2 / 2 (R_face - R))
   // and by more than DISTANCE can move it out.
-  const double lim = std::fmax(0.5 * sh.p, 2.0 * dist) * zqLen3(v);
-  return extra < lim ? std::fmin(ex, 0.0) : ex;
+  const double lim = maxOf(0.5 * sh.p, 2.0 * dist) * zqLen3(v);
+  return extra < lim ? minOf(ex, 0.0) : ex;
 }
 
 // Squared distance of q from the shape's axis.
@@ -442,7 +467,7 @@ bool foldAt(const Contacts& c, const mch::PtRun& pts, int u, double dist) {
   double v0[3], v1[3];
   spanContact(c, u - 1, v0);
   spanContact(c, u, v1);
-  if (zqLen3(v0) <= 0.0 || zqLen3(v1) <= 0.0) return false;
+  if (zqDot3(v0, v0) <= 0.0 || zqDot3(v1, v1) <= 0.0) return false;
   return zqDist2(3, spanCentre(c, pts, u - 1), spanCentre(c, pts, u)) <= dist * dist &&
          zqDist2(3, v0, v1) > c.slack * c.slack;
 }
@@ -455,7 +480,8 @@ void keepSpan(const Contacts& c, const mch::PtRun& pts, double dist) {
     spanContact(c, u, c.spanV[u]);
     const double* q = spanCentre(c, pts, u);
     for (int a = 0; a < 3; ++a) c.spanT[u][a] = q[a] - c.spanV[u][a];
-    c.vSet[u] = !(zqLen3(c.spanV[u]) <= 0.0);
+    // Set when |v| > 0, told by |v|^2 without the root.
+    c.vSet[u] = !(zqDot3(c.spanV[u], c.spanV[u]) <= 0.0);
   }
   c.foldBefore[0] = false;
   for (int u = 1; u < n; ++u) {
@@ -499,7 +525,7 @@ const double* spanTail(const Contacts& c, const mch::PtRun& pts, int u, double* 
   spanContact(c, u, v);
   const double* q = spanCentre(c, pts, u);
   for (int a = 0; a < 3; ++a) t[a] = q[a] - v[a];
-  if (set != nullptr) *set = !(zqLen3(v) <= 0.0);
+  if (set != nullptr) *set = !(zqDot3(v, v) <= 0.0);
   return t;
 }
 
@@ -568,13 +594,19 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
 // How far the point of centre ctr and contact vector v at parameter par
 // lies outside what the shape covers, where the span holds a fold (near,
 // the CL's span point; < 0 none: excess alone).
+// The centre's offset d from the axis and its square d2 (axisOffset) are
+// found here unless given.
 double excessAcross(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int near,
                     double par, const double* ctr, const double* v, double dist,
-                    bool* byFold = nullptr) {
-  const double ex = excess(sh, ctr, v, dist);
+                    bool* byFold = nullptr, const double* dGiven = nullptr, double d2Given = 0.0) {
+  double dOwn[3];
+  if (dGiven == nullptr) axisOffset(sh, ctr, dOwn);
+  const double* d = dGiven != nullptr ? dGiven : dOwn;
+  const double d2 = dGiven != nullptr ? d2Given : zqDot3(d, d);
+  const double ex = excess(sh, d, d2, v, dist);
   if (byFold != nullptr) *byFold = false;
   if (sh.slack >= 0.0) return ex;
-  if (near < 0 || ex > 0.0 || axisDist2(sh, ctr) < 0.25 * sh.p * sh.p) return ex;
+  if (near < 0 || ex > 0.0 || d2 < 0.25 * sh.p * sh.p) return ex;
   // Across a fold the two balls must leave no more than two passes p
   // apart leave midway on a plane: g^2 <= R^2 + p^2 / 4, on a plane the
   // same as the centres' d^2 <= p^2. The first corner pass, which sweeps
@@ -586,7 +618,7 @@ double excessAcross(const Shape& sh, const Contacts& c, const mch::PtRun& pts, i
   // The centres' test clamps a point it counts as cut to 0; the fold's
   // figure then tells how far inside it lies.
   if (byFold != nullptr) *byFold = ex == 0.0 || m > ex;
-  return ex < 0.0 ? std::fmax(ex, m) : m;
+  return ex < 0.0 ? maxOf(ex, m) : m;
 }
 
 // One range end moved to parameter par of the run.
@@ -626,11 +658,20 @@ void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, cons
   // Samples: the range's start, the run's points strictly inside, its end.
   const int ns = k1 - k0 + 2;
   auto sample = [&](int i, double* par, bool* byFold = nullptr) {
-    double v[3];
     *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
-    runAt(c, pts, *par, nullptr, v);
     const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts.at(k0 + i - 1);
-    return excessAcross(sh, c, pts, near, *par, at, v, dist, byFold);
+    double d[3];
+    axisOffset(sh, at, d);
+    const double d2 = zqDot3(d, d);
+    // A centre within p / 2 of the axis is covered whatever its contact
+    // (see excess) and no fold is asked about: its contact is not found.
+    if (sh.slack < 0.0 && d2 < 0.25 * sh.p * sh.p) {
+      if (byFold != nullptr) *byFold = false;
+      return d2 - sh.r * sh.r;
+    }
+    double v[3];
+    runAt(c, pts, *par, nullptr, v);
+    return excessAcross(sh, c, pts, near, *par, at, v, dist, byFold, d, d2);
   };
   // Where the run leaves (or enters) the cover between two samples, at
   // parameters p0 and p1 with figures e0 and e1: interpolated; where a
@@ -806,8 +847,8 @@ bool makeBands(clp::SegBands* b, const NSplbfEltPPts* elt, int ax, double rad, d
       if (shortSeg(elt, j, dist)) continue;
       const double a = elt->pntsSP[j].cpntA[ax], c = elt->pntsSP[j + 1].cpntA[ax];
       const double slack = slackOf(a, c) + 1.0e-9 * lim;
-      lo[m] = std::fmin(a, c) - lim - slack;
-      hi[m] = std::fmax(a, c) + lim + slack;
+      lo[m] = minOf(a, c) - lim - slack;
+      hi[m] = maxOf(a, c) + lim + slack;
       id[m++] = j;
     }
     ok = clp::IvsMake(&b->axis[ax], m, lo, hi, id) == 0;
@@ -848,8 +889,8 @@ double posPad(double rad, bool* usable) {
 void alongBounds(const NSplbfEltPPts* elt, int j, int along, double R, double pad, double* lo,
                  double* hi) {
   const double a = elt->pntsSP[j].cpntA[along], b = elt->pntsSP[j + 1].cpntA[along];
-  *lo = std::fmin(a, b) - R - pad - slackOf(a, b);
-  *hi = std::fmax(a, b) + R + pad + slackOf(a, b);
+  *lo = minOf(a, b) - R - pad - slackOf(a, b);
+  *hi = maxOf(a, b) + R + pad + slackOf(a, b);
 }
 
 // The lines of a family fit the segments by line when they all have one
@@ -891,7 +932,7 @@ bool pairsOf(const clp::LineSegs& f, const NSplbfEltPPts* elt, int j, int ax, do
   const double a = elt->pntsSP[j].cpntA[ax], c = elt->pntsSP[j + 1].cpntA[ax];
   const double lim = 1.5 * rad;
   const double slack = slackOf(a, c) + 1.0e-9 * lim;
-  const double lo = std::fmin(a, c) - lim - slack, hi = std::fmax(a, c) + lim + slack;
+  const double lo = minOf(a, c) - lim - slack, hi = maxOf(a, c) + lim + slack;
   if (lo != lo || hi != hi) return false;
   int r = 0, top = f.num;
   while (r < top) {  // the first line at or above lo
@@ -1189,7 +1230,7 @@ int candidatesOf(Call* c, const double* b) {
     bool meets = true;
     for (int k = 0; k < 3 && meets; ++k) {
       const double room = c->R + c->pad + slackOf(s[k], e[k]);
-      meets = b[3 + k] >= std::fmin(s[k], e[k]) - room && b[k] <= std::fmax(s[k], e[k]) + room;
+      meets = b[3 + k] >= minOf(s[k], e[k]) - room && b[k] <= maxOf(s[k], e[k]) + room;
     }
     if (meets) c->cand[m++] = j;
   }
@@ -1210,11 +1251,58 @@ void endCall(Call* c) {
   clp::IvsFree(&c->alongSet);
 }
 
+// The ranges the end sphere of a segment found in a side's run, kept for
+// the next segment, whose start sphere is the same (its centre the same CL
+// point, its radius the same): that clip is not made again. Kept only
+// where nothing traces the sphere clip.
+struct SphereKept {
+  const double* at = nullptr;  // the sphere's centre; null: nothing kept
+  int m = 0;
+  clp::Scratch* store = nullptr;  // where the m ranges lie
+};
+
+// Whether the sphere clip and its callees write no trace.
+bool sphereClipQuiet() {
+  return BdgTraceQuiet(78027) && BdgTraceQuiet(78048) && BdgTraceQuiet(BDG_ID_kvnSetScnBD) &&
+         BdgTraceQuiet(BDG_ID_kvnExpScnRng) && BdgTraceQuiet(BDG_ID_kvnCalDist) &&
+         BdgTraceQuiet(BDG_ID_kvnCSCSub06);
+}
+
+// The sphere clip of shape sh (1 at the start S, 2 at the end E) of a
+// segment into room, or the ranges kept from the segment before: the end
+// sphere's ranges are kept for the next. The status of the clip.
+int sphereClip(const mch::PtRun& pts, int blk, const NSkvnfSphFig* sph, int sh,
+               const double* centre, const clp::RunOrder& order, clp::Scratch* room,
+               SphereKept* keep, int* m, NSkvnfScnRng** found) {
+  constexpr std::int64_t kSize = sizeof(NSkvnfScnRng);
+  if (keep != nullptr && sh == 1 && keep->at == centre) {
+    *m = keep->m;
+    *found = nullptr;
+    if (*m == 0) return 0;
+    void* got = clp::ScratchRoom(room, *m * kSize);
+    if (got == nullptr)
+      return clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
+    std::memcpy(got, keep->store->p, *m * kSize);
+    *found = static_cast<NSkvnfScnRng*>(got);
+    return 0;
+  }
+  const int rc = clp::ClpScnCS(pts, blk, NSkvncSphKind, nullptr, sph, m, found, order, room);
+  if (keep == nullptr || sh != 2) return rc;
+  keep->at = nullptr;
+  if (rc != 0) return rc;
+  void* kept = *m > 0 ? clp::ScratchRoom(keep->store, *m * kSize) : nullptr;
+  if (*m > 0 && kept == nullptr) return rc;
+  if (*m > 0) std::memcpy(kept, *found, *m * kSize);
+  keep->at = centre;
+  keep->m = *m;
+  return rc;
+}
+
 // The three shapes of segment j (S-E) against the np points of range i:
 // the crossing type picks them, and what each finds is appended. 0, or
 // the call's failure status.
 int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& pts,
-                  const Contacts& con, const clp::RunOrder& order) {
+                  const Contacts& con, const clp::RunOrder& order, SphereKept* keep) {
   static const char me[] = "NSkvnClpRngCL";
   const double* s = c->elt->pntsSP[j].cpntA;
   const double* e = c->elt->pntsSP[j + 1].cpntA;
@@ -1254,8 +1342,8 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, const mch::PtRun& 
     NSkvnfScnRng* found = nullptr;
     const int rc = sh == 0 ? clp::ClpScnCS(pts, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found,
                                            order, room)
-                           : clp::ClpScnCS(pts, c->blk, NSkvncSphKind, nullptr, &sph[sh - 1], &m,
-                                           &found, order, room);
+                           : sphereClip(pts, c->blk, &sph[sh - 1], sh, sh == 1 ? s : e, order,
+                                        room, room != nullptr ? keep : nullptr, &m, &found);
     Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad, s, e};
     shapeAxis(&shape);
     if (NSkvnxClipStatus == -40 && NSkvnxPrmSet.calCndSP != nullptr)
@@ -1285,8 +1373,8 @@ void applyBox(NSkvnfUnCutRng* scn, int i, const double* b) {
   NSkvnfScnRng& ri = scn->rngSP[i];
   for (int k = 0; k < 6; ++k) ri.boxA[k] = b[k];
   for (int k = 0; k < 3; ++k) {
-    scn->boxA[k] = std::fmin(scn->boxA[k], b[k]);
-    scn->boxA[3 + k] = std::fmax(scn->boxA[3 + k], b[3 + k]);
+    scn->boxA[k] = minOf(scn->boxA[k], b[k]);
+    scn->boxA[3 + k] = maxOf(scn->boxA[3 + k], b[3 + k]);
   }
 }
 
@@ -1295,8 +1383,8 @@ void boxOfPoints(int np, const Pnt* pts, double* b) {
   for (int k = 0; k < 3; ++k) b[k] = 1.0e9, b[3 + k] = -1.0e9;
   for (int p = 0; p < np; ++p) {
     for (int k = 0; k < 3; ++k) {
-      b[k] = std::fmin(b[k], pts[p][k]);
-      b[3 + k] = std::fmax(b[3 + k], pts[p][k]);
+      b[k] = minOf(b[k], pts[p][k]);
+      b[3 + k] = maxOf(b[3 + k], pts[p][k]);
     }
   }
 }
@@ -1399,6 +1487,9 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
     count = c->byPos ? candidatesOf(c, box) : c->reach.count;
   }
   const int* list = c->byPos ? c->cand : c->reach.segs;
+  SphereKept kept;
+  kept.store = c->bands != nullptr ? &c->bands->work[9] : nullptr;
+  SphereKept* keep = kept.store != nullptr && !c->dbg && sphereClipQuiet() ? &kept : nullptr;
   int st = 0;
   for (int q = 0; q < count && st == 0; ++q) {
     const int j = list != nullptr ? list[q] : q;
@@ -1407,7 +1498,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
       st = -10;
     } else if (crs == 1) {
-      st = clipBySegment(c, i, jR, j, clipVal, run, con, order);
+      st = clipBySegment(c, i, jR, j, clipVal, run, con, order, keep);
     }
   }
   if (pts != nullptr) BmFreeArea(pts);
