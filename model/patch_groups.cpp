@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "model/nsglb.h"
 #include "model/patch_internal.h"
 
@@ -70,18 +71,19 @@ struct Range {
   double lo, hi;
 };
 
-// Puts the patches of r whose key is at least mid in front of the others,
-// exchanging whole records; the index of the first of the others.
-template <class Key>
-std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
+// Puts the entries of r whose key is at least mid in front of the others,
+// exchanging whole entries; the index of the first of the others. The
+// sequence seq gives key(i) and swap(i, j).
+template <class Seq>
+std::int32_t Split(Seq& seq, const Range& r, double mid) {
   std::int32_t i = r.first, j = r.last;
   while (i <= j) {
-    if (key(pa[i]) >= mid) {
+    if (seq.key(i) >= mid) {
       ++i;
-    } else if (key(pa[j]) < mid) {
+    } else if (seq.key(j) < mid) {
       --j;
     } else {
-      std::swap(pa[i], pa[j]);
+      seq.swap(i, j);
       ++i;
       --j;
     }
@@ -95,10 +97,10 @@ std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
 constexpr int kStack = 2200;
 
 // Orders the run r by key, larger keys first, splitting ranges of at least
-// minRun patches at the middle of their interval; a range of two is put in
+// minRun entries at the middle of their interval; a range of two is put in
 // order directly when pairs is set.
-template <class Key>
-void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
+template <class Seq>
+void Order(Seq& seq, Range r, std::int32_t minRun, bool pairs) {
   Range stack[kStack];
   int top = 0;
   stack[top++] = r;
@@ -106,7 +108,7 @@ void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
     const Range c = stack[--top];
     const std::int32_t n = c.last - c.first + 1;
     if (pairs && n == 2) {
-      if (key(pa[c.last]) > key(pa[c.first])) std::swap(pa[c.first], pa[c.last]);
+      if (seq.key(c.last) > seq.key(c.first)) seq.swap(c.first, c.last);
       continue;
     }
     if (n < minRun || n < 2 || c.hi - c.lo < 1e-6) continue;
@@ -117,9 +119,69 @@ void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
     // did not shrink would come back for ever).
     double mid = (c.lo + c.hi) / 2.0;
     if (!(mid > c.lo)) mid = c.hi;
-    const std::int32_t b = Split(pa, c, mid, key);
+    const std::int32_t b = Split(seq, c, mid);
     if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
     if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
+  }
+}
+
+// The patches themselves as the sequence, keyed by box entry k.
+struct Records {
+  HdPatch2* pa;
+  int k;
+  double key(std::int32_t i) const { return pa[i].boxP[k]; }
+  void swap(std::int32_t i, std::int32_t j) { std::swap(pa[i], pa[j]); }
+};
+
+// A patch's key beside its number: the orders move these small entries in
+// the very steps they would move the patches, and the patches are put in
+// their places once at the end.
+struct Entry {
+  double key;
+  std::int32_t p;
+};
+
+struct Entries {
+  Entry* e;
+  double key(std::int32_t i) const { return e[i].key; }
+  void swap(std::int32_t i, std::int32_t j) { std::swap(e[i], e[j]); }
+};
+
+// Moves the patches so that slot i holds the one that was in slot e[i].p
+// (a permutation), cycle by cycle; e[i].p is spent (set to i).
+void Permute(HdPatch2* pa, Entry* e, std::int32_t np) {
+  for (std::int32_t i = 0; i < np; ++i) {
+    if (e[i].p == i) continue;
+    const HdPatch2 first = pa[i];
+    std::int32_t j = i;
+    for (;;) {
+      const std::int32_t from = e[j].p;
+      e[j].p = j;
+      if (from == i) {
+        pa[j] = first;
+        break;
+      }
+      pa[j] = pa[from];
+      j = from;
+    }
+  }
+}
+
+// The plan order along axis ax, then the height order within each group.
+template <class Seq, class Rekey>
+void SortGroups(Seq& seq, const HdPatch2* pa, std::int32_t np, int ax, const double* box, Rekey rekey) {
+  if (np > NSGLB_PHGRP) Order(seq, Range{0, np - 1, box[2 * ax], box[2 * ax + 1]}, 30, false);
+  rekey();
+  for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
+    const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (std::int32_t i = g; i <= last; ++i) {
+      const HdPatch2& p = seq.at(pa, i);
+      if (p.setflg == 0) continue;
+      lo = Lo(lo, p.boxP[4]);
+      hi = Hi(hi, p.boxP[5]);
+    }
+    Order(seq, Range{g, last, lo, hi}, 1, true);
   }
 }
 
@@ -166,21 +228,27 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
     }
   }
   if (mode != 2 || np <= 0) return 0;
-  if (np > NSGLB_PHGRP) {
-    const int ax = ph->box[1] - ph->box[0] > ph->box[3] - ph->box[2] ? 0 : 1;
-    Order(pa, Range{0, np - 1, ph->box[2 * ax], ph->box[2 * ax + 1]}, 30, false,
-          [ax](const HdPatch2& p) { return p.boxP[2 * ax + 1]; });
+  const int ax = ph->box[1] - ph->box[0] > ph->box[3] - ph->box[2] ? 0 : 1;
+  BmArray<Entry> ent(BDG_ID_NSglbPhSrtFac);
+  if (ent.SetSize(np)) {
+    for (std::int32_t i = 0; i < np; ++i) ent[i] = Entry{pa[i].boxP[2 * ax + 1], i};
+    struct : Entries {
+      const HdPatch2& at(const HdPatch2* q, std::int32_t i) const { return q[e[i].p]; }
+    } seq;
+    seq.e = ent.data();
+    SortGroups(seq, pa, np, ax, ph->box, [&] {
+      for (std::int32_t i = 0; i < np; ++i) ent[i].key = pa[ent[i].p].boxP[5];
+    });
+    Permute(pa, ent.data(), np);
+    return 0;
   }
-  for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
-    const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
-    double lo = DBL_MAX, hi = -DBL_MAX;
-    for (std::int32_t i = g; i <= last; ++i) {
-      if (pa[i].setflg == 0) continue;
-      lo = Lo(lo, pa[i].boxP[4]);
-      hi = Hi(hi, pa[i].boxP[5]);
-    }
-    Order(pa, Range{g, last, lo, hi}, 1, true, [](const HdPatch2& p) { return p.boxP[5]; });
-  }
+  // Without room for the entries the patches are moved themselves.
+  struct : Records {
+    const HdPatch2& at(const HdPatch2* q, std::int32_t i) const { return q[i]; }
+  } seq;
+  seq.pa = pa;
+  seq.k = 2 * ax + 1;
+  SortGroups(seq, pa, np, ax, ph->box, [&] { seq.k = 5; });
   return 0;
 }
 

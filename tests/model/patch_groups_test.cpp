@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/bm.h"
 #include "model/nsglb.h"
 #include "tests/model/patch_test_mesh.h"
 
@@ -188,6 +189,49 @@ TEST_F(PatchGroups, EqualPlanSidesOrderAlongY) {
   std::vector<double> s = y;
   std::sort(s.begin(), s.end());
   EXPECT_LE(y[323], s[28]);
+}
+
+// The order moves small key entries and puts the patches in place once; the
+// patches must end where moving the records themselves leaves them (the
+// road taken when the entries' area cannot be had). Many equal keys, plan
+// places shuffled, several groups, and one patch left invalid.
+TEST_F(PatchGroups, EntryOrderPutsPatchesWhereRecordOrderPutsThem) {
+  struct Case {
+    const char* name;
+    int n;
+    bool alongY;
+  };
+  for (const Case& c : {Case{"one group", 250, false}, Case{"groups along x", 1201, false},
+                        Case{"groups along y", 977, true}, Case{"full chunk", NSGLB_PCHMAX, false}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<HdPatch2> ps;
+    for (int i = 0; i < c.n; ++i) {
+      const double at = (i * 7919) % 61;    // few plan places, each many times
+      const double z = (i * 104729) % 17 * 0.25;  // few heights
+      HdPatch2 p = c.alongY ? Tri((i % 3) * 0.5, at, z) : Tri(at, (i % 3) * 0.5, z);
+      p.facno = i + 1;
+      if (i == c.n / 3) p.setflg = 0;
+      ps.push_back(p);
+    }
+    std::vector<std::int32_t> byEntries, byRecords;
+    for (bool refuse : {false, true}) {
+      ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+      Use(ps);
+      ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph_), 0);  // boxes first: the order asks for no other area
+      if (refuse) BmFailNth(1);
+      const int st = NSglbPhSrtFac(2, 0.0, 0.0, &ph_);
+      const bool fired = refuse && BmFailFired();
+      BmFailNth(0);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(fired, refuse);
+      std::vector<std::int32_t>& got = refuse ? byRecords : byEntries;
+      for (int i = 0; i < c.n; ++i) got.push_back(pch_[static_cast<std::size_t>(i)].facno);
+    }
+    EXPECT_EQ(byEntries, byRecords);
+    std::vector<std::int32_t> all = byEntries;
+    std::sort(all.begin(), all.end());
+    for (int i = 0; i < c.n; ++i) ASSERT_EQ(all[static_cast<std::size_t>(i)], i + 1);
+  }
 }
 
 TEST_F(PatchGroups, GroupsCarryUnionBoxesMeanNormalsAndTopPlanes) {
