@@ -241,3 +241,166 @@ void NSglbUnpPh2(const void* sdat, void* block) {
     }
   }
 }
+
+void NSglbPh2PutBeg(const Plyhedron2* ph, NSglbfPh2Put* w) {
+  w->ph = ph;
+  w->pos = 0;
+  w->nextOut = kPh2S + std::int64_t{kPchS} * ph->numpatch;
+  w->rec = -1;
+  w->op = 0;
+  w->opUsed = 0;
+}
+
+void NSglbPh2Put(NSglbfPh2Put* w, unsigned char* to, std::int64_t n) {
+  static_assert(sizeof w->buf == kPchS && kPh2S <= kPchS, "the record room");
+  const Plyhedron2* ph = w->ph;
+  const std::int64_t recEnd = kPh2S + std::int64_t{kPchS} * ph->numpatch;
+  while (n > 0) {
+    const unsigned char* from = nullptr;
+    std::int64_t k = 0;
+    if (w->pos < kPh2S) {
+      if (w->pos == 0) {
+        Enc(kPh2F, ph, w->buf);
+        if (ph->numpatch > 0) Slot(w->buf, 4, kPh2S);
+      }
+      from = w->buf + w->pos;
+      k = kPh2S - w->pos;
+    } else if (w->pos < recEnd) {
+      const auto i = static_cast<std::int32_t>((w->pos - kPh2S) / kPchS);
+      const std::int64_t off = (w->pos - kPh2S) % kPchS;
+      if (i != w->rec) {  // records come in order: i is the one after
+        const HdPatch2& p = ph->patchA[i];
+        Enc(kPchF, &p, w->buf);
+        if (p.numout > 0) {
+          Slot(w->buf, 132, w->nextOut);
+          w->nextOut += std::int64_t{kOutS} * p.numout;
+        }
+        w->rec = i;
+      }
+      from = w->buf + off;
+      k = kPchS - off;
+    } else {
+      while (w->op < ph->numpatch && (ph->patchA[w->op].numout <= 0 ||
+                                      w->opUsed == std::int64_t{kOutS} * ph->patchA[w->op].numout)) {
+        ++w->op;
+        w->opUsed = 0;
+      }
+      if (w->op >= ph->numpatch) {  // past the form: nothing more to give
+        std::memset(to, 0, static_cast<std::size_t>(n));
+        return;
+      }
+      const HdPatch2& p = ph->patchA[w->op];
+      from = reinterpret_cast<const unsigned char*>(p.outA) + w->opUsed;
+      k = std::int64_t{kOutS} * p.numout - w->opUsed;
+      w->opUsed += k < n ? k : n;
+    }
+    if (k > n) k = n;
+    std::memcpy(to, from, static_cast<std::size_t>(k));
+    to += k;
+    n -= k;
+    w->pos += k;
+  }
+}
+
+int NSglbPh2GetSiz(const void* hdr, std::int32_t size, std::int32_t* nsizeP) {
+  const auto* s = static_cast<const unsigned char*>(hdr);
+  if (size < kPh2S) return -1;
+  const std::int32_t np = Get32(s, 0);
+  if (np < 0 || kPh2S + std::int64_t{kPchS} * np > size) return -1;
+  const std::int64_t rest = size - (kPh2S + std::int64_t{kPchS} * np);
+  if (rest % kOutS != 0) return -1;
+  const std::int64_t nsize = static_cast<std::int64_t>(sizeof(Plyhedron2)) +
+                             static_cast<std::int64_t>(sizeof(HdPatch2)) * np +
+                             static_cast<std::int64_t>(sizeof(bplySP)) * (rest / kOutS);
+  if (nsize > kLim) return -1;
+  *nsizeP = static_cast<std::int32_t>(nsize);
+  return 0;
+}
+
+void NSglbPh2GetBeg(std::int32_t size, void* block, NSglbfPh2Get* r) {
+  r->ph = static_cast<Plyhedron2*>(block);
+  r->pch = reinterpret_cast<HdPatch2*>(r->ph + 1);
+  r->size = size;
+  r->pos = 0;
+  r->np = 0;
+  r->recEnd = kPh2S;
+  r->outsLeft = 0;
+  r->nextOut = nullptr;
+  r->bad = false;
+}
+
+namespace {
+
+// The header or record whose bytes end in from (the record's own bytes).
+void GetRecord(NSglbfPh2Get* r, const unsigned char* rec) {
+  if (r->pos < kPh2S) {
+    Plyhedron2* ph = r->ph;
+    r->np = Get32(rec, 0);
+    if (r->np < 0 || kPh2S + std::int64_t{kPchS} * r->np > r->size ||
+        (r->size - kPh2S - std::int64_t{kPchS} * r->np) % kOutS != 0) {
+      r->bad = true;  // taken no further
+      r->np = 0;
+      r->pos = r->size;
+      return;
+    }
+    std::memset(ph, 0, sizeof *ph);
+    Dec(kPh2F, rec, ph);
+    ph->patchA = r->np > 0 ? r->pch : nullptr;
+    r->recEnd = kPh2S + std::int64_t{kPchS} * r->np;
+    r->outsLeft = (r->size - r->recEnd) / kOutS;
+    r->nextOut = reinterpret_cast<bplySP*>(r->pch + r->np);
+    return;
+  }
+  HdPatch2& p = r->pch[(r->pos - kPh2S) / kPchS];
+  std::memset(&p, 0, sizeof p);
+  Dec(kPchF, rec, &p);
+  if (p.numout < 0 || p.numout > r->outsLeft) {
+    r->bad = true;
+    p.numout = 0;
+  }
+  if (p.numout > 0) {
+    p.outA = r->nextOut;
+    r->nextOut += p.numout;
+    r->outsLeft -= p.numout;
+  }
+}
+
+}  // namespace
+
+void NSglbPh2Get(NSglbfPh2Get* r, const unsigned char* from, std::int64_t n) {
+  while (n > 0 && r->pos < r->size) {
+    if (r->pos >= r->recEnd) {  // the outlines, in their order
+      const std::int64_t k = n < r->size - r->pos ? n : r->size - r->pos;
+      std::memcpy(reinterpret_cast<unsigned char*>(r->pch + r->np) + (r->pos - r->recEnd), from,
+                  static_cast<std::size_t>(k));
+      r->pos += k;
+      from += k;
+      n -= k;
+      continue;
+    }
+    const std::int64_t start = r->pos < kPh2S ? 0 : kPh2S + (r->pos - kPh2S) / kPchS * kPchS;
+    const std::int64_t len = r->pos < kPh2S ? kPh2S : kPchS;
+    const std::int64_t off = r->pos - start;
+    const std::int64_t k = n < len - off ? n : len - off;
+    const unsigned char* rec = nullptr;
+    if (off == 0 && k == len) {
+      rec = from;  // whole in this piece
+    } else {
+      std::memcpy(r->buf + off, from, static_cast<std::size_t>(k));
+      if (off + k == len) rec = r->buf;
+    }
+    if (rec != nullptr) {
+      r->pos = start;  // the record is placed by where it starts
+      GetRecord(r, rec);
+      if (!r->bad || r->pos != r->size) r->pos = start + len;
+    } else {
+      r->pos += k;
+    }
+    from += k;
+    n -= k;
+  }
+}
+
+int NSglbPh2GetEnd(const NSglbfPh2Get* r) {
+  return r->bad || r->pos != r->size || r->outsLeft != 0 ? -1 : 0;
+}
