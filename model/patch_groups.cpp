@@ -211,6 +211,16 @@ double Lowest(const HdPatch2* pa, std::int32_t first, std::int32_t n, const doub
 
 void NSglbPhBox(const HdPatch2& p, double margin, double* box) { PatchBox(p, margin, box); }
 
+void NSglbPhBoxIn(Plyhedron2* ph, double* room) {
+  EmptyBox(ph->box);
+  for (std::int32_t i = 0; i < ph->numpatch; ++i) {
+    double* b = room + 6 * std::int64_t{i};
+    PatchBox(ph->patchA[i], 0.0, b);
+    ph->patchA[i].boxP = b;
+    TakeBox(ph->box, b);
+  }
+}
+
 int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   BDG_TRACE(BDG_ID_NSglbPhSrtFac, "NSglbPhSrtFac");
   if (bdg_trc.snapping()) BdgSnpLinF(" numpatch = <%d>", ph->numpatch);

@@ -13,6 +13,7 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
 #include "tests/model/patch_test_mesh.h"
 
 namespace {
@@ -92,6 +93,27 @@ TEST_F(PatchGroups, BoxesHoldTheirPatchesAndTheMarginWidensOutlinesOnly) {
   ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 5.0, &ph_), 0);
   EXPECT_EQ(pch_[0].boxP == b0 || pch_[1].boxP == b0, true);
   EXPECT_DOUBLE_EQ(b1[0], w1[0]);
+}
+
+// Boxes made into a caller's room are the boxes and header box the sort
+// makes in the arena (margin 0), bit for bit, outlined patches included.
+TEST_F(PatchGroups, BoxesInRoomAreTheSortsBoxes) {
+  std::vector<bplySP> out = {{0.25, 0.25}, {0.5, 0.25}, {0.25, 0.5}};
+  std::vector<HdPatch2> ps = {Tri(0, 0, 0, 2, 1), Tri(5, -1, 3, 1), Tri(-0.0, 7, -2, 0.5, -3), Tri(1e9, 3, 1, 1e-3)};
+  ps[1].numout = 3;
+  ps[1].outA = out.data();
+  Use(ps);
+  ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph_), 0);
+  std::vector<HdPatch2> sorted(pch_.begin(), pch_.begin() + 4);
+  const Plyhedron2 byArena = ph_;
+  Use(ps);
+  std::vector<double> room(6 * ps.size());
+  NSglbPhBoxIn(&ph_, room.data());
+  EXPECT_EQ(std::memcmp(ph_.box, byArena.box, sizeof ph_.box), 0);
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    EXPECT_EQ(pch_[i].boxP, room.data() + 6 * i) << i;
+    EXPECT_EQ(std::memcmp(pch_[i].boxP, sorted[i].boxP, 6 * sizeof(double)), 0) << i;
+  }
 }
 
 // Patches spread along one plan axis with distinct heights.
