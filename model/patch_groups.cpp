@@ -65,10 +65,13 @@ void PatchBox(const HdPatch2& p, double margin, double* b) {
   TakeIn(b, p.pnt3);
 }
 
-// A run of patches [first, last] with a value interval [lo, hi].
+// A run of patches [first, last] with a value interval [lo, hi], and
+// bounds [kmin, kmax] of its keys where the sequence knows them (else the
+// infinities).
 struct Range {
   std::int32_t first, last;
   double lo, hi;
+  double kmin, kmax;
 };
 
 // Puts the entries of r whose key is at least mid in front of the others,
@@ -119,9 +122,19 @@ void Order(Seq& seq, Range r, std::int32_t minRun, bool pairs) {
     // did not shrink would come back for ever).
     double mid = (c.lo + c.hi) / 2.0;
     if (!(mid > c.lo)) mid = c.hi;
-    const std::int32_t b = Split(seq, c, mid);
-    if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
-    if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
+    // A run whose keys all lie on one side of mid stays as it is (Split
+    // exchanges nothing there): only its interval narrows.
+    double bound[4] = {c.kmin, c.kmax, c.kmin, c.kmax};  // keys at mid or above, below
+    std::int32_t b = 0;
+    if (c.kmin >= mid) {
+      b = c.last + 1;
+    } else if (c.kmax < mid) {
+      b = c.first;
+    } else {
+      b = seq.split(c, mid, bound);
+    }
+    if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid, bound[2], bound[3]};
+    if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi, bound[0], bound[1]};
   }
 }
 
@@ -131,6 +144,15 @@ struct Records {
   int k;
   double key(std::int32_t i) const { return pa[i].boxP[k]; }
   void swap(std::int32_t i, std::int32_t j) { std::swap(pa[i], pa[j]); }
+  // Key bounds unknown.
+  std::int32_t split(const Range& r, double mid, double* bound) {
+    for (int q = 0; q < 4; ++q) bound[q] = q % 2 == 0 ? -HUGE_VAL : HUGE_VAL;
+    return Split(*this, r, mid);
+  }
+  void extremes(Range* r) const {
+    r->kmin = -HUGE_VAL;
+    r->kmax = HUGE_VAL;
+  }
 };
 
 // A patch's key beside its number: the orders move these small entries in
@@ -143,8 +165,49 @@ struct Entry {
 
 struct Entries {
   Entry* e;
+  bool numbers = true;  // no key is NaN: the key bounds are kept
   double key(std::int32_t i) const { return e[i].key; }
   void swap(std::int32_t i, std::int32_t j) { std::swap(e[i], e[j]); }
+  // Split's own steps, noting the bounds of the keys at mid or above
+  // (bound[0], bound[1]) and below (bound[2], bound[3]).
+  std::int32_t split(const Range& r, double mid, double* bound) {
+    double b[4] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+    auto note = [&b](int side, double v) {
+      b[side] = v < b[side] ? v : b[side];
+      b[side + 1] = v > b[side + 1] ? v : b[side + 1];
+    };
+    std::int32_t i = r.first, j = r.last;
+    while (i <= j) {
+      const double a = e[i].key;
+      if (a >= mid) {
+        note(0, a);
+        ++i;
+        continue;
+      }
+      const double z = e[j].key;
+      if (z < mid) {
+        note(2, z);
+        --j;
+      } else {
+        note(2, a);
+        note(0, z);
+        swap(i, j);
+        ++i;
+        --j;
+      }
+    }
+    for (int q = 0; q < 4; ++q) bound[q] = numbers ? b[q] : q % 2 == 0 ? -HUGE_VAL : HUGE_VAL;
+    return i;
+  }
+  void extremes(Range* r) const {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (std::int32_t i = r->first; i <= r->last; ++i) {
+      lo = e[i].key < lo ? e[i].key : lo;
+      hi = e[i].key > hi ? e[i].key : hi;
+    }
+    r->kmin = numbers ? lo : -HUGE_VAL;
+    r->kmax = numbers ? hi : HUGE_VAL;
+  }
 };
 
 // Moves the patches so that slot i holds the one that was in slot e[i].p
@@ -170,7 +233,11 @@ void Permute(HdPatch2* pa, Entry* e, std::int32_t np) {
 // The plan order along axis ax, then the height order within each group.
 template <class Seq, class Rekey>
 void SortGroups(Seq& seq, const HdPatch2* pa, std::int32_t np, int ax, const double* box, Rekey rekey) {
-  if (np > NSGLB_PHGRP) Order(seq, Range{0, np - 1, box[2 * ax], box[2 * ax + 1]}, 30, false);
+  if (np > NSGLB_PHGRP) {
+    Range all{0, np - 1, box[2 * ax], box[2 * ax + 1], 0.0, 0.0};
+    seq.extremes(&all);
+    Order(seq, all, 30, false);
+  }
   rekey();
   for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
     const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
@@ -181,7 +248,9 @@ void SortGroups(Seq& seq, const HdPatch2* pa, std::int32_t np, int ax, const dou
       lo = Lo(lo, p.boxP[4]);
       hi = Hi(hi, p.boxP[5]);
     }
-    Order(seq, Range{g, last, lo, hi}, 1, true);
+    Range run{g, last, lo, hi, 0.0, 0.0};
+    seq.extremes(&run);
+    Order(seq, run, 1, true);
   }
 }
 
@@ -242,10 +311,13 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   BmArray<Entry> ent(BDG_ID_NSglbPhSrtFac);
   if (ent.SetSize(np)) {
     for (std::int32_t i = 0; i < np; ++i) ent[i] = Entry{pa[i].boxP[2 * ax + 1], i};
+    bool numbers = true;  // the plan and height keys
+    for (std::int32_t i = 0; i < np; ++i) numbers = numbers && !std::isnan(pa[i].boxP[2 * ax + 1]) && !std::isnan(pa[i].boxP[5]);
     struct : Entries {
       const HdPatch2& at(const HdPatch2* q, std::int32_t i) const { return q[e[i].p]; }
     } seq;
     seq.e = ent.data();
+    seq.numbers = numbers;
     SortGroups(seq, pa, np, ax, ph->box, [&] {
       for (std::int32_t i = 0; i < np; ++i) ent[i].key = pa[ent[i].p].boxP[5];
     });

@@ -222,14 +222,17 @@ TEST_F(PatchGroups, EntryOrderPutsPatchesWhereRecordOrderPutsThem) {
     const char* name;
     int n;
     bool alongY;
+    double base = 0.0;  // plan places and heights from here
+    double step = 1.0;  // between plan places (a quarter of it between heights)
   };
   for (const Case& c : {Case{"one group", 250, false}, Case{"groups along x", 1201, false},
-                        Case{"groups along y", 977, true}, Case{"full chunk", NSGLB_PCHMAX, false}}) {
+                        Case{"groups along y", 977, true}, Case{"full chunk", NSGLB_PCHMAX, false},
+                        Case{"far out, places a few doubles apart", 2000, false, 1e12, 1.3e-4}}) {
     SCOPED_TRACE(c.name);
     std::vector<HdPatch2> ps;
     for (int i = 0; i < c.n; ++i) {
-      const double at = (i * 7919) % 61;    // few plan places, each many times
-      const double z = (i * 104729) % 17 * 0.25;  // few heights
+      const double at = c.base + (i * 7919) % 61 * c.step;  // few plan places, each many times
+      const double z = c.base + (i * 104729) % 17 * 0.25 * c.step;  // few heights
       HdPatch2 p = c.alongY ? Tri((i % 3) * 0.5, at, z) : Tri(at, (i % 3) * 0.5, z);
       p.facno = i + 1;
       if (i == c.n / 3) p.setflg = 0;
