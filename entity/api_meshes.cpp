@@ -12,6 +12,7 @@
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
 #include "model/nsglb.h"
+#include "model/stored_parts.h"
 
 namespace {
 

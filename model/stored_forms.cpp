@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/nsglb.h"
+#include "model/stored_parts.h"
 
 namespace {
 
