@@ -12,6 +12,7 @@
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
 #include "model/nsglb.h"
+#include "model/stored_parts.h"
 
 namespace {
 
@@ -75,23 +76,32 @@ int PlyEnter(bool snap, std::int32_t entid, Slot* s) {
   return CrvType(s->e->type) ? 0 : NSatrEnd(snap, -2);
 }
 
-// Stores the pieces of a block of size bytes in the chain of the slot's
-// model and records it with form setflg. 0; -999 after the failing step
-// (11 the first room, 12 a later one) is snapped.
-int Park(bool snap, const Slot& s, std::int32_t setflg, const NSapiPiece* pc, int npc,
-         std::int32_t size) {
+// Stores a block of size bytes in the chain of the slot's model, written by
+// write(fd, &page, &adr, &rtnv, &later) (0 or -1 as NSapiPageWrt), and
+// records it with form setflg. 0; -999 after the failing step (11 the
+// first room, 12 a later one) is snapped.
+template <typename Write>
+int ParkBy(bool snap, const Slot& s, std::int32_t setflg, std::int32_t size, Write write) {
   std::int32_t page = 0, adr = 0;
   int rtnv = 0;
   bool later = false;
   const std::int32_t fd = NSapiMdl(s.e->id);
-  if (NSapiPageWrt(fd, &s.t->curpage, pc, npc, size / 4, &page, &adr, &rtnv, &later) != 0) {
-    return NSapiErrStp(snap, later ? 12 : 11, rtnv);
-  }
+  if (write(fd, &page, &adr, &rtnv, &later) != 0) return NSapiErrStp(snap, later ? 12 : 11, rtnv);
   s.e->setflg = setflg;
   s.e->mdlfpage = page;
   s.e->mdlfadrs = adr;
   s.e->mdlsize = size / 4;
   return 0;
+}
+
+// Stores the pieces of a block of size bytes in the chain of the slot's
+// model and records it with form setflg, as ParkBy.
+int Park(bool snap, const Slot& s, std::int32_t setflg, const NSapiPiece* pc, int npc,
+         std::int32_t size) {
+  return ParkBy(snap, s, setflg, size, [&](std::int32_t fd, std::int32_t* page, std::int32_t* adr, int* rtnv,
+                                           bool* later) {
+    return NSapiPageWrt(fd, &s.t->curpage, pc, npc, size / 4, page, adr, rtnv, later);
+  });
 }
 
 // Reads the parked block of an id record into dst (mdlsize words). 0;
@@ -128,6 +138,43 @@ int FetchNat(bool snap, const NSapiEntId* e, std::int32_t uid,
   }
   if (blk != nullptr && BmFreeArea(blk) != 0) freed = false;
   return refuse90 && !freed ? -90 : -999;
+}
+
+// Reads a parked form-2 mesh into a new area of user id uid laid out as
+// NSglbUnpPh2 lays it, unpacked page by page as it is read (no copy of
+// the stored form in between): its header first, for the size of the
+// block. 0; -999 after the failing step (12 the first page, 13 a later
+// one, 11 no memory, 14 a stored form that does not check); -90 when
+// releasing the block after a failure was refused.
+int FetchPh2(bool snap, const NSapiEntId* e, std::int32_t uid, Plyhedron2** outP) {
+  const std::int32_t bytes = BmArySize(e->mdlsize, 4);
+  unsigned char hdr[56];
+  std::int32_t nbytes = 0;
+  int rtnv = 0;
+  bool later = false;
+  if (bytes >= static_cast<std::int32_t>(sizeof hdr) &&
+      NSapiPageRed(e->mdlfpage, e->mdlfadrs, static_cast<std::int32_t>(sizeof hdr / 4), hdr, &rtnv, &later) != 0) {
+    return NSapiErrStp(snap, later ? 13 : 12, rtnv);
+  }
+  if (NSglbPh2GetSiz(hdr, bytes, &nbytes) != 0) return NSapiErrStp(snap, 14, -999);
+  void* blk = BmAllocArea(uid, nbytes);
+  if (blk == nullptr) return NSapiErrStp(snap, 11, -999);
+  NSglbfPh2Get r;
+  NSglbPh2GetBeg(bytes, blk, &r);
+  auto take = [](void* ctx, const unsigned char* from, std::int64_t n) {
+    NSglbPh2Get(static_cast<NSglbfPh2Get*>(ctx), from, n);
+  };
+  int rc = 0;
+  if (NSapiPageRedBy(e->mdlfpage, e->mdlfadrs, e->mdlsize, take, &r, &rtnv, &later) != 0) {
+    rc = NSapiErrStp(snap, later ? 13 : 12, rtnv);
+  } else if (NSglbPh2GetEnd(&r) != 0) {
+    rc = NSapiErrStp(snap, 14, -999);
+  }
+  if (rc == 0) {
+    *outP = static_cast<Plyhedron2*>(blk);
+    return 0;
+  }
+  return BmFreeArea(blk) != 0 ? -90 : -999;
 }
 
 }  // namespace
@@ -174,18 +221,20 @@ int NSapiPutMsh2(std::int32_t entid, const Plyhedron2* mdl) {
   if (mdl->numpatch <= 0) return NSatrEnd(snap, 1);
   std::int32_t size = 0;
   if (NSglbSizPh2(mdl, &size) != 0) return NSatrEnd(snap, -2);
-  void* tmp = BmAllocArea(bdg_trc.id(), size);
-  if (tmp == nullptr) return NSatrEnd(snap, NSapiErrStp(snap, 10, -999));
-  NSglbPckPh2(mdl, tmp);
   const std::int32_t pch = 160 * mdl->numpatch;
   if (snap) BdgSnpLinF("all: %d hdr: %d pch: %d bply: %d", size, 56, pch, size - 56 - pch);
-  const NSapiPiece pc{tmp, size};
-  int rc = Park(snap, s, 2, &pc, 1, size);
+  // The stored form is made straight into the pages, record by record.
+  NSglbfPh2Put w;
+  NSglbPh2PutBeg(mdl, &w);
+  auto put = [](void* ctx, unsigned char* to, std::int64_t n) { NSglbPh2Put(static_cast<NSglbfPh2Put*>(ctx), to, n); };
+  const int rc = ParkBy(snap, s, 2, size, [&](std::int32_t fd, std::int32_t* page, std::int32_t* adr, int* rtnv,
+                                               bool* later) {
+    return NSapiPageWrtBy(fd, &s.t->curpage, put, &w, size / 4, page, adr, rtnv, later);
+  });
   if (rc == 0 && snap) {
     BdgSnpLinF("PutMsh2 id:%d setflg:%d mdlfpage:%d mdlfadrs:%d mdlsize:%d", entid,
                s.e->setflg, s.e->mdlfpage, s.e->mdlfadrs, s.e->mdlsize);
   }
-  if (BmFreeArea(tmp) != 0 && rc == 0) rc = -90;
   return NSatrEnd(snap, rc);
 }
 
@@ -238,9 +287,9 @@ int NSapiGetMsh2(std::int32_t entid, Plyhedron2** mdlP) {
     BdgSnpLinF("<2G><%d><" BDG_ADR "><%d><%d><%d><%d>", entid, BdgAdr(at), word, e->mdlfpage,
                e->mdlfadrs, e->mdlsize);
   }
-  void* blk = nullptr;
-  int rc = FetchNat(snap, e, bdg_trc.id(), NSglbNszPh2, NSglbUnpPh2, true, &blk);
-  if (rc == 0) *mdlP = static_cast<Plyhedron2*>(blk);
+  Plyhedron2* blk = nullptr;
+  const int rc = FetchPh2(snap, e, bdg_trc.id(), &blk);
+  if (rc == 0) *mdlP = blk;
   return NSatrEnd(snap, rc);
 }
 

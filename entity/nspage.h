@@ -171,3 +171,13 @@ int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* 
                  bool* laterP);
 int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, void* dst,
                  int* rtnvP, bool* laterP);
+// The same transfers with the block's bytes made or taken piece by piece
+// in their order: put(ctx, to, n) writes the next n bytes of the block,
+// take(ctx, from, n) gets them.
+using NSapiPut = void (*)(void* ctx, unsigned char* to, std::int64_t n);
+using NSapiTake = void (*)(void* ctx, const unsigned char* from, std::int64_t n);
+int NSapiPageWrtBy(std::int32_t fileno, std::int32_t* curpageP, NSapiPut put, void* ctx,
+                   std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
+                   bool* laterP);
+int NSapiPageRedBy(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, NSapiTake take,
+                   void* ctx, int* rtnvP, bool* laterP);

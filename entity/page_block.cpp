@@ -29,13 +29,15 @@ unsigned char* blockPage(std::int32_t k, int* rcP) {
 
 }  // namespace
 
-int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* pc, int npc,
-                 std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
-                 bool* laterP) {
+namespace {
+
+// Stores a block of words words made by fill(to, bytes) in order, asking
+// room for its remainder until all of it is stored.
+template <typename Fill>
+int WrtBy(std::int32_t fileno, std::int32_t* curpageP, std::int32_t words, std::int32_t* pageP,
+          std::int32_t* adrP, int* rtnvP, bool* laterP, Fill fill) {
   *laterP = false;
-  std::int32_t done = 0;     // words stored
-  int i = 0;                 // current piece
-  std::int64_t used = 0;     // bytes of it stored
+  std::int32_t done = 0;  // words stored
   while (done < words) {
     std::int32_t page = 0, adr = 0, grant = 0;
     void* room = nullptr;
@@ -49,41 +51,29 @@ int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* 
       *pageP = page;
       *adrP = adr;
     }
-    auto* to = static_cast<unsigned char*>(room);
-    std::int64_t left = std::int64_t{grant} * 4;
-    while (left > 0 && i < npc) {
-      const std::int64_t n = pc[i].n - used < left ? pc[i].n - used : left;
-      std::memcpy(to, static_cast<const unsigned char*>(pc[i].p) + used,
-                  static_cast<std::size_t>(n));
-      to += n;
-      left -= n;
-      used += n;
-      if (used == pc[i].n) {
-        ++i;
-        used = 0;
-      }
-    }
-    if (left > 0) std::memset(to, 0, static_cast<std::size_t>(left));
+    fill(static_cast<unsigned char*>(room), std::int64_t{grant} * 4);
     done += grant;
   }
   return 0;
 }
 
-int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, void* dst,
-                 int* rtnvP, bool* laterP) {
+// Reads a block of words words from byte address fadrs of page fpage along
+// the chain, handing each page's part to take(from, bytes) in order.
+template <typename Take>
+int RedBy(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, int* rtnvP, bool* laterP,
+          Take take) {
   *laterP = false;
   if (NSapiPageEnt(fpage) == nullptr || fadrs < 1 || fadrs > NSAPI_PAGSIZ ||
       (fadrs - 1) % 4 != 0 || words < 0) {
     *rtnvP = -999;
     return -1;
   }
-  auto* to = static_cast<unsigned char*>(dst);
   std::int32_t k = fpage;
   unsigned char* buf = blockPage(k, rtnvP);
   if (buf == nullptr) return -1;
   const std::int32_t first = NSAPI_PAGWRD - (fadrs - 1) / 4;
   std::int32_t done = words < first ? words : first;
-  std::memcpy(to, buf + (fadrs - 1), static_cast<std::size_t>(done) * 4);
+  take(buf + (fadrs - 1), std::int64_t{done} * 4);
   while (done < words) {
     k = NSapiPageEnt(k)->next;
     buf = blockPage(k, rtnvP);  // a chain that ends early fails here
@@ -93,10 +83,55 @@ int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, voi
       return -1;
     }
     const std::int32_t n = words - done < NSAPI_PAGWRD ? words - done : NSAPI_PAGWRD;
-    std::memcpy(to + static_cast<std::size_t>(done) * 4, buf, static_cast<std::size_t>(n) * 4);
+    take(buf, std::int64_t{n} * 4);
     done += n;
   }
   return 0;
+}
+
+}  // namespace
+
+int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* pc, int npc,
+                 std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
+                 bool* laterP) {
+  int i = 0;              // current piece
+  std::int64_t used = 0;  // bytes of it stored
+  return WrtBy(fileno, curpageP, words, pageP, adrP, rtnvP, laterP, [&](unsigned char* to, std::int64_t left) {
+    while (left > 0 && i < npc) {
+      const std::int64_t n = pc[i].n - used < left ? pc[i].n - used : left;
+      std::memcpy(to, static_cast<const unsigned char*>(pc[i].p) + used, static_cast<std::size_t>(n));
+      to += n;
+      left -= n;
+      used += n;
+      if (used == pc[i].n) {
+        ++i;
+        used = 0;
+      }
+    }
+    if (left > 0) std::memset(to, 0, static_cast<std::size_t>(left));
+  });
+}
+
+int NSapiPageWrtBy(std::int32_t fileno, std::int32_t* curpageP, NSapiPut put, void* ctx,
+                   std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
+                   bool* laterP) {
+  return WrtBy(fileno, curpageP, words, pageP, adrP, rtnvP, laterP,
+               [&](unsigned char* to, std::int64_t n) { put(ctx, to, n); });
+}
+
+int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, void* dst,
+                 int* rtnvP, bool* laterP) {
+  auto* to = static_cast<unsigned char*>(dst);
+  return RedBy(fpage, fadrs, words, rtnvP, laterP, [&](const unsigned char* from, std::int64_t n) {
+    std::memcpy(to, from, static_cast<std::size_t>(n));
+    to += n;
+  });
+}
+
+int NSapiPageRedBy(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, NSapiTake take,
+                   void* ctx, int* rtnvP, bool* laterP) {
+  return RedBy(fpage, fadrs, words, rtnvP, laterP,
+               [&](const unsigned char* from, std::int64_t n) { take(ctx, from, n); });
 }
 
 int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {

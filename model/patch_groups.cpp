@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "model/nsglb.h"
 #include "model/patch_internal.h"
 
@@ -64,24 +65,28 @@ void PatchBox(const HdPatch2& p, double margin, double* b) {
   TakeIn(b, p.pnt3);
 }
 
-// A run of patches [first, last] with a value interval [lo, hi].
+// A run of patches [first, last] with a value interval [lo, hi], and
+// bounds [kmin, kmax] of its keys where the sequence knows them (else the
+// infinities).
 struct Range {
   std::int32_t first, last;
   double lo, hi;
+  double kmin, kmax;
 };
 
-// Puts the patches of r whose key is at least mid in front of the others,
-// exchanging whole records; the index of the first of the others.
-template <class Key>
-std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
+// Puts the entries of r whose key is at least mid in front of the others,
+// exchanging whole entries; the index of the first of the others. The
+// sequence seq gives key(i) and swap(i, j).
+template <class Seq>
+std::int32_t Split(Seq& seq, const Range& r, double mid) {
   std::int32_t i = r.first, j = r.last;
   while (i <= j) {
-    if (key(pa[i]) >= mid) {
+    if (seq.key(i) >= mid) {
       ++i;
-    } else if (key(pa[j]) < mid) {
+    } else if (seq.key(j) < mid) {
       --j;
     } else {
-      std::swap(pa[i], pa[j]);
+      seq.swap(i, j);
       ++i;
       --j;
     }
@@ -95,10 +100,10 @@ std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
 constexpr int kStack = 2200;
 
 // Orders the run r by key, larger keys first, splitting ranges of at least
-// minRun patches at the middle of their interval; a range of two is put in
+// minRun entries at the middle of their interval; a range of two is put in
 // order directly when pairs is set.
-template <class Key>
-void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
+template <class Seq>
+void Order(Seq& seq, Range r, std::int32_t minRun, bool pairs) {
   Range stack[kStack];
   int top = 0;
   stack[top++] = r;
@@ -106,7 +111,7 @@ void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
     const Range c = stack[--top];
     const std::int32_t n = c.last - c.first + 1;
     if (pairs && n == 2) {
-      if (key(pa[c.last]) > key(pa[c.first])) std::swap(pa[c.first], pa[c.last]);
+      if (seq.key(c.last) > seq.key(c.first)) seq.swap(c.first, c.last);
       continue;
     }
     if (n < minRun || n < 2 || c.hi - c.lo < 1e-6) continue;
@@ -117,9 +122,135 @@ void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
     // did not shrink would come back for ever).
     double mid = (c.lo + c.hi) / 2.0;
     if (!(mid > c.lo)) mid = c.hi;
-    const std::int32_t b = Split(pa, c, mid, key);
-    if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
-    if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
+    // A run whose keys all lie on one side of mid stays as it is (Split
+    // exchanges nothing there): only its interval narrows.
+    double bound[4] = {c.kmin, c.kmax, c.kmin, c.kmax};  // keys at mid or above, below
+    std::int32_t b = 0;
+    if (c.kmin >= mid) {
+      b = c.last + 1;
+    } else if (c.kmax < mid) {
+      b = c.first;
+    } else {
+      b = seq.split(c, mid, bound);
+    }
+    if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid, bound[2], bound[3]};
+    if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi, bound[0], bound[1]};
+  }
+}
+
+// The patches themselves as the sequence, keyed by box entry k.
+struct Records {
+  HdPatch2* pa;
+  int k;
+  double key(std::int32_t i) const { return pa[i].boxP[k]; }
+  void swap(std::int32_t i, std::int32_t j) { std::swap(pa[i], pa[j]); }
+  // Key bounds unknown.
+  std::int32_t split(const Range& r, double mid, double* bound) {
+    for (int q = 0; q < 4; ++q) bound[q] = q % 2 == 0 ? -HUGE_VAL : HUGE_VAL;
+    return Split(*this, r, mid);
+  }
+  void extremes(Range* r) const {
+    r->kmin = -HUGE_VAL;
+    r->kmax = HUGE_VAL;
+  }
+};
+
+// A patch's key beside its number: the orders move these small entries in
+// the very steps they would move the patches, and the patches are put in
+// their places once at the end.
+struct Entry {
+  double key;
+  std::int32_t p;
+};
+
+struct Entries {
+  Entry* e;
+  bool numbers = true;  // no key is NaN: the key bounds are kept
+  double key(std::int32_t i) const { return e[i].key; }
+  void swap(std::int32_t i, std::int32_t j) { std::swap(e[i], e[j]); }
+  // Split's own steps, noting the bounds of the keys at mid or above
+  // (bound[0], bound[1]) and below (bound[2], bound[3]).
+  std::int32_t split(const Range& r, double mid, double* bound) {
+    double b[4] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+    auto note = [&b](int side, double v) {
+      b[side] = v < b[side] ? v : b[side];
+      b[side + 1] = v > b[side + 1] ? v : b[side + 1];
+    };
+    std::int32_t i = r.first, j = r.last;
+    while (i <= j) {
+      const double a = e[i].key;
+      if (a >= mid) {
+        note(0, a);
+        ++i;
+        continue;
+      }
+      const double z = e[j].key;
+      if (z < mid) {
+        note(2, z);
+        --j;
+      } else {
+        note(2, a);
+        note(0, z);
+        swap(i, j);
+        ++i;
+        --j;
+      }
+    }
+    for (int q = 0; q < 4; ++q) bound[q] = numbers ? b[q] : q % 2 == 0 ? -HUGE_VAL : HUGE_VAL;
+    return i;
+  }
+  void extremes(Range* r) const {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (std::int32_t i = r->first; i <= r->last; ++i) {
+      lo = e[i].key < lo ? e[i].key : lo;
+      hi = e[i].key > hi ? e[i].key : hi;
+    }
+    r->kmin = numbers ? lo : -HUGE_VAL;
+    r->kmax = numbers ? hi : HUGE_VAL;
+  }
+};
+
+// Moves the patches so that slot i holds the one that was in slot e[i].p
+// (a permutation), cycle by cycle; e[i].p is spent (set to i).
+void Permute(HdPatch2* pa, Entry* e, std::int32_t np) {
+  for (std::int32_t i = 0; i < np; ++i) {
+    if (e[i].p == i) continue;
+    const HdPatch2 first = pa[i];
+    std::int32_t j = i;
+    for (;;) {
+      const std::int32_t from = e[j].p;
+      e[j].p = j;
+      if (from == i) {
+        pa[j] = first;
+        break;
+      }
+      pa[j] = pa[from];
+      j = from;
+    }
+  }
+}
+
+// The plan order along axis ax, then the height order within each group.
+template <class Seq, class Rekey>
+void SortGroups(Seq& seq, const HdPatch2* pa, std::int32_t np, int ax, const double* box, Rekey rekey) {
+  if (np > NSGLB_PHGRP) {
+    Range all{0, np - 1, box[2 * ax], box[2 * ax + 1], 0.0, 0.0};
+    seq.extremes(&all);
+    Order(seq, all, 30, false);
+  }
+  rekey();
+  for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
+    const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (std::int32_t i = g; i <= last; ++i) {
+      const HdPatch2& p = seq.at(pa, i);
+      if (p.setflg == 0) continue;
+      lo = Lo(lo, p.boxP[4]);
+      hi = Hi(hi, p.boxP[5]);
+    }
+    Range run{g, last, lo, hi, 0.0, 0.0};
+    seq.extremes(&run);
+    Order(seq, run, 1, true);
   }
 }
 
@@ -149,6 +280,16 @@ double Lowest(const HdPatch2* pa, std::int32_t first, std::int32_t n, const doub
 
 void NSglbPhBox(const HdPatch2& p, double margin, double* box) { PatchBox(p, margin, box); }
 
+void NSglbPhBoxIn(Plyhedron2* ph, double* room) {
+  EmptyBox(ph->box);
+  for (std::int32_t i = 0; i < ph->numpatch; ++i) {
+    double* b = room + 6 * std::int64_t{i};
+    PatchBox(ph->patchA[i], 0.0, b);
+    ph->patchA[i].boxP = b;
+    TakeBox(ph->box, b);
+  }
+}
+
 int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   BDG_TRACE(BDG_ID_NSglbPhSrtFac, "NSglbPhSrtFac");
   if (bdg_trc.snapping()) BdgSnpLinF(" numpatch = <%d>", ph->numpatch);
@@ -166,21 +307,30 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
     }
   }
   if (mode != 2 || np <= 0) return 0;
-  if (np > NSGLB_PHGRP) {
-    const int ax = ph->box[1] - ph->box[0] > ph->box[3] - ph->box[2] ? 0 : 1;
-    Order(pa, Range{0, np - 1, ph->box[2 * ax], ph->box[2 * ax + 1]}, 30, false,
-          [ax](const HdPatch2& p) { return p.boxP[2 * ax + 1]; });
+  const int ax = ph->box[1] - ph->box[0] > ph->box[3] - ph->box[2] ? 0 : 1;
+  BmArray<Entry> ent(BDG_ID_NSglbPhSrtFac);
+  if (ent.SetSize(np)) {
+    for (std::int32_t i = 0; i < np; ++i) ent[i] = Entry{pa[i].boxP[2 * ax + 1], i};
+    bool numbers = true;  // the plan and height keys
+    for (std::int32_t i = 0; i < np; ++i) numbers = numbers && !std::isnan(pa[i].boxP[2 * ax + 1]) && !std::isnan(pa[i].boxP[5]);
+    struct : Entries {
+      const HdPatch2& at(const HdPatch2* q, std::int32_t i) const { return q[e[i].p]; }
+    } seq;
+    seq.e = ent.data();
+    seq.numbers = numbers;
+    SortGroups(seq, pa, np, ax, ph->box, [&] {
+      for (std::int32_t i = 0; i < np; ++i) ent[i].key = pa[ent[i].p].boxP[5];
+    });
+    Permute(pa, ent.data(), np);
+    return 0;
   }
-  for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
-    const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
-    double lo = DBL_MAX, hi = -DBL_MAX;
-    for (std::int32_t i = g; i <= last; ++i) {
-      if (pa[i].setflg == 0) continue;
-      lo = Lo(lo, pa[i].boxP[4]);
-      hi = Hi(hi, pa[i].boxP[5]);
-    }
-    Order(pa, Range{g, last, lo, hi}, 1, true, [](const HdPatch2& p) { return p.boxP[5]; });
-  }
+  // Without room for the entries the patches are moved themselves.
+  struct : Records {
+    const HdPatch2& at(const HdPatch2* q, std::int32_t i) const { return q[i]; }
+  } seq;
+  seq.pa = pa;
+  seq.k = 2 * ax + 1;
+  SortGroups(seq, pa, np, ax, ph->box, [&] { seq.k = 5; });
   return 0;
 }
 

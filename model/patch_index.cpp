@@ -52,6 +52,15 @@ struct Packed {
   }
 };
 
+// Takes box b (x min, x max, y min, y max, top) into box.
+void Take(double* box, const double* b) {
+  box[0] = std::min(box[0], b[0]);
+  box[1] = std::max(box[1], b[1]);
+  box[2] = std::min(box[2], b[2]);
+  box[3] = std::max(box[3], b[3]);
+  box[4] = std::max(box[4], b[4]);
+}
+
 struct Builder {
   const PatchRec* rec;
   Key* keys;  // room for every entry
@@ -61,34 +70,35 @@ struct Builder {
 
   double Mid(std::int32_t p, int ax) const { return rec[p].mid[ax]; }
 
-  // Node over ord[lo, hi); returns its number.
-  std::int32_t Make(std::int32_t lo, std::int32_t hi) {
+  // Takes the centre of patch p into the extents c.
+  void Widen(double* c, std::int32_t p) const {
+    for (int ax = 0; ax < 2; ++ax) {
+      c[2 * ax] = std::min(c[2 * ax], rec[p].mid[ax]);
+      c[2 * ax + 1] = std::max(c[2 * ax + 1], rec[p].mid[ax]);
+    }
+  }
+
+  // Node over ord[lo, hi), c the extents of its entries' centres; returns
+  // its number. A leaf's box is taken from its entries, an inner node's as
+  // the union of its children's (the same values: the lower half's come
+  // first, and an equal value of the second never replaces them).
+  std::int32_t Make(std::int32_t lo, std::int32_t hi, const double* c) {
     const auto at = static_cast<std::int32_t>(idx->nodes.size());
     if (!idx->nodes.Push(NSglbfPhNode{{DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX}, lo, hi - lo})) {
       full = true;
       return at;
     }
-    double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
-    double box[5] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
-    for (std::int32_t i = lo; i < hi; ++i) {
-      const PatchRec& r = rec[idx->ord[i]];
-      box[0] = std::min(box[0], r.b[0]);
-      box[1] = std::max(box[1], r.b[1]);
-      box[2] = std::min(box[2], r.b[2]);
-      box[3] = std::max(box[3], r.b[3]);
-      box[4] = std::max(box[4], r.b[4]);
-      for (int ax = 0; ax < 2; ++ax) {
-        c[2 * ax] = std::min(c[2 * ax], r.mid[ax]);
-        c[2 * ax + 1] = std::max(c[2 * ax + 1], r.mid[ax]);
-      }
+    auto* o = idx->ord.data();
+    if (hi - lo <= kLeaf) {
+      double box[5] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+      for (std::int32_t i = lo; i < hi; ++i) Take(box, rec[o[i]].b);
+      std::copy(box, box + 5, idx->nodes[at].box);
+      return at;
     }
-    std::copy(box, box + 5, idx->nodes[at].box);
-    if (hi - lo <= kLeaf) return at;
     const int ax = c[1] - c[0] >= c[3] - c[2] ? 0 : 1;
     const std::int32_t mid = lo + (hi - lo) / 2;
     // The split on keys held beside the patch numbers (the same order of
     // comparisons as on the numbers, without reaching into the records).
-    auto* o = idx->ord.data();
     if (packed != nullptr) {
       // The same comparisons' outcomes, each on one number.
       for (std::int32_t i = lo; i < hi; ++i) {
@@ -102,10 +112,18 @@ struct Builder {
                        [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
       for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     }
-    Make(lo, mid);
-    const std::int32_t second = Make(mid, hi);
+    double cl[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+    double cr[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+    for (std::int32_t i = lo; i < mid; ++i) Widen(cl, o[i]);
+    for (std::int32_t i = mid; i < hi; ++i) Widen(cr, o[i]);
+    Make(lo, mid, cl);
+    const std::int32_t second = Make(mid, hi, cr);
     if (full) return at;
     NSglbfPhNode& n = idx->nodes[at];
+    double box[5];
+    std::copy(idx->nodes[at + 1].box, idx->nodes[at + 1].box + 5, box);
+    Take(box, idx->nodes[second].box);
+    std::copy(box, box + 5, n.box);
     n.first = second;
     n.count = 0;
     return at;
@@ -159,7 +177,9 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
   for (const std::int32_t p : idx->ord) numbers = numbers && !std::isnan(rec[p].mid[0]) && !std::isnan(rec[p].mid[1]);
   if (!(numbers ? packed.SetSize(idx->ord.size()) : keys.SetSize(idx->ord.size()))) return fail(-1);
   Builder b{rec.data(), keys.data(), numbers ? packed.data() : nullptr, idx};
-  b.Make(0, static_cast<std::int32_t>(idx->ord.size()));
+  double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+  for (const std::int32_t p : idx->ord) b.Widen(c, p);
+  b.Make(0, static_cast<std::int32_t>(idx->ord.size()), c);
   if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {
     const double* bp = rec[idx->ord[i]].b;

@@ -61,3 +61,7 @@ bool NSglbPhFace(const NMdlDat* mdl, std::int32_t facno, HdPatch2* p);
 // The box the patch sort gives patch p: its outline points widened by
 // margin, or its three vertices.
 void NSglbPhBox(const HdPatch2& p, double margin, double* box);
+// Boxes every patch of ph (none boxed yet) into room, six doubles each in
+// patch order, and ph->box as their union: the boxes and header box the
+// patch sort (mode 1, margin 0) gives, without the arena.
+void NSglbPhBoxIn(Plyhedron2* ph, double* room);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/nsglb.h"
+#include "model/stored_parts.h"
 
 namespace {
 
@@ -75,26 +76,45 @@ static_assert(Tiles(kPchF, kPchS, sizeof(HdPatch2)), "HdPatch2 does not tile");
 
 constexpr std::int64_t kLim = 0x7fffffff;
 
-// Stored record from a native one, every slot and hole 0.
+// A record's carried fields as runs: neighbouring fields that follow one
+// another both stored and in memory are copied as one.
+struct Runs {
+  Fld f[32];
+  int n;
+  unsigned size;  // stored bytes
+};
+
 template <std::size_t N>
-void Enc(const Fld (&f)[N], const void* nat, unsigned char* out) {
-  const auto* src = static_cast<const unsigned char*>(nat);
+constexpr Runs Merge(const Fld (&f)[N]) {
+  static_assert(N <= 32, "a longer field map");
+  Runs r{};
   for (const Fld& x : f) {
-    if (x.kind == F_VAL) {
-      std::memcpy(out + x.soff, src + x.noff, x.len);
+    r.size = x.soff + x.len;
+    if (x.kind != F_VAL) continue;
+    Fld& last = r.f[r.n > 0 ? r.n - 1 : 0];
+    if (r.n > 0 && last.soff + last.len == x.soff && last.noff + last.len == x.noff) {
+      last.len = static_cast<std::uint16_t>(last.len + x.len);
     } else {
-      std::memset(out + x.soff, 0, x.len);
+      r.f[r.n++] = x;
     }
   }
+  return r;
+}
+
+constexpr Runs kPlyR = Merge(kPlyF), kPntR = Merge(kPntF), kPh2R = Merge(kPh2F), kPchR = Merge(kPchF);
+
+// Stored record from a native one, every slot and hole 0 (the fields tile
+// the record).
+void Enc(const Runs& r, const void* nat, unsigned char* out) {
+  const auto* src = static_cast<const unsigned char*>(nat);
+  std::memset(out, 0, r.size);
+  for (int i = 0; i < r.n; ++i) std::memcpy(out + r.f[i].soff, src + r.f[i].noff, r.f[i].len);
 }
 
 // Native record from a stored one, every reference null.
-template <std::size_t N>
-void Dec(const Fld (&f)[N], const unsigned char* in, void* nat) {
+void Dec(const Runs& r, const unsigned char* in, void* nat) {
   auto* dst = static_cast<unsigned char*>(nat);
-  for (const Fld& x : f) {
-    if (x.kind == F_VAL) std::memcpy(dst + x.noff, in + x.soff, x.len);
-  }
+  for (int i = 0; i < r.n; ++i) std::memcpy(dst + r.f[i].noff, in + r.f[i].soff, r.f[i].len);
 }
 
 void Slot(unsigned char* rec, int soff, std::int64_t v) {
@@ -135,11 +155,11 @@ int NSglbPckPly(const PlyLin* ply, void* out) {
   std::int32_t size = 0;
   if (NSglbSizPly(ply, &size) != 0) return -1;
   auto* o = static_cast<unsigned char*>(out);
-  Enc(kPlyF, ply, o);
+  Enc(kPlyR, ply, o);
   if (ply->npnt > 0) Slot(o, 16, kPlyS);
   for (std::int32_t i = 0; i < ply->npnt; ++i) {
     unsigned char* rec = o + kPlyS + std::int64_t{kPntS} * i;
-    Enc(kPntF, &ply->plinP[i], rec);
+    Enc(kPntR, &ply->plinP[i], rec);
     if (i > 0) Slot(rec, 0, kPlyS + std::int64_t{kPntS} * (i - 1));
     if (i + 1 < ply->npnt) Slot(rec, 4, kPlyS + std::int64_t{kPntS} * (i + 1));
   }
@@ -150,13 +170,13 @@ int NSglbPckPh2(const Plyhedron2* ph, void* out) {
   std::int32_t size = 0;
   if (NSglbSizPh2(ph, &size) != 0) return -1;
   auto* o = static_cast<unsigned char*>(out);
-  Enc(kPh2F, ph, o);
+  Enc(kPh2R, ph, o);
   if (ph->numpatch > 0) Slot(o, 4, kPh2S);
   std::int64_t at = kPh2S + std::int64_t{kPchS} * ph->numpatch;  // next outline
   for (std::int32_t i = 0; i < ph->numpatch; ++i) {
     const HdPatch2& p = ph->patchA[i];
     unsigned char* rec = o + kPh2S + std::int64_t{kPchS} * i;
-    Enc(kPchF, &p, rec);
+    Enc(kPchR, &p, rec);
     if (p.numout > 0) {
       Slot(rec, 132, at);
       std::memcpy(o + at, p.outA, static_cast<std::size_t>(kOutS) * static_cast<std::size_t>(p.numout));
@@ -207,12 +227,12 @@ void NSglbUnpPly(const void* sdat, void* block) {
   // The walk sets every field of the header and of each point; the spare
   // point behind them is handed over empty.
   std::memset(ply, 0, sizeof *ply);
-  Dec(kPlyF, s, ply);
+  Dec(kPlyR, s, ply);
   auto* pts = reinterpret_cast<PLinData*>(ply + 1);
   std::memset(&pts[n], 0, sizeof(PLinData));
   ply->plinP = n > 0 ? pts : nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
-    Dec(kPntF, s + kPlyS + std::int64_t{kPntS} * i, &pts[i]);
+    Dec(kPntR, s + kPlyS + std::int64_t{kPntS} * i, &pts[i]);
     pts[i].prev = i > 0 ? &pts[i - 1] : nullptr;
     pts[i].next = i + 1 < n ? &pts[i + 1] : nullptr;
   }
@@ -223,7 +243,7 @@ void NSglbUnpPh2(const void* sdat, void* block) {
   auto* ph = static_cast<Plyhedron2*>(block);
   const std::int32_t np = Get32(s, 0);
   std::memset(ph, 0, sizeof *ph);
-  Dec(kPh2F, s, ph);
+  Dec(kPh2R, s, ph);
   auto* pch = reinterpret_cast<HdPatch2*>(ph + 1);
   ph->patchA = np > 0 ? pch : nullptr;
   auto* out = reinterpret_cast<bplySP*>(pch + np);
@@ -231,7 +251,7 @@ void NSglbUnpPh2(const void* sdat, void* block) {
   for (std::int32_t i = 0; i < np; ++i) {
     HdPatch2& p = pch[i];
     std::memset(&p, 0, sizeof p);
-    Dec(kPchF, s + kPh2S + std::int64_t{kPchS} * i, &p);
+    Dec(kPchR, s + kPh2S + std::int64_t{kPchS} * i, &p);
     if (p.numout > 0) {
       const std::size_t len = sizeof(bplySP) * static_cast<std::size_t>(p.numout);
       std::memcpy(out, sout, len);
@@ -240,4 +260,167 @@ void NSglbUnpPh2(const void* sdat, void* block) {
       sout += len;
     }
   }
+}
+
+void NSglbPh2PutBeg(const Plyhedron2* ph, NSglbfPh2Put* w) {
+  w->ph = ph;
+  w->pos = 0;
+  w->nextOut = kPh2S + std::int64_t{kPchS} * ph->numpatch;
+  w->rec = -1;
+  w->op = 0;
+  w->opUsed = 0;
+}
+
+void NSglbPh2Put(NSglbfPh2Put* w, unsigned char* to, std::int64_t n) {
+  static_assert(sizeof w->buf == kPchS && kPh2S <= kPchS, "the record room");
+  const Plyhedron2* ph = w->ph;
+  const std::int64_t recEnd = kPh2S + std::int64_t{kPchS} * ph->numpatch;
+  while (n > 0) {
+    const unsigned char* from = nullptr;
+    std::int64_t k = 0;
+    if (w->pos < kPh2S) {
+      if (w->pos == 0) {
+        Enc(kPh2R, ph, w->buf);
+        if (ph->numpatch > 0) Slot(w->buf, 4, kPh2S);
+      }
+      from = w->buf + w->pos;
+      k = kPh2S - w->pos;
+    } else if (w->pos < recEnd) {
+      const auto i = static_cast<std::int32_t>((w->pos - kPh2S) / kPchS);
+      const std::int64_t off = (w->pos - kPh2S) % kPchS;
+      if (i != w->rec) {  // records come in order: i is the one after
+        const HdPatch2& p = ph->patchA[i];
+        Enc(kPchR, &p, w->buf);
+        if (p.numout > 0) {
+          Slot(w->buf, 132, w->nextOut);
+          w->nextOut += std::int64_t{kOutS} * p.numout;
+        }
+        w->rec = i;
+      }
+      from = w->buf + off;
+      k = kPchS - off;
+    } else {
+      while (w->op < ph->numpatch && (ph->patchA[w->op].numout <= 0 ||
+                                      w->opUsed == std::int64_t{kOutS} * ph->patchA[w->op].numout)) {
+        ++w->op;
+        w->opUsed = 0;
+      }
+      if (w->op >= ph->numpatch) {  // past the form: nothing more to give
+        std::memset(to, 0, static_cast<std::size_t>(n));
+        return;
+      }
+      const HdPatch2& p = ph->patchA[w->op];
+      from = reinterpret_cast<const unsigned char*>(p.outA) + w->opUsed;
+      k = std::int64_t{kOutS} * p.numout - w->opUsed;
+      w->opUsed += k < n ? k : n;
+    }
+    if (k > n) k = n;
+    std::memcpy(to, from, static_cast<std::size_t>(k));
+    to += k;
+    n -= k;
+    w->pos += k;
+  }
+}
+
+int NSglbPh2GetSiz(const void* hdr, std::int32_t size, std::int32_t* nsizeP) {
+  const auto* s = static_cast<const unsigned char*>(hdr);
+  if (size < kPh2S) return -1;
+  const std::int32_t np = Get32(s, 0);
+  if (np < 0 || kPh2S + std::int64_t{kPchS} * np > size) return -1;
+  const std::int64_t rest = size - (kPh2S + std::int64_t{kPchS} * np);
+  if (rest % kOutS != 0) return -1;
+  const std::int64_t nsize = static_cast<std::int64_t>(sizeof(Plyhedron2)) +
+                             static_cast<std::int64_t>(sizeof(HdPatch2)) * np +
+                             static_cast<std::int64_t>(sizeof(bplySP)) * (rest / kOutS);
+  if (nsize > kLim) return -1;
+  *nsizeP = static_cast<std::int32_t>(nsize);
+  return 0;
+}
+
+void NSglbPh2GetBeg(std::int32_t size, void* block, NSglbfPh2Get* r) {
+  r->ph = static_cast<Plyhedron2*>(block);
+  r->pch = reinterpret_cast<HdPatch2*>(r->ph + 1);
+  r->size = size;
+  r->pos = 0;
+  r->np = 0;
+  r->recEnd = kPh2S;
+  r->outsLeft = 0;
+  r->nextOut = nullptr;
+  r->bad = false;
+}
+
+namespace {
+
+// The header or record whose bytes end in from (the record's own bytes).
+void GetRecord(NSglbfPh2Get* r, const unsigned char* rec) {
+  if (r->pos < kPh2S) {
+    Plyhedron2* ph = r->ph;
+    r->np = Get32(rec, 0);
+    if (r->np < 0 || kPh2S + std::int64_t{kPchS} * r->np > r->size ||
+        (r->size - kPh2S - std::int64_t{kPchS} * r->np) % kOutS != 0) {
+      r->bad = true;  // taken no further
+      r->np = 0;
+      r->pos = r->size;
+      return;
+    }
+    std::memset(ph, 0, sizeof *ph);
+    Dec(kPh2R, rec, ph);
+    ph->patchA = r->np > 0 ? r->pch : nullptr;
+    r->recEnd = kPh2S + std::int64_t{kPchS} * r->np;
+    r->outsLeft = (r->size - r->recEnd) / kOutS;
+    r->nextOut = reinterpret_cast<bplySP*>(r->pch + r->np);
+    return;
+  }
+  HdPatch2& p = r->pch[(r->pos - kPh2S) / kPchS];
+  std::memset(&p, 0, sizeof p);
+  Dec(kPchR, rec, &p);
+  if (p.numout < 0 || p.numout > r->outsLeft) {
+    r->bad = true;
+    p.numout = 0;
+  }
+  if (p.numout > 0) {
+    p.outA = r->nextOut;
+    r->nextOut += p.numout;
+    r->outsLeft -= p.numout;
+  }
+}
+
+}  // namespace
+
+void NSglbPh2Get(NSglbfPh2Get* r, const unsigned char* from, std::int64_t n) {
+  while (n > 0 && r->pos < r->size) {
+    if (r->pos >= r->recEnd) {  // the outlines, in their order
+      const std::int64_t k = n < r->size - r->pos ? n : r->size - r->pos;
+      std::memcpy(reinterpret_cast<unsigned char*>(r->pch + r->np) + (r->pos - r->recEnd), from,
+                  static_cast<std::size_t>(k));
+      r->pos += k;
+      from += k;
+      n -= k;
+      continue;
+    }
+    const std::int64_t start = r->pos < kPh2S ? 0 : kPh2S + (r->pos - kPh2S) / kPchS * kPchS;
+    const std::int64_t len = r->pos < kPh2S ? kPh2S : kPchS;
+    const std::int64_t off = r->pos - start;
+    const std::int64_t k = n < len - off ? n : len - off;
+    const unsigned char* rec = nullptr;
+    if (off == 0 && k == len) {
+      rec = from;  // whole in this piece
+    } else {
+      std::memcpy(r->buf + off, from, static_cast<std::size_t>(k));
+      if (off + k == len) rec = r->buf;
+    }
+    if (rec != nullptr) {
+      r->pos = start;  // the record is placed by where it starts
+      GetRecord(r, rec);
+      if (!r->bad || r->pos != r->size) r->pos = start + len;
+    } else {
+      r->pos += k;
+    }
+    from += k;
+    n -= k;
+  }
+}
+
+int NSglbPh2GetEnd(const NSglbfPh2Get* r) {
+  return r->bad || r->pos != r->size || r->outsLeft != 0 ? -1 : 0;
 }

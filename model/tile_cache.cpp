@@ -282,21 +282,13 @@ const NSglbfPhIdx* Index(Tile* t) {
   return t->idxSts == 0 ? &t->idx : nullptr;
 }
 
-// Takes over the block got: patch lines cleared and boxes made (from the
-// work arena first, then kept in the tile). 0, -1 or -8.
+// Takes over the block got: patch lines cleared and boxes made in the
+// tile's own array. 0 or -1.
 int Adopt(Plyhedron2* got, Tile* t) {
   const std::int32_t n = got->numpatch;
   if (!t->boxes.SetSize(6 * std::int64_t{n})) return -1;
-  for (std::int32_t i = 0; i < n; ++i) {
-    got->patchA[i].linA = nullptr;
-    got->patchA[i].boxP = nullptr;
-  }
-  if (NSglbPhSrtFac(1, 0.0, 0.0, got) != 0) return -8;
-  for (std::int32_t i = 0; i < n; ++i) {
-    double* b = &t->boxes[6 * std::int64_t{i}];
-    std::memcpy(b, got->patchA[i].boxP, 6 * sizeof(double));
-    got->patchA[i].boxP = b;
-  }
+  for (std::int32_t i = 0; i < n; ++i) got->patchA[i].linA = nullptr;
+  if (n > 0) NSglbPhBoxIn(got, t->boxes.data());
   return 0;
 }
 

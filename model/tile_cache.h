@@ -17,8 +17,7 @@
 // *phP, owned by the cache: the caller neither frees nor reorders them and
 // may set calculation lines (from the work arena, through NSglbChgPhLin),
 // which the next hand-out clears. 0; 1 nothing parked; 2 a form-1 mesh is
-// parked; -1 no memory; a failure status of NSapiGetMsh2; -8 the boxes could
-// not be made. With idxP, *idxP is the tile's patch hierarchy (made on the
+// parked; -1 no memory; a failure status of NSapiGetMsh2. With idxP, *idxP is the tile's patch hierarchy (made on the
 // first request and kept with the tile), or null when it could not be made.
 int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP = nullptr);
 // Notes that patch pch got calculation lines (NSglbChgPhLin), so that a

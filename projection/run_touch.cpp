@@ -190,10 +190,11 @@ int Replay(NSplbfPlyLPnt* pnt, Plyhedron2* ph, const NSglbfPhIdx* idx, BmArray<N
 // first, and hands each patch entry in reach to visit(entry); cur() is
 // the height the bounds are taken against (it may rise during the walk),
 // reach(box, cur, floor, &up) tells whether a box is in reach and its
-// bound. The nodes put off wait in two plain arrays (number, bound).
+// bound. The nodes put off wait in two plain arrays (number, bound). With
+// ahead (the chunk's patches), the patches of a leaf are fetched ahead.
 // False when visit stopped the walk or the hierarchy is too deep.
 template <typename Reach, typename Cur, typename Visit>
-bool WalkIdx(const NSglbfPhIdx* idx, const Reach& reach, Cur cur, Visit visit) {
+bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, Cur cur, Visit visit) {
   std::int32_t waitAt[64];
   double waitUp[64];
   int top = 0;
@@ -222,6 +223,11 @@ bool WalkIdx(const NSglbfPhIdx* idx, const Reach& reach, Cur cur, Visit visit) {
         down = true;
       }
     } else {
+      // The leaf's patches are asked for while its boxes are tested: their
+      // records lie apart in the chunk's order.
+      if (ahead != nullptr) {
+        for (std::int32_t i = n.first; i < n.first + n.count; ++i) __builtin_prefetch(ahead + idx->ord[i]);
+      }
       for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
         const double c = cur();
         if (reach(&idx->pbox[5 * std::int64_t{i}], c, c, &up) && !visit(i)) return false;
@@ -277,7 +283,9 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
     *up = b[4] + sp.c + mg - prof;
     return !(*up < floor);
   };
-  auto walk = [&](auto cur, auto visit) { return WalkIdx(idx, reach, cur, visit); };
+  // The patches in place (not made on reading) are fetched ahead.
+  const HdPatch2* ahead = idx->lazy == nullptr ? ph->patchA : nullptr;
+  auto walk = [&](auto cur, auto visit) { return WalkIdx(idx, ahead, reach, cur, visit); };
   auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
     HdPatch2* p = NSglbTcAt(idx, ph, k);
     if (p == nullptr) return -3;

@@ -188,6 +188,72 @@ TEST_F(ApiMeshes, PatchFormParksAndReadsBackWithoutArenaReferences) {
   EXPECT_EQ(mdlsmp::Packed(back.p), want);
 }
 
+// A patch form over several pages (records and outlines cut by the page
+// ends) is made into the pages and read out of them piece by piece: the
+// parked bytes must be the independent writer's, the copy read back the
+// block of those bytes, outlines behind the patches in patch order.
+TEST_F(ApiMeshes, PatchFormOverPagesParksAndReadsBackWhole) {
+  std::vector<std::int32_t> numout(5000, 0);
+  for (std::size_t i = 0; i < numout.size(); i += 7) numout[i] = static_cast<std::int32_t>(i % 5 + 1);
+  numout.back() = 4;
+  for (int k = 0; k < 3; ++k) numout[static_cast<std::size_t>(k)] = 3000;  // an outline longer than a page
+  const mdlenc::Ph2 d = mdlsmp::Patches(numout, 3);
+  mdlsmp::NatPh2 nat(d);
+  const mdlenc::Bytes want = mdlenc::ph2(d);
+  ASSERT_GT(want.size(), 2u * NSAPI_PAGSIZ);
+  ASSERT_EQ(NSapiPutMsh2(Id(fd_, kFace), &nat.hdr), 0);
+  EXPECT_EQ(Rec(kFace)->mdlsize * std::size_t{4}, want.size());
+  EXPECT_EQ(Parked(kFace), want);
+
+  Area<Plyhedron2> back;
+  ASSERT_EQ(NSapiGetMsh2(Id(fd_, kFace), &back.p), 0);
+  ASSERT_EQ(back.p->numpatch, 5000);
+  EXPECT_EQ(back.p->patchA, reinterpret_cast<HdPatch2*>(back.p + 1));
+  const bplySP* next = reinterpret_cast<const bplySP*>(back.p->patchA + 5000);
+  for (std::int32_t i = 0; i < 5000; ++i) {
+    const HdPatch2& c = back.p->patchA[i];
+    ASSERT_EQ(c.numout, numout[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(c.outA, c.numout > 0 ? next : nullptr) << i;
+    next += c.numout;
+  }
+  EXPECT_EQ(mdlsmp::Packed(back.p), want);
+}
+
+// A parked patch form whose counts no longer fit its size is not handed
+// out, wherever the count lies.
+TEST_F(ApiMeshes, DamagedParkedPatchFormIsRefused) {
+  struct Damage {
+    const char* name;
+    std::size_t off;  // in the stored form
+    std::int32_t value;
+  };
+  const Damage cases[] = {
+      {"more patches than the size holds", 0, 4000},
+      {"fewer patches: the rest no outlines", 0, 2999},
+      {"a negative outline count", 56 + 160 * 1 + 128, -1},
+      {"outline counts beyond the size", 56 + 160 * 2000 + 128, 9},
+      {"outline counts short of the size", 56 + 160 * 7 + 128, 0},
+  };
+  std::vector<std::int32_t> numout(3000, 0);
+  for (std::size_t i = 0; i < numout.size(); i += 7) numout[i] = 2;
+  const mdlenc::Ph2 d = mdlsmp::Patches(numout, 5);
+  mdlsmp::NatPh2 nat(d);
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(NSapiFilInt(), 0);
+    ASSERT_EQ(NSapiPutMsh2(Id(fd_, kFace), &nat.hdr), 0);
+    const NSapiEntId* e = Rec(kFace);
+    // The damaged word, along the chain from the block's start.
+    std::int64_t at = e->mdlfadrs - 1 + static_cast<std::int64_t>(c.off);
+    std::int32_t k = e->mdlfpage;
+    for (; at >= NSAPI_PAGSIZ; at -= NSAPI_PAGSIZ) k = NSapiPageEnt(k)->next;
+    std::memcpy(NSapiPageEnt(k)->mphedSP->buffer + at, &c.value, 4);
+    Plyhedron2* back = nullptr;
+    EXPECT_EQ(NSapiGetMsh2(Id(fd_, kFace), &back), -999);
+    EXPECT_EQ(back, nullptr);
+  }
+}
+
 // A mesh with only one of its list slots set parks without lists, and both
 // slots of the copy read back unset.
 TEST_F(ApiMeshes, MeshWithOneListSlotParksWithoutLists) {

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
 #include "tests/model/patch_test_mesh.h"
 
 namespace {
@@ -91,6 +93,27 @@ TEST_F(PatchGroups, BoxesHoldTheirPatchesAndTheMarginWidensOutlinesOnly) {
   ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 5.0, &ph_), 0);
   EXPECT_EQ(pch_[0].boxP == b0 || pch_[1].boxP == b0, true);
   EXPECT_DOUBLE_EQ(b1[0], w1[0]);
+}
+
+// Boxes made into a caller's room are the boxes and header box the sort
+// makes in the arena (margin 0), bit for bit, outlined patches included.
+TEST_F(PatchGroups, BoxesInRoomAreTheSortsBoxes) {
+  std::vector<bplySP> out = {{0.25, 0.25}, {0.5, 0.25}, {0.25, 0.5}};
+  std::vector<HdPatch2> ps = {Tri(0, 0, 0, 2, 1), Tri(5, -1, 3, 1), Tri(-0.0, 7, -2, 0.5, -3), Tri(1e9, 3, 1, 1e-3)};
+  ps[1].numout = 3;
+  ps[1].outA = out.data();
+  Use(ps);
+  ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph_), 0);
+  std::vector<HdPatch2> sorted(pch_.begin(), pch_.begin() + 4);
+  const Plyhedron2 byArena = ph_;
+  Use(ps);
+  std::vector<double> room(6 * ps.size());
+  NSglbPhBoxIn(&ph_, room.data());
+  EXPECT_EQ(std::memcmp(ph_.box, byArena.box, sizeof ph_.box), 0);
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    EXPECT_EQ(pch_[i].boxP, room.data() + 6 * i) << i;
+    EXPECT_EQ(std::memcmp(pch_[i].boxP, sorted[i].boxP, 6 * sizeof(double)), 0) << i;
+  }
 }
 
 // Patches spread along one plan axis with distinct heights.
@@ -188,6 +211,52 @@ TEST_F(PatchGroups, EqualPlanSidesOrderAlongY) {
   std::vector<double> s = y;
   std::sort(s.begin(), s.end());
   EXPECT_LE(y[323], s[28]);
+}
+
+// The order moves small key entries and puts the patches in place once; the
+// patches must end where moving the records themselves leaves them (the
+// road taken when the entries' area cannot be had). Many equal keys, plan
+// places shuffled, several groups, and one patch left invalid.
+TEST_F(PatchGroups, EntryOrderPutsPatchesWhereRecordOrderPutsThem) {
+  struct Case {
+    const char* name;
+    int n;
+    bool alongY;
+    double base = 0.0;  // plan places and heights from here
+    double step = 1.0;  // between plan places (a quarter of it between heights)
+  };
+  for (const Case& c : {Case{"one group", 250, false}, Case{"groups along x", 1201, false},
+                        Case{"groups along y", 977, true}, Case{"full chunk", NSGLB_PCHMAX, false},
+                        Case{"far out, places a few doubles apart", 2000, false, 1e12, 1.3e-4}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<HdPatch2> ps;
+    for (int i = 0; i < c.n; ++i) {
+      const double at = c.base + (i * 7919) % 61 * c.step;  // few plan places, each many times
+      const double z = c.base + (i * 104729) % 17 * 0.25 * c.step;  // few heights
+      HdPatch2 p = c.alongY ? Tri((i % 3) * 0.5, at, z) : Tri(at, (i % 3) * 0.5, z);
+      p.facno = i + 1;
+      if (i == c.n / 3) p.setflg = 0;
+      ps.push_back(p);
+    }
+    std::vector<std::int32_t> byEntries, byRecords;
+    for (bool refuse : {false, true}) {
+      ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+      Use(ps);
+      ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph_), 0);  // boxes first: the order asks for no other area
+      if (refuse) BmFailNth(1);
+      const int st = NSglbPhSrtFac(2, 0.0, 0.0, &ph_);
+      const bool fired = refuse && BmFailFired();
+      BmFailNth(0);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(fired, refuse);
+      std::vector<std::int32_t>& got = refuse ? byRecords : byEntries;
+      for (int i = 0; i < c.n; ++i) got.push_back(pch_[static_cast<std::size_t>(i)].facno);
+    }
+    EXPECT_EQ(byEntries, byRecords);
+    std::vector<std::int32_t> all = byEntries;
+    std::sort(all.begin(), all.end());
+    for (int i = 0; i < c.n; ++i) ASSERT_EQ(all[static_cast<std::size_t>(i)], i + 1);
+  }
 }
 
 TEST_F(PatchGroups, GroupsCarryUnionBoxesMeanNormalsAndTopPlanes) {
