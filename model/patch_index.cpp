@@ -65,6 +65,8 @@ struct Builder {
   const PatchRec* rec;
   Key* keys;  // room for every entry
   Packed* packed;  // room for every entry, or null while a centre is not a number
+  std::uint64_t* narrow;  // room for every entry beside packed
+  int pbits;  // the bits of the largest patch number
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
@@ -76,6 +78,23 @@ struct Builder {
       c[2 * ax] = std::min(c[2 * ax], rec[p].mid[ax]);
       c[2 * ax + 1] = std::max(c[2 * ax + 1], rec[p].mid[ax]);
     }
+  }
+
+  // The split of ord[lo, hi) at mid along ax when the entries' centres,
+  // taken from the least of them (c the extents), leave room for the patch
+  // number below them in one 64-bit number: the keys then compare as the
+  // pairs of centre and number do, and the split makes the same moves.
+  bool Narrow(std::int32_t lo, std::int32_t hi, std::int32_t mid, int ax, const double* c) {
+    const std::uint64_t base = OrderBits(c[2 * ax]);
+    if (static_cast<int>(std::bit_width(OrderBits(c[2 * ax + 1]) - base)) + pbits > 64) return false;
+    auto* o = idx->ord.data();
+    for (std::int32_t i = lo; i < hi; ++i) {
+      narrow[i] = (OrderBits(Mid(o[i], ax)) - base) << pbits | static_cast<std::uint32_t>(o[i]);
+    }
+    std::nth_element(narrow + lo, narrow + mid, narrow + hi);
+    const std::uint64_t low = (std::uint64_t{1} << pbits) - 1;
+    for (std::int32_t i = lo; i < hi; ++i) o[i] = static_cast<std::int32_t>(narrow[i] & low);
+    return true;
   }
 
   // Node over ord[lo, hi), c the extents of its entries' centres; returns
@@ -99,18 +118,18 @@ struct Builder {
     const std::int32_t mid = lo + (hi - lo) / 2;
     // The split on keys held beside the patch numbers (the same order of
     // comparisons as on the numbers, without reaching into the records).
-    if (packed != nullptr) {
-      // The same comparisons' outcomes, each on one number.
+    if (packed == nullptr) {
+      for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
+      std::nth_element(keys + lo, keys + mid, keys + hi,
+                       [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
+      for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
+    } else if (!Narrow(lo, hi, mid, ax, c)) {
+      // The same comparisons' outcomes, each on one 128-bit number.
       for (std::int32_t i = lo; i < hi; ++i) {
         packed[i] = Packed{OrderBits(Mid(o[i], ax)), static_cast<std::uint32_t>(o[i])};
       }
       std::nth_element(packed + lo, packed + mid, packed + hi);
       for (std::int32_t i = lo; i < hi; ++i) o[i] = static_cast<std::int32_t>(packed[i].p);
-    } else {
-      for (std::int32_t i = lo; i < hi; ++i) keys[i] = Key{Mid(o[i], ax), o[i]};
-      std::nth_element(keys + lo, keys + mid, keys + hi,
-                       [](const Key& a, const Key& b) { return a.v < b.v || (a.v == b.v && a.p < b.p); });
-      for (std::int32_t i = lo; i < hi; ++i) o[i] = keys[i].p;
     }
     double cl[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
     double cr[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
@@ -173,10 +192,15 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
   }
   BmArray<Key> keys(NSGLB_IDXUID);
   BmArray<Packed> packed(NSGLB_IDXUID);
+  BmArray<std::uint64_t> narrow(NSGLB_IDXUID);
   bool numbers = true;
   for (const std::int32_t p : idx->ord) numbers = numbers && !std::isnan(rec[p].mid[0]) && !std::isnan(rec[p].mid[1]);
-  if (!(numbers ? packed.SetSize(idx->ord.size()) : keys.SetSize(idx->ord.size()))) return fail(-1);
-  Builder b{rec.data(), keys.data(), numbers ? packed.data() : nullptr, idx};
+  if (!(numbers ? packed.SetSize(idx->ord.size()) && narrow.SetSize(idx->ord.size())
+                : keys.SetSize(idx->ord.size()))) {
+    return fail(-1);
+  }
+  const auto pbits = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(ph->numpatch - 1)));
+  Builder b{rec.data(), keys.data(), numbers ? packed.data() : nullptr, narrow.data(), pbits, idx};
   double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
   for (const std::int32_t p : idx->ord) b.Widen(c, p);
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()), c);

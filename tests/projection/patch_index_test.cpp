@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "model/patch_index.h"
 #include "projection/prj_internal.h"
@@ -271,6 +272,7 @@ TEST_F(PatchIndex, MedianSplitsAndTightBoxes) {
       {"terrain across zero", tooldrop::TerrainMesh(-20, 20, -15, 25, 40, 0.0, 1.5, 3)},
       {"plateau across zero", tooldrop::PlaneMesh(0.0, 0.0, 2.0, -10, 10, -30, 0, 24)},
       {"soup", tooldrop::SoupMesh(2000, -15, 15, 4, 11)},
+      {"terrain far out", tooldrop::TerrainMesh(1e6, 1e6 + 40, -4e5, -4e5 + 40, 40, 0.0, 1.5, 3)},
   };
   for (const MeshCase& mc : cases) {
     SCOPED_TRACE(mc.name);
@@ -325,6 +327,31 @@ TEST_F(PatchIndex, MedianSplitsAndTightBoxes) {
     };
     check(0, 0, static_cast<std::int32_t>(idx_.ord.size()));
     EXPECT_GT(leaves, 1);
+    // The entries in the very order of the plain split (the drop's early
+    // stop reads a leaf's entries in it): every inner node selects its
+    // median among (centre, number) pairs with the library's selection.
+    std::vector<std::int32_t> plain;
+    for (std::int32_t p = 0; p < ph_.numpatch; ++p) plain.push_back(p);
+    std::function<void(std::int32_t, std::int32_t)> split = [&](std::int32_t lo, std::int32_t hi) {
+      if (hi - lo <= 4) return;
+      double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+      for (std::int32_t i = lo; i < hi; ++i) {
+        for (int ax = 0; ax < 2; ++ax) {
+          c[2 * ax] = std::min(c[2 * ax], centre(plain[i], ax));
+          c[2 * ax + 1] = std::max(c[2 * ax + 1], centre(plain[i], ax));
+        }
+      }
+      const int ax = c[1] - c[0] >= c[3] - c[2] ? 0 : 1;
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      std::vector<std::pair<double, std::int32_t>> keys;
+      for (std::int32_t i = lo; i < hi; ++i) keys.emplace_back(centre(plain[i], ax), plain[i]);
+      std::nth_element(keys.begin(), keys.begin() + (mid - lo), keys.end());
+      for (std::int32_t i = lo; i < hi; ++i) plain[i] = keys[i - lo].second;
+      split(lo, mid);
+      split(mid, hi);
+    };
+    split(0, static_cast<std::int32_t>(plain.size()));
+    EXPECT_EQ(std::vector<std::int32_t>(idx_.ord.begin(), idx_.ord.end()), plain);
     // Every valid patch is an entry, once.
     std::vector<std::int32_t> ord(idx_.ord.begin(), idx_.ord.end());
     std::sort(ord.begin(), ord.end());
