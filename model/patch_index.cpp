@@ -18,10 +18,13 @@ std::int64_t NodeCount(std::int64_t n) {
   return 1 + NodeCount(n / 2) + NodeCount(n - n / 2);
 }
 
-// Per patch, read from its box once: x min, x max, y min, y max, top, and
+// Per patch, read from its box once: x min, x max, y min, y max and top;
+// apart from them, in an array of their own that the splits run through,
 // the doubled centre in x and y.
 struct PatchRec {
   double b[5];
+};
+struct Centre {
   double mid[2];
 };
 
@@ -63,6 +66,7 @@ void Take(double* box, const double* b) {
 
 struct Builder {
   const PatchRec* rec;
+  const Centre* cen;
   Key* keys;  // room for every entry
   Packed* packed;  // room for every entry, or null while a centre is not a number
   std::uint64_t* narrow;  // room for every entry beside packed
@@ -70,13 +74,13 @@ struct Builder {
   NSglbfPhIdx* idx;
   bool full = false;  // a node could not be stored
 
-  double Mid(std::int32_t p, int ax) const { return rec[p].mid[ax]; }
+  double Mid(std::int32_t p, int ax) const { return cen[p].mid[ax]; }
 
   // Takes the centre of patch p into the extents c.
   void Widen(double* c, std::int32_t p) const {
     for (int ax = 0; ax < 2; ++ax) {
-      c[2 * ax] = std::min(c[2 * ax], rec[p].mid[ax]);
-      c[2 * ax + 1] = std::max(c[2 * ax + 1], rec[p].mid[ax]);
+      c[2 * ax] = std::min(c[2 * ax], cen[p].mid[ax]);
+      c[2 * ax + 1] = std::max(c[2 * ax + 1], cen[p].mid[ax]);
     }
   }
 
@@ -185,22 +189,24 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
   if (idx->ord.empty()) return 0;
   if (!idx->nodes.Reserve(NodeCount(idx->ord.size()))) return fail(-1);
   BmArray<PatchRec> rec(NSGLB_IDXUID);
-  if (!rec.SetSize(ph->numpatch)) return fail(-1);
+  BmArray<Centre> cen(NSGLB_IDXUID);
+  if (!rec.SetSize(ph->numpatch) || !cen.SetSize(ph->numpatch)) return fail(-1);
   for (const std::int32_t p : idx->ord) {
     const double* bp = ph->patchA[p].boxP;
-    rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}, {bp[0] + bp[1], bp[2] + bp[3]}};
+    rec[p] = PatchRec{{bp[0], bp[1], bp[2], bp[3], bp[5]}};
+    cen[p] = Centre{{bp[0] + bp[1], bp[2] + bp[3]}};
   }
   BmArray<Key> keys(NSGLB_IDXUID);
   BmArray<Packed> packed(NSGLB_IDXUID);
   BmArray<std::uint64_t> narrow(NSGLB_IDXUID);
   bool numbers = true;
-  for (const std::int32_t p : idx->ord) numbers = numbers && !std::isnan(rec[p].mid[0]) && !std::isnan(rec[p].mid[1]);
+  for (const std::int32_t p : idx->ord) numbers = numbers && !std::isnan(cen[p].mid[0]) && !std::isnan(cen[p].mid[1]);
   if (!(numbers ? packed.SetSize(idx->ord.size()) && narrow.SetSize(idx->ord.size())
                 : keys.SetSize(idx->ord.size()))) {
     return fail(-1);
   }
   const auto pbits = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(ph->numpatch - 1)));
-  Builder b{rec.data(), keys.data(), numbers ? packed.data() : nullptr, narrow.data(), pbits, idx};
+  Builder b{rec.data(), cen.data(), keys.data(), numbers ? packed.data() : nullptr, narrow.data(), pbits, idx};
   double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
   for (const std::int32_t p : idx->ord) b.Widen(c, p);
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()), c);
