@@ -1,5 +1,6 @@
 // Boxes, spatial order and groups of the patches of a patch form, so that
 // the tool-touch searches can skip whole groups.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -334,6 +335,9 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   return 0;
 }
 
+// boxA and vecA may be null (a caller after the overall vector alone): the
+// groups' boxes and planes are then not taken, and the overall vector is the
+// same.
 int NSglbPhGrpFac(const Plyhedron2* ph, double /*unused*/, int* numgrpP, int* cntA,
                   double (*boxA)[6], double* vec, double (*vecA)[4]) {
   BDG_TRACE(BDG_ID_NSglbPhGrpFac, "NSglbPhGrpFac");
@@ -347,33 +351,36 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double /*unused*/, int* numgrpP, int* cn
   const HdPatch2* pa = ph->patchA;
   const int ng = (np - 1) / NSGLB_PHGRP + 1;
   double sum[3] = {0.0, 0.0, 0.0};
+  double one[4] = {0.0, 0.0, 1.0, 0.0};  // the plane of a single group
   for (int g = 0; g < ng; ++g) {
     const std::int32_t first = g * NSGLB_PHGRP;
     const std::int32_t n = first + NSGLB_PHGRP <= np ? NSGLB_PHGRP : np - first;
     cntA[g] = n;
-    EmptyBox(boxA[g]);
+    if (boxA != nullptr) EmptyBox(boxA[g]);
     double nv[3] = {0.0, 0.0, 0.0};
     for (std::int32_t i = first; i < first + n; ++i) {
       const HdPatch2& p = pa[i];
       if (p.setflg == 0) continue;
-      if (p.boxP != nullptr) {
-        TakeBox(boxA[g], p.boxP);
-      } else {
+      if (boxA != nullptr) {
         double b[6];
-        PatchBox(p, 0.0, b);
-        TakeBox(boxA[g], b);
+        const double* q = p.boxP;
+        if (q == nullptr) {
+          PatchBox(p, 0.0, b);
+          q = b;
+        }
+        TakeBox(boxA[g], q);
       }
       for (int k = 0; k < 3; ++k) nv[k] += p.nrm[k];
     }
     UnitOrUp(nv);
-    for (int k = 0; k < 3; ++k) {
-      vecA[g][k] = nv[k];
-      sum[k] += nv[k];
-    }
-    vecA[g][3] = Lowest(pa, first, n, nv, DBL_MAX);
+    for (int k = 0; k < 3; ++k) sum[k] += nv[k];
+    if (vecA == nullptr && ng > 1) continue;
+    for (int k = 0; k < 3; ++k) one[k] = nv[k];
+    one[3] = Lowest(pa, first, n, nv, DBL_MAX);
+    if (vecA != nullptr) std::copy(one, one + 4, vecA[g]);
   }
   if (ng == 1) {
-    for (int k = 0; k < 4; ++k) vec[k] = vecA[0][k];
+    for (int k = 0; k < 4; ++k) vec[k] = one[k];
   } else {
     UnitOrUp(sum);
     for (int k = 0; k < 3; ++k) vec[k] = sum[k];

@@ -178,13 +178,12 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
     if (!idx->ord.Reserve(ph->numpatch) || !idx->ord.Push(i)) return fail(-1);
   }
   if (ph->numpatch > 0) {
-    const std::int64_t ng = (ph->numpatch - 1) / NSGLB_PHGRP + 1;
+    // The overall plane alone: the groups' counts are made, their boxes and
+    // planes not.
     BmArray<int> cnt(NSGLB_IDXUID);
-    BmArray<double> box(NSGLB_IDXUID), pln(NSGLB_IDXUID);
-    if (!cnt.Assign(ng, 0) || !box.Assign(6 * ng, 0.0) || !pln.Assign(4 * ng, 0.0)) return fail(-1);
+    if (!cnt.SetSize((ph->numpatch - 1) / NSGLB_PHGRP + 1)) return fail(-1);
     int got = 0;
-    NSglbPhGrpFac(ph, 0.0, &got, cnt.data(), reinterpret_cast<double(*)[6]>(box.data()), idx->pln,
-                  reinterpret_cast<double(*)[4]>(pln.data()));
+    NSglbPhGrpFac(ph, 0.0, &got, cnt.data(), nullptr, idx->pln, nullptr);
   }
   if (idx->ord.empty()) return 0;
   if (!idx->nodes.Reserve(NodeCount(idx->ord.size()))) return fail(-1);
@@ -210,7 +209,7 @@ int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx) {
   double c[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
   for (const std::int32_t p : idx->ord) b.Widen(c, p);
   b.Make(0, static_cast<std::int32_t>(idx->ord.size()), c);
-  if (b.full || !idx->pbox.Assign(5 * idx->ord.size(), 0.0)) return fail(-1);
+  if (b.full || !idx->pbox.SetSize(5 * idx->ord.size())) return fail(-1);
   for (std::int64_t i = 0; i < idx->ord.size(); ++i) {
     const double* bp = rec[idx->ord[i]].b;
     std::copy(bp, bp + 5, &idx->pbox[5 * i]);

@@ -323,6 +323,12 @@ TEST_F(PatchGroups, GroupsCarryUnionBoxesMeanNormalsAndTopPlanes) {
     }
   }
   EXPECT_NEAR(top, 0.0, 1e-12);
+  // Without room for the groups' boxes and planes: the same overall vector.
+  double alone[4] = {0, 0, 0, 0};
+  int ng2 = 0;
+  ASSERT_EQ(NSglbPhGrpFac(&ph_, 0.0, &ng2, cnt, nullptr, alone, nullptr), 0);
+  EXPECT_EQ(ng2, ng);
+  EXPECT_EQ(std::memcmp(alone, vec, sizeof vec), 0);
 }
 
 TEST_F(PatchGroups, DegenerateGroupsAndNoPatches) {
@@ -346,6 +352,9 @@ TEST_F(PatchGroups, DegenerateGroupsAndNoPatches) {
   EXPECT_EQ(gv[0][2], 1.0);
   EXPECT_EQ(gv[0][3], -3.0);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(vec[k], gv[0][k]);
+  double alone[4] = {0, 0, 0, 0};
+  ASSERT_EQ(NSglbPhGrpFac(&ph_, 0.0, &ng, cnt, nullptr, alone, nullptr), 0);
+  EXPECT_EQ(std::memcmp(alone, vec, sizeof vec), 0);
 }
 
 // ---- Calculation lines ----
