@@ -137,8 +137,13 @@ struct Builder {
     }
     double cl[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
     double cr[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
-    for (std::int32_t i = lo; i < mid; ++i) Widen(cl, o[i]);
-    for (std::int32_t i = mid; i < hi; ++i) Widen(cr, o[i]);
+    // A leaf reads no extents.
+    if (mid - lo > kLeaf) {
+      for (std::int32_t i = lo; i < mid; ++i) Widen(cl, o[i]);
+    }
+    if (hi - mid > kLeaf) {
+      for (std::int32_t i = mid; i < hi; ++i) Widen(cr, o[i]);
+    }
     Make(lo, mid, cl);
     const std::int32_t second = Make(mid, hi, cr);
     if (full) return at;
