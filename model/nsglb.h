@@ -458,7 +458,9 @@ int NSglbPhSrtFac(int mode, double unused, double margin, Plyhedron2* ph);
 // Groups of NSGLB_PHGRP patches: counts, boxes, unit mean normals with the
 // offsets h of their top planes (n . x + h <= 0 for every vertex), and the
 // overall vector. The caller provides room for (numpatch - 1) / 300 + 1
-// groups. A group without usable normal carries (0, 0, 1). Always 0.
+// groups. A group without usable normal carries (0, 0, 1). boxA and vecA
+// may be null: the groups' boxes and planes are then not taken, and the
+// overall vector is the same. Always 0.
 constexpr std::int32_t NSGLB_PHGRP = 300;
 int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
                   double (*boxA)[6], double* vec, double (*vecA)[4]);

@@ -335,9 +335,7 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
   return 0;
 }
 
-// boxA and vecA may be null (a caller after the overall vector alone): the
-// groups' boxes and planes are then not taken, and the overall vector is the
-// same.
+// boxA and vecA are null for a caller after the overall vector alone.
 int NSglbPhGrpFac(const Plyhedron2* ph, double /*unused*/, int* numgrpP, int* cntA,
                   double (*boxA)[6], double* vec, double (*vecA)[4]) {
   BDG_TRACE(BDG_ID_NSglbPhGrpFac, "NSglbPhGrpFac");
