@@ -238,24 +238,34 @@ bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, 
   const double* const pbox = idx->pbox.data();
   std::int32_t waitAt[64];
   double waitUp[64];
+  bool waitIn[64];
   int top = 0;
   double up = 0.0;
   if (!reach(nodes[0].box, cur(), cur(), &up)) return true;
   std::int32_t at = 0;
+  // A node's box is the union of its children's and a leaf's the union of
+  // its entries': below a node inside the plan square every box is inside
+  // it too, and its plan test is left out. in: the parent of at is inside.
+  bool in = false;
   for (;;) {
     const NSglbfPhNode& n = nodes[at];
+    in = in || reach.Inside(n.box);
     bool down = false;
     if (n.count == 0) {
       const std::int32_t ch[2] = {at + 1, n.first};
       const double c = cur();
+      const double stop = reach.Stop(c);
       double ups[2];
-      const bool in0 = reach(nodes[ch[0]].box, c, c, &ups[0]);
-      const bool in1 = reach(nodes[ch[1]].box, c, c, &ups[1]);
+      const double* b0 = nodes[ch[0]].box;
+      const double* b1 = nodes[ch[1]].box;
+      const bool in0 = (in || reach.Plan(b0)) && reach.Rest(b0, stop, c, &ups[0]);
+      const bool in1 = (in || reach.Plan(b1)) && reach.Rest(b1, stop, c, &ups[1]);
       if (in0 && in1) {
         if (top == 64) return false;  // deeper than any hierarchy of int32 patches
         const int hi = ups[1] > ups[0] ? 1 : 0;
         waitAt[top] = ch[1 - hi];
         waitUp[top] = ups[1 - hi];
+        waitIn[top] = in;
         ++top;
         at = ch[hi];
         down = true;
@@ -270,14 +280,11 @@ bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, 
       if (ahead != nullptr) {
         for (std::int32_t i = n.first; i < end; ++i) __builtin_prefetch(ahead + ord[i]);
       }
-      // A leaf's box is the union of its entries': inside the plan square,
-      // so is each of them.
-      const bool inside = reach.Inside(n.box);
       double c = cur();
       double stop = reach.Stop(c);
       for (std::int32_t i = n.first; i < end; ++i) {
         const double* b = &pbox[5 * std::int64_t{i}];
-        if (!(inside || reach.Plan(b)) || !reach.Rest(b, stop, c, &up)) continue;
+        if (!(in || reach.Plan(b)) || !reach.Rest(b, stop, c, &up)) continue;
         if (!visit(i)) return false;
         c = cur();
         stop = reach.Stop(c);
@@ -290,6 +297,7 @@ bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, 
       --top;
     } while (waitUp[top] < cur());
     at = waitAt[top];
+    in = waitIn[top];
   }
 }
 
