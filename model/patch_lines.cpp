@@ -38,10 +38,16 @@ int NSglbChgPhLin(HdPatch2* pch) {
   pch->linA = nullptr;
   const bool outl = pch->numout > 0 && pch->outA != nullptr;
   const std::int32_t n = outl ? pch->numout : 3;
-  const std::int64_t len = std::int64_t{n} * static_cast<std::int64_t>(sizeof(NSglbfPhLin));
-  void* c = nullptr;
-  if (len > INT32_MAX || NSglbPhWrkGet(static_cast<int>(len), &c) != 0) return BdgFail(-1);
-  auto* lin = static_cast<NSglbfPhLin*>(c);
+  // The lines of a cached tile's triangle are kept with the tile; others
+  // come from the work arena and go at the next hand-out.
+  NSglbfPhLin* kept = outl ? nullptr : NSglbTcLineRoom(pch);
+  NSglbfPhLin* lin = kept;
+  if (lin == nullptr) {
+    const std::int64_t len = std::int64_t{n} * static_cast<std::int64_t>(sizeof(NSglbfPhLin));
+    void* c = nullptr;
+    if (len > INT32_MAX || NSglbPhWrkGet(static_cast<int>(len), &c) != 0) return BdgFail(-1);
+    lin = static_cast<NSglbfPhLin*>(c);
+  }
   if (!outl) {
     MakeLine(pch->pnt1, pch->pnt2, &lin[0]);
     MakeLine(pch->pnt2, pch->pnt3, &lin[1]);
@@ -67,6 +73,6 @@ int NSglbChgPhLin(HdPatch2* pch) {
     }
   }
   pch->linA = lin;
-  NSglbTcLined(pch);
+  if (kept == nullptr) NSglbTcLined(pch);
   return 0;
 }

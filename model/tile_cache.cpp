@@ -26,11 +26,17 @@ constexpr std::int32_t kUid = NSGLB_IDXUID;
 // About what a set of chunks holds per face of its mesh: the face number,
 // the hierarchy's entry, box and share of the nodes.
 constexpr std::int64_t kSetFaceBytes = 88;
+// The most the tiles' kept calculation lines hold together (bytes).
+constexpr std::int64_t kLineBytes = std::int64_t{32} << 20;
 
 struct Tile {
-  Tile() : boxes(kUid) {}
+  Tile() : boxes(kUid), lines(kUid) {}
   Plyhedron2* ph = nullptr;  // the block of NSapiGetMsh2
   BmArray<double> boxes;     // six per patch
+  // Room for three calculation lines per patch, kept from hand-out to
+  // hand-out for the patches without outline (empty when the budget
+  // kLineBytes does not allow it).
+  BmArray<NSglbfPhLin> lines;
   NSglbfPhIdx idx;
   int idxSts = 1;  // 1 not made yet, else what making it gave
 };
@@ -100,6 +106,7 @@ struct Range {
   const HdPatch2* first;
   const HdPatch2* last;
   Window* win;  // the window, or null for a tile
+  Tile* tile;   // the tile, or null for a window
 };
 
 // Everything the cache holds, in one memory-manager area made with the
@@ -119,6 +126,7 @@ struct Cache {
   BmArray<Window*> wins;
   std::uint64_t tick = 0;  // counts hand-outs and window uses
   std::int64_t lastRange = 0;  // the range NSglbTcLined found last (checked before use)
+  std::int64_t lineBytes = 0;  // the bytes of the tiles' kept lines
   std::int64_t setBudget = NSGLB_TCSETS;
   std::int32_t winMax = NSGLB_TCWINS;
   NSglbfTcUse use{};  // the counts (bytes and patches made on inquiry)
@@ -143,6 +151,12 @@ void Unmake(T* p) {
 void FreeTile(Tile* t) {
   if (t->ph != nullptr) BmFreeArea(t->ph);
   Unmake(t);
+}
+
+// Frees tile t of cache c, its lines' room given back to the budget.
+void DropTile(Cache* c, Tile* t) {
+  c->lineBytes -= t->lines.size() * static_cast<std::int64_t>(sizeof(NSglbfPhLin));
+  FreeTile(t);
 }
 
 // Takes chunk k's window from it (the window stays in the pool).
@@ -241,13 +255,13 @@ bool InTile(const Cache& c, const HdPatch2* p) { return RangeOf(c, p) != nullptr
 
 // Notes the n patches from first as a cache's own; false when the list
 // cannot grow.
-bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n, Window* win = nullptr) {
+bool AddRange(Cache* c, const HdPatch2* first, std::int32_t n, Window* win = nullptr, Tile* tile = nullptr) {
   if (n <= 0) return true;
   const std::int64_t r =
       std::upper_bound(c->ranges.begin(), c->ranges.end(), first,
                        [](const HdPatch2* q, const Range& e) { return std::less<>{}(q, e.first); }) -
       c->ranges.begin();
-  return InsertAt(&c->ranges, r, Range{first, first + n, win});
+  return InsertAt(&c->ranges, r, Range{first, first + n, win, tile});
 }
 
 void DropRange(Cache* c, const HdPatch2* first, std::int32_t n) {
@@ -326,13 +340,18 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
     FreeTile(t);
     return Tidy(as);
   }
-  if (!AddRange(c, got->patchA, got->numpatch)) {
-    FreeTile(t);
+  // Room for the tile's lines, made with the tile while the budget allows
+  // (without it the lines come from the work arena).
+  const std::int64_t nl = 3 * std::int64_t{got->numpatch};
+  const std::int64_t lb = nl * static_cast<std::int64_t>(sizeof(NSglbfPhLin));
+  if (c->lineBytes + lb <= kLineBytes && t->lines.SetSize(nl)) c->lineBytes += lb;
+  if (!AddRange(c, got->patchA, got->numpatch, nullptr, t)) {
+    DropTile(c, t);
     return Tidy(-1);
   }
   if (!InsertAt(&c->tiles, at, TileAt{entid, t})) {
     DropRange(c, got->patchA, got->numpatch);
-    FreeTile(t);
+    DropTile(c, t);
     return Tidy(-1);
   }
   *phP = t->ph;
@@ -708,6 +727,24 @@ void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows) {
 
 std::uint32_t NSglbTcEpoch() { return g_epoch; }
 
+NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch) {
+  Cache* c = g_cache;
+  if (c == nullptr || pch->numout > 0 || c->ranges.empty()) return nullptr;
+  const Range* r = nullptr;
+  if (c->lastRange < c->ranges.size()) {
+    const Range& h = c->ranges[c->lastRange];
+    if (!std::less<>{}(pch, h.first) && std::less<>{}(pch, h.last)) r = &h;
+  }
+  if (r == nullptr) {
+    r = RangeOf(*c, pch);
+    if (r == nullptr) return nullptr;
+    c->lastRange = r - c->ranges.begin();
+  }
+  Tile* t = r->tile;
+  if (t == nullptr || t->lines.empty()) return nullptr;
+  return &t->lines[3 * (pch - t->ph->patchA)];
+}
+
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
   if (c == nullptr || g_lost || c->ranges.empty()) return;
@@ -738,7 +775,7 @@ void NSglbTcDrop(std::int32_t fd) {
       continue;
     }
     DropRange(c, e.t->ph->patchA, e.t->ph->numpatch);
-    FreeTile(e.t);
+    DropTile(c, e.t);
   }
   c->tiles.Truncate(n);
   // The log keeps only patches of the tiles left.

@@ -20,6 +20,11 @@
 // parked; -1 no memory; a failure status of NSapiGetMsh2. With idxP, *idxP is the tile's patch hierarchy (made on the
 // first request and kept with the tile), or null when it could not be made.
 int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP = nullptr);
+// Room for the three calculation lines of patch pch kept with its tile
+// (it stays until the tile goes, and a hand-out does not clear lines made
+// there), or null: pch has an outline, is no tile's, or the tiles' lines
+// would hold more than the cache allows.
+NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch);
 // Notes that patch pch got calculation lines (NSglbChgPhLin), so that a
 // hand-out clears the lines of the patches that got some instead of
 // those of every patch.

@@ -186,35 +186,86 @@ int Replay(NSplbfPlyLPnt* pnt, Plyhedron2* ph, const NSglbfPhIdx* idx, BmArray<N
   return res;
 }
 
+// Bounds of the walk for the tool at (x, y). Box (x min, x max, y min,
+// y max, top) is in reach when it meets the plan square of half width m
+// about the point, its top is not below the scan's own stop (cur less the
+// tool's depth and dist), its plan distance is within the tool's radius and
+// the bound of what it can raise the point to is not below floor. A touch
+// may lie up to the distance tolerance outside its patch's box, in plan and
+// in height: the profile bound keeps twice that as margin mg. Plan
+// distances are compared squared: the square root is taken only where the
+// profile rises (never for the flat and tapered tools).
+struct Reach {
+  double x, y, x0, x1, y0, y1;
+  double sink;    // below cur by more than this the scan stops
+  double c, mg;   // the bound is top + c + mg less the profile
+  double rch2;    // plan reach, squared
+  double level2;  // the plan distance within which the profile stays 0, squared
+  Profile pf;
+
+  double Stop(double cur) const { return cur - sink; }
+  bool Plan(const double* b) const { return !(b[1] < x0 || b[0] > x1 || b[3] < y0 || b[2] > y1); }
+  // Every box within node box n meets the plan square.
+  bool Inside(const double* n) const { return n[0] >= x0 && n[1] <= x1 && n[2] >= y0 && n[3] <= y1; }
+  // The tests after the plan's, stop the value of Stop(cur); *up the bound.
+  bool Rest(const double* b, double stop, double floor, double* up) const {
+    if (b[4] < stop) return false;
+    const double dx = std::max(0.0, std::max(b[0] - x, x - b[1]));
+    const double dy = std::max(0.0, std::max(b[2] - y, y - b[3]));
+    const double d2 = dx * dx + dy * dy;
+    if (d2 > rch2) return false;
+    const double prof = d2 > level2 ? pf.At(std::max(0.0, std::sqrt(d2) - mg)) : 0.0;
+    *up = b[4] + c + mg - prof;
+    return !(*up < floor);
+  }
+  bool operator()(const double* b, double cur, double floor, double* up) const {
+    return Plan(b) && Rest(b, Stop(cur), floor, up);
+  }
+};
+
 // Walks the hierarchy depth first, into the child that may reach higher
 // first, and hands each patch entry in reach to visit(entry); cur() is
-// the height the bounds are taken against (it may rise during the walk),
-// reach(box, cur, floor, &up) tells whether a box is in reach and its
-// bound. The nodes put off wait in two plain arrays (number, bound). With
-// ahead (the chunk's patches), the patches of a leaf are fetched ahead.
-// False when visit stopped the walk or the hierarchy is too deep.
-template <typename Reach, typename Cur, typename Visit>
+// the height the bounds are taken against (it may rise during the walk,
+// only in visit). The nodes put off wait in two plain arrays (number,
+// bound). With ahead (the chunk's patches), the patches of a leaf are
+// fetched ahead. False when visit stopped the walk or the hierarchy is too
+// deep.
+template <typename Cur, typename Visit>
 bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, Cur cur, Visit visit) {
+  // The arrays stay in place during the walk: read through their starts.
+  const NSglbfPhNode* const nodes = idx->nodes.data();
+  const std::int32_t* const ord = idx->ord.data();
+  const double* const pbox = idx->pbox.data();
   std::int32_t waitAt[64];
   double waitUp[64];
+  bool waitIn[64];
   int top = 0;
   double up = 0.0;
-  if (!reach(idx->nodes[0].box, cur(), cur(), &up)) return true;
+  if (!reach(nodes[0].box, cur(), cur(), &up)) return true;
   std::int32_t at = 0;
+  // A node's box is the union of its children's and a leaf's the union of
+  // its entries': below a node inside the plan square every box is inside
+  // it too, and its plan test is left out. in: the parent of at is inside.
+  bool in = false;
   for (;;) {
-    const NSglbfPhNode& n = idx->nodes[at];
+    const NSglbfPhNode& n = nodes[at];
+    in = in || reach.Inside(n.box);
     bool down = false;
     if (n.count == 0) {
       const std::int32_t ch[2] = {at + 1, n.first};
       const double c = cur();
+      const double stop = reach.Stop(c);
       double ups[2];
-      const bool in0 = reach(idx->nodes[ch[0]].box, c, c, &ups[0]);
-      const bool in1 = reach(idx->nodes[ch[1]].box, c, c, &ups[1]);
+      const double* b0 = nodes[ch[0]].box;
+      const double* b1 = nodes[ch[1]].box;
+      const bool in0 = (in || reach.Plan(b0)) && reach.Rest(b0, stop, c, &ups[0]);
+      const bool in1 = (in || reach.Plan(b1)) && reach.Rest(b1, stop, c, &ups[1]);
       if (in0 && in1) {
         if (top == 64) return false;  // deeper than any hierarchy of int32 patches
         const int hi = ups[1] > ups[0] ? 1 : 0;
         waitAt[top] = ch[1 - hi];
         waitUp[top] = ups[1 - hi];
+        waitIn[top] = in;
         ++top;
         at = ch[hi];
         down = true;
@@ -223,14 +274,20 @@ bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, 
         down = true;
       }
     } else {
+      const std::int32_t end = n.first + n.count;
       // The leaf's patches are asked for while its boxes are tested: their
       // records lie apart in the chunk's order.
       if (ahead != nullptr) {
-        for (std::int32_t i = n.first; i < n.first + n.count; ++i) __builtin_prefetch(ahead + idx->ord[i]);
+        for (std::int32_t i = n.first; i < end; ++i) __builtin_prefetch(ahead + ord[i]);
       }
-      for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
-        const double c = cur();
-        if (reach(&idx->pbox[5 * std::int64_t{i}], c, c, &up) && !visit(i)) return false;
+      double c = cur();
+      double stop = reach.Stop(c);
+      for (std::int32_t i = n.first; i < end; ++i) {
+        const double* b = &pbox[5 * std::int64_t{i}];
+        if (!(in || reach.Plan(b)) || !reach.Rest(b, stop, c, &up)) continue;
+        if (!visit(i)) return false;
+        c = cur();
+        stop = reach.Stop(c);
       }
     }
     if (down) continue;
@@ -240,6 +297,7 @@ bool WalkIdx(const NSglbfPhIdx* idx, const HdPatch2* ahead, const Reach& reach, 
       --top;
     } while (waitUp[top] < cur());
     at = waitAt[top];
+    in = waitIn[top];
   }
 }
 
@@ -260,29 +318,10 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   // A touch may lie up to the distance tolerance outside its patch's box,
   // in plan and in height: the profile bound keeps twice that as margin.
   const double mg = 2.0 * dist + 1e-9;
-  // Upper bound *up of what a box (x min, x max, y min, y max, top) can
-  // raise the point to; false when it is out of reach, below the scan's
-  // own stop (a top below cur less the tool's depth and dist) or when the
-  // bound lies below floor.
-  // Plan distances are compared squared: the square root is taken only
-  // where the profile rises (never for the flat and tapered tools).
-  const double rch = tool->r1 + mg, rch2 = rch * rch;
+  const double rch = tool->r1 + mg;
   const Profile pf(tltyp, tool);
-  // The plan distance within which the profile stays 0, squared.
   const double level2 = pf.rises ? (pf.kap + mg) * (pf.kap + mg) : DBL_MAX;
-  const double x0 = x - m, x1 = x + m, y0 = y - m, y1 = y + m;
-  const double sink = sp.c + dist;
-  auto reach = [&](const double* b, double cur, double floor, double* up) {
-    if (b[1] < x0 || b[0] > x1 || b[3] < y0 || b[2] > y1) return false;
-    if (b[4] < cur - sink) return false;
-    const double dx = std::max(0.0, std::max(b[0] - x, x - b[1]));
-    const double dy = std::max(0.0, std::max(b[2] - y, y - b[3]));
-    const double d2 = dx * dx + dy * dy;
-    if (d2 > rch2) return false;
-    const double prof = d2 > level2 ? pf.At(std::max(0.0, std::sqrt(d2) - mg)) : 0.0;
-    *up = b[4] + sp.c + mg - prof;
-    return !(*up < floor);
-  };
+  const Reach reach{x, y, x - m, x + m, y - m, y + m, sp.c + dist, sp.c, mg, rch * rch, level2, pf};
   // The patches in place (not made on reading) are fetched ahead.
   const HdPatch2* ahead = idx->lazy == nullptr ? ph->patchA : nullptr;
   auto walk = [&](auto cur, auto visit) { return WalkIdx(idx, ahead, reach, cur, visit); };

@@ -492,6 +492,43 @@ TEST_F(PlyProjection, ParkedPatchesFollowTheirModel) {
   }
 }
 
+// The calculation lines a parked tile's triangles got in one drop stay
+// with the tile through the next hand-outs and work-arena resets, each the
+// lines of its own triangle: they equal the lines made afresh, in the
+// arena, on a copy of the triangle.
+TEST_F(PlyProjection, TileKeepsTheLinesOfItsTriangles) {
+  AddSurface(0, 1, tooldrop::SphereMesh({10, 10, 0}, 5, 24, 8), 0, true);
+  std::vector<NSplbfPlyLPnt> p;
+  for (int i = 0; i < 30; ++i) p.push_back(Point(6 + 0.3 * i, 7 + 0.2 * i, 0));
+  ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, static_cast<int>(p.size()), p.data()), 0);
+  ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+  Plyhedron2* ph = nullptr;
+  ASSERT_EQ(NSglbTcGet(Id(1), &ph), 0);
+  ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+  auto same = [](const NSglbfPhLin& a, const NSglbfPhLin& b) {
+    bool eq = a.flg == b.flg && a.l12 == b.l12 && a.v122d[0] == b.v122d[0] && a.v122d[1] == b.v122d[1];
+    for (int k = 0; k < 3; ++k) eq = eq && a.spnt[k] == b.spnt[k] && a.epnt[k] == b.epnt[k] && a.v12[k] == b.v12[k];
+    return eq && (a.flg == 0 || (a.l122d == b.l122d && a.lsin == b.lsin && a.lcos == b.lcos));
+  };
+  int kept = 0;
+  for (std::int32_t i = 0; i < ph->numpatch; ++i) {
+    const HdPatch2& t = ph->patchA[i];
+    if (t.linA == nullptr) continue;
+    ++kept;
+    HdPatch2 copy = t;
+    copy.linA = nullptr;
+    ASSERT_EQ(NSglbChgPhLin(&copy), 0);
+    ASSERT_NE(copy.linA, t.linA);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(same(t.linA[k], copy.linA[k])) << "patch " << i << " line " << k;
+  }
+  EXPECT_GT(kept, 0);
+  // Another drop over the kept lines lands where the first did.
+  std::vector<NSplbfPlyLPnt> again;
+  for (int i = 0; i < 30; ++i) again.push_back(Point(6 + 0.3 * i, 7 + 0.2 * i, 0));
+  ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, static_cast<int>(again.size()), again.data()), 0);
+  EXPECT_EQ(0, std::memcmp(p.data(), again.data(), p.size() * sizeof(NSplbfPlyLPnt)));
+}
+
 TEST_F(PlyProjection, DrillFails) {
   AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 2));
   NScmnfTarShp* tar = Target();
