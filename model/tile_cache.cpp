@@ -125,7 +125,7 @@ struct Cache {
   BmArray<HdPatch2*> lined;
   BmArray<Window*> wins;
   std::uint64_t tick = 0;  // counts hand-outs and window uses
-  std::int64_t lastRange = 0;  // the range NSglbTcLined found last (checked before use)
+  std::int64_t lastRange = 0;  // the range RangeNear found last (checked before use)
   std::int64_t lineBytes = 0;  // the bytes of the tiles' kept lines
   std::int64_t setBudget = NSGLB_TCSETS;
   std::int32_t winMax = NSGLB_TCWINS;
@@ -252,6 +252,18 @@ const Range* RangeOf(const Cache& c, const HdPatch2* p) {
 }
 
 bool InTile(const Cache& c, const HdPatch2* p) { return RangeOf(c, p) != nullptr; }
+
+// The range of patch p, looked for first where the last one was found: the
+// patches asked one after another mostly lie in one tile or window.
+const Range* RangeNear(Cache* c, const HdPatch2* p) {
+  if (c->lastRange < c->ranges.size()) {
+    const Range& h = c->ranges[c->lastRange];
+    if (!std::less<>{}(p, h.first) && std::less<>{}(p, h.last)) return &h;
+  }
+  const Range* r = RangeOf(*c, p);
+  if (r != nullptr) c->lastRange = r - c->ranges.begin();
+  return r;
+}
 
 // Notes the n patches from first as a cache's own; false when the list
 // cannot grow.
@@ -730,16 +742,8 @@ std::uint32_t NSglbTcEpoch() { return g_epoch; }
 NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch) {
   Cache* c = g_cache;
   if (c == nullptr || pch->numout > 0 || c->ranges.empty()) return nullptr;
-  const Range* r = nullptr;
-  if (c->lastRange < c->ranges.size()) {
-    const Range& h = c->ranges[c->lastRange];
-    if (!std::less<>{}(pch, h.first) && std::less<>{}(pch, h.last)) r = &h;
-  }
-  if (r == nullptr) {
-    r = RangeOf(*c, pch);
-    if (r == nullptr) return nullptr;
-    c->lastRange = r - c->ranges.begin();
-  }
+  const Range* r = RangeNear(c, pch);
+  if (r == nullptr) return nullptr;
   Tile* t = r->tile;
   if (t == nullptr || t->lines.empty()) return nullptr;
   return &t->lines[3 * (pch - t->ph->patchA)];
@@ -748,17 +752,8 @@ NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch) {
 void NSglbTcLined(HdPatch2* pch) {
   Cache* c = g_cache;
   if (c == nullptr || g_lost || c->ranges.empty()) return;
-  // The patches lined one after another mostly lie in one tile or window.
-  const Range* r = nullptr;
-  if (c->lastRange < c->ranges.size()) {
-    const Range& h = c->ranges[c->lastRange];
-    if (!std::less<>{}(pch, h.first) && std::less<>{}(pch, h.last)) r = &h;
-  }
-  if (r == nullptr) {
-    r = RangeOf(*c, pch);
-    if (r == nullptr) return;
-    c->lastRange = r - c->ranges.begin();
-  }
+  const Range* r = RangeNear(c, pch);
+  if (r == nullptr) return;
   const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
                                       : c->lined.Push(pch);
   if (!kept) g_lost = true;
