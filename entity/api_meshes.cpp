@@ -115,13 +115,12 @@ int Fetch(bool snap, const NSapiEntId* e, void* dst) {
   return 0;
 }
 
-// Reads a parked form-2 mesh or polyline model into a new area of the
-// caller's user id laid out in memory by unpack, its stored size checked by
-// nsize. 0; -999 after the failing step; -90 when releasing a block after a
-// failure was refused (only when refuse90 is set).
+// Reads a parked polyline model into a new area of the caller's user id
+// laid out in memory by unpack, its stored size checked by nsize. 0; -999
+// after the failing step (a refused release changes nothing).
 int FetchNat(bool snap, const NSapiEntId* e, std::int32_t uid,
              int (*nsize)(const void*, std::int32_t, std::int32_t*),
-             void (*unpack)(const void*, void*), bool refuse90, void** outP) {
+             void (*unpack)(const void*, void*), void** outP) {
   const std::int32_t bytes = BmArySize(e->mdlsize, 4);
   void* tmp = BmAllocArea(uid, bytes);
   if (tmp == nullptr) return NSapiErrStp(snap, 11, -999);
@@ -131,13 +130,13 @@ int FetchNat(bool snap, const NSapiEntId* e, std::int32_t uid,
   if (rc == 0 && nsize(tmp, bytes, &nbytes) != 0) rc = NSapiErrStp(snap, 14, -999);
   if (rc == 0 && (blk = BmAllocArea(uid, nbytes)) == nullptr) rc = NSapiErrStp(snap, 11, -999);
   if (rc == 0) unpack(tmp, blk);
-  bool freed = BmFreeArea(tmp) == 0;
+  const bool freed = BmFreeArea(tmp) == 0;
   if (rc == 0 && freed) {
     *outP = blk;
     return 0;
   }
-  if (blk != nullptr && BmFreeArea(blk) != 0) freed = false;
-  return refuse90 && !freed ? -90 : -999;
+  if (blk != nullptr) BmFreeArea(blk);
+  return -999;
 }
 
 // Reads a parked form-2 mesh into a new area of user id uid laid out as
@@ -333,7 +332,7 @@ int NSapiGetPly(std::int32_t entid, PlyLin** mdlP) {
   if (int bad = PlyEnter(snap, entid, &s); bad != 0) return bad;
   if (s.e->setflg == 0) return NSatrEnd(snap, 1);
   void* blk = nullptr;
-  int rc = FetchNat(snap, s.e, bdg_trc.id(), NSglbNszPly, NSglbUnpPly, false, &blk);
+  int rc = FetchNat(snap, s.e, bdg_trc.id(), NSglbNszPly, NSglbUnpPly, &blk);
   if (rc == 0) *mdlP = static_cast<PlyLin*>(blk);
   return NSatrEnd(snap, rc);
 }
