@@ -36,6 +36,9 @@
 #   check, so the list never outlives what it allows.
 # - A header named *_internal.h belongs to its own directory alone.
 #
+# A public header declares only what other directories use (see "Public
+# faces" below).
+#
 # kKnown lists includes that break the rules today and are to be mended
 # ("file>header", the header as reached); it should be empty. An entry that
 # no longer occurs also fails the check.
@@ -299,6 +302,207 @@ if(NOT KEEP_UNUSED_PAIRS)
     if(NOT pair IN_LIST used_upward)
       message("layering: the upward pair \"${pair}\" is used by no file; "
               "remove it from kUpward in check_layering.cmake")
+      math(EXPR breaks "${breaks} + 1")
+    endif()
+  endforeach()
+endif()
+
+# ---------------------------------------------------------------------------
+# Public faces. A public header (one not named *_internal.h) declares what
+# other directories use: each name it declares at file or namespace scope
+# (a function, inline function, record, enumeration, alias, constant or
+# variable) must be named by a production file of another directory (the
+# driver included), or by another declaration of its directory's public
+# headers (a record in a public function's signature, a function an inline
+# one calls). What only its own directory and its tests use belongs in an
+# *_internal.h header. The driver's headers are left out: nothing lies above
+# the driver, so all it declares is its own.
+#
+# tools/public_faces_known.cmake lists the declarations that break this
+# today ("header>name"); it only shrinks, and an entry that no longer breaks
+# fails the check.
+# ---------------------------------------------------------------------------
+
+# The text of a file without comments and string contents, with ; [ ] made
+# harmless for CMake lists.
+function(code_text path out)
+  file(READ "${path}" text)
+  string(REPLACE "\\\"" "" text "${text}")
+  string(REGEX REPLACE "\"[^\"\n]*\"" "\"\"" text "${text}")
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REPLACE ";" "@" text "${text}")
+  string(REPLACE "[" "`" text "${text}")
+  string(REPLACE "]" "`" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The name a file-scope statement declares (its text up to the end or up to
+# its body's brace), or "" when it declares none of its own.
+function(declared_name stmt out)
+  set(name "")
+  string(REGEX REPLACE "[ \t\r\n]+" " " s " ${stmt} ")
+  string(REGEX REPLACE "^ template ?<([^<>]|<[^<>]*>)*> " " " s "${s}")
+  if(s MATCHES "^ (static_assert|friend|typedef) ")
+  elseif(s MATCHES "^ (struct|union|class|enum|enum class|enum struct) ([A-Za-z_][A-Za-z0-9_]*)( ?:.*)? $")
+    set(name "${CMAKE_MATCH_2}")
+  elseif(s MATCHES "^ using ([A-Za-z_][A-Za-z0-9_]*) ?=")
+    set(name "${CMAKE_MATCH_1}")
+  elseif(s MATCHES "^ using ")
+  else()
+    string(FIND "${s}" "(" paren)
+    string(FIND "${s}" "=" equal)
+    if(paren GREATER -1 AND (equal EQUAL -1 OR paren LESS equal))
+      string(SUBSTRING "${s}" 0 ${paren} head)
+      if(head MATCHES "([A-Za-z_][A-Za-z0-9_]*) ?$")
+        set(name "${CMAKE_MATCH_1}")
+      endif()
+    else()
+      if(equal GREATER -1)
+        string(SUBSTRING "${s}" 0 ${equal} s)
+      endif()
+      string(REGEX REPLACE "(`[^`]*`)+ ?$" "" s "${s}")
+      if(s MATCHES "[ *&]([A-Za-z_][A-Za-z0-9_]*) ?@? ?$")
+        set(name "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  endif()
+  if(name MATCHES "^(operator|if|while|for|return|sizeof|alignof|decltype)$")
+    set(name "")
+  endif()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# The names the public header `hdr` declares at file or namespace scope.
+function(public_names hdr text out)
+  set(names)
+  string(REPLACE "\n" ";" lines "${text}")
+  set(depth 0)
+  set(stmt "")
+  foreach(line IN LISTS lines)
+    if(depth EQUAL 0 AND stmt STREQUAL "" AND line MATCHES "^[ \t]*#")
+      continue()
+    endif()
+    if(depth EQUAL 0 AND line MATCHES "^[ \t]*namespace[ \t]+[A-Za-z0-9_:]*[ \t]*{[ \t]*$")
+      continue()
+    endif()
+    if(depth EQUAL 0 AND line MATCHES "^[ \t]*}[ \t]*$")
+      continue()  # the end of a namespace
+    endif()
+    string(REGEX MATCHALL "{" opens "${line}")
+    string(REGEX MATCHALL "}" closes "${line}")
+    list(LENGTH opens nopen)
+    list(LENGTH closes nclose)
+    if(depth EQUAL 0)
+      if(nopen GREATER 0)
+        string(FIND "${line}" "{" at)
+        string(SUBSTRING "${line}" 0 ${at} head)
+        declared_name("${stmt} ${head}" name)
+        if(name)
+          list(APPEND names "${name}")
+        endif()
+        set(stmt "")
+      else()
+        # Statements that end on this line, and the start of the next.
+        string(APPEND stmt " ${line}")
+        while(stmt MATCHES "^([^@]*)@(.*)$")
+          set(rest "${CMAKE_MATCH_2}")
+          declared_name("${CMAKE_MATCH_1}" name)
+          if(name)
+            list(APPEND names "${name}")
+          endif()
+          set(stmt "${rest}")
+        endwhile()
+        if(stmt MATCHES "^[ \t]*$")
+          set(stmt "")
+        endif()
+      endif()
+    endif()
+    math(EXPR depth "${depth} + ${nopen} - ${nclose}")
+    if(depth LESS 0)
+      set(depth 0)
+    endif()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+set(kUnusedPublic)
+if(EXISTS "${ROOT}/tools/public_faces_known.cmake")
+  include("${ROOT}/tools/public_faces_known.cmake")
+endif()
+
+# Pass 1: the declarations of every public header, and how often each name
+# is written in its directory's public headers (static_assert aside).
+set(public_decls)  # "header>name"
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "\\.h$" OR file MATCHES "_internal\\.h$")
+    continue()
+  endif()
+  owner_dir("${file}" dir)
+  if(dir STREQUAL "driver")
+    continue()
+  endif()
+  code_text("${ROOT}/${file}" text)
+  set("code_${file}" "${text}")
+  public_names("${file}" "${text}" names)
+  foreach(name IN LISTS names)
+    list(APPEND public_decls "${file}>${name}")
+    list(APPEND "ndecl_${dir}_${name}" 1)
+    set("declared_${name}" 1)
+  endforeach()
+  string(REGEX REPLACE "static_assert\\(([^()]|\\(([^()]|\\([^()]*\\))*\\))*\\)" " " bare "${text}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" words "${bare}")
+  foreach(w IN LISTS words)
+    list(APPEND "npub_${dir}_${w}" 1)
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES public_decls)
+
+# Pass 2: which directories name each declared name.
+foreach(file IN LISTS files)
+  owner_dir("${file}" dir)
+  if(DEFINED "code_${file}")
+    set(text "${code_${file}}")
+  else()
+    code_text("${ROOT}/${file}" text)
+  endif()
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" words "${text}")
+  list(REMOVE_DUPLICATES words)
+  foreach(w IN LISTS words)
+    if(DEFINED "declared_${w}" AND NOT DEFINED "uses_${dir}_${w}")
+      set("uses_${dir}_${w}" 1)
+      list(APPEND "users_${w}" "${dir}")
+    endif()
+  endforeach()
+endforeach()
+
+set(used_unused)
+set(nunused 0)
+foreach(decl IN LISTS public_decls)
+  string(REPLACE ">" ";" pair "${decl}")
+  list(GET pair 0 hdr)
+  list(GET pair 1 name)
+  owner_dir("${hdr}" dir)
+  set(others ${users_${name}})
+  list(REMOVE_ITEM others "${dir}")
+  list(LENGTH "ndecl_${dir}_${name}" nd)
+  list(LENGTH "npub_${dir}_${name}" np)
+  if(others OR np GREATER nd)
+    continue()
+  endif()
+  if(decl IN_LIST kUnusedPublic)
+    list(APPEND used_unused "${decl}")
+    continue()
+  endif()
+  message("layering: ${hdr} declares ${name}, which no other directory uses: "
+          "move it to an *_internal.h header of ${dir}/")
+  math(EXPR breaks "${breaks} + 1")
+endforeach()
+if(NOT KEEP_UNUSED_PAIRS)
+  foreach(entry IN LISTS kUnusedPublic)
+    if(NOT entry IN_LIST used_unused)
+      message("layering: \"${entry}\" is used by another directory or no "
+              "longer declared; remove it from tools/public_faces_known.cmake")
       math(EXPR breaks "${breaks} + 1")
     endif()
   endforeach()

@@ -250,6 +250,74 @@ tree_case(used_pair_not_named "model/x.cpp=store/nsplb.h" fail OFF
 # A pair used only through another header counts as used.
 tree_case(pair_used_transitively "model/x.cpp=model/a.h;model/a.h=store/nsplb.h" fail OFF
           "!\"model>store\"")
+# Public faces: trees of a few files written as given ("file=text|..."),
+# each judged on what its public headers declare and who names it.
+function(face_case name files verdict expect)
+  set(tree "${WORK}/${name}")
+  file(REMOVE_RECURSE "${tree}")
+  string(REPLACE "|" ";" files "${files}")
+  foreach(entry IN LISTS files)
+    string(FIND "${entry}" "=" at)
+    string(SUBSTRING "${entry}" 0 ${at} f)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${entry}" ${at} -1 text)
+    string(REPLACE "@" ";" text "${text}")
+    string(REPLACE "~" "\n" text "${text}")
+    file(WRITE "${tree}/${f}" "${text}\n")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DKEEP_UNUSED_PAIRS=ON
+                          -P ${WORK}/check.cmake
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(got fail)
+  if(rc EQUAL 0)
+    set(got pass)
+  endif()
+  set(bad "")
+  if(NOT got STREQUAL verdict)
+    set(bad "expected ${verdict}, got ${got}")
+  elseif(NOT expect STREQUAL "")
+    string(FIND "${out}${err}" "${expect}" at)
+    if(at EQUAL -1)
+      set(bad "the output does not name ${expect}")
+    endif()
+  endif()
+  if(NOT bad STREQUAL "")
+    message("case ${name}: ${bad}\n${out}${err}")
+    math(EXPR failures "${failures} + 1" OUTPUT_FORMAT DECIMAL)
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endfunction()
+
+set(kFace "#pragma once~struct StoreRec {~  int n@~}@~int StoreUse(const StoreRec* r)@~")
+# A function another directory calls, and the record its signature names.
+face_case(face_used_elsewhere
+  "store/nsplb.h=${kFace}|scan/x.cpp=#include \"store/nsplb.h\"~int f() { return StoreUse(0)@ }"
+  pass "")
+# The same header with nobody outside the store calling it: the function
+# is named, the record is kept by the function's signature.
+face_case(face_used_at_home
+  "store/nsplb.h=${kFace}|store/x.cpp=#include \"store/nsplb.h\"~int f() { return StoreUse(0)@ }"
+  fail "store/nsplb.h declares StoreUse, which no other directory uses")
+# A name written only in another directory's comment is no use.
+face_case(face_named_in_a_comment
+  "store/nsplb.h=${kFace}|scan/x.cpp=// StoreUse is not called here~int f()@"
+  fail "declares StoreUse")
+# Multi-line declarations, inline functions, constants and aliases.
+face_case(face_kinds
+  "model/nsglb.h=#pragma once~constexpr int kLimit = 3@~using Pair = int`2`@~inline int Twice(int a,~                 int b) {~  return a + b@~}~enum class Mode : int { kA, kB }@~|scan/x.cpp=int u = kLimit + Twice(1, 2)@ Pair p@ Mode m@"
+  pass "")
+face_case(face_unused_constant
+  "model/nsglb.h=#pragma once~constexpr double kUnusedTol = 1e-6@~"
+  fail "model/nsglb.h declares kUnusedTol")
+# What an internal header and the driver's headers declare is their own.
+face_case(face_internal_and_driver
+  "store/ply_internal.h=#pragma once~int StoreOwn()@|driver/nskvn.h=#pragma once~int KvnRun()@"
+  pass "")
+# A declaration inside a namespace is judged like one at file scope.
+face_case(face_in_a_namespace
+  "machining/offset/nskvn_ofs.h=#pragma once~namespace mch {~int ClpOwn()@~}  // namespace mch"
+  fail "declares ClpOwn")
 file(REMOVE_RECURSE "${WORK}/check.cmake")
 
 
