@@ -6,6 +6,7 @@
 
 #include "entity/nsatr.h"
 #include "kernel/base/ykernel.h"
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 
 // The kernel curve of control heights z[0..3] (control points kept in *cp,

@@ -21,8 +21,10 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/curvequery/ynearest.h"
+#include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/stored_forms_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "bench/bench_curves.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
+#include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 

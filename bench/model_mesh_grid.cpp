@@ -17,8 +17,11 @@
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/ykernel.h"
+#include "model/iof_internal.h"
+#include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/surface_internal.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
+#include "model/stored_forms_internal.h"
 
 namespace {
 

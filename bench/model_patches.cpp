@@ -18,6 +18,8 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
+#include "model/stored_forms_internal.h"
 
 namespace {
 

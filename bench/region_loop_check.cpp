@@ -16,6 +16,7 @@
 
 #include "bench/bench_scratch.h"
 #include "entity/nsapi.h"
+#include "model/boundary_loops_internal.h"
 #include "model/nsglb.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/damaged_figure.h"

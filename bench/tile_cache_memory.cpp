@@ -28,6 +28,7 @@
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
+#include "model/tile_cache_internal.h"
 #include "projection/nsprj.h"
 #include "store/nsplb.h"
 

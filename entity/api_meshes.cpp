@@ -12,7 +12,6 @@
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
 #include "model/nsglb.h"
-#include "model/stored_parts.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
+#include "model/mesh_surface_internal.h"
 #include "model/nsglb.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "base/bm_array.h"
 #include "entity/nsapi.h"
+#include "model/boundary_loops_internal.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
 

@@ -12,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
 #include "model/edge_polyline_internal.h"
+#include "model/iof_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 

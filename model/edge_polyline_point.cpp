@@ -11,6 +11,7 @@
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace eply {
 

@@ -13,6 +13,7 @@
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

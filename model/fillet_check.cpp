@@ -10,6 +10,8 @@
 #include "kernel/base/ykernel.h"
 #include "kernel/construct/yconstruct.h"
 #include "model/nsglb.h"
+#include "model/surface_check_internal.h"
+#include "model/surface_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/bm.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 
 int NSiofFacSrfSY(std::int32_t srfid, const double* tolA, std::int32_t uid, YSrf** srfP,

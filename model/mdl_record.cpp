@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "model/nsglb.h"
+#include "model/stored_forms_internal.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 int NSglbNMshDvNm(const YSrf* srf, const double* p1, const double* n1, const double* p2,
                   const double* n2, const double* p3, const double* n3, const double* p4,

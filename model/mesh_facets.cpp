@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/trim/ytrim.h"
+#include "model/mesh_grid_internal.h"
 #include "model/mesh_period_internal.h"
 #include "model/nsglb.h"
 

@@ -9,6 +9,7 @@
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "model/mesh_trace_internal.h"
 #include "model/nsglb.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "model/mesh_surface_internal.h"
 #include "model/nsglb.h"
 
 namespace {

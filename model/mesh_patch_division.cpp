@@ -15,6 +15,7 @@
 #include "kernel/oncurve/yoncurve.h"
 #include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

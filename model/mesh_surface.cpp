@@ -13,9 +13,13 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/trim/ytrim.h"
+#include "model/iof_internal.h"
 #include "model/mesh_surface_internal.h"
+#include "model/mesh_trace_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/stored_forms_internal.h"
+#include "model/surface_internal.h"
 
 namespace {
 

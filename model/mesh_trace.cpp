@@ -10,7 +10,9 @@
 #include "base/bm.h"
 #include "kernel/base/ykernel.h"
 #include "model/mesh_period_internal.h"
+#include "model/mesh_trace_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "model/mesh_trace_internal.h"
 #include "model/nsglb.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "kernel/base/ykernel.h"
 #include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
+#include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "kernel/curvequery/ycurvequery.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 

@@ -10,6 +10,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/spline/yspline.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

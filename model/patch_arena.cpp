@@ -7,7 +7,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
 #include "model/tile_cache.h"
+#include "model/tile_cache_internal.h"
 
 NSglbfPhWrk NSglbxPhWrk{};
 

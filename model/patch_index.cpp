@@ -1,7 +1,8 @@
 // Bounding-volume hierarchy of a chunk's patches: halves split at the
 // median of the patch centres along the wider plan side, leaves of at most
 // four patches, nodes stored depth first.
-#include "model/patch_index.h"
+#include "model/patch_internal.h"
+#include "model/tile_cache.h"
 
 #include <algorithm>
 #include <bit>

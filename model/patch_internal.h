@@ -1,12 +1,33 @@
-// Work records of the conversion of a model into patches: the points,
-// passes and chords of a face crossed by a boundary. Internal to
-// model/patch_*.cpp and the tile cache; all of them live in the polyhedron
-// work arena.
+// The polyhedron work arena's records, the work records of the conversion
+// of a model into patches (the points, passes and chords of a face crossed
+// by a boundary, all of them in the arena), and the making of a chunk's
+// patch hierarchy.
 #pragma once
 
 #include <cstdint>
 
 #include "model/nsglb.h"
+
+// Polyhedron work arena: a chain of blocks handing out 8-byte-aligned
+// chunks that are never freed one by one. The first link is the module's
+// own record; further links and every block come from the memory manager
+// under NSGLB_PHWRK_UID.
+constexpr std::int32_t NSGLB_PHWRK_UID = 75603;
+constexpr std::int32_t NSGLB_PHWRK_BLK = 2000000;  // size of an ordinary block
+struct NSglbfPhWrk {
+  std::int32_t capacity;  // bytes of the link's block
+  std::int32_t used;      // bytes handed out from its start
+  unsigned char* block;
+  NSglbfPhWrk* next;
+};
+extern NSglbfPhWrk NSglbxPhWrk;
+
+struct NSglbfPhIdx;
+// The hierarchy of ph's patches (setflg 1) into *idx, with the chunk's
+// plane as NSglbPhGrpFac gives it. The patches must be
+// boxed and stay in place while the index is used. 0; -1 no memory; -2 a
+// valid patch without a box.
+int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx);
 
 // One boundary point of a face's passes.
 struct NSglbfPhPnt {

@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
+#include "model/tile_cache_internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "model/nsglb.h"
-#include "model/stored_parts.h"
+#include "model/stored_forms_internal.h"
 
 namespace {
 

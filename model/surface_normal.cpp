@@ -10,6 +10,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "model/surface_internal.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/patch_internal.h"
+#include "model/tile_cache_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

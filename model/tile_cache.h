@@ -1,3 +1,7 @@
+// The model folder's public face for the tool-touch searches: the patches
+// of the surfaces parked in the entity store, kept between the searches by
+// the tile cache, with a bounding-volume hierarchy per chunk of patches.
+//
 // Unpacked form-2 meshes and converted form-1 meshes kept between the touch
 // searches: the patches of a surface parked in the entity store are fetched
 // and unpacked (or converted) once, boxed, indexed, and handed out again
@@ -10,8 +14,39 @@
 
 #include <cstdint>
 
+#include "base/bm_array.h"
 #include "model/nsglb.h"
-#include "model/patch_index.h"
+
+// A bounding-volume hierarchy of the patches of one chunk, for the touch
+// searches: the valid boxed patches split in halves by plan position, each
+// node carrying the plan box and the highest top of its patches, so that a
+// search skips what lies out of the tool's reach or below the best height
+// found so far.
+struct NSglbfPhNode {
+  double box[5];       // x min, x max, y min, y max, highest top
+  std::int32_t first;  // leaf: first entry of ord; inner: the second child
+  std::int32_t count;  // leaf: its patches; inner: 0 (the first child follows)
+};
+
+// The memory-manager user id of the hierarchies' areas and of the tile
+// cache's own.
+constexpr std::int32_t NSGLB_IDXUID = 80273;
+
+// Its arrays are memory-manager areas, released with the record.
+struct NSglbfPhIdx {
+  NSglbfPhIdx() : nodes(NSGLB_IDXUID), ord(NSGLB_IDXUID), pbox(NSGLB_IDXUID) {}
+  BmArray<NSglbfPhNode> nodes;  // root first; empty for a chunk without valid patches
+  BmArray<std::int32_t> ord;    // patch numbers in ph->patchA, leaf by leaf
+  BmArray<double> pbox;         // per entry of ord: x min, x max, y min, y max, top
+  bool pins = false;                // a patch carries a pin flag
+  double pln[4] = {0.0, 0.0, 1.0, 0.0};  // the chunk's plane of NSglbPhGrpFac
+  // A converted chunk of the tile cache keeps its patches in a compact form
+  // and makes each in a window when first read (NSglbTcAt): its record
+  // there, or null for patches held whole; while the chunk holds a window,
+  // per patch 1 once made.
+  void* lazy = nullptr;
+  std::uint8_t* made = nullptr;
+};
 
 // The patches of surface entid (boxes made, calculation lines null) into
 // *phP, owned by the cache: the caller neither frees nor reorders them and
@@ -20,15 +55,6 @@
 // parked; -1 no memory; a failure status of NSapiGetMsh2. With idxP, *idxP is the tile's patch hierarchy (made on the
 // first request and kept with the tile), or null when it could not be made.
 int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP = nullptr);
-// Room for the three calculation lines of patch pch kept with its tile
-// (it stays until the tile goes, and a hand-out does not clear lines made
-// there), or null: pch has an outline, is no tile's, or the tiles' lines
-// would hold more than the cache allows.
-NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch);
-// Notes that patch pch got calculation lines (NSglbChgPhLin), so that a
-// hand-out clears the lines of the patches that got some instead of
-// those of every patch.
-void NSglbTcLined(HdPatch2* pch);
 // The form-1 mesh parked for surface entid, read once and kept read-only
 // (owned by the cache: the caller neither frees nor changes it) until its
 // model goes. 0; 1 nothing parked; 2 only patches are parked; or a failure
@@ -72,27 +98,6 @@ inline HdPatch2* NSglbTcAt(const NSglbfPhIdx* idx, Plyhedron2* ph, std::int32_t 
   if (idx->lazy != nullptr && (idx->made == nullptr || idx->made[k] == 0)) return NSglbTcMake(idx, k);
   return &ph->patchA[k];
 }
-// The default budget of the chunk sets (bytes: about 10^7 triangles) and
-// windows in the pool.
-constexpr std::int64_t NSGLB_TCSETS = std::int64_t{1} << 30;
-constexpr std::int32_t NSGLB_TCWINS = 4;
-// Sets the budget of the chunk sets in bytes and the windows of the pool,
-// until the cache next holds nothing.
-void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows);
-// What the converted chunks hold and how often they were made.
-struct NSglbfTcUse {
-  std::int64_t setBytes;     // bytes held by the sets of chunks
-  std::int64_t winBytes;     // bytes held by the windows
-  std::int64_t patches;      // patches of the sets held
-  std::int64_t setsMade;     // sets converted
-  std::int64_t setsDropped;  // sets forgotten for the budget
-  std::int64_t winMisses;    // windows given to a chunk without one
-  std::int64_t made;         // patches made in a window
-};
-// The counts since the cache was last made (all 0 while it holds nothing).
-void NSglbTcInqUse(NSglbfTcUse* u);
 // A count that changes whenever the cache forgets anything: a form-1 mesh
 // handed out under another count may be gone.
 std::uint32_t NSglbTcEpoch();
-// Forgets the tiles and form-1 meshes of model fd (0: of every model).
-void NSglbTcDrop(std::int32_t fd);

@@ -13,6 +13,7 @@
 #include "kernel/base/wm.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/surface_check_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

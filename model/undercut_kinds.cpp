@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/ykernel.h"
 #include "model/nsglb.h"
+#include "model/surface_check_internal.h"
 
 namespace {
 

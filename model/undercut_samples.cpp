@@ -10,6 +10,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/trim/ytrim.h"
 #include "model/nsglb.h"
+#include "model/surface_check_internal.h"
 
 int NSglbChkSOPre(const YSrf* srf, const double* uv, double* MaxNV, double* MinNV,
                   const double* tolA, int mode) {

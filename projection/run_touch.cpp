@@ -10,7 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm_array.h"
 #include "model/nsglb.h"
-#include "model/patch_index.h"
+#include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "run/nskvn_run.h"

@@ -16,6 +16,7 @@
 #include "kernel/base/wm.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/outer_edge_collect_internal.h"
 #include "store/nsplb.h"
 #include "tests/common/cmn_fixture.h"
 

@@ -13,9 +13,11 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
-#include "model/patch_index.h"
+#include "model/stored_forms_internal.h"
 #include "model/tile_cache.h"
+#include "model/tile_cache_internal.h"
 #include "tests/model/edge_polyline_support.h"
 #include "tests/support/bm_held.h"
 

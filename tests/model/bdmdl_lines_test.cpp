@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/bdmdl_support.h"
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
+#include "model/stored_forms_internal.h"
 #include "tests/model/bdmdl_support.h"
 #include "tests/support/bm_held.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/nskvn.h"
+#include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/model_test_support.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entity/nsapi.h"
+#include "model/boundary_loops_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
 

@@ -11,6 +11,8 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"
+#include "model/boundary_loops_internal.h"
+#include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 #include "tests/model/model_test_support.h"

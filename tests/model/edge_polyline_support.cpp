@@ -15,6 +15,7 @@
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 #include "tests/support/example_case.h"
 #include "tests/support/test_dirs.h"

@@ -11,6 +11,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/trim/ytrim.h"
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/snap_capture.h"

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 #include "tests/model/model_test_support.h"
 

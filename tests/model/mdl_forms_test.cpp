@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/nsglb.h"
+#include "model/stored_forms_internal.h"
 #include "tests/base/bdg_fixture.h"
 #include "tests/support/model_encoder.h"
 #include "tests/support/model_samples.h"

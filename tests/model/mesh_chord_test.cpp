@@ -14,6 +14,7 @@
 #include "entity/nsatr.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ykernel.h"
+#include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/mesh_grid_support.h"
 

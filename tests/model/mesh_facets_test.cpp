@@ -14,6 +14,8 @@
 
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "model/iof_internal.h"
+#include "model/mesh_trace_internal.h"
 #include "model/nsiof.h"
 #include "tests/model/mesh_grid_support.h"
 #include "tests/support/snap_capture.h"

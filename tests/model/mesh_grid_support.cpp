@@ -5,6 +5,8 @@
 
 #include "base/bm.h"
 #include "entity/nsatr.h"
+#include "model/mesh_grid_internal.h"
+#include "model/surface_internal.h"
 
 namespace mgtest {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/model_test_support.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/mesh_surface_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/model_encoder.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "model/mesh_trace_internal.h"
 #include "tests/model/mesh_walk_support.h"
 
 namespace {

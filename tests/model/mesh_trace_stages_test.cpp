@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "model/mesh_trace_internal.h"
 #include "tests/model/mesh_walk_support.h"
 
 namespace {

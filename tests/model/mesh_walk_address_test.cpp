@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "model/mesh_walk_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/mesh_walk_support.h"
 

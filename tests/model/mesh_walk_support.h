@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "model/mesh_walk_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/mesh_grid_support.h"
 

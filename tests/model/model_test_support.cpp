@@ -10,6 +10,7 @@
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "model/iof_internal.h"
 #include "model/nsiof.h"
 
 namespace mtest {

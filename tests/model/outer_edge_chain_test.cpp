@@ -11,6 +11,7 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/outer_edge_internal.h"
 #include "tests/model/outer_edge_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 #include "tests/model/model_test_support.h"
 

@@ -11,6 +11,7 @@
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/outer_edge_internal.h"
 #include "tests/model/edge_polyline_support.h"
 
 namespace {

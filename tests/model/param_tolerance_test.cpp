@@ -9,6 +9,7 @@
 #include "kernel/base/yeval.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/surface_internal.h"
 #include "tests/model/model_test_support.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/patch_internal.h"
 #include "tests/model/patch_test_mesh.h"
 #include "tests/support/bm_held.h"
 

@@ -13,8 +13,10 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "model/iof_internal.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "model/surface_check_internal.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"

@@ -16,7 +16,8 @@
 #include <random>
 #include <utility>
 
-#include "model/patch_index.h"
+#include "model/patch_internal.h"
+#include "model/tile_cache.h"
 #include "projection/prj_internal.h"
 #include "tests/projection/prj_fixture.h"
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/boundary_loops_internal.h"
 #include "scan/nsscn.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/scan/section_fixture.h"

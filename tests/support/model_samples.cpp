@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "model/stored_forms_internal.h"
+
 namespace mdlsmp {
 namespace {
 
