@@ -24,8 +24,6 @@ struct BdgTrcFrm {
 extern unsigned char* BdgLvlTbl;
 // Largest trace id the level table admits (10^digits - 1; -1 when not started).
 extern std::int32_t BdgMaxId;
-// The root frame: no previous frame, no descriptor, level 0.
-extern BdgTrcFrm BdgRootFrm;
 // Innermost frame of the chain (the root when no traced function is active)
 // and the number of function frames above the root.
 extern BdgTrcFrm* BdgChain;
@@ -33,8 +31,7 @@ extern std::int32_t BdgDepth;
 // Current snap mode: 0 off, 1 TRACE, 2 MEASURE, 3 SUBMODULE, 4 ELAPS.
 extern unsigned char BdgSnpMode;
 
-// Kinds of trace events.
-constexpr int BDG_ENTER = 0;
+// The kind of a trace line written when a traced function returns.
 constexpr int BDG_EXIT = 1;
 
 // ---- Trace chain and trace lines ----
@@ -42,7 +39,6 @@ void BdgTrcEnt(const BdgTrcDsc* dsc);
 int BdgTrcLin(int kind, const char* name, std::int32_t id);
 void BdgFlshBuf();
 std::uint32_t BdgCpuTim(std::int32_t* rec4);
-int BdgWalClk(std::int32_t* rec2, std::int32_t* tz2);
 const BdgTrcDsc* BdgInqCaller(std::int32_t n);
 // -1 for an id outside 1..BdgMaxId or a level other than 0 and 1, else 0.
 int BdgSetLvl(std::int32_t lvl, std::int32_t id);
@@ -52,10 +48,6 @@ int BdgSetLvl(std::int32_t lvl, std::int32_t id);
 // control file was refused (tracing off, the caller stops the run).
 int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
               std::int32_t digits);
-// Reads the snap control file: 0 (also when there is none); -2 with a line
-// on standard output when it names a device other than the null device or
-// runs past 16 MiB (tracing left off).
-int Bdgctl(const char* ctlpath);
 int BdgFrmTrm();
 
 // ---- Status reports and snaps ----
@@ -72,8 +64,6 @@ int BdgSnpLinV(const char* format, va_list ap);
 // The title line of a record dump: "<name> title", "<name>", "title" or
 // nothing, as the caller gives a name and a title.
 int BdgSnpTitle(const char* name, const char* title);
-int BdgDumpWords(const char* label, const char* formats, const void* values,
-                 std::int32_t count, std::int32_t columns);
 
 // Failure tails: report the status through BdgErrSts and return it; the
 // second first snaps the message line (none for a null message) when snap
@@ -102,10 +92,6 @@ int BdgFailLine(const char* name, int status, const char* cause);
 inline std::uintptr_t BdgAdr(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 // Snaps a pointer value under its label in that form.
 int BdgSnpAdr(const char* label, const void* p);
-
-// The body of a function that is not built yet: prints
-// "\n### NAME ERROR: not available in this build\n" and returns status.
-int BdgNotBuilt(const char* name, int status);
 
 // ---- Trace prologue ----
 // Declared first in every traced function (through BDG_TRACE): pushes the

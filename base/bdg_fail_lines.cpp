@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 
 int BdgNotBuilt(const char* name, int status) {
   std::printf("\n### %s ERROR: not available in this build\n", name);

@@ -708,7 +708,6 @@ constexpr std::int32_t BDG_ID_NSscnSetSecLn = 80379;
 constexpr std::int32_t BDG_ID_NSscnChkEdgLn = 80380;
 constexpr std::int32_t BDG_ID_NSscnCrePlyPt = 80381;
 constexpr std::int32_t BDG_ID_NSscnCreTmpPl = 80382;
-constexpr std::int32_t BDG_ID_scnDmpCutLn = 80383;
 constexpr std::int32_t BDG_ID_NSscnCreTpSf = 80384;
 constexpr std::int32_t BDG_ID_NSscnCreTpBd = 80385;
 constexpr std::int32_t BDG_ID_NSscnCreTpVx = 80386;
@@ -1173,7 +1172,6 @@ constexpr std::int32_t BDG_ID_kvnESMSub02 = 81817;
 constexpr std::int32_t BDG_ID_kvnESMSub03 = 81818;
 constexpr std::int32_t BDG_ID_kvnESMSub04 = 81819;
 constexpr std::int32_t BDG_ID_kvnESMSub05 = 81820;
-constexpr std::int32_t BDG_ID_kvnESMSub06 = 81821;
 constexpr std::int32_t BDG_ID_kvnESMSub07 = 81822;
 // Region step, projection of area points, work shapes from projected points,
 // projection of areas onto the scan lines.

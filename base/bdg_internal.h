@@ -1,12 +1,36 @@
 // Internals shared by the trace facility's own source files: the snap
 // output, the control file's settings, the name tables, the measurement
-// buffer and the memory watches.
+// buffer and the memory watches; the root frame, the clock, the control-file
+// reader and the word dump; the trace ids no function takes yet.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 
 #include "base/bdg.h"
+
+// The root frame: no previous frame, no descriptor, level 0.
+extern BdgTrcFrm BdgRootFrm;
+
+// The kind of a trace line written when a traced function is entered.
+constexpr int BDG_ENTER = 0;
+
+int BdgWalClk(std::int32_t* rec2, std::int32_t* tz2);
+// Reads the snap control file: 0 (also when there is none); -2 with a line
+// on standard output when it names a device other than the null device or
+// runs past 16 MiB (tracing left off).
+int Bdgctl(const char* ctlpath);
+int BdgDumpWords(const char* label, const char* formats, const void* values,
+                 std::int32_t count, std::int32_t columns);
+// The body of a function that is not built yet: prints
+// "\n### NAME ERROR: not available in this build\n" and returns status.
+int BdgNotBuilt(const char* name, int status);
+
+// Trace ids of the system's block (see bdg_ids.h) held for functions that
+// take no frame today, so that no other function takes their numbers: the
+// scan's cut-line dump and a step of the MD area ordering.
+constexpr std::int32_t BDG_ID_scnDmpCutLn = 80383;
+constexpr std::int32_t BDG_ID_kvnESMSub06 = 81821;
 
 namespace bdg {
 

@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_internal.h"
 #include "base/bm.h"
+#include "base/bm_internal.h"
 
 namespace bdg {
 namespace {

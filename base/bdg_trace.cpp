@@ -8,7 +8,9 @@
 #include "base/bdg.h"
 #include "base/bdg_internal.h"
 #include "base/bf.h"
+#include "base/bf_internal.h"
 #include "base/bm.h"
+#include "base/bm_internal.h"
 
 BdgTrcFrm BdgRootFrm{nullptr, nullptr, 0};
 BdgTrcFrm* BdgChain = &BdgRootFrm;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 
 BfHdlBlk* BfHdlTop = nullptr;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 
 namespace {
 

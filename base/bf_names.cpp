@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Memory manager: areas, pools and size classes, fixed and variable pages,
-// user-id accounting, the BMLOG call log and the memory-use report.
+// user-id accounting, the BMLOG call log and the memory-use report. The pool
+// operations, the integrity check and the inquiries the manager's own tools
+// and tests make are in bm_internal.h.
 //
 // Int results are 0 on success and 1 on failure; address results are null
 // on failure. The cause of the last failure is left in BmStatus:
@@ -44,10 +46,6 @@ constexpr std::int32_t BmArySize(std::int64_t count, std::int64_t elsz) {
 // way; a product that does not fit is refused as a bad size (null, -2).
 void* BmAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz);
 void* BmCAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz);
-void* BmReallocVsgAry(void* seg, std::int64_t count, std::int64_t elsz);
-// Counts the entries held, by kind: areas, fixed pages, variable pages
-// (all 0 when not started). Lets tests check that nothing leaked.
-void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages);
 // Overlap-safe copy of count bytes; never fails, does not touch BmStatus.
 void BmMove(void* dst, const void* src, std::int32_t count);
 // Appends the memory-use report to "memorylog".
@@ -76,15 +74,6 @@ void BmFailNth(std::int64_t n);
 bool BmFailFired();
 #endif
 
-// ---- Pools ----
-int BmPoolInit();
-void* BmPoolGet(std::int32_t n, int zero);
-void BmPoolPut(void* p);
-void* BmPoolResize(void* p, std::int32_t n);
-void BmPrtPool(FILE* fp);
-// Integrity check of every block's guard words; returns only when sound.
-void BmMemChk();
-
 // ---- Fixed and variable pages ----
 void* BmAllocFpage(std::int32_t uid, std::int32_t segsz, std::int32_t blkbytes);
 void* BmRefFseg(void* page, std::int32_t segno);
@@ -97,11 +86,3 @@ int BmFreeVseg(void* seg);
 int BmFreeVsgP(void* seg);
 void* BmInqVpage(void* seg);
 int BmFreeVpage(void* page);
-
-// True when the n bytes at p lie inside the chunks the manager holds
-// ("bplow".."bphigh"), so reading them cannot fault. Used by the trace
-// facility's memory watches; not a public operation of the call log.
-bool BmInqHeld(const void* p, std::size_t n);
-// Reads the 4-byte word at p when it lies inside the held chunks (false
-// otherwise, nothing read); safe on the manager's own guarded bytes.
-bool BmPeekWord(const void* p, std::uint32_t* out);

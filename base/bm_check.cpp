@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 #include "base/bm.h"
 #include "base/bm_internal.h"
 

@@ -448,3 +448,32 @@ bool FaultDue();
 #endif
 
 }  // namespace bm
+
+// ---- Pools, checks and inquiries ----
+// Declared outside namespace bm: the pool operations under the areas and
+// pages, the integrity check, and what the trace facility's memory watches,
+// the benchmarks and the tests ask of the manager.
+
+// Growth of a variable-page segment to count elements of elsz bytes, sized
+// as BmAllocVsgAry; a product that does not fit is refused as a bad size
+// (null, -2).
+void* BmReallocVsgAry(void* seg, std::int64_t count, std::int64_t elsz);
+// Counts the entries held, by kind: areas, fixed pages, variable pages
+// (all 0 when not started). Lets tests check that nothing leaked.
+void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages);
+
+int BmPoolInit();
+void* BmPoolGet(std::int32_t n, int zero);
+void BmPoolPut(void* p);
+void* BmPoolResize(void* p, std::int32_t n);
+void BmPrtPool(FILE* fp);
+// Integrity check of every block's guard words; returns only when sound.
+void BmMemChk();
+
+// True when the n bytes at p lie inside the chunks the manager holds
+// ("bplow".."bphigh"), so reading them cannot fault. Used by the trace
+// facility's memory watches; not a public operation of the call log.
+bool BmInqHeld(const void* p, std::size_t n);
+// Reads the 4-byte word at p when it lies inside the held chunks (false
+// otherwise, nothing read); safe on the manager's own guarded bytes.
+bool BmPeekWord(const void* p, std::uint32_t* out);

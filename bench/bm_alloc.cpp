@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "base/bm_internal.h"
 
 namespace {
 

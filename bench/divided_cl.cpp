@@ -16,6 +16,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "bench/bench_quiet.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"

@@ -8,11 +8,13 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/api_internal.h"
+#include "entity/api_transform_internal.h"
 #include "entity/atr_internal.h"
+#include "entity/fig_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
-#include "entity/nsfig.h"
-#include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 namespace {
 

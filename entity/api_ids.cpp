@@ -2,10 +2,11 @@
 // every kind, the type of an id, the entity of a CAD id and the CAD id of a
 // surface.
 #include "base/bdg.h"
+#include "entity/api_internal.h"
 #include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
-#include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "entity/api_internal.h"
 #include "entity/atr_internal.h"
+#include "entity/fig_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
-#include "entity/nsfig.h"
-#include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 NSapiStore NSapixStore;
 

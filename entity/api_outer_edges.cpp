@@ -5,10 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/api_internal.h"
 #include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
-#include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 namespace {
 

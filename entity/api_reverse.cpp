@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "entity/api_transform_internal.h"
+#include "entity/atr_internal.h"
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

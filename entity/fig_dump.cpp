@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

@@ -1,4 +1,6 @@
 // Entity dumps of the points and curves (100 to 250).
+#include "entity/atr_internal.h"
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

@@ -2,6 +2,8 @@
 // topology records.
 #include <cstdio>
 
+#include "entity/atr_internal.h"
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

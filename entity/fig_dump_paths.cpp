@@ -2,6 +2,7 @@
 // element paths with their points, the tool and the holder.
 #include <cstdio>
 
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

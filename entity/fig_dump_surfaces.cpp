@@ -1,4 +1,6 @@
 // Entity dumps of the surfaces (310 to 370) and of the pole information.
+#include "entity/atr_internal.h"
+#include "entity/fig_dump_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 

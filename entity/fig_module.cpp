@@ -5,7 +5,7 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
-#include "entity/nsfig.h"
+#include "entity/fig_internal.h"
 
 std::int32_t NSfigxStarted = 0;
 NSfigWrtFil NSfigxWrtFil;

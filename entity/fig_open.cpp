@@ -10,7 +10,7 @@
 #include "base/bdg.h"
 #include "base/bf.h"
 #include "base/bm.h"
-#include "entity/nsfig.h"
+#include "entity/fig_internal.h"
 
 namespace {
 

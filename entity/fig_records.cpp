@@ -3,7 +3,7 @@
 // field at their offsets.
 #include <cstring>
 
-#include "entity/nsfig.h"
+#include "entity/fig_internal.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
+#include "entity/atr_internal.h"
+#include "entity/fig_internal.h"
 #include "entity/nsatr.h"
-#include "entity/nsfig.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Entity store: the models of a run (up to 255 read from figure files, one
 // being written), entity ids, entity access through the page file, topology
 // queries, vertex fans and points, outer edges of surface sets, writing the
-// model being written, the entity transforms and reversals, and the entity
-// dumps of the figure module.
+// model being written, and the dumps of curve and surface records.
 //
 // Entity id (entid): model number in bits 31..24 (0 the model being written,
 // 1..255 a read model), index from 1 in bits 23..0. In a read model the
@@ -26,8 +25,6 @@ struct NSapiEntId;
 struct NSapiTopLop;
 struct NSapiTopBnd;
 struct NSapiTopVtx;
-struct NSatrPoint;
-struct NSatrPlyLn;
 struct NSatrLin;
 struct NSatrHifLn;
 struct NSatrInfLn;
@@ -36,29 +33,13 @@ struct NSatrCArc;
 struct NSatrElp;
 struct NSatrEArc;
 struct NSatrFCrv;
-struct NSatrPolIf;
 struct NSatrPln;
-struct NSatrInfPn;
 struct NSatrTbl;
 struct NSatrRev;
 struct NSatrCyl;
 struct NSatrCone;
 struct NSatrSph;
 struct NSatrFSrf;
-struct NSatrCrvEnt;
-struct NSatrCrvSet;
-struct NSatrOrdCrv;
-struct NSatrSrfSet;
-struct NSatrGrp;
-struct NSatrTgt;
-struct NSatrTlSys;
-struct NScmnfPthLvl;
-struct NScmnfPPt;
-struct NScmnfPPt5;
-struct NScmnfPath;
-struct NScmnfEltPath;
-struct NSatrTool;
-struct NSatrHld;
 struct NMdlDat;
 struct PlyLin;
 struct Plyhedron2;
@@ -69,8 +50,6 @@ struct Plyhedron2;
 
 constexpr std::int32_t NSAPI_RDMAX = 255;          // read models 1..255
 constexpr std::uint32_t NSAPI_IDXMSK = 0xFFFFFFu;  // index bits of an entid
-constexpr std::int32_t NSAPI_IDSTP = 10000;        // id table of the model being written
-constexpr std::int32_t NSAPI_FANMAX = 100;         // pairs of a vertex fan
 
 // Position of a vertex of a read model.
 struct NSapiVtxPnt {
@@ -95,13 +74,6 @@ struct NSapiIdTbl {
   std::int32_t curpage;         // last page of the chain; 0 while it is empty
   std::uint8_t mtxflg;          // 1 identity, 2 a model matrix was given
   double mtx[16];               // 4 x 4, row by row
-};
-
-// Name area of an entity of the model being written (user id 75164).
-struct NSapiNamAra {
-  char name[16];                // at most 15 characters and a zero byte
-  std::int32_t atrsiz;          // entity attribute size; 0 none
-  void* atrP;                   // entity attribute data
 };
 
 // State of the store.
@@ -147,9 +119,7 @@ int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP);
 int NSapiSetMtx02(double* mtx);
 int NSapiGetMtx02(double* mtx);
 
-// Inside the store: the table of the read model of an id (model bits 1..255
-// and the model open), else null; the index bits of an id.
-NSapiIdTbl* NSapiRdTbl(std::int32_t entid);
+// The index bits, the model bits of an id, and the id of an index in a model.
 constexpr std::int32_t NSapiIdx(std::int32_t entid) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(entid) & NSAPI_IDXMSK);
 }
@@ -160,31 +130,8 @@ constexpr std::int32_t NSapiMkId(std::int32_t mdl, std::int32_t idx) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(mdl) << 24) |
                                    static_cast<std::uint32_t>(idx));
 }
-// Kind of the index of an id in its model, with the 0-based position in
-// that kind's table.
-enum NSapiKnd : std::int32_t {
-  NSAPI_K_NONE = 0,  // index 0 or beyond the last vertex
-  NSAPI_K_ELT = 1,
-  NSAPI_K_LOP = 2,
-  NSAPI_K_BND = 3,
-  NSAPI_K_VTX = 4,
-};
-NSapiKnd NSapiIdKnd(const NSapiIdTbl* t, std::int32_t entid, std::int32_t* posP);
-// The table of the read model of an id of kind k, with the id's position in
-// that kind's table; null when the id is not of that kind.
-NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP);
 // True while the store is started.
 bool NSapiStarted();
-// Entry checks of a store operation, failures through NSatrEnd: -1 when the
-// store is not started; with an id (first snapped under label, when snap is
-// set and label is not null), -2 when it names no entity of kind k in a read
-// model (NSAPI_K_NONE: any id of one), else *tP and *posP (the position in
-// that kind's table, 0 for NSAPI_K_NONE) are set. 0 otherwise.
-int NSapiEnter(bool snap);
-int NSapiEnter(bool snap, const char* label, std::int32_t id, NSapiKnd k, NSapiIdTbl** tP,
-               std::int32_t* posP);
-// Snap of a failing step ("errtyp =", "rtnv =") when snap is set; -999.
-int NSapiErrStp(bool snap, int errtyp, int rtnv);
 
 // ---------------------------------------------------------------------------
 // Entity access
@@ -192,11 +139,8 @@ int NSapiErrStp(bool snap, int errtyp, int rtnv);
 
 // direc 2 hands the record out reversed. 0; -1; -2 bad id; -999.
 int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP);
-// Loads a directory entity into its model's page chain. 0; -1; -2; -999.
-int NSapiGetEnt(std::int32_t entid);
 int NSapiWkFree01(std::int32_t entnum, NSentRec** recA);
 int NSapiWkFree02(void* arrayP);
-int NSapiWkFree03(NSentRec* rec);
 int NSapiInqTyp(std::int32_t entid, std::int32_t* typeP);
 int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
                   std::int32_t* entidP);
@@ -261,12 +205,6 @@ int NSapiInqEdgFc(std::int32_t edgid, std::int32_t* rfaceidP, std::int32_t* rloo
 int NSapiInqEdgVx(std::int32_t edgid, std::int32_t* svtxidP, std::int32_t* evtxidP);
 int NSapiGetVtx(std::int32_t vtxid, double* vpntA);
 int NSapiGetEdgPt(std::int32_t edgid, double* spntA, double* epntA);
-int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP);
-
-// Inside the store: the boundary an edge id names (a boundary id, or a
-// curve whose topid is a boundary). The table and the boundary's position;
-// -2 when the id names none.
-int NSapiEdgBnd(std::int32_t edgid, NSapiIdTbl** tP, std::int32_t* posP);
 
 // ---------------------------------------------------------------------------
 // Vertex fans, vertex points and outer edges
@@ -277,8 +215,6 @@ int NSapiEdgBnd(std::int32_t edgid, NSapiIdTbl** tP, std::int32_t* posP);
 // for a closed fan, 2 nedg - 1 for an open one.
 int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsrfP,
                   std::int32_t** esidPP);
-int NSapiSetVtxPt(std::int32_t fnumber);
-int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgidPP);
 int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** numedgPP,
                   std::int32_t** edgidPP);
 // Also -2 for an id that is not a boundary of the first id's model.
@@ -292,78 +228,7 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
 int NSapiPutOpn(const char* hnameA, const char* fnameA);
 // Names longer than 15 characters are cut to 15.
 int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP);
-int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
-                std::int32_t* fadrsP);
 int NSapiPutCls(std::int32_t atrsiz, const void* atrdat);
-int NSapiRAlcTbl(NSapiIdTbl* tbl, std::int32_t type, std::int32_t num);
-
-// ---------------------------------------------------------------------------
-// Entity transforms (in place; untraced: they snap under their caller)
-// ---------------------------------------------------------------------------
-
-// direction -1 applies the inverse of mtx, any other value mtx itself.
-// 0; -1 not started; -2 type 1720 or 3100; -4 direction -1 with a matrix
-// that cannot be inverted (nothing changed); a member's status.
-int NSapiTrans(const double* mtx, int direction, NSentRec** entP);
-int NSapiTrnBox(const double* mtx, const double* box, double* out);
-int NSapiTrnPolIf(const double* mtx, NSatrPolIf* pole);
-int NSapiTrnPoint(const double* mtx, NSatrPoint* r);
-int NSapiTrnPlyLn(const double* mtx, NSatrPlyLn* r);
-int NSapiTrnLin(const double* mtx, NSatrLin* r);
-int NSapiTrnHifLn(const double* mtx, NSatrHifLn* r);
-int NSapiTrnInfLn(const double* mtx, NSatrInfLn* r);
-int NSapiTrnCrc(const double* mtx, NSatrCrc* r);
-int NSapiTrnCArc(const double* mtx, NSatrCArc* r);
-int NSapiTrnElp(const double* mtx, NSatrElp* r);
-int NSapiTrnEArc(const double* mtx, NSatrEArc* r);
-int NSapiTrnFCrv(const double* mtx, NSatrFCrv* r);
-int NSapiTrnPln(const double* mtx, NSatrPln* r);
-int NSapiTrnInfPn(const double* mtx, NSatrInfPn* r);
-int NSapiTrnTbl(const double* mtx, NSatrTbl* r);
-int NSapiTrnRev(const double* mtx, NSatrRev* r);
-int NSapiTrnCyl(const double* mtx, NSatrCyl* r);
-int NSapiTrnCone(const double* mtx, NSatrCone* r);
-int NSapiTrnSph(const double* mtx, NSatrSph* r);
-int NSapiTrnFSrf(const double* mtx, NSatrFSrf* r);
-int NSapiTrnP3d(const double* mtx, NScmnfPath* r);
-int NSapiTrnEP3d(const double* mtx, NScmnfEltPath* r);
-int NSapiTrnP5d(const double* mtx, NScmnfPath* r);
-int NSapiTrnEP5d(const double* mtx, NScmnfEltPath* r);
-int NSapiTrnHld(const double* mtx, NSatrHld* r);
-
-// ---------------------------------------------------------------------------
-// Entity reversal (into a destination laid out by NSapiAlcAraEt; untraced)
-// ---------------------------------------------------------------------------
-
-// 0; -1 not started; a member's status. A type code without a member sets
-// only dst's type code.
-int NSapiReverse(const NSentRec* src, NSentRec* dst);
-// True when the type code has a reversal member.
-bool NSapiRvrHas(std::int32_t type);
-int NSapiRvrPolIf(const NSatrPolIf* src, int mode, NSatrPolIf* dst);
-int NSapiRvrPoint(const NSatrPoint* src, NSatrPoint* dst);
-int NSapiRvrPlyLn(const NSatrPlyLn* src, NSatrPlyLn* dst);
-int NSapiRvrLin(const NSatrLin* src, NSatrLin* dst);
-int NSapiRvrHifLn(const NSatrHifLn* src, NSatrHifLn* dst);
-int NSapiRvrInfLn(const NSatrInfLn* src, NSatrInfLn* dst);
-int NSapiRvrCrc(const NSatrCrc* src, NSatrCrc* dst);
-int NSapiRvrCArc(const NSatrCArc* src, NSatrCArc* dst);
-int NSapiRvrElp(const NSatrElp* src, NSatrElp* dst);
-int NSapiRvrEArc(const NSatrEArc* src, NSatrEArc* dst);
-int NSapiRvrFCrv(const NSatrFCrv* src, NSatrFCrv* dst);
-int NSapiRvrPln(const NSatrPln* src, NSatrPln* dst);
-int NSapiRvrInfPn(const NSatrInfPn* src, NSatrInfPn* dst);
-int NSapiRvrTbl(const NSatrTbl* src, NSatrTbl* dst);
-int NSapiRvrRev(const NSatrRev* src, NSatrRev* dst);
-int NSapiRvrCyl(const NSatrCyl* src, NSatrCyl* dst);
-int NSapiRvrCone(const NSatrCone* src, NSatrCone* dst);
-int NSapiRvrSph(const NSatrSph* src, NSatrSph* dst);
-int NSapiRvrFSrf(const NSatrFSrf* src, NSatrFSrf* dst);
-int NSapiRvrP3d(const NScmnfPath* src, NScmnfPath* dst);
-int NSapiRvrEP3d(const NScmnfEltPath* src, NScmnfEltPath* dst);
-int NSapiRvrP5d(const NScmnfPath* src, NScmnfPath* dst);
-int NSapiRvrEP5d(const NScmnfEltPath* src, NScmnfEltPath* dst);
-int NSapiRvrHld(const NSatrHld* src, NSatrHld* dst);
 
 // ---------------------------------------------------------------------------
 // Entity dumps of the figure module (snap output; untraced: they write while
@@ -372,8 +237,6 @@ int NSapiRvrHld(const NSatrHld* src, NSatrHld* dst);
 
 // 0; -1 for a null handle.
 int NSfigDmpEnt(const char* title, const NSentRec* ent);
-int NSfigDmpPoint(const char* title, const NSatrPoint* r);
-int NSfigDmpPlyLn(const char* title, const NSatrPlyLn* r);
 int NSfigDmpLin(const char* title, const NSatrLin* r);
 int NSfigDmpHifLn(const char* title, const NSatrHifLn* r);
 int NSfigDmpInfLn(const char* title, const NSatrInfLn* r);
@@ -382,57 +245,10 @@ int NSfigDmpCArc(const char* title, const NSatrCArc* r);
 int NSfigDmpElp(const char* title, const NSatrElp* r);
 int NSfigDmpEArc(const char* title, const NSatrEArc* r);
 int NSfigDmpFCrv(const char* title, const NSatrFCrv* r);
-int NSfigDmpPolIf(const char* title, const NSatrPolIf* r);
 int NSfigDmpPln(const char* title, const NSatrPln* r);
-int NSfigDmpInfPn(const char* title, const NSatrInfPn* r);
 int NSfigDmpTbl(const char* title, const NSatrTbl* r);
 int NSfigDmpRev(const char* title, const NSatrRev* r);
 int NSfigDmpCyl(const char* title, const NSatrCyl* r);
 int NSfigDmpCone(const char* title, const NSatrCone* r);
 int NSfigDmpSph(const char* title, const NSatrSph* r);
 int NSfigDmpFSrf(const char* title, const NSatrFSrf* r);
-int NSfigDmpCrvSt(const char* title, const NSatrCrvSet* r);
-int NSfigDmpCvEnt(const char* title, const NSatrCrvEnt* r);
-int NSfigDmpOrdCv(const char* title, const NSatrOrdCrv* r);
-int NSfigDmpSrfSt(const char* title, const NSatrSrfSet* r);
-int NSfigDmpSGpC(const char* title, const NSatrGrp* r);
-int NSfigDmpCGp(const char* title, const NSatrGrp* r);
-int NSfigDmpSGp(const char* title, const NSatrGrp* r);
-int NSfigDmpCGp2(const char* title, const NSatrGrp* r);
-int NSfigDmpTgt(const char* title, const NSatrTgt* r);
-int NSfigDmpLop(const char* title, const NSapiTopLop* r);
-int NSfigDmpBnd(const char* title, const NSapiTopBnd* r);
-int NSfigDmpVtx(const char* title, const NSapiTopVtx* r);
-int NSfigDmpPth(const char* title, const NScmnfPath* r);
-int NSfigDmpLvl(const char* title, const NScmnfPthLvl* r);
-int NSfigDmpTlSys(const char* title, const NSatrTlSys* r);
-int NSfigDmpEP3d(const char* title, const NScmnfEltPath* r);
-int NSfigDmpEP5d(const char* title, const NScmnfEltPath* r);
-int NSfigDmpPPt(const char* title, const NScmnfPPt* r);
-int NSfigDmpPPt5(const char* title, const NScmnfPPt5* r);
-int NSfigDmpTool(const char* title, const NSatrTool* r);
-int NSfigDmpHld(const char* title, const NSatrHld* r);
-
-// Inside the dumps: true while a dump line is written (snap mode TRACE and
-// the innermost frame traced); one formatted line; the two head lines; the
-// box block; the CAD-id block; a list of numbers six to a line; a curve
-// record of the six generating-curve kinds by its kind.
-bool NSfigDmpOn();
-void NSfigDmpPut(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void NSfigDmpHed(const char* title);
-void NSfigDmpBox(const double* box);
-void NSfigDmpCad(std::int32_t cadid);
-void NSfigDmpDbl(const double* v, std::int32_t n);
-void NSfigDmpInt(const std::int32_t* v, std::int32_t n);
-void NSfigDmpCrvK(const char* title, std::int32_t kind, const void* crv);
-// A line of three doubles by fmt; the flag words of the rational, the
-// homogeneous and the form flags.
-void NSfigDmpP3(const char* fmt, const double* p);
-const char* NSfigDmpRat(int v);
-const char* NSfigDmpHomo(int v);
-const char* NSfigDmpForm(int v);
-// The head lines and the type line "/*  要素の型  */", fmt with the type.
-void NSfigDmpTyp(const char* title, const char* fmt, std::int32_t type);
-// The dump of a record of a type under the title pre followed by word
-// ("座標変換前の" and "円", ...), as NSfigDmpEnt writes it.
-void NSfigDmpKnd(const char* pre, const char* word, std::int32_t type, const void* atr);

@@ -6,8 +6,9 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
-#include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 namespace {
 

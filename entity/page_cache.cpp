@@ -10,6 +10,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 NSapiPagFil NSapixPagFil;
 

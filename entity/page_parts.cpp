@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bf.h"
 #include "entity/nspage.h"
+#include "entity/page_internal.h"
 
 std::int64_t NSapixDivMax = NSAPI_DIVMAX;
 

@@ -16,8 +16,8 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "entity/fig_internal.h"
 #include "entity/nsapi.h"
-#include "entity/nsfig.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 

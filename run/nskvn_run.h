@@ -260,8 +260,6 @@ struct NSkvnfArePnt {
   NSkvnfArePnt* nxXSP;  // next cut point of the same x scan line (region array)
   NSkvnfArePnt* nxYSP;  // next cut point of the same y scan line
 };
-// The machining stages name the point of a shape either way.
-using NSkvnfShpPnt = NSkvnfArePnt;
 static_assert(offsetof(NSkvnfArePnt, pF) == 16 && offsetof(NSkvnfArePnt, sno) == 24);
 static_assert(offsetof(NSkvnfArePnt, lno) == 32 && offsetof(NSkvnfArePnt, par) == 40);
 static_assert(offsetof(NSkvnfArePnt, pnt) == 56 && offsetof(NSkvnfArePnt, ofp) == 80);
@@ -420,14 +418,6 @@ struct NSkvnfDbgOfsLvl {
   std::int32_t (&lvlA)[2];
 };
 inline const NSkvnfDbgOfsLvl NSkvnxDbgOfsLvl{NSkvnxDbgOfsMod, NSkvnxDbgOfsLvlA};
-// DBGCL with the DBGTRS window: the range of CL numbers, the window mode
-// (0 everywhere) and the window (lower and upper x, lower and upper y).
-struct NSkvnfDbgCLRng {
-  std::int32_t (&clA)[2];
-  std::int32_t& winMod;
-  double (&winA)[4];
-};
-inline const NSkvnfDbgCLRng NSkvnxDbgCLRng{NSkvnxDbgCLA, NSkvnxDbgTrsMod, NSkvnxDbgTrsBoxA};
 // 2 x TOLERANCE + THICK, set with the run constants: the radius of the
 // debug path files of the ordering.
 inline double NSkvnxDbgPthVal = 0.0;

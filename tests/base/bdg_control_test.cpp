@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 #include "tests/base/bdg_fixture.h"
 
 namespace {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "tests/base/bdg_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 #include "tests/base/bdg_fixture.h"
 
 namespace {

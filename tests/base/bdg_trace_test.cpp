@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bdg.h"
+#include "base/bdg_internal.h"
 #include "tests/base/bdg_fixture.h"
 
 namespace {

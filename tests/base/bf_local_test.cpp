@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/test_dirs.h"
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 #include "tests/support/remote_file_server.h"
 #include "tests/support/test_dirs.h"
 

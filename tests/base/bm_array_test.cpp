@@ -8,6 +8,7 @@
 
 #include "base/bm.h"
 #include "base/bm_array.h"
+#include "base/bm_internal.h"
 #include "tests/support/bm_held.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "tests/support/test_dirs.h"
 
 namespace {

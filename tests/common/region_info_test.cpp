@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bf_internal.h"
 #include "base/bm_internal.h"
 #include "model/outer_edge_internal.h"
 #include "tests/common/cmn_fixture.h"

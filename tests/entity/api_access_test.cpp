@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "entity/api_internal.h"
+#include "entity/atr_internal.h"
+#include "entity/page_internal.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/entity/atr_samples.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "entity/fig_dump_internal.h"
 #include "tests/base/bdg_fixture.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/entity/atr_samples.h"

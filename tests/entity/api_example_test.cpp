@@ -7,8 +7,9 @@
 #include <cstring>
 #include <set>
 
-#include "tests/entity/api_fixture.h"
+#include "entity/api_internal.h"
 #include "korvan_test_paths.h"
+#include "tests/entity/api_fixture.h"
 
 namespace apitest {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "entity/page_internal.h"
 #include "model/nsglb.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/support/model_encoder.h"

@@ -3,6 +3,7 @@
 // broken references, the reset between stages and the solver matrix.
 #include <cstring>
 
+#include "entity/page_internal.h"
 #include "tests/entity/api_fixture.h"
 
 namespace apitest {

@@ -4,6 +4,8 @@
 // without a direction and the refusals.
 #include <cstring>
 
+#include "entity/api_transform_internal.h"
+#include "entity/atr_internal.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/entity/atr_samples.h"
 

@@ -2,6 +2,7 @@
 // the walks of a loop (a grid, a cylinder closed by a seam, a loop of one
 // closed boundary, a walk that does not close), the records of a loop, the
 // faces and vertices of an edge, vertex positions and the set of a face.
+#include "entity/api_internal.h"
 #include "tests/entity/api_fixture.h"
 
 namespace apitest {

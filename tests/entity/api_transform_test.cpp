@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "entity/api_transform_internal.h"
+#include "entity/atr_internal.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/entity/atr_samples.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "entity/api_internal.h"
 #include "tests/entity/api_fixture.h"
 
 namespace apitest {

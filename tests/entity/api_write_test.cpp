@@ -4,6 +4,8 @@
 // close, the growth of the id table and a singular solver matrix.
 #include <cstring>
 
+#include "entity/api_internal.h"
+#include "entity/atr_internal.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/entity/atr_samples.h"
 

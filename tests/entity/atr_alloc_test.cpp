@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "entity/nsapi.h"
+#include "entity/api_internal.h"
 #include "entity/atr_internal.h"
+#include "entity/nsapi.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

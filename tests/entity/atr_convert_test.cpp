@@ -2,6 +2,7 @@
 // entity of its own) and their store form (curve behind the surface).
 #include <cstring>
 
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

@@ -1,5 +1,6 @@
 // Id qualification: the model slot goes into the top 8 bits of the entity
 // ids a record carries, and nothing else changes.
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

@@ -2,6 +2,7 @@
 // packs into the encoder's bytes and relinks back to an equal record.
 #include <cstring>
 
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

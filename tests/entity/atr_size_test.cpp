@@ -3,6 +3,7 @@
 // arrays counted rounded up to 8 bytes).
 #include <functional>
 
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

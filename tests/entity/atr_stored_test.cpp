@@ -1,6 +1,7 @@
 // Stored forms that are cut short or whose counts do not fit: refused with
 // the family's status, and nothing is read past the stored bytes (the data
 // lies in heap buffers of exactly their size, watched by the sanitizer).
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

@@ -2,6 +2,7 @@
 // status report of a failure.
 #include <string>
 
+#include "entity/atr_internal.h"
 #include "tests/base/bdg_fixture.h"
 #include "tests/entity/atr_samples.h"
 

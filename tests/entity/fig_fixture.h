@@ -11,7 +11,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
-#include "entity/nsfig.h"
+#include "entity/fig_internal.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/figure_writer.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/page_internal.h"
 #include "tests/entity/page_fixture.h"
 
 namespace page_test {

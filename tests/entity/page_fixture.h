@@ -13,9 +13,9 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
-#include "entity/nspage.h"
-#include "tests/support/bm_held.h"
+#include "entity/page_internal.h"
 #include "tests/support/bf_cleanup.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
 namespace page_test {

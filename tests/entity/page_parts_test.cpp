@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "entity/page_internal.h"
 #include "tests/entity/page_fixture.h"
 
 namespace page_test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/atr_internal.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "model/iof_internal.h"

@@ -7,6 +7,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "tests/machining/offset/shape_builder.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 
 namespace korvan_test {
 

@@ -14,6 +14,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
+#include "run/run_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/bf.h"
+#include "base/bf_internal.h"
 #include "base/bm.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "tests/machining/clmake/guide_fixture.h"

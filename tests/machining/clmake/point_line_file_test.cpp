@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bf_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/support/cut_line_files.h"
 

@@ -1,8 +1,8 @@
-// Figure module: reads and writes the figure file, the file in which entity
-// models are exchanged. One writer for the model being written and up to
-// 255 files open for reading. The module knows the header, the directory,
-// the name table and where the blocks lie; the entity store hands over and
-// takes back the blocks.
+// Internal to the entity store: the figure module, which reads and writes
+// the figure file, the file in which entity models are exchanged. One
+// writer for the model being written and up to 255 files open for reading.
+// The module knows the header, the directory, the name table and where the
+// blocks lie; the entity store hands over and takes back the blocks.
 //
 // File layout (little-endian int32, offsets absolute, sizes in bytes): a
 // 184-byte header at 0, then blocks back to back from 184 on: entity data
