@@ -13,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "bench/bench_cpu.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/trace/nskvn_trs.h"
 
 struct BenchClipRun {

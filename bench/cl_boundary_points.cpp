@@ -18,6 +18,7 @@
 #include "bench/bench_quiet.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "scan/nsscn.h"
 
 namespace {

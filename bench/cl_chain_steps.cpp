@@ -29,6 +29,7 @@
 #include "bench/bench_cpu.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "scan/nsscn.h"
 

@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "bench/bench_clip_run.h"
 #include "driver/nskvn.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "projection/nsprj.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "bench/bench_cpu.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "bench/bench_clip_run.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace {
 

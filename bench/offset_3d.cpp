@@ -62,6 +62,7 @@
 #include "bench/bench_quiet.h"
 #include "bench/bench_scratch.h"
 #include "entity/nsatr.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "projection/nsprj.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"

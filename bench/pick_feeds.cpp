@@ -21,6 +21,7 @@
 #include "bench/bench_tool.h"
 #include "driver/nskvn.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "projection/nsprj.h"
 
 namespace {

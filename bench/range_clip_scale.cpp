@@ -75,8 +75,10 @@
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 
 namespace {
 long gFetches = 0;

@@ -24,6 +24,7 @@
 #include "driver/nskvn.h"
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/clmake/pocket_scene.h"
 
 namespace {

@@ -47,6 +47,7 @@
 
 #include "bench/bench_cpu.h"
 #include "bench/bench_rings.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_index_internal.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/island_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"

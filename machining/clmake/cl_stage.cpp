@@ -14,6 +14,7 @@
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/clmake/fold_creases_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "projection/nsprj.h"

@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 

@@ -17,6 +17,7 @@
 #include "base/le_bytes.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "machining/clmake/corner_steps_internal.h"
 #include "machining/clmake/island_reach_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/clmake/wall_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"

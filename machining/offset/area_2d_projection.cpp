@@ -9,6 +9,7 @@
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/off2d_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -10,6 +10,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -11,6 +11,7 @@
 #include "common/nscmn.h"
 #include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"

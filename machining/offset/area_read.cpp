@@ -12,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yapprox.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "model/nsiof.h"
 #include "run/nskvn_run.h"
 

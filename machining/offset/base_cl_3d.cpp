@@ -12,6 +12,7 @@
 #include "base/bm_area_set.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -13,6 +13,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"

@@ -7,6 +7,7 @@
 
 #include "base/bm.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 
 // What a region keeps: per family and line the boxes of its blocks.
 struct NSkvnfClpBxLin {

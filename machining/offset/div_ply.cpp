@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 

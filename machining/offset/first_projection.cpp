@@ -15,6 +15,7 @@
 #include "kernel/base/zgrid.h"
 #include "machining/offset/edge_ids_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"

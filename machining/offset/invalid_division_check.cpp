@@ -16,6 +16,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/scan_near_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -2,7 +2,8 @@
 // calculation conditions and the case values a stage puts back, the
 // release of point lines, the module's one stable sort, the distance of a
 // point from an outline segment, and the calculation tool changed for the
-// drops of one call.
+// drops of one call. Public within machining: offsetedit, clmake, trace and
+// pathout use it beside nskvn_mch.h and nskvn_ofs.h.
 #pragma once
 
 #include <cmath>
@@ -115,12 +116,6 @@ struct PtBoxes {
                         // those that do not go down (null: not made)
 };
 
-// b (minimum x, y, z, then maximum) folded with points a..e of the n
-// points at base (stride bytes apart), through x: made for them, or made
-// again when x was made for other points. False without memory, b then
-// unchanged.
-bool PtBoxesFold(PtBoxes* x, const char* base, std::int64_t stride, int n, int a, int e,
-                 double* b);
 // Whether the steps between points a..e of the same points go only up
 // (*up: none goes below the point before along axis ax) and only down
 // (*down), compared as a loop over the points compares them (a step with
@@ -128,7 +123,6 @@ bool PtBoxesFold(PtBoxes* x, const char* base, std::int64_t stride, int n, int a
 // memory or for ax outside 0..2.
 bool PtBoxesOrder(PtBoxes* x, const char* base, std::int64_t stride, int n, int ax, int a, int e,
                   bool* up, bool* down);
-void PtBoxesFree(PtBoxes* x);
 
 // The block boxes of line li of family fam (0 x, 1 y) of the uncut region,
 // kept with the region; made empty at first ask, for numBlk blocks (again
@@ -138,8 +132,6 @@ void PtBoxesFree(PtBoxes* x);
 // stay as they are while the region lives, and whoever changed them in
 // place would free the boxes first.
 PtBoxes* ClpBoxesOf(NSkvnfUnCutRegion* ucr, int fam, int li, int numBlk);
-// Frees what the region keeps.
-void ClpBoxesFree(NSkvnfUnCutRegion* ucr);
 
 // Frees the four arrays of a point line and leaves it empty.
 void ClearPntsLin(NSkvnfPntsLin* l);

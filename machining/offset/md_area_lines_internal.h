@@ -4,6 +4,7 @@
 #pragma once
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace mdarea {
 

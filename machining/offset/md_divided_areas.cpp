@@ -16,6 +16,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/md_area_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

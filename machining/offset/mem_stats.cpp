@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

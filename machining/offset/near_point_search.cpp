@@ -13,6 +13,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"

@@ -338,12 +338,6 @@ struct NSkvnfMidGudHd {
 // ---------------------------------------------------------------------------
 
 extern double NSkvnxScnBasS[3];    // scan base point
-extern std::int32_t NSkvnxPrjPrt;  // print level of the projection of areas
-extern std::int32_t NSkvnxPrjChk;
-extern std::int32_t NSkvnxPrjCnt;
-extern std::int32_t NSkvnxPrjHit;
-extern std::int32_t NSkvnxDbgRNo;  // R and L numbers of debug file names
-extern std::int32_t NSkvnxDbgLNo;
 extern std::int32_t NSkvnxCLNo;    // CL being made (set by the CL stage)
 extern std::int32_t NSkvnxOffLvl;  // offset level worked by the CL stage
 extern std::int32_t NSkvnxDbgFlg;  // step-by-step debug lines of the CL stage

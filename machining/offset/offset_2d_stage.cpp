@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/off2d_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

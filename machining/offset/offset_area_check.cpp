@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/offset_area_check_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/off2d_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "run/nskvn_run.h"

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {

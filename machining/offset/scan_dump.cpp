@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "base/le_bytes.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"

@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 

@@ -11,6 +11,7 @@
 #include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"

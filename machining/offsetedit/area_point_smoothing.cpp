@@ -12,6 +12,7 @@
 #include "common/nscmn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
 #include "run/nskvn_run.h"
 

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
 #include "run/nskvn_run.h"
 

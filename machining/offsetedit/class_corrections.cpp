@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 namespace {

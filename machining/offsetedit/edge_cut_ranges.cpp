@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
 #include "run/nskvn_run.h"

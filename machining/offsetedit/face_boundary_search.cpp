@@ -12,6 +12,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

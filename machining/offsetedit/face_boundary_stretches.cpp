@@ -18,6 +18,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"

@@ -2,6 +2,7 @@
 // snap output; nothing is written unless the caller is traced.
 #include "base/bdg.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 
 int NSkvnDspCLPtInf(const NSkvnfCLPtInf* inf) {
   if (inf == nullptr) return -1;

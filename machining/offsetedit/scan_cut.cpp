@@ -15,6 +15,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

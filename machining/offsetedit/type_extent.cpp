@@ -14,6 +14,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "model/nsglb.h"
 

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 int kvnChkDstPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* pnt) {

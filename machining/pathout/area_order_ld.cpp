@@ -14,6 +14,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"

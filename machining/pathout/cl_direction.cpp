@@ -8,6 +8,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -13,6 +13,7 @@
 #include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

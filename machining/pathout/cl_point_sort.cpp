@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

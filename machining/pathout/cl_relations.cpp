@@ -9,6 +9,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

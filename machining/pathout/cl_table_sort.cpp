@@ -9,6 +9,7 @@
 #include "base/bm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 // Position of the CL with this id (CL number n is expected at n - 1), -1 none.
 inline int kvnCOPos(const NSkvnfCLInfHed* h, int id) {

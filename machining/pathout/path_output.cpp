@@ -22,6 +22,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"

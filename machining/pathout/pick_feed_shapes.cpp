@@ -14,6 +14,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_best_internal.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"

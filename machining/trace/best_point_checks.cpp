@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_best_internal.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"

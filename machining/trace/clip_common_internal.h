@@ -11,6 +11,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

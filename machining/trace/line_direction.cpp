@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 
 namespace {

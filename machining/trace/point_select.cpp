@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 

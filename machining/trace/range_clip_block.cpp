@@ -10,6 +10,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_common_internal.h"
 
 namespace {

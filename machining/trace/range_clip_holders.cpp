@@ -17,6 +17,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/clip_pass_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_common_internal.h"
 
 namespace {

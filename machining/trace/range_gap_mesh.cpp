@@ -14,6 +14,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/range_check_internal.h"
 #include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"

@@ -10,6 +10,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_common_internal.h"
 #include "run/nskvn_run.h"
 

@@ -7,6 +7,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "run/nskvn_run.h"
 
 int NSkvnMakCSRng(int kind, const double* p1, const double* p2, double rad, double* boxA) {

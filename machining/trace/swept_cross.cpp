@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 
 namespace {
 

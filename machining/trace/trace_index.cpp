@@ -13,6 +13,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "machining/trace/trs_index_internal.h"
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 
 namespace trsb {
 

@@ -13,6 +13,7 @@
 
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 
 struct NSkvnfTrsNear;
 

@@ -14,6 +14,7 @@
 #include "base/bm_internal.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/shape_builder.h"
 #include "tests/scan/face_fixture.h"
 #include "tests/scan/scan_model.h"

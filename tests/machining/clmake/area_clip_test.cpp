@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/support/bm_held.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "entity/nsatr.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 #include "tests/machining/support/cl_fixture.h"

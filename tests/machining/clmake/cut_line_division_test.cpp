@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/support/cut_line_files.h"
 

@@ -18,6 +18,7 @@
 #include "base/bf_internal.h"
 #include "base/bm.h"
 #include "machining/clmake/clm_common_internal.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/clmake/guide_fixture.h"
 #include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/machining/support/polygon_reference.h"

@@ -10,6 +10,7 @@
 
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/support/dbg_data_writer.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/support/dbg_path_reader.h"

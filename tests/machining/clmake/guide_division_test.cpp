@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/clmake/guide_fixture.h"
 
 namespace {

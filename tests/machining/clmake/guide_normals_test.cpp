@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/machining/clmake/guide_fixture.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/offset/nskvn_mch.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bf_internal.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/support/cut_line_files.h"
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "entity/nsatr.h"
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/support/cl_fixture.h"

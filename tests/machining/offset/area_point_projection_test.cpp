@@ -10,6 +10,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/scan_line_fixture.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 

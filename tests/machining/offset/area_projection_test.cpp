@@ -14,6 +14,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/region_fixture.h"
 #include "tests/machining/support/scan_line_fixture.h"
 #include "tests/support/snap_capture.h"

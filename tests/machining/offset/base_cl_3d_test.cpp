@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/floor_shapes_fixture.h"
 #include "tests/support/bm_held.h"
 

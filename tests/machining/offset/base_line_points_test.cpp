@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entity/nsatr.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "projection/nsprj.h"
 #include "tests/machining/offset/floor_shapes_fixture.h"
 #include "tests/support/bm_held.h"

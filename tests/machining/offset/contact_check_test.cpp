@@ -9,6 +9,7 @@
 
 #include "entity/nsatr.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
 #include "tests/machining/support/scan_line_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 

@@ -20,6 +20,7 @@
 
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "scan/nsscn.h"
 #include "tests/machining/offset/smodel_case.h"
 #include "tests/support/bm_held.h"

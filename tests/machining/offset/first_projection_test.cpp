@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 #include "tests/support/bm_held.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/md_header_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/offset/shape_builder.h"
 #include "tests/support/bm_held.h"

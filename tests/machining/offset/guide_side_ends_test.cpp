@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/offset/shape_builder.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/machining/offset/md_check_fixture.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace {
 

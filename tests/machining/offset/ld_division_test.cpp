@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/machining/offset/region_fixture.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/md_header_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 

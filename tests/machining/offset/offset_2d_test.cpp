@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/support/bm_held.h"

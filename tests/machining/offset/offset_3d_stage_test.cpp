@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/offset/shape_builder.h"
 

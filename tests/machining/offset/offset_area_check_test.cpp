@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/base/zgrid.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/offset_area_check_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"

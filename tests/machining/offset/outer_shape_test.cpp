@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/machining/support/mch_fixture.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace {
 

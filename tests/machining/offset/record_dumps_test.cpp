@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/support/mch_fixture.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 
 namespace rgntest {

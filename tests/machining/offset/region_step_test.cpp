@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/offset/region_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"

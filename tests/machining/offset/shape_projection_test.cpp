@@ -15,6 +15,7 @@
 
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/prj_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/support/dbg_path_reader.h"

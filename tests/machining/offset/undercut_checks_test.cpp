@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 #include "tests/support/bm_held.h"
 

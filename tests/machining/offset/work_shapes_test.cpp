@@ -11,6 +11,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/support/scan_line_fixture.h"
 

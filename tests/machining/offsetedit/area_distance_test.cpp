@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm_area_set.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
 

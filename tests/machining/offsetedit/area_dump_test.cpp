@@ -14,6 +14,7 @@
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/support/area_dump_io.h"
 #include "tests/support/test_dirs.h"

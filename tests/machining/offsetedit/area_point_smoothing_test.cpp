@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/offsetedit/smoothing_fixture.h"
 #include "tests/support/bm_held.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/machining/offsetedit/smoothing_fixture.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 
 namespace {
 

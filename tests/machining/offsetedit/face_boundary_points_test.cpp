@@ -14,6 +14,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "model/nsglb.h"
 #include "tests/machining/support/scan_line_fixture.h"
 #include "tests/support/bm_held.h"

@@ -13,6 +13,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 
 namespace {

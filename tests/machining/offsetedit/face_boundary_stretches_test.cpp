@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "model/nsglb.h"
 #include "tests/machining/offsetedit/face_model_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/machining/support/ucr_scan_fixture.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "tests/machining/support/scan_line_fixture.h"
 
 namespace {

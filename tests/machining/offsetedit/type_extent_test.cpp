@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entity/nsatr.h"
+#include "machining/offsetedit/nskvn_oae_internal.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "run/nskvn_run.h"
 #include "tests/machining/support/ucr_scan_fixture.h"

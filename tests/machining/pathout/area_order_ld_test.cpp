@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/machining/pathout/area_order_fixture.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

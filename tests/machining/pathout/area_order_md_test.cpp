@@ -4,6 +4,7 @@
 // their removal, and areas that cannot be ordered.
 #include <gtest/gtest.h>
 
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/pathout/ball_tool.h"
 #include "tests/machining/pathout/area_order_fixture.h"
 #include "tests/machining/pathout/pick_feed_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/support/cl_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machining/pathout/clo_common_internal.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/pathout/cl_order_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // the reversal of CL by the level flags, and CL outside the first CL's tree.
 #include <gtest/gtest.h>
 
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/pathout/cl_order_fixture.h"
 #include "tests/support/bm_held.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/machining/pathout/cl_order_fixture.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "machining/pathout/clo_common_internal.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/pathout/ball_tool.h"
 #include "tests/machining/pathout/cl_order_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "entity/nsapi.h"
 #include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/nskvn_out_internal.h"
 #include "tests/machining/pathout/ball_tool.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_held.h"

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "tests/machining/pathout/pick_feed_fixture.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/machining/pathout/pick_feed_fixture.h"
+#include "machining/pathout/nskvn_out_internal.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/trace/clip_pass_internal.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
 namespace {

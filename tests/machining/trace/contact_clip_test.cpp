@@ -19,6 +19,7 @@
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "projection/nsprj.h"
 #include "tests/machining/support/clip_region_fixture.h"
 

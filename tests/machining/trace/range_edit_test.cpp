@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/range_check_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 
 namespace {

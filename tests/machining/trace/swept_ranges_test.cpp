@@ -9,6 +9,7 @@
 
 #include "machining/offset/mch_helpers.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_best_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 

@@ -8,6 +8,7 @@
 
 #include "base/bm.h"
 #include "machining/trace/crossing_internal.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 
 namespace {

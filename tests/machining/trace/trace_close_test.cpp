@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 
 namespace {

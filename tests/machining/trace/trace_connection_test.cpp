@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/support/dbg_path_reader.h"

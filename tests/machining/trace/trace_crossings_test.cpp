@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/scan_model_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/machining/trace/trace_grid_fixture.h"

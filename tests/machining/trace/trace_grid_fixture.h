@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 
 namespace trstest {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/machining/support/trace_walk_fixture.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_index_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
 

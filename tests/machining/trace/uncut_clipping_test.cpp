@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
+#include "machining/trace/nskvn_trs_internal.h"
 #include "tests/machining/support/clip_region_fixture.h"
 
 namespace {
