@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "projection/moves_internal.h"
 #include "projection/prj_internal.h"
 #include "tests/projection/move_scene.h"
 #include "tests/projection/prj_fixture.h"

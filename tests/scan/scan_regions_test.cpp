@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/scan/section_fixture.h"
 
