@@ -16,6 +16,7 @@
 #include "bench/bench_models.h"
 #include "bench/bench_scratch.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"

@@ -13,6 +13,8 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "bench/bench_models.h"
+#include "boundary/concave_internal.h"
+#include "boundary/fillet_internal.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "kernel/base/wm.h"

@@ -30,6 +30,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "store/nsplb.h"
 

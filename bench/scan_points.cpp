@@ -28,6 +28,7 @@
 #include "machining/offsetedit/nskvn_oae.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 
 namespace {

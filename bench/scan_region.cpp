@@ -21,6 +21,7 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "tests/common/cmn_fixture.h"
 

@@ -16,7 +16,9 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "model/nsglb.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 
 namespace {
 

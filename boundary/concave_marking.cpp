@@ -11,6 +11,8 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/concave_internal.h"
+#include "boundary/fillet_internal.h"
 #include "boundary/nsbnd.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"

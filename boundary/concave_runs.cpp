@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/concave_internal.h"
 #include "boundary/nsbnd.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

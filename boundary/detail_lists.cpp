@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
+#include "boundary/trace_internal.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "base/bm_array.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
+#include "boundary/trace_internal.h"
 #include "common/nscmn.h"
 #include "entity/nsatr.h"
 #include "kernel/base/zgeom.h"

@@ -7,6 +7,8 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "boundary/fillet_internal.h"
+#include "boundary/foot_internal.h"
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/fillet_internal.h"
 #include "boundary/nsbnd.h"
 #include "common/nscmn.h"
 #include "entity/nsapi.h"

@@ -8,7 +8,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
+#include "boundary/trace_internal.h"
 #include "entity/nsapi.h"
 
 namespace {

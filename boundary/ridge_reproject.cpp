@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
 #include "common/nscmn.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
 #include "boundary/trace_internal.h"
 #include "scan/nsscn.h"
 

@@ -11,8 +11,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -8,7 +8,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "entity/nsatr.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 
 namespace {

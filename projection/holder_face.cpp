@@ -9,7 +9,9 @@
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
+#include "projection/prj_internal.h"
 #include "store/nsplb.h"
 
 namespace {

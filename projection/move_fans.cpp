@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"

@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "model/nsglb.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "run/nskvn_run.h"

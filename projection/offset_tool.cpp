@@ -6,7 +6,9 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

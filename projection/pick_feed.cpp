@@ -13,8 +13,11 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
+#include "projection/holder_internal.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

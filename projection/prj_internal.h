@@ -12,6 +12,7 @@
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
 #include "projection/nsprj.h"
+#include "projection/tool_internal.h"
 #include "store/nsplb.h"
 
 struct NSglbfPhLin;
@@ -275,3 +276,45 @@ void NSprjUnitDiff(const double* a, const double* b, double* u);
 // cut flag 0, then the flag bytes 0, feed, 0, 0.
 void NSprjMvPntFlg(NSplbfPlyLPnt* q, const NSplbfPlyLPnt& f, int movtyp, std::uint8_t feed);
 double NSprjDist3(const double* a, const double* b);
+
+// ---------------------------------------------------------------------------
+// Tool touch on patches
+// ---------------------------------------------------------------------------
+
+// Height at which the tool (type tltyp, shape tool) lowered along z over
+// the point's tool centre first touches the patch: its face inside the
+// patch, else its edge lines and their ends. zflg 1 raises the point when
+// the touch is higher, zflg 2 when it is more than tol / 2 higher (both
+// write the touch record: surface id, kind 1 machining / 2 interference
+// shape, flags, tool centre z and touch point); any other zflg changes
+// nothing and tells whether the touch is more than tol / 2 higher. cal may
+// be null (no pin correction of pin-flagged edges). *distP: the reach
+// tolerance. 1 touched (found); 0 not; -4 a tool type without contact
+// formulas met a face or an edge in reach.
+int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int srfId,
+                  HdPatch2* patch, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, int zflg,
+                  double tol, const double* distP);
+
+// 0 when the point T of the patch's face plane lies on the patch (inside
+// its triangle and, for a patch with outline, inside the outline or on it,
+// within *tolP); 1 when not.
+int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP);
+
+// A run of patches (consecutive patches of a chunk: numpatch and patchA of
+// the Plyhedron2 given; its box is not read). The point is raised to the
+// highest touch of the tool over the run, after box, height and
+// bounding-sphere pre-tests per patch; the scan stops at the first valid
+// patch whose top lies below the tool's reach. 1 raised; 0 not; -3 a patch
+// touch failed (the point keeps what earlier patches gave it). grpPln is
+// not read. *distP goes to the patch touch as its acceptance tolerance
+// (NSprjPntSfTc2 passes tol instead).
+int NSprjPntSfTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* run,
+                  std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal,
+                  const double* grpPln, const double* distP);
+
+// 1 when the tool at the point's present height touches a patch of the run
+// more than tol / 2 above it; 0 when not; -3 a patch touch failed. The
+// point is not changed.
+int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uint8_t tltyp,
+                  const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, double tol,
+                  const double* distP);

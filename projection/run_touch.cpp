@@ -13,6 +13,7 @@
 #include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

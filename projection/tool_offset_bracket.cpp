@@ -9,8 +9,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -15,6 +15,7 @@
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/scan_arrays_internal.h"
 #include "scan/section_internal.h"
 #include "store/nsplb.h"
 

@@ -12,6 +12,7 @@
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "run/nskvn_run.h"
+#include "scan/edge_ids_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

@@ -18,6 +18,7 @@
 #include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

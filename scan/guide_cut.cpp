@@ -13,6 +13,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work_internal.h"
 #include "store/nsplb.h"

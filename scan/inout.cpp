@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "scan/guide_internal.h"
 #include "scan/inout_index.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"

@@ -1,4 +1,6 @@
-// In/out judgements of many points against one closed point line.
+// In/out judgements of many points against one closed point line: a public
+// header of the scan layer beside scan/nsscn.h, for the callers that test
+// many points against one line (the offset stage's 2D uncut areas).
 #pragma once
 
 #include "base/bdg_ids.h"

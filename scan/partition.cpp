@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/partition_internal.h"
 #include "store/nsplb.h"
 
 namespace {

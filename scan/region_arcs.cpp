@@ -11,6 +11,8 @@
 #include "kernel/base/zgeom.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
+#include "scan/scan_arrays_internal.h"
 #include "store/nsplb.h"
 
 std::int32_t NSscnxNegPass = 0;

@@ -9,6 +9,7 @@
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
 #include "scan/scan_dumps_internal.h"
 #include "store/nsplb.h"
 

@@ -10,7 +10,10 @@
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
+#include "scan/scan_arrays_internal.h"
 #include "scan/scan_dumps_internal.h"
+#include "scan/section_internal.h"
 #include "store/nsplb.h"
 
 namespace {

@@ -9,7 +9,10 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
+#include "scan/scan_arrays_internal.h"
 #include "store/nsplb.h"
 
 namespace {

@@ -6,7 +6,9 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/scan_arrays_internal.h"
 
 std::int32_t NSscnxNumTmpPlyL = 0;
 std::int32_t NSscnxMaxTmpPlyL = 0;

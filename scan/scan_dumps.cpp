@@ -5,7 +5,9 @@
 #include "base/bdg.h"
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
 #include "scan/scan_dumps_internal.h"
 #include "store/nsplb.h"
 

@@ -3,7 +3,9 @@
 // called only where the caller is traced.
 #pragma once
 
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
 
 // num scan polylines: with a non-zero flag the count first; flag 9 gives
 // each as a PLY block of its tool centres and touch points, any other

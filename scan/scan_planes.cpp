@@ -11,7 +11,9 @@
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "run/nskvn_run.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
 #include "scan/section_cache_internal.h"
 
 std::int32_t NSscnxNumCutTop = 0;

@@ -10,6 +10,7 @@
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/thin_internal.h"
 #include "store/nsplb.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The sectioning cache of a scan stage: its life from block to block, its
 // surface and boundary entries, and the sectioning of a cached model by
 // the planes of a block through the model's faces sorted along the axis.
+#include "scan/block_internal.h"
 #include "scan/section_cache_internal.h"
 
 #include <algorithm>

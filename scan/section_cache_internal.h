@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "model/nsglb.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 

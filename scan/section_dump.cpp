@@ -10,6 +10,7 @@
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 
 namespace {
 

@@ -14,8 +14,11 @@
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/scan_arrays_internal.h"
 #include "scan/section_internal.h"
+#include "scan/thin_internal.h"
 #include "store/nsplb.h"
 
 using namespace scnsec;

@@ -1,4 +1,7 @@
-// Helpers shared by the sectioning files of the scan layer (not public).
+// The sectioning of the scan layer (not public): the context, cut points
+// and cut lines of one model in one plane, the steps that section meshes,
+// boundary-edge polyhedra and vertices, the temporary polylines of a target
+// region's entities, and the helpers the sectioning files share.
 #pragma once
 
 #include <cmath>
@@ -6,7 +9,208 @@
 
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+
+// ---------------------------------------------------------------------------
+// Sectioning of meshes, boundary-edge polyhedra and vertices.
+// ---------------------------------------------------------------------------
+struct PlyLin;
+
+// The sectioning context of one model.
+struct NSscnfCutMsh {
+  std::uint8_t mode;    // 1 surface mesh, 2 boundary-edge polyhedron
+  std::uint8_t shpTyp;  // shape class of the points made
+  std::uint8_t nagaFlg; // negative-angle flag copied into the points
+  std::uint8_t axsKnd;  // axis code of the first cut plane's normal
+  std::int32_t figId;   // surface id (mode 1) or boundary id (mode 2)
+  NSkvnfCalCnd *calCnd;
+  NSscnfCtPln *ctPln;   // the plane being sectioned
+  double bandA[2];      // the plane's position -/+ 2e-8
+  NMdlDat *mdl;         // the sectioned model
+  NMdlDat *bsMdl;       // mode 1: the mesh before the offset
+  PlyLin *ply;          // mode 2: the boundary's polyline header copy
+  std::int32_t numFac;  // faces that may meet the block
+  std::int32_t *trcIdx; // per face its first pass-through record (from 1)
+  std::int32_t wrkSiz;  // the sort buffer of the boundary cuts
+  void *wrkP;
+};
+
+struct NSscnfVtxDst {
+  std::int32_t numVtx;
+  double *dstA; // per vertex its signed distance from the first plane
+};
+struct NSscnfFacDst {
+  std::int32_t facNo; // from 1
+  std::int32_t flg;   // always 1
+  double min, max;
+};
+struct NSscnfPasFac {
+  std::int32_t maxSize;
+  std::int32_t num;
+  std::int32_t firstPos;
+  std::int32_t *facA;
+};
+
+// One cut point.
+struct NSscnfCPnt {
+  double cutPntA[3];
+  double tchPntA[3];
+  std::uint8_t figType;  // 1 surface/line/edge, 2 vertex, 10, 20, 21
+  std::uint8_t mshType;  // 1 vertex, 2 edge, 3 boundary point, 4 segment
+  std::uint8_t ioFlag;   // 0, 1 entering, 2 leaving
+  std::uint8_t uv_precision;
+  std::int32_t figId;
+  std::int32_t mshIdA[2];
+  double upar, vpar;
+};
+// One cut line of a chain.
+struct NSscnfCLin {
+  std::int32_t FacNum;
+  std::int32_t sPt, ePt;
+  std::int32_t fLin, nLin;
+  std::uint8_t CFLAG; // 1 when the face's valid flag is 1
+};
+// One chain of cut lines.
+struct NSscnfCLinMng {
+  std::int32_t NUM;
+  std::int32_t SCLIN;
+  std::int32_t ECLIN;
+};
+// Cut points and cut lines of one model in one plane, numbered from 1.
+struct NSscnfCutWrk {
+  std::int32_t maxCPnt, numCPnt;
+  NSscnfCPnt *CPntA;
+  std::int32_t maxCLin, numCLin;
+  NSscnfCLin *CLinA;
+};
+
+int NSscnCutMsh2(int shape, NMdlDat *mesh, int figId, int nagaFlg,
+                 double ofsVal, int numInfPln, NSscnfCtPln *planes,
+                 NSkvnfCalCnd *calCnd, NSscnfTPlyIdx **out);
+// The polyhedron along one boundary edge cut by the planes: 0; 10 or 11
+// the pieces of one side of a split two-sided boundary (call again with
+// side = the answer for the other); -1 arguments; -2 no index array; -4 the
+// sectioning failed.
+int NSscnCutBnd2(int shape, PlyLin *ply, int BndId, int side, int oedflg,
+                 double undrHgt, int nagaFlg, double ofsVal,
+                 NSkvnfCalCnd *calCnd, int numInfPln, NSscnfCtPln *planes,
+                 NSscnfTPlyIdx **out);
+int NSscnCutVtx2(int shapeType, NScmnfTarVtx *vtx, int figId, int nagaFlg,
+                 double ofsVal, int oedflg, double undrHgt, int numInfPln,
+                 NSscnfCtPln *planes, NSkvnfCalCnd *calCnd,
+                 NSscnfTPlyIdx **out);
+// Dumps a model into the snap output (debug): 0; -1 no matrix or memory.
+int NSscnDmpMdlDt(const NMdlDat *mdl);
+int NSscnCutMsh00(NSscnfCutMsh *ctx, int numInfPln, NSscnfCtPln *planes,
+                  NSscnfTPlyIdx *idxA);
+int NSscnChkAxsVt(const double vecA[3], int *axsP);
+int NSscnChkFacPl(NSscnfCutMsh *ctx, int numInfPln, NSscnfCtPln *planes);
+int NSscnMakDstVP(NSscnfCutMsh *ctx, NSscnfCtPln *planes, int axs,
+                  NSscnfVtxDst *vtxDst, NSscnfFacDst **facDstP);
+int NSscnMakPasFC(NSscnfCtPln *basePln, int axs, NSscnfCtPln *jdgPln,
+                  NSscnfVtxDst *vtxDst, int numFace, NSscnfFacDst *facDst,
+                  double range, NSscnfPasFac *pasFac);
+int NSscnGetVecFc(const NSscnfCutMsh *ctx, int which, int facenum,
+                  double nrm[3]);
+
+// Face sectioning of one model by the context's plane.
+int NSscnCutMsh01(NSscnfCutMsh *ctx, NSscnfPasFac *pasFac,
+                  NSscnfTPlyIdx *idx);
+int scnChkLoop(NSscnfCutWrk *wrk, const NSscnfCLinMng *chain);
+
+// Face walk.
+int NSscnCutIniFc(NSscnfCutMsh *ctx, int face, NSscnfCutWrk *wrk,
+                  NSscnfCLinMng *chain);
+int NSscnCutCntFc(NSscnfCutMsh *ctx, int face, int cutPnt, int sign,
+                  NSscnfCutWrk *wrk, NSscnfCLinMng *out);
+int NSscnCutCntPt(NSscnfCutMsh *ctx, int face, int cutPnt, int sign,
+                  NSscnfCutWrk *wrk, NSscnfCLinMng *chain, int *newPnt);
+int NSscnGetFacEg(const NSscnfCutMsh *ctx, const int edge[2], int face[2]);
+int NSscnGetFacVt(const NSscnfCutMsh *ctx, int vertex, int face[6]);
+int NSscnChkDirPt(const NSscnfCutMsh *ctx, int sign, int face,
+                  const double pnts[2][3], double facNrmA[3],
+                  double dirVecA[3], int *dirFlg);
+int NSscnChkCutFc(const NSscnfCutMsh *ctx, int sign, int vtxA, int vtxB,
+                  int face1, int face2, int *cut, int *dir);
+int NSscnSetCutLn(const NSscnfCutMsh *ctx, int face, int sPt, int ePt,
+                  NSscnfCutWrk *wrk, NSscnfCLinMng *chain);
+int NSscnAreCPnt(NSscnfCutWrk *wrk, NSscnfCPnt **slot, int *number);
+int NSscnAreCLin(NSscnfCutWrk *wrk, NSscnfCLin **slot, int *number);
+
+// Cut points and touch points.
+int NSscnSetCutPt(const NSscnfCutMsh *ctx, const double pnt[3], int mshType,
+                  const int ids[2], NSscnfCutWrk *wrk, int *number);
+int NSscnSetMshTP(const NSscnfCutMsh *ctx, const double pnt[3], int mshType,
+                  const int ids[2], double tchPntA[3]);
+int NSscnSetBndTP(const NSscnfCutMsh *ctx, const double pnt[3], int mshType,
+                  const int ids[2], double tchPntA[3], int *figType,
+                  int *figId);
+int NSscnSetBLnTP(const NSscnfCutMsh *ctx, const double pnt[3], int mshType,
+                  const int ids[2], double tchPntA[3], int *figType,
+                  int *figId);
+
+// Boundary-line cuts of a chain.
+int NSscnCutBLn(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, NSscnfCLinMng *chain,
+                int *numPieces, NSscnfCLinMng **pieces);
+int NSscnCutBLnPl(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, int line, int *n,
+                  int **cutPnts);
+int NSscnSrtCutPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, int line, int n,
+                  int *cutPnts);
+void *NSscnAreWrk(NSscnfCutMsh *ctx, int size);
+int NSscnChgGauPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, int line, int n,
+                  int *cutPnts);
+int NSscnChkCPtIO(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, int line, int n,
+                  const int *cutPnts);
+int NSscnMrgCutPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, NSscnfCLinMng *chain,
+                  int line, int n, const int *cutPnts, int *firstNew,
+                  int *lastNew);
+int NSscnDelDupPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, NSscnfCLinMng *chain);
+int NSscnDivCutLn(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, NSscnfCLinMng *chain,
+                  int *numPieces, NSscnfCLinMng **pieces);
+int NSscnChkPlyLp(NSscnfCutWrk *wrk, const NSscnfCLinMng *chain);
+
+// Division of boundary-edge polyhedron sections.
+int NSscnCutEgDvL(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk, NSscnfCLinMng *chain,
+                  int *numPieces, NSscnfCLinMng **pieces);
+int NSscnSetSecLn(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk,
+                  const NSscnfCLinMng *chain, int *numSec, int **secA);
+int NSscnChkEdgLn(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk,
+                  const NSscnfCLinMng *piece, std::uint8_t *outFlg);
+
+// Points and temporary polyline of a piece.
+int NSscnCrePlyPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk,
+                  const NSscnfCLinMng *piece, std::uint8_t kind, int *numPnt,
+                  NSplbfPlyLPnt **pnts, int figType[2], int figId[2]);
+int NSscnCreTmpPl(const NSscnfCutMsh *ctx, int numPnt, NSplbfPlyLPnt *pnts,
+                  const int figType[2], const int figId[2], int closed,
+                  NSscnfTmpPlyL *out);
+
+// ---------------------------------------------------------------------------
+// Temporary polylines of the entities of a target region.
+// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------------------
+// Temporary polylines of the entities of a target region.
+// ---------------------------------------------------------------------------
+// The pieces of a vertex in every plane of the block, added to the table.
+// 0; -1 the sectioning, -2 the table, -3 a free, -4 the parking failed.
+int NSscnCreTpVx(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarVtx *vtx,
+                 int vtxId, int fkkFlg, NSscnfTpPlTbl *tbl);
+// The pieces of a surface and of a boundary in every plane of the block,
+// added to the table (statuses as the messages say; 0 also when a boundary
+// between two faces of one constraint state makes nothing).
+int NSscnCreTpSf(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarSrf *srf,
+                 int revFlg, int fkkFlg, NSscnfTpPlTbl *tbl);
+int NSscnCreTpBd(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarBnd *bnd,
+                 int bndId, int srfId, int revFlg, int fkkFlg,
+                 NSscnfTpPlTbl *tbl);
+// Boundary ids of the loops (as they come) and their end vertices (once
+// each, start before end).
+int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
+                 std::int32_t **bndIdAP, int *numVtxIdP,
+                 std::int32_t **vtxIdAP);
+// Appends the index entries of a call to the table: 0; -1, -2 no memory.
+int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
 
 namespace scnsec {
 

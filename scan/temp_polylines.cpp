@@ -15,8 +15,10 @@
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
 #include "run/nskvn_run.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_cache_internal.h"
+#include "scan/section_internal.h"
 #include "store/nsplb.h"
 
 namespace {

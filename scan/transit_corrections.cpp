@@ -14,6 +14,7 @@
 #include "base/bm_area_set.h"
 #include "kernel/base/zgrid.h"
 #include "run/nskvn_run.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work_internal.h"
 #include "store/nsplb.h"

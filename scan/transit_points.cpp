@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgrid.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work_internal.h"
 #include "store/nsplb.h"

@@ -11,6 +11,7 @@
 
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "boundary/trace_internal.h"
 #include "scan/nsscn.h"
 #include "tests/boundary/work_page.h"
 #include "tests/support/bm_held.h"

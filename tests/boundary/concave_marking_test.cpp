@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "boundary/concave_internal.h"
 #include "boundary/nsbnd.h"
 #include "scan/nsscn.h"
 #include "tests/common/cmn_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "boundary/concave_internal.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boundary/fillet_internal.h"
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
 #include "kernel/oncurve/yoncurve.h"

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "boundary/concave_internal.h"
+#include "boundary/fillet_internal.h"
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/foot_internal.h"
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"

@@ -12,7 +12,10 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
+#include "boundary/trace_internal.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"

@@ -12,6 +12,7 @@
 
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"

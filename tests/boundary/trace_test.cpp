@@ -13,6 +13,8 @@
 
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "boundary/ridge_internal.h"
+#include "boundary/trace_internal.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bm.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 #include "tests/support/bm_held.h"
 

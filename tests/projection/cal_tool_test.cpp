@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 #include "tests/support/bm_held.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "projection/prj_internal.h"
 #include "tests/projection/prj_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "model/nsglb.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 #include "tests/projection/holder_ref.h"
 

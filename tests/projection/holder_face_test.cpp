@@ -9,7 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
+#include "projection/tool_internal.h"
 #include "tests/projection/holder_ref.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "model/nsglb.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 
 namespace holderref {

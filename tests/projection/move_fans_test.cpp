@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"

@@ -1,3 +1,4 @@
+#include "projection/holder_internal.h"
 #include "tests/projection/move_scene.h"
 
 #include <algorithm>

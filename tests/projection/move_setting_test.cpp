@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
+#include "projection/moves_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"

@@ -9,8 +9,10 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "projection/tool_internal.h"
 #include "tests/support/bm_held.h"
 
 namespace {

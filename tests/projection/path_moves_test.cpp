@@ -13,6 +13,7 @@
 
 #include "base/bm.h"
 #include "model/patch_internal.h"
+#include "projection/moves_internal.h"
 #include "projection/prj_internal.h"
 #include "tests/projection/move_scene.h"
 #include "tests/projection/prj_fixture.h"

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "projection/prj_internal.h"
 #include "tests/projection/prj_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entity/nsapi.h"
+#include "scan/edge_ids_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/scan/strip_model.h"

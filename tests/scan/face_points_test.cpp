@@ -13,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "tests/scan/face_fixture.h"
 

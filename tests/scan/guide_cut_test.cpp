@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "tests/scan/scan_loops.h"
 #include "tests/scan/scan_model.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/guide_internal.h"
 #include "scan/inout_index.h"
 #include "scan/nsscn.h"
 #include "tests/scan/scan_loops.h"

@@ -12,6 +12,8 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
+#include "scan/scan_arrays_internal.h"
 #include "tests/scan/section_fixture.h"
 #include "tests/support/snap_capture.h"
 

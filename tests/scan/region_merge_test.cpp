@@ -14,7 +14,10 @@
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/region_internal.h"
+#include "scan/scan_arrays_internal.h"
 #include "tests/scan/section_fixture.h"
 #include "tests/support/snap_capture.h"
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "model/boundary_loops_internal.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/scan/section_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "scan/thin_internal.h"
 #include "store/nsplb.h"
 #include "tests/support/bm_held.h"
 #include "tests/store/ply_fixture.h"

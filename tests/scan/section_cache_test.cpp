@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_cache_internal.h"
 #include "tests/common/cmn_fixture.h"

@@ -1,3 +1,4 @@
+#include "scan/block_internal.h"
 #include "tests/scan/section_fixture.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "model/nsglb.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "tests/support/bm_held.h"
 

@@ -11,7 +11,9 @@
 
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/section_internal.h"
 #include "tests/scan/section_fixture.h"
 #include "tests/support/snap_capture.h"
 

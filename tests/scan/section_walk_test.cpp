@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 #include "tests/scan/section_fixture.h"

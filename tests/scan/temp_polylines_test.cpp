@@ -9,7 +9,10 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
+#include "scan/block_internal.h"
 #include "scan/nsscn.h"
+#include "scan/scan_arrays_internal.h"
+#include "scan/section_internal.h"
 #include "tests/scan/section_fixture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/guide_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/scan/scan_model.h"

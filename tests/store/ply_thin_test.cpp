@@ -9,6 +9,7 @@
 
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/thin_internal.h"
 #include "store/nsplb.h"
 #include "tests/store/ply_fixture.h"
 

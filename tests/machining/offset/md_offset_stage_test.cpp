@@ -11,6 +11,7 @@
 #include "machining/offset/md_area_lines_internal.h"
 #include "machining/offset/md_stage_steps_internal.h"
 #include "machining/offset/nskvn_ofs_internal.h"
+#include "scan/edge_ids_internal.h"
 #include "tests/machining/offset/shape_builder.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/support/polygon_reference.h"

@@ -17,6 +17,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "scan/edge_ids_internal.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/support/bm_held.h"
 
