@@ -17,7 +17,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "projection/nsprj.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/holder_ref.h"
-#include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "model/patch_index.h"
 #include "projection/prj_internal.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 

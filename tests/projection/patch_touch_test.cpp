@@ -9,7 +9,7 @@
 
 #include "driver/nskvn.h"
 #include "projection/prj_internal.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "base/bm.h"
 #include "projection/prj_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/move_scene.h"
-#include "tests/projection/prj_fixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/tile_cache.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"

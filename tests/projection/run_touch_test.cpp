@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 
