@@ -49,13 +49,13 @@
 
 #include "base/bm.h"
 #include "kernel/base/wm.h"
-#include "kernel/construct/yconstruct.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "kernel/surfacequery/ysurfacequery.h"
-#include "tests/kernel/surfacequery/bezier_net_fixture.h"
+#include "tests/fixtures/bezier_net_fixture.h"
 
 // Notes the patches whose polynomial is formed (linked with
 // --wrap=zsPatchEval); Distinct() counts them per query.

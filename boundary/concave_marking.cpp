@@ -38,7 +38,7 @@ constexpr std::uint8_t kSwitch = 6;
 constexpr std::uint8_t kInside = 9;
 
 
-void Unit3(const double* from, const double* to, double* u) {
+void Direction(const double* from, const double* to, double* u) {
   double l = 0.0;
   for (int k = 0; k < 3; ++k) {
     u[k] = to[k] - from[k];
@@ -52,8 +52,8 @@ void Unit3(const double* from, const double* to, double* u) {
 // Dot product of the two contact directions of the pair at i.
 double ContactDot(const NSplbfPlyLPnt* p, int i) {
   double v1[3], v2[3];
-  Unit3(p[i].cpntA, p[i].tpntA, v1);
-  Unit3(p[i + 1].cpntA, p[i + 1].tpntA, v2);
+  Direction(p[i].cpntA, p[i].tpntA, v1);
+  Direction(p[i + 1].cpntA, p[i + 1].tpntA, v2);
   return zqDot3(v1, v2);
 }
 
@@ -266,8 +266,8 @@ int BendFlag(int i, int n, const NSplbfPlyLPnt* p) {
   };
   auto dirDot = [&](int a0, int a1, int b0, int b1) {
     double u[3], v[3];
-    Unit3(p[a0].cpntA, p[a1].cpntA, u);
-    Unit3(p[b0].cpntA, p[b1].cpntA, v);
+    Direction(p[a0].cpntA, p[a1].cpntA, u);
+    Direction(p[b0].cpntA, p[b1].cpntA, v);
     return zqDot3(u, v);
   };
   const bool hasPrev = i >= 1, hasNext = i + 2 < n;
@@ -544,8 +544,8 @@ int NSbndChkHeko(int i, const NSplbfPlyLPnt* pntA) {
       } else {
         double ta[3], tb[3];
         const double z[3] = {0, 0, 0};
-        Unit3(z, va + 3, ta);
-        Unit3(z, vb + 3, tb);
+        Direction(z, va + 3, ta);
+        Direction(z, vb + 3, tb);
         result = std::fabs(zqDot3(ta, tb)) > std::cos(0.0002617993877991494) ? 1 : 0;
       }
     }

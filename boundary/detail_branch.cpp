@@ -114,7 +114,7 @@ bool PairsAcross(const NSbndfCrDEnds* ends, int* selA) {
     for (int l = 0; l < 4; ++l) {
       if (l == k) continue;
       double u[3];
-      bnddtl::Unit(e.C, EndOf(ends, selA[l]).C, u);
+      bnddtl::Direction(e.C, EndOf(ends, selA[l]).C, u);
       const double v = std::fabs(u[0] * e.dir[0] + u[1] * e.dir[1] + u[2] * e.dir[2]);
       if (v > bestV) {
         bestV = v;

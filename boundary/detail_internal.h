@@ -184,7 +184,7 @@ void NSbndCrDMkLDt(const NSbndfCtx* ctx, NSbndfHekInf* tbl, NSbndfPntTrcDat* pnt
 namespace bnddtl {
 
 // u = unit(b - a); zero for coincident points.
-inline void Unit(const double* a, const double* b, double* u) {
+inline void Direction(const double* a, const double* b, double* u) {
   const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   for (int x = 0; x < 3; ++x) u[x] = l > 0.0 ? d[x] / l : 0.0;

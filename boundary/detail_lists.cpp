@@ -37,7 +37,7 @@ void FreeAll(NSbndfCrDLst* list) {
   *list = NSbndfCrDLst{};
 }
 
-using bnddtl::Unit;
+using bnddtl::Direction;
 
 // An end from its two contact points; dir stays for the caller.
 void FillEnd(NSbndfCrDLinEnd* e, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, int pno) {
@@ -46,8 +46,8 @@ void FillEnd(NSbndfCrDLinEnd* e, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b,
   std::memcpy(e->C, a.cpntA, sizeof e->C);
   std::memcpy(e->TA, a.tpntA, sizeof e->TA);
   std::memcpy(e->TB, b.tpntA, sizeof e->TB);
-  Unit(e->C, e->TA, e->uA);
-  Unit(e->C, e->TB, e->uB);
+  Direction(e->C, e->TA, e->uA);
+  Direction(e->C, e->TB, e->uB);
   e->figA = a.figId;
   e->figB = b.figId;
   e->pno = pno;
@@ -78,8 +78,8 @@ void NSbndCrDMkLD1(const NSbndfCtx* ctx, NSbndfCrDLst* list, NSbndfTrcLin* line,
   FillEnd(&d->ed, A[n - 1], B[n - 1], pnos ? line->pntA[line->num - 1] : -1);
   // A single point has no direction.
   if (n >= 2) {
-    Unit(A[1].cpntA, A[0].cpntA, d->st.dir);
-    Unit(A[n - 2].cpntA, A[n - 1].cpntA, d->ed.dir);
+    Direction(A[1].cpntA, A[0].cpntA, d->st.dir);
+    Direction(A[n - 2].cpntA, A[n - 1].cpntA, d->ed.dir);
   }
   *statusP = 0;
 }

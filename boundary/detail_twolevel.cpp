@@ -425,7 +425,7 @@ bool Lower(TwoLevel& s, bool toLines) {
       }
     }
     double u[3];
-    bnddtl::Unit(pa[0].cpntA, pa[0].tpntA, u);
+    bnddtl::Direction(pa[0].cpntA, pa[0].tpntA, u);
     for (int x = 0; x < 3; ++x) pa[1].tpntA[x] = pa[1].cpntA[x] + b.R * u[x];
   }
   return true;

@@ -36,8 +36,8 @@ void SetEnds(NSbndfCrRConLin* e, const NSbndfTrcPly* ply) {
   e->numPnt = n;
   std::memcpy(e->stPnt, p[0].cpntA, sizeof e->stPnt);
   std::memcpy(e->edPnt, p[n - 1].cpntA, sizeof e->edPnt);
-  bnddtl::Unit(p[0].cpntA, p[1].cpntA, e->stDir);
-  bnddtl::Unit(p[n - 2].cpntA, p[n - 1].cpntA, e->edDir);
+  bnddtl::Direction(p[0].cpntA, p[1].cpntA, e->stDir);
+  bnddtl::Direction(p[n - 2].cpntA, p[n - 1].cpntA, e->edDir);
   e->side = ply->sidFlg;
 }
 
@@ -243,7 +243,7 @@ int BridgeGap(int state, const NSbndfCrRConLin& a, const NSbndfCrRConLin& b, NSk
   *nbP = nb;
   if (nb < 1) return 0;
   double u[3];
-  bnddtl::Unit(ptA, ptQ, u);
+  bnddtl::Direction(ptA, ptQ, u);
   const double sp = d / (nb + 1);
   for (int l = 0; l < nb; ++l) {
     NSplbfPlyLPnt& bp = bridge[l];

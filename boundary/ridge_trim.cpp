@@ -73,12 +73,12 @@ void bndCrRTLSub01(double r, double L, const double* chainStart, int side, NSbnd
   const NSplbfPlyLPnt& R = ply->rgtA[m];
   const NSplbfPlyLPnt& Lp = ply->lftA[m];
   double uA[3], uB[3];
-  bnddtl::Unit(R.cpntA, R.tpntA, uA);
-  bnddtl::Unit(Lp.cpntA, Lp.tpntA, uB);
+  bnddtl::Direction(R.cpntA, R.tpntA, uA);
+  bnddtl::Direction(Lp.cpntA, Lp.tpntA, uB);
   const double sum[3] = {uA[0] + uB[0], uA[1] + uB[1], uA[2] + uB[2]};
   const double zero[3] = {0.0, 0.0, 0.0};
   double s[3];
-  bnddtl::Unit(zero, sum, s);
+  bnddtl::Direction(zero, sum, s);
   const double c = std::fabs(s[0] * uA[0] + s[1] * uA[1] + s[2] * uA[2]);
   // Contacts pointing opposite ways give no corner position.
   if (c < 1e-12) return;

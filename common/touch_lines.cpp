@@ -28,7 +28,7 @@ Tols runTols() {
 
 
 // v / |v| into out; zero when v is zero.
-void unit(const double* v, double* out) {
+void unitOrZero(const double* v, double* out) {
   const double l = zqLen3(v);
   for (int k = 0; k < 3; ++k) out[k] = l > 0.0 ? v[k] / l : 0.0;
 }
@@ -69,7 +69,7 @@ int interp(const NSplbfPlyLPnt* P, int k, int k2, int q, double* pnt, double* ve
   }
   const int rc = std::fabs(c[2] - pnt[2]) > t.ztol ? 1 : 0;
   std::memcpy(pnt, c, sizeof c);
-  unit(d, vec);
+  unitOrZero(d, vec);
   return rc;
 }
 
@@ -132,7 +132,7 @@ int touchLine(int dir, NSscnfScnLin* line, double* pnt, double* vec, bool snap, 
         for (int k = 0; k < 3; ++k) sum[k] += d[k];
       }
       if (zqLen3(sum) < t.tol2) cMinusT(P[r], sum);
-      unit(sum, vec);
+      unitOrZero(sum, vec);
       return 0;
     }
     for (int k = a; k < b; ++k) {
@@ -149,7 +149,7 @@ int touchLine(int dir, NSscnfScnLin* line, double* pnt, double* vec, bool snap, 
     std::memcpy(pnt, P[best].cpntA, 3 * sizeof(double));
     double d[3];
     cMinusT(P[best], d);
-    unit(d, vec);
+    unitOrZero(d, vec);
     return dz > t.ztol ? 1 : 0;
   }
   return interp(P, a, b, along, pnt, vec, t, turned);
@@ -231,7 +231,7 @@ int cmnCreTchMsTurn(NSscnfScnLin** lines, const double* param, const double* pnt
       if (zqLen3(s) < t.tol2) {
         std::memcpy(d, N[p], sizeof s);
       } else {
-        unit(s, d);
+        unitOrZero(s, d);
       }
       return true;
     }
@@ -267,7 +267,7 @@ int cmnCreTchMsTurn(NSscnfScnLin** lines, const double* param, const double* pnt
     if (zqLen3(m) < t.tol2) {
       std::memcpy(r, dx, sizeof r);
     } else {
-      unit(m, r);
+      unitOrZero(m, r);
     }
   } else {
     std::memcpy(r, hx ? dx : dy, sizeof r);
@@ -276,6 +276,6 @@ int cmnCreTchMsTurn(NSscnfScnLin** lines, const double* param, const double* pnt
     std::printf("[%s]ノルマルがゼロでした\n", "NScmnCreTchMs");
     return -3;
   }
-  unit(r, vec);
+  unitOrZero(r, vec);
   return 0;
 }

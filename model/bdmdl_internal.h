@@ -205,17 +205,6 @@ int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, doub
 
 namespace bdmdl {
 
-inline void Sub(const double* a, const double* b, double* out) {
-  for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-inline void Cross(const double* a, const double* b, double* out) {
-  const double x = a[1] * b[2] - a[2] * b[1];
-  const double y = a[2] * b[0] - a[0] * b[2];
-  const double z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
 inline void Copy(const double* a, double* out) {
   for (int k = 0; k < 3; ++k) out[k] = a[k];
 }

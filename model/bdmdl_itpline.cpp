@@ -34,7 +34,7 @@ void glbItpElpCal(const double* A, const double* B, const double* C, const doubl
   const double c1 = zqDot3(va, X);
   if (!(c1 >= 1.0 - ta || c1 <= ta - 1.0)) {
     double axis[3];
-    bdmdl::Cross(va, X, axis);
+    zqVecCross(va, X, axis);
     ok = zfmx01(3, B, axis, bdmdl::Acos(c1), mtx, inv) == 0 &&
          zfpt00(3, 1, 3, A, mtx, A1) == 0 && zfpt00(3, 1, 3, C, mtx, C1) == 0;
   }
@@ -68,7 +68,7 @@ void glbItpElpCal(const double* A, const double* B, const double* C, const doubl
 }
 
 void CrossUnit(const double* a, const double* b, double* out) {
-  bdmdl::Cross(a, b, out);
+  zqVecCross(a, b, out);
   bdmdl::UnitIfBig(out);
 }
 
@@ -94,7 +94,7 @@ Shape Select(NSglbfBdItpLin& L, int ctyp, int ctyp2, const NSglbfBdPlyLin* strpl
     double& lp = start ? L.slng : L.elng;
     const double lq = start ? L.elng : L.slng;
     double d[3];
-    bdmdl::Sub(Q, B, d);
+    zqvt01(3, Q, B, d);
     const double f = zqDot3(v, d);
     if (f > lp) {
       if (snap) BdgSnpLin(start ? "  TYPE1" : "  TYPE3");
@@ -166,7 +166,7 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
   const double t = static_cast<double>(k) / (N - 1);
   if (L.fltflg == 4) {
     double d[3];
-    bdmdl::Sub(L.epntA, L.spntA, d);
+    zqvt01(3, L.epntA, L.spntA, d);
     if (!(std::fabs(d[0]) > 1e-6 || std::fabs(d[1]) > 1e-6 || std::fabs(d[2]) > 1e-6))
       return bdmdl::Copy(L.spntA, out);
     const double len = zqLen3(d);
@@ -176,7 +176,7 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
   const double r = (1.0 - t) * ls + t * le;
   if (L.fltflg == 2 && ctyp != 6 && ctyp != 7) {
     double m[3];
-    bdmdl::Cross(L.nvecA, sv, m);
+    zqVecCross(L.nvecA, sv, m);
     bdmdl::Unit(m);
     for (int c = 0; c < 3; ++c)
       out[c] = B[c] + r * (std::cos(t * al) * sv[c] + std::sin(t * al) * m[c]);
@@ -214,11 +214,11 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
   }
   // Arc of blended radius around the base point.
   double n[3], m[3];
-  bdmdl::Cross(sv, L.evecA, n);
+  zqVecCross(sv, L.evecA, n);
   bdmdl::Unit(n);
   if (zqDot3(n, L.nvecA) < 0.0)
     for (double& c : n) c = -c;
-  bdmdl::Cross(n, sv, m);
+  zqVecCross(n, sv, m);
   bdmdl::Unit(m);
   if (bdmdl::CnsInfFlg() == 1 && L.gujFlg != 0)
     for (double& c : m) c = -c;

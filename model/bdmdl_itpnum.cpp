@@ -17,7 +17,7 @@ namespace {
 // Unit vector from b to p with its length; zero when no component of the
 // difference reaches 1e-8.
 double Direction(const double* b, const double* p, double* out) {
-  bdmdl::Sub(p, b, out);
+  zqvt01(3, p, b, out);
   if (std::fabs(out[0]) < 1e-8 && std::fabs(out[1]) < 1e-8 && std::fabs(out[2]) < 1e-8) {
     out[0] = out[1] = out[2] = 0.0;
     return 0.0;
@@ -68,11 +68,11 @@ int ThreePoint(std::int32_t bndid, int ctyp, int ctyp2, int ofsdir, double ofsva
   const double* nv = lines[w].nvecA;
   double p[3], q[3];
   if ((revflg == 0 && ofsdir == 1) || (revflg == 1 && ofsdir == 2)) {
-    bdmdl::Cross(sv, nv, p);
-    bdmdl::Cross(nv, ev, q);
+    zqVecCross(sv, nv, p);
+    zqVecCross(nv, ev, q);
   } else {
-    bdmdl::Cross(nv, sv, p);
-    bdmdl::Cross(ev, nv, q);
+    zqVecCross(nv, sv, p);
+    zqVecCross(ev, nv, q);
   }
   double u[3], v[3];
   bdmdl::Copy(sv, u);
@@ -133,7 +133,7 @@ int NSglbBdItpNum(NSglbfBdMemLst* lst, std::int32_t bndid, int ctyp, int ctyp2, 
     L.elng = Direction(b->pntA, e->pntA, L.evecA);
     bool cand = false;
     double se[3];
-    bdmdl::Sub(s->pntA, e->pntA, se);
+    zqvt01(3, s->pntA, e->pntA, se);
     if (ctyp2 == 2) {
       L.fltflg = 4;
     } else if (zqDot3(se, se) < tol2 || ofsval < chktol) {
@@ -144,7 +144,7 @@ int NSglbBdItpNum(NSglbfBdMemLst* lst, std::int32_t bndid, int ctyp, int ctyp2, 
       cand = true;
     } else {
       double nx[3];
-      bdmdl::Cross(L.svecA, L.evecA, nx);
+      zqVecCross(L.svecA, L.evecA, nx);
       const double c = zqDot3(L.svecA, L.evecA);
       const bool straight = ctyp == 4 || ctyp == 5;
       if (std::fabs(nx[0]) > 1e-6 || std::fabs(nx[1]) > 1e-6 || std::fabs(nx[2]) > 1e-6) {

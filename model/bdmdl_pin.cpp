@@ -55,9 +55,9 @@ void StraightRecord(const double* B, const double* P, const double* Q, NSglbfBdI
   bdmdl::Copy(Q, R->epntA);
   R->slng = zqDist3(P, B);
   R->elng = zqDist3(Q, B);
-  bdmdl::Sub(P, B, R->svecA);
+  zqvt01(3, P, B, R->svecA);
   bdmdl::Unit(R->svecA);
-  bdmdl::Sub(Q, B, R->evecA);
+  zqvt01(3, Q, B, R->evecA);
   bdmdl::Unit(R->evecA);
 }
 
@@ -74,11 +74,11 @@ void ArcPoint(const NSglbfBdItpPin& R, const double* m, double t, double* out) {
 // In-plane direction of an arc from u towards e, its sense set by nv.
 void ArcSense(const double* u, const double* e, const double* nv, double* m) {
   double n[3];
-  bdmdl::Cross(u, e, n);
+  zqVecCross(u, e, n);
   bdmdl::Unit(n);
   if (zqDot3(n, nv) < 0.0)
     for (double& c : n) c = -c;
-  bdmdl::Cross(n, u, m);
+  zqVecCross(n, u, m);
   bdmdl::Unit(m);
 }
 
@@ -150,7 +150,7 @@ void QuarterRecord(NSglbfBdItpLin& L, bool first, const PinTol& pt, NSglbfBdItpP
   const double* keepV = first ? ev : sv;
   const double rad = first ? L.elng : L.slng;
   double* keepP = first ? L.epntA : L.spntA;
-  if (first) bdmdl::Cross(nv, sv, hri); else bdmdl::Cross(ev, nv, hri);
+  if (first) zqVecCross(nv, sv, hri); else zqVecCross(ev, nv, hri);
   bdmdl::Unit(hri);
   bdmdl::AddS(B, rad, keepV, keepP);
   double* farP = first ? R2.spntA : R2.epntA;
@@ -161,7 +161,7 @@ void QuarterRecord(NSglbfBdItpLin& L, bool first, const PinTol& pt, NSglbfBdItpP
   R2.slng = R2.elng = rad;
   for (int k = 0; k < 3; ++k)
     farP[k] = B[k] + rad * (std::cos(kZPi / 2) * turnFrom[k] + std::sin(kZPi / 2) * hri[k]);
-  bdmdl::Sub(farP, B, farV);
+  zqvt01(3, farP, B, farV);
   bdmdl::Unit(farV);
   R2.angle = L.angle - kZPi / 2;
   if (zqDist3(R2.spntA, R2.epntA) < pt.td || R2.angle < pt.ta) {
@@ -187,20 +187,20 @@ void TwoPins(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin* recs
   if (first) {
     bdmdl::Copy(L.spntA, P);
     bdmdl::Copy(R2.spntA, Q);
-    bdmdl::Cross(nv, sv, sm);
-    bdmdl::Cross(R2.svecA, nv, em);
+    zqVecCross(nv, sv, sm);
+    zqVecCross(R2.svecA, nv, em);
   } else {
     bdmdl::Copy(R2.epntA, P);
     bdmdl::Copy(L.epntA, Q);
-    bdmdl::Cross(nv, R2.evecA, sm);
-    bdmdl::Cross(ev, nv, em);
+    zqVecCross(nv, R2.evecA, sm);
+    zqVecCross(ev, nv, em);
   }
   bdmdl::Unit(sm);
   bdmdl::Unit(em);
   double dS[3], dE[3], C[3], r = 0.0;
-  bdmdl::Sub(B, P, dS);
+  zqvt01(3, B, P, dS);
   bdmdl::Unit(dS);
-  bdmdl::Sub(B, Q, dE);
+  zqvt01(3, B, Q, dE);
   bdmdl::Unit(dE);
   if (!Fillet(P, sm, dS, Q, em, dE, pt.pinR, pt.tol, C, &r)) {
     StraightRecord(B, P, Q, &R1);
@@ -208,9 +208,9 @@ void TwoPins(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin* recs
   }
   const double td = pt.td;
   bdmdl::Copy(C, R1.bpntA);
-  bdmdl::Sub(P, B, R1.svecA);
+  zqvt01(3, P, B, R1.svecA);
   bdmdl::Unit(R1.svecA);
-  bdmdl::Sub(Q, B, R1.evecA);
+  zqvt01(3, Q, B, R1.evecA);
   bdmdl::Unit(R1.evecA);
   R1.slng = R1.elng = r;
   bdmdl::AddS(C, r, R1.svecA, R1.spntA);
@@ -240,16 +240,16 @@ void OnePin(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin& R1, P
   if (ctyp == 1 || ctyp == 6) bdmdl::AddS(B, L.slng, sv, L.spntA);
   if (ctyp == 2 || ctyp == 7) bdmdl::AddS(B, L.elng, ev, L.epntA);
   double sm[3], em[3], d[3];
-  bdmdl::Cross(nv, sv, sm);
+  zqVecCross(nv, sv, sm);
   bdmdl::Unit(sm);
-  bdmdl::Cross(ev, nv, em);
+  zqVecCross(ev, nv, em);
   bdmdl::Unit(em);
   bool straight;
   if (ctyp == 6) {
-    bdmdl::Sub(L.epntA, B, d);
+    zqvt01(3, L.epntA, B, d);
     straight = L.slng - 1e-8 < zqDot3(sv, d);
   } else {
-    bdmdl::Sub(L.spntA, B, d);
+    zqvt01(3, L.spntA, B, d);
     straight = L.elng - 1e-8 < zqDot3(ev, d);
   }
   double dS[3], dE[3], C[3], r = 0.0;
@@ -277,11 +277,11 @@ void OnePin(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin& R1, P
   }
   if (L.fltflg != 1) L.fltflg = 4;
   if (ctyp == 6) {
-    bdmdl::Sub(L.epntA, B, d);
+    zqvt01(3, L.epntA, B, d);
     L.slng = zqDot3(sv, d);
     bdmdl::AddS(B, L.slng, sv, L.spntA);
   } else if (ctyp == 7) {
-    bdmdl::Sub(L.spntA, B, d);
+    zqvt01(3, L.spntA, B, d);
     L.elng = zqDot3(ev, d);
     bdmdl::AddS(B, L.elng, ev, L.epntA);
   }
@@ -386,11 +386,11 @@ int NSglbBdItPnCr(int ctyp, double chktol, const double* /*tol*/, NSglbfBdItpHdr
       double m1[3], m2[3];
       ArcSense(R1.svecA, R1.evecA, L.nvecA, m1);
       double nx[3];
-      bdmdl::Cross(R2.svecA, R2.evecA, nx);
+      zqVecCross(R2.svecA, R2.evecA, nx);
       if (std::fabs(nx[0]) > 1e-6 || std::fabs(nx[1]) > 1e-6 || std::fabs(nx[2]) > 1e-6) {
         ArcSense(R2.svecA, R2.evecA, L.nvecA, m2);
       } else {
-        bdmdl::Cross(L.nvecA, R2.svecA, m2);
+        zqVecCross(L.nvecA, R2.svecA, m2);
         bdmdl::Unit(m2);
       }
       // R2 in cnt points from k0 (all at its start when straight).
@@ -432,9 +432,9 @@ int NSglbBdItPnCr(int ctyp, double chktol, const double* /*tol*/, NSglbfBdItpHdr
       for (int k = 0; k < mid; ++k) w.Put(startSide ? L.epntA : L.spntA);
     } else {
       double n1[3], m1[3];
-      bdmdl::Cross(L.svecA, L.evecA, n1);
+      zqVecCross(L.svecA, L.evecA, n1);
       bdmdl::Unit(n1);
-      bdmdl::Cross(n1, R1.svecA, m1);
+      zqVecCross(n1, R1.svecA, m1);
       bdmdl::Unit(m1);
       NSglbfBdItpPin R = R1;
       R.angle = L.angle;

@@ -98,7 +98,7 @@ bool Vertical(const NSglbfBdPlyLin* line, double tol2) {
   int segs = 0;
   for (const NSglbfBdPnt* p = line->first; p != nullptr && p->next != nullptr; p = p->next) {
     double d[3];
-    bdmdl::Sub(p->next->pntA, p->pntA, d);
+    zqvt01(3, p->next->pntA, p->pntA, d);
     const double l = zqLen3(d);
     if (l < kTiny) continue;
     ++segs;
@@ -131,7 +131,7 @@ int bdmdl::PairsWithEdge(const PlyLin* ply, const NSglbfBdPlyLin* line, int lrfl
     bdmdl::Copy(lrflg == 1 ? q.lsnrmA : q.rsnrmA, n);
     if (!bdmdl::Unit(n, 0.5)) continue;  // no normal to measure across
     double d[3];
-    bdmdl::Sub(p->pntA, q.pntA, d);
+    zqvt01(3, p->pntA, q.pntA, d);
     bdmdl::AddS(d, -zqDot3(d, n), n, d);
     if (zqLen3(d) > tol) paired = 0;
   }

@@ -24,7 +24,7 @@ void NeighbourTangent(const NSglbfBdPnt* p, double dtol, double* out) {
   double sum[3] = {0.0, 0.0, 0.0};
   for (const NSglbfBdPnt* q = p->next; q != nullptr; q = q->next) {
     double d[3];
-    bdmdl::Sub(q->pntA, p->pntA, d);
+    zqvt01(3, q->pntA, p->pntA, d);
     if (zqLen3(d) >= 0.0001) {
       bdmdl::Unit(d);
       bdmdl::AddS(sum, 1.0, d, sum);
@@ -33,7 +33,7 @@ void NeighbourTangent(const NSglbfBdPnt* p, double dtol, double* out) {
   }
   for (const NSglbfBdPnt* q = p->prev; q != nullptr; q = q->prev) {
     double d[3];
-    bdmdl::Sub(p->pntA, q->pntA, d);
+    zqvt01(3, p->pntA, q->pntA, d);
     if (zqLen3(d) >= dtol) {
       bdmdl::Unit(d);
       bdmdl::AddS(sum, 1.0, d, sum);
@@ -126,7 +126,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
   // Modes 1 and 3 take every cross product the other way round.
   const double sg = (lrflg == 2 || lrflg == 4) ? 1.0 : -1.0;
   auto X = [sg](const double* a, const double* b, double* out) {
-    bdmdl::Cross(a, b, out);
+    zqVecCross(a, b, out);
     for (int k = 0; k < 3; ++k) out[k] *= sg;
   };
   const bool cns = bdmdl::CnsInfFlg() != 0;
@@ -147,7 +147,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
     p.prm = b->prm;
     p.vecA[0] = p.vecA[1] = p.vecA[2] = 0.0;
     double xv[3];
-    bdmdl::Sub(r->pntA, b->pntA, xv);
+    zqvt01(3, r->pntA, b->pntA, xv);
     const bool zero = std::fabs(xv[0]) < 1e-8 && std::fabs(xv[1]) < 1e-8 && std::fabs(xv[2]) < 1e-8;
     if (zero) {
       bdmdl::AddS(b->pntA, prevRad, prevDir, p.pntA);
@@ -204,7 +204,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
       bdmdl::Unit(yv);
       if (!vert) {
         double axis[3], ang = 0.0;
-        bdmdl::Cross(xv, g2, axis);
+        zqVecCross(xv, g2, axis);
         if (zqDot3(yv, g2) < tol2 - 1.0) {
           ang = kZPi;
         } else if (zqVecAngle2Pi(g2, yv, axis, &ang) != 0) {
@@ -255,10 +255,10 @@ int NSglbBdPlyCrc(int side, int ofsdir, int npnt, const std::int32_t* mrkA,
        ++i, b = b->next, r = r->next, h = h->next) {
     if (mrkA[i] == 0) continue;
     double u[3], w[3];
-    bdmdl::Sub(r->pntA, b->pntA, u);
+    zqvt01(3, r->pntA, b->pntA, u);
     const double e = zqLen3(u);
     bdmdl::Unit(u);
-    if (side == 1) bdmdl::Cross(b->vecA, u, w); else bdmdl::Cross(u, b->vecA, w);
+    if (side == 1) zqVecCross(b->vecA, u, w); else zqVecCross(u, b->vecA, w);
     bdmdl::Unit(w);
     bdmdl::AddS(b->pntA, ofsdir == 2 ? -e : e, w, h->pntA);
   }

@@ -130,9 +130,9 @@ int NSglbMdlBndFr(PlyLin* ply, const double* tolA) {
       return false;
     }
     double ca[3], ba[3], x[3];
-    eply::Sub(c.pntA, a.pntA, ca);
-    eply::Sub(b.pntA, a.pntA, ba);
-    eply::Cross(ca, ba, x);
+    zqvt01(3, c.pntA, a.pntA, ca);
+    zqvt01(3, b.pntA, a.pntA, ba);
+    zqVecCross(ca, ba, x);
     const double lca = std::sqrt(zqDot3(ca, ca));
     const double dist = lca > 0.0 ? std::sqrt(zqDot3(x, x)) / lca : std::sqrt(zqDot3(ba, ba));
     if (dist > t) return false;

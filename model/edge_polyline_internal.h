@@ -80,16 +80,6 @@ int NSglbMdlBndAs(PlyLin* ply, const double* tolA);
 
 namespace eply {
 
-inline void Sub(const double* a, const double* b, double* d) {
-  d[0] = a[0] - b[0];
-  d[1] = a[1] - b[1];
-  d[2] = a[2] - b[2];
-}
-inline void Cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 // The polyline's box at its start values.
 inline void BoxStart(PlyLin* ply) {

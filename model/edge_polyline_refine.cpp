@@ -38,8 +38,8 @@ int refCount(int dim, const double* A, const double* M, const double* B, double 
     u2[i] = l2 > 0.0 ? u2[i] / l2 : 0.0;
   }
   double c1[3], c2[3];
-  eply::Cross(ab, u1, c1);
-  eply::Cross(ab, u2, c2);
+  zqVecCross(ab, u1, c1);
+  zqVecCross(ab, u2, c2);
   const double s = std::sqrt(zqDot3(c1, c1)) + std::sqrt(zqDot3(c2, c2));
   const double n = std::trunc(std::sqrt(s / (8.0 * x))) + 1.0;
   return n > 1.0e6 ? 1000000 : static_cast<int>(n);
@@ -121,7 +121,7 @@ bool ckFace(const YSrf* srf, const double* puv, const double* quv, const double*
 
 // Unit side direction a x b; false when it has no length.
 bool dvSide(const double* a, const double* b, double* s) {
-  eply::Cross(a, b, s);
+  zqVecCross(a, b, s);
   const double l = std::sqrt(zqDot3(s, s));
   if (!(l > 0.0)) return false;
   for (int i = 0; i < 3; ++i) s[i] /= l;
@@ -133,9 +133,9 @@ bool dvSide(const double* a, const double* b, double* s) {
 int NSglbMdlBndDv_01(const double* A, const double* M, const double* B, double x, int* cnt) {
   BDG_TRACE(BDG_ID_NSglbMdlBndDv_01, "NSglbMdlBndDv_01");
   double ab[3], am[3], c[3];
-  eply::Sub(B, A, ab);
-  eply::Sub(M, A, am);
-  eply::Cross(am, ab, c);
+  zqvt01(3, B, A, ab);
+  zqvt01(3, M, A, am);
+  zqVecCross(am, ab, c);
   const double lab = std::sqrt(zqDot3(ab, ab));
   const double dev = lab > 0.0 ? std::sqrt(zqDot3(c, c)) / lab : 0.0;
   *cnt = 0;

@@ -99,7 +99,7 @@ bool smpTangents(PlyLin* ply, double told, bool snap) {
       }
       if (src == nullptr) {
         double c[3];
-        eply::Sub(a[n - 1].pntA, a[0].pntA, c);
+        zqvt01(3, a[n - 1].pntA, a[0].pntA, c);
         const double l = std::sqrt(zqDot3(c, c));
         if (!(l > told)) return false;
         for (int k = 0; k < 3; ++k) c[k] /= l;

@@ -155,12 +155,12 @@ int NSglbEGetFcPl(const double* p1, const double* p2, const double* p3, double t
   BDG_TRACE(77782, "NSglbEGetFcPl");
   const bool snap = bdg_trc.snapping();
   double a[3], b[3], c[3];
-  Sub(p2, p1, a);
-  Sub(p3, p2, b);
-  Sub(p1, p3, c);
-  Cross(a, b, nrm);
-  const double la = Len(a), lb = Len(b), lc = Len(c);
-  const double ln = Len(nrm);
+  zqvt01(3, p2, p1, a);
+  zqvt01(3, p3, p2, b);
+  zqvt01(3, p1, p3, c);
+  zqVecCross(a, b, nrm);
+  const double la = zqLen3(a), lb = zqLen3(b), lc = zqLen3(c);
+  const double ln = zqLen3(nrm);
   // Collinear corners have no plane: the normal is 0 and the face counts as
   // tiny, however long its sides.
   const bool flat = !(ln > 1.0e-14 * la * lb);

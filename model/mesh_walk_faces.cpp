@@ -28,7 +28,7 @@ int NSglbETrFcLR(const NSglbfMshWrk* msh, const NTmpPly* ply, int etyp, int eid,
   };
   if (pa < 1 || pa > ply->npnt || pb < 1 || pb > ply->npnt) return done(-4);
   double d[3];
-  Sub(ply->pntA[pb - 1].xyz, ply->pntA[pa - 1].xyz, d);
+  zqvt01(3, ply->pntA[pb - 1].xyz, ply->pntA[pa - 1].xyz, d);
   std::int32_t fa = 0, fb = 0, ma = 0, mb = 0;
   NSglbfMshDat A{}, B{};
   double g[3];
@@ -36,14 +36,14 @@ int NSglbETrFcLR(const NSglbfMshWrk* msh, const NTmpPly* ply, int etyp, int eid,
     const std::uint32_t e = static_cast<std::uint32_t>(eid);
     if (etyp == 2) {
       if (eid < 1 || NSglbEInqUeFc(msh, e, &fa, &ma, &A, &fb, &mb, &B) != 0) return done(-1);
-      if (ma != 0) Sub(VtxPos(msh, A.ulvtx), VtxPos(msh, A.urvtx), g);
-      else Sub(VtxPos(msh, B.llvtx), VtxPos(msh, B.lrvtx), g);
+      if (ma != 0) zqvt01(3, VtxPos(msh, A.ulvtx), VtxPos(msh, A.urvtx), g);
+      else zqvt01(3, VtxPos(msh, B.llvtx), VtxPos(msh, B.lrvtx), g);
     } else {
       if (eid < 1 || NSglbEInqVeFc(msh, e, &fa, &ma, &A, &fb, &mb, &B) != 0) return done(-2);
-      if (ma != 0) Sub(VtxPos(msh, A.urvtx), VtxPos(msh, A.lrvtx), g);
-      else Sub(VtxPos(msh, B.ulvtx), VtxPos(msh, B.llvtx), g);
+      if (ma != 0) zqvt01(3, VtxPos(msh, A.urvtx), VtxPos(msh, A.lrvtx), g);
+      else zqvt01(3, VtxPos(msh, B.ulvtx), VtxPos(msh, B.llvtx), g);
     }
-    const bool along = Dot(g, d) > 0.0;
+    const bool along = zqDot(3, g, d) > 0.0;
     *lfac = along ? fa : fb;
     *rfac = along ? fb : fa;
     return done(0);
@@ -51,8 +51,8 @@ int NSglbETrFcLR(const NSglbfMshWrk* msh, const NTmpPly* ply, int etyp, int eid,
   if (etyp == 4) {
     NSglbfMshDat c;
     if (eid < 1 || NSglbEGetMhDt(static_cast<std::uint32_t>(eid), 0, 0, msh, &c) != 0) return done(-3);
-    Sub(VtxPos(msh, c.urvtx), VtxPos(msh, c.llvtx), g);
-    const bool along = Dot(g, d) > 0.0;
+    zqvt01(3, VtxPos(msh, c.urvtx), VtxPos(msh, c.llvtx), g);
+    const bool along = zqDot(3, g, d) > 0.0;
     *lfac = along ? c.upfac : c.lofac;
     *rfac = along ? c.lofac : c.upfac;
     return done(0);
@@ -200,14 +200,14 @@ int NSglbETrTchPt(const NSglbfMshWrk* msh, const NTmpPly* ply, int facno, int cu
     double nF[3], nT[3];
     if (NSglbEGetFcPl(VtxPos(msh, v[0]), VtxPos(msh, v[1]), VtxPos(msh, v[2]), t, nF) != 0) return done(-2);
     NSglbEGetFcPl(P.xyz, C.xyz, N.xyz, t, nT);
-    *flg = Dot(nF, nT) <= 0.0 ? 1 : 0;
+    *flg = zqDot(3, nF, nT) <= 0.0 ? 1 : 0;
     return done(0);
   }
   double f[2], n[2];
-  Sub(C.uv, P.uv, f, 2);
-  Sub(N.uv, C.uv, n, 2);
-  Unit(f, 2);
-  Unit(n, 2);
+  zqvt01(2, C.uv, P.uv, f);
+  zqvt01(2, N.uv, C.uv, n);
+  UnitLen(f, 2);
+  UnitLen(n, 2);
   if (snap) {
     Bdgsnp("fvecA =", "%f", f, 2, 2);
     Bdgsnp("nvecA =", "%f", n, 2, 2);
@@ -249,10 +249,11 @@ int NSglbEPlyNrm(const NSglbfMshWrk* msh, int ofsdir, double ofsval, NTmpPnt* pn
       FacCorners(c, id % 2 == 1, v);
       nv = 3;
       double a[3], b[3], q[3];
-      Sub(VtxPos(msh, v[1]), VtxPos(msh, v[0]), a);
-      Sub(VtxPos(msh, v[2]), VtxPos(msh, v[0]), b);
-      Sub(pnt->xyz, VtxPos(msh, v[0]), q);
-      const double aa = Dot(a, a), bb = Dot(b, b), ab = Dot(a, b), qa = Dot(q, a), qb = Dot(q, b);
+      zqvt01(3, VtxPos(msh, v[1]), VtxPos(msh, v[0]), a);
+      zqvt01(3, VtxPos(msh, v[2]), VtxPos(msh, v[0]), b);
+      zqvt01(3, pnt->xyz, VtxPos(msh, v[0]), q);
+      const double aa = zqDot(3, a, a), bb = zqDot(3, b, b), ab = zqDot(3, a, b);
+      const double qa = zqDot(3, q, a), qb = zqDot(3, q, b);
       const double D = aa * bb - ab * ab;
       s = (qa * bb - qb * ab) / D;
       w = (qb * aa - qa * ab) / D;
@@ -294,8 +295,8 @@ int NSglbEPlyNrm(const NSglbfMshWrk* msh, int ofsdir, double ofsval, NTmpPnt* pn
     if (v[k] < 1 || v[k] > msh->vtxnum) return done(-4);
   }
   if (nv == 2) {
-    const double L = Dist(VtxPos(msh, v[0]), VtxPos(msh, v[1]));
-    s = L > 0.0 ? Dist(pnt->xyz, VtxPos(msh, v[0])) / L : 0.0;
+    const double L = zqDist3(VtxPos(msh, v[0]), VtxPos(msh, v[1]));
+    s = L > 0.0 ? zqDist3(pnt->xyz, VtxPos(msh, v[0])) / L : 0.0;
     w = 0.0;
   }
   if (snap) {

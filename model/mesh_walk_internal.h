@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/base/zgeom.h"
 #include "model/mesh_grid_internal.h"
 #include "model/nsglb.h"
 
@@ -201,37 +202,14 @@ int NSglbEPlyNrm(const NSglbfMshWrk* msh, int ofsdir, double ofsval, NTmpPnt* pn
 
 namespace mwk {
 
-inline void Sub(const double* a, const double* b, double* out, int n = 3) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] - b[i];
-}
-inline double Dot(const double* a, const double* b, int n = 3) {
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += a[i] * b[i];
-  return s;
-}
-inline double Len(const double* a, int n = 3) { return std::sqrt(Dot(a, a, n)); }
-inline double Dist(const double* a, const double* b, int n = 3) {
-  double d[3];
-  Sub(a, b, d, n);
-  return Len(d, n);
-}
-inline void Cross(const double* a, const double* b, double* out) {
-  const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                       a[0] * b[1] - a[1] * b[0]};
-  out[0] = c[0];
-  out[1] = c[1];
-  out[2] = c[2];
-}
 // a scaled to length 1 (left as is when its length is 0); the length.
-inline double Unit(double* a, int n = 3) {
-  const double l = Len(a, n);
+inline double UnitLen(double* a, int n = 3) {
+  const double l = std::sqrt(zqDot(n, a, a));
   if (l > 0.0) {
     for (int i = 0; i < n; ++i) a[i] /= l;
   }
   return l;
 }
-// z of the 2D cross product a x b.
-inline double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
 
 // Position of vertex k (from 1).
 inline const double* VtxPos(const NMshDat* m, std::int32_t k) { return &m->vtxA[k - 1].x; }

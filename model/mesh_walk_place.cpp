@@ -70,9 +70,9 @@ bool UpperBy2D(const NSglbfMshDat& d, const NMshDat* msh, const double* uv, bool
   const double mx[2] = {msh->uprmA[d.upos], msh->vprmA[d.vpos]};
   double e[2] = {mx[0] - mn[0], mx[1] - mn[1]};
   double h[2] = {uv[0] - mn[0], uv[1] - mn[1]};
-  Unit(e, 2);
-  Unit(h, 2);
-  const double z = Cross2(e, h);
+  UnitLen(e, 2);
+  UnitLen(h, 2);
+  const double z = zqCrossXY(e, h);
   if (snap) {
     Bdgsnp("minprmA =", "%f", mn, 2, 2);
     Bdgsnp("maxprmA =", "%f", mx, 2, 2);
@@ -94,8 +94,8 @@ int glbRndEdg2(const double* x, const double* tolA, double t, const double* cons
     const double* a = uvc[k];
     const double* b = uvc[(k + 1) % 3];
     double e[2];
-    Sub(b, a, e, 2);
-    const double len = Unit(e, 2);
+    zqvt01(2, b, a, e);
+    const double len = UnitLen(e, 2);
     double foot[3] = {0.0, 0.0, 0.0}, s = 0.0, dst = 0.0;
     const int st = zhpl00(2, x, 2, a, e, tolA[0], tolA[1], foot, &s, &dst);
     if (snap) {
@@ -118,7 +118,7 @@ int glbRndEdg2(const double* x, const double* tolA, double t, const double* cons
       kinds[k] = 3;
       std::memcpy(nuv, foot, sizeof(nuv));
     }
-    const double d = Dist(x, nuv, 2);
+    const double d = zqDistXY(x, nuv);
     if (best < 0 || d < bestd) {
       best = k;
       bestd = d;
@@ -134,15 +134,15 @@ int glbRndEdg2(const double* x, const double* tolA, double t, const double* cons
   if (kinds[k] == 1) std::memcpy(opos, S, 3 * sizeof(double));
   if (kinds[k] == 2) std::memcpy(opos, E, 3 * sizeof(double));
   if (kinds[k] == 3) {
-    const double luv = Dist(a, b, 2);
-    const double r = luv > 0.0 ? Dist(ouv, a, 2) / luv : 0.0;
+    const double luv = zqDistXY(a, b);
+    const double r = luv > 0.0 ? zqDistXY(ouv, a) / luv : 0.0;
     for (int i = 0; i < 3; ++i) opos[i] = S[i] + r * (E[i] - S[i]);
-    const double ds = Dist(S, opos), de = Dist(E, opos);
+    const double ds = zqDist3(S, opos), de = zqDist3(E, opos);
     int to = 0;
     if (ds + de >= t) {
       to = ds < t ? 1 : de < t ? 2 : 0;
     } else {
-      to = Dist(b, ouv, 2) <= Dist(a, ouv, 2) ? 2 : 1;
+      to = zqDistXY(b, ouv) <= zqDistXY(a, ouv) ? 2 : 1;
     }
     if (to != 0) {
       kinds[k] = to;
@@ -198,7 +198,7 @@ struct Cell {
 const Face* FaceOfTwo(const Cell& c, const NTmpPnt* bpt, double told, bool snap) {
   const NSglbfMshWrk* msh = c.msh;
   const NSglbfMshDat& d = *c.d;
-  if (!(Dot(c.nLo, c.nUp) >= 0.0)) {
+  if (!(zqDot(3, c.nLo, c.nUp) >= 0.0)) {
     const Face* F = UpperBy2D(d, msh, bpt->uv, snap) ? &c.fu : &c.fl;
     if (snap) {
       BdgSnpLin(F->upper ? "投影フェイス判定：２次元判定で上側フェイス" : "投影フェイス判定：２次元判定で下側フェイス");
@@ -207,11 +207,11 @@ const Face* FaceOfTwo(const Cell& c, const NTmpPnt* bpt, double told, bool snap)
   }
   double m[3] = {c.nLo[0] + c.nUp[0], c.nLo[1] + c.nUp[1], c.nLo[2] + c.nUp[2]};
   double e[3], w[3];
-  Unit(m);
-  Sub(VtxPos(msh, d.urvtx), VtxPos(msh, d.llvtx), e);
-  Unit(e);
-  Cross(m, e, w);
-  Unit(w);
+  UnitLen(m);
+  zqvt01(3, VtxPos(msh, d.urvtx), VtxPos(msh, d.llvtx), e);
+  UnitLen(e);
+  zqVecCross(m, e, w);
+  UnitLen(w);
   double foot[3], s = 0.0;
   const int on = zhpi01(bpt->xyz, VtxPos(msh, d.llvtx), w, told, foot, &s);
   if (snap) {
@@ -247,7 +247,7 @@ bool PoleOrFace(const Cell& c, const NTmpPnt* bpt, bool snap, NTmpPnt* out, cons
   double dist = 0.02;
   if (pole != 0) {
     const double* P = VtxPos(msh, pole == 1 ? d.llvtx : d.urvtx);
-    dist = Dist(bpt->xyz, P);
+    dist = zqDist3(bpt->xyz, P);
     if (snap) {
       BdgSnpLinF("us=%d ue=%d vs=%d ve=%d", msh->us, msh->ue, msh->vs, msh->ve);
       BdgSnpLinF("uno=%d[%d] vno=%d[%d] dist=%f", d.upos, nu, d.vpos, nv, dist);
@@ -288,12 +288,12 @@ bool FootOnFace(const Face& F, const double* nF, const double* B, double told, b
   bool inside = true;
   for (int k = 0; k < 3; ++k) {
     double e[3], h[3], c[3];
-    Sub(F.pos[(k + 1) % 3], F.pos[k], e);
-    Sub(f, F.pos[k], h);
-    Unit(e);
-    Unit(h);
-    Cross(e, h, c);
-    if (Dot(c, nF) < 0.0) inside = false;
+    zqvt01(3, F.pos[(k + 1) % 3], F.pos[k], e);
+    zqvt01(3, f, F.pos[k], h);
+    UnitLen(e);
+    UnitLen(h);
+    zqVecCross(e, h, c);
+    if (zqDot(3, c, nF) < 0.0) inside = false;
   }
   if (snap) {
     BdgSnpLinF("フェイス投影結果:%d 投影点[%10.8f %10.8f %10.8f]", fst, f[0], f[1], f[2]);
@@ -311,8 +311,8 @@ int NearestOnEdges(const Face& F, const double* P, const double* tolA, double t,
     const double* S = F.pos[k];
     const double* E = F.pos[(k + 1) % 3];
     double e[3];
-    Sub(E, S, e);
-    const double len = Unit(e);
+    zqvt01(3, E, S, e);
+    const double len = UnitLen(e);
     double foot[3], s = 0.0, dst = 0.0;
     const int st = zhpl00(3, P, 3, S, e, tolA[0], tolA[1], foot, &s, &dst);
     if (snap) {
@@ -323,9 +323,9 @@ int NearestOnEdges(const Face& F, const double* P, const double* tolA, double t,
     }
     if (st < 0) return -2;
     if (s < t) {
-      nr[k] = Near{1, Dist(S, P), {S[0], S[1], S[2]}};
+      nr[k] = Near{1, zqDist3(S, P), {S[0], S[1], S[2]}};
     } else if (s > len - t) {
-      nr[k] = Near{2, Dist(E, P), {E[0], E[1], E[2]}};
+      nr[k] = Near{2, zqDist3(E, P), {E[0], E[1], E[2]}};
     } else {
       nr[k] = Near{3, dst, {foot[0], foot[1], foot[2]}};
     }
@@ -342,10 +342,11 @@ int NearestOnEdges(const Face& F, const double* P, const double* tolA, double t,
 int PlaceInside(const NSglbfMshDat& d, const NSglbfMshWrk* msh, const Face& F, const double* P,
                 const double* tolA, double t, bool snap, NTmpPnt* out) {
   double a[3], b[3], q[3];
-  Sub(F.pos[1], F.pos[0], a);
-  Sub(F.pos[2], F.pos[0], b);
-  Sub(P, F.pos[0], q);
-  const double aa = Dot(a, a), bb = Dot(b, b), ab = Dot(a, b), qa = Dot(q, a), qb = Dot(q, b);
+  zqvt01(3, F.pos[1], F.pos[0], a);
+  zqvt01(3, F.pos[2], F.pos[0], b);
+  zqvt01(3, P, F.pos[0], q);
+  const double aa = zqDot(3, a, a), bb = zqDot(3, b, b), ab = zqDot(3, a, b);
+  const double qa = zqDot(3, q, a), qb = zqDot(3, q, b);
   const double D = aa * bb - ab * ab;
   double s = (qa * bb - qb * ab) / D, w = (qb * aa - qa * ab) / D;
   if (s < 0.0) w = qb / bb;
@@ -374,8 +375,8 @@ int PlaceInside(const NSglbfMshDat& d, const NSglbfMshWrk* msh, const Face& F, c
     const int k = onEdge;
     const double* a0 = F.uv[k];
     const double* b0 = F.uv[(k + 1) % 3];
-    const double luv = Dist(a0, b0, 2);
-    const double r = luv > 0.0 ? Dist(out->uv, a0, 2) / luv : 0.0;
+    const double luv = zqDistXY(a0, b0);
+    const double r = luv > 0.0 ? zqDistXY(out->uv, a0) / luv : 0.0;
     for (int i = 0; i < 3; ++i) out->xyz[i] = F.pos[k][i] + r * (F.pos[(k + 1) % 3][i] - F.pos[k][i]);
     EdgeTopology(d, msh, F, k, 3, out);
     return 0;
@@ -383,11 +384,11 @@ int PlaceInside(const NSglbfMshDat& d, const NSglbfMshWrk* msh, const Face& F, c
   bool in2 = true;
   for (int k = 0; k < 3; ++k) {
     double e[2], h[2];
-    Sub(F.uv[(k + 1) % 3], F.uv[k], e, 2);
-    Sub(out->uv, F.uv[k], h, 2);
-    Unit(e, 2);
-    Unit(h, 2);
-    if (Cross2(e, h) < 0.0) in2 = false;
+    zqvt01(2, F.uv[(k + 1) % 3], F.uv[k], e);
+    zqvt01(2, out->uv, F.uv[k], h);
+    UnitLen(e, 2);
+    UnitLen(h, 2);
+    if (zqCrossXY(e, h) < 0.0) in2 = false;
     if (snap && !in2) BdgSnpLinF("hvecA[%12.8f,%12.8f] evecA[%12.8f,%12.8f]", h[0], h[1], e[0], e[1]);
   }
   if (snap) BdgSnpLin(in2 ? "２次元フェイス内判定：フェイス内" : "２次元フェイス内判定：フェイス外");
@@ -413,8 +414,8 @@ void SnapToNear(const NSglbfMshDat& d, const NSglbfMshWrk* msh, const Face& F, i
   if (nr.kind == 1) std::memcpy(out->uv, a0, sizeof(out->uv));
   if (nr.kind == 2) std::memcpy(out->uv, b0, sizeof(out->uv));
   if (nr.kind == 3) {
-    const double L = Dist(F.pos[k], F.pos[(k + 1) % 3]);
-    const double r = L > 0.0 ? Dist(nr.pnt, F.pos[k]) / L : 0.0;
+    const double L = zqDist3(F.pos[k], F.pos[(k + 1) % 3]);
+    const double r = L > 0.0 ? zqDist3(nr.pnt, F.pos[k]) / L : 0.0;
     for (int i = 0; i < 2; ++i) out->uv[i] = a0[i] + r * (b0[i] - a0[i]);
   }
   EdgeTopology(d, msh, F, k, nr.kind, out);

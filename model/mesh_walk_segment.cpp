@@ -35,8 +35,8 @@ void Settle(const NMshDat* msh, const NSglbfFcEdg* ent, int kind, const double* 
   trf->toptyp = static_cast<std::uint8_t>(ent->edgtyp + 1);
   trf->topid = ent->edgno;
   std::memcpy(trf->xyz, x, sizeof(trf->xyz));
-  const double L = Dist(S, E);
-  const double r = L > 0.0 ? Dist(x, S) / L : 0.0;
+  const double L = zqDist3(S, E);
+  const double r = L > 0.0 ? zqDist3(x, S) / L : 0.0;
   for (int i = 0; i < 2; ++i) trf->uv[i] = a[i] + r * (b[i] - a[i]);
 }
 
@@ -116,8 +116,8 @@ int NSglbEPrjInt3(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
   const double* S = VtxPos(msh, ent->svtx);
   const double* E = VtxPos(msh, ent->evtx);
   double e[3];
-  Sub(E, S, e);
-  const double L = Unit(e);
+  zqvt01(3, E, S, e);
+  const double L = UnitLen(e);
   if (L < told) return 0;
   const std::int32_t c0 = ent->llvtx;
   const std::int32_t c1 = ent->facpos == 1 ? ent->urvtx : ent->lrvtx;
@@ -141,7 +141,7 @@ int NSglbEPrjInt3(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
     kind = s < t ? 1 : s > L - t ? 2 : 3;
     if (kind == 3 && ent->outflg != 0) {
       if (dst < t) trf->nearflg = 1;
-      kind = Dist(E, end->xyz) <= Dist(S, end->xyz) ? 2 : 1;
+      kind = zqDist3(E, end->xyz) <= zqDist3(S, end->xyz) ? 2 : 1;
     }
   } else {
     double f[3], fd = 0.0;
@@ -149,8 +149,8 @@ int NSglbEPrjInt3(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
     if (on == 1) std::memcpy(f, end->xyz, sizeof(f));
     if (snap) BdgSnpLinF("フェイス投影結果:%d 投影点[%10.8f %10.8f %10.8f]", on, f[0], f[1], f[2]);
     double d[3];
-    Sub(f, cur->xyz, d);
-    const double D = Unit(d);
+    zqvt01(3, f, cur->xyz, d);
+    const double D = UnitLen(d);
     if (snap) {
       SnpLine("### 境界線分 ###", S, E, e, L, 3);
       SnpLine("### 区間線分 ###", cur->xyz, f, d, D, 3);
@@ -167,7 +167,7 @@ int NSglbEPrjInt3(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
     if (isc[7] < -told || isc[7] > D + told || s < -told || s > L + told) return 1;
     kind = s < t ? 1 : s > L - t ? 2 : 3;
     std::memcpy(x, isc, sizeof(x));
-    if (kind == 3 && ent->outflg != 0) kind = Dist(E, f) <= Dist(S, f) ? 2 : 1;
+    if (kind == 3 && ent->outflg != 0) kind = zqDist3(E, f) <= zqDist3(S, f) ? 2 : 1;
   }
   Settle(msh, ent, kind, x, trf);
   if (snap) SnpResult("3D乗り移り点", trf);
@@ -183,10 +183,10 @@ int NSglbEPrjInt2(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
   double a[2], b[2], e[2], dvec[2];
   VtxUv(msh, ent->svtx, a);
   VtxUv(msh, ent->evtx, b);
-  Sub(b, a, e, 2);
-  const double L = Unit(e, 2);
-  Sub(end->uv, cur->uv, dvec, 2);
-  const double D = Unit(dvec, 2);
+  zqvt01(2, b, a, e);
+  const double L = UnitLen(e, 2);
+  zqvt01(2, end->uv, cur->uv, dvec);
+  const double D = UnitLen(dvec, 2);
   if (snap) {
     SnpLine("### 境界線分 ###", a, b, e, L, 2);
     SnpLine("### 区間線分 ###", cur->uv, end->uv, dvec, D, 2);
@@ -206,16 +206,16 @@ int NSglbEPrjInt2(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
   double x[3] = {0.0, 0.0, 0.0};
   if (kind == 3) {
     const double uv[2] = {isc[0], isc[1]};
-    const double r = Dist(uv, a, 2) / L;
+    const double r = zqDistXY(uv, a) / L;
     for (int i = 0; i < 3; ++i) x[i] = S[i] + r * (E[i] - S[i]);
-    const double ds = Dist(S, x), de = Dist(E, x);
+    const double ds = zqDist3(S, x), de = zqDist3(E, x);
     if (snap) {
       BdgSnpVal("sdist", "%f", ds);
       BdgSnpVal("edist", "%f", de);
     }
     if (ent->outflg == 0) {
       if (ds + de < 1.0e-8) {
-        kind = Dist(b, uv, 2) <= Dist(a, uv, 2) ? 2 : 1;
+        kind = zqDistXY(b, uv) <= zqDistXY(a, uv) ? 2 : 1;
       } else if (ds + de > t) {
         kind = ds < t ? 1 : de < t ? 2 : 3;
       }
@@ -383,13 +383,13 @@ int NSglbEPlyPrm(int sno, int eno, NTmpPly* ply) {
   if (eno - sno <= 1) return 0;
   NTmpPnt* p = ply->pntA;
   double total = 0.0;
-  for (int k = sno; k < eno; ++k) total += Dist(p[k - 1].xyz, p[k].xyz);
+  for (int k = sno; k < eno; ++k) total += zqDist3(p[k - 1].xyz, p[k].xyz);
   // Points that all coincide keep their parameters.
   if (!(total > 0.0)) return 0;
   const double sp = p[sno - 1].prm, ep = p[eno - 1].prm;
   double run = 0.0;
   for (int k = sno + 1; k < eno; ++k) {
-    run += Dist(p[k - 2].xyz, p[k - 1].xyz);
+    run += zqDist3(p[k - 2].xyz, p[k - 1].xyz);
     p[k - 1].prm = sp + (ep - sp) * run / total;
     if (snap) BdgSnpLinF("sprm=%12.6f  eprm=%12.6f tleng=%12.6f plval=%12.6f", sp, ep, total, p[k - 1].prm);
   }

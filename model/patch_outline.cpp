@@ -15,9 +15,6 @@ namespace {
 
 using Pnt = NSglbfPhPnt;
 
-void Sub(const double* a, const double* b, double* d) {
-  for (int k = 0; k < 3; ++k) d[k] = a[k] - b[k];
-}
 double L1(const double* a, const double* b) {
   return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
 }
@@ -38,9 +35,9 @@ bool MakeTri(const HdPatch2* p, double tol, Tri* T) {
   T->p = p;
   T->tol = tol;
   double e3[3];
-  Sub(p->pnt2, p->pnt1, T->e1);
-  Sub(p->pnt3, p->pnt1, T->e2);
-  Sub(p->pnt2, p->pnt3, e3);
+  zqvt01(3, p->pnt2, p->pnt1, T->e1);
+  zqvt01(3, p->pnt3, p->pnt1, T->e2);
+  zqvt01(3, p->pnt2, p->pnt3, e3);
   T->e11 = zqDot3(T->e1, T->e1);
   T->e22 = zqDot3(T->e2, T->e2);
   T->e12 = zqDot3(T->e1, T->e2);
@@ -63,7 +60,7 @@ bool MakeTri(const HdPatch2* p, double tol, Tri* T) {
 // an edge from pnt1 is taken onto that edge's line.
 void Param(const Tri& T, const double* P, double* s, double* t) {
   double d[3];
-  Sub(P, T.p->pnt1, d);
+  zqvt01(3, P, T.p->pnt1, d);
   const double a = zqDot3(T.e1, d), b = zqDot3(T.e2, d);
   *s = (a * T.e22 - b * T.e12) / T.D;
   *t = (b * T.e11 - a * T.e12) / T.D;
@@ -130,13 +127,13 @@ bool EdgeCross(const Tri& T, const double* O, const double* I, double* X) {
   const HdPatch2& p = *T.p;
   const double* ends[4] = {p.pnt1, p.pnt2, p.pnt3, p.pnt1};
   double a[3];
-  Sub(I, O, a);
+  zqvt01(3, I, O, a);
   int found = 0;
   double best = 0.0;
   for (int e = 0; e < 3 && found < 2; ++e) {
     double b[3], r[3];
-    Sub(ends[e + 1], ends[e], b);
-    Sub(O, ends[e], r);
+    zqvt01(3, ends[e + 1], ends[e], b);
+    zqvt01(3, O, ends[e], r);
     const double aa = zqDot3(a, a), bb = zqDot3(b, b), ab = zqDot3(a, b), ar = zqDot3(a, r),
                  br = zqDot3(b, r);
     const double det = aa * bb - ab * ab;
@@ -281,7 +278,7 @@ bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t 
   for (std::int32_t i = 0; i < npass; ++i) {
     const std::int32_t k = rec[i].spno - 1, j = rec[i].epno - 1;
     double d[3];
-    Sub(P(j), P(k), d);
+    zqvt01(3, P(j), P(k), d);
     std::int32_t kk = k;
     const bool shrt = std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]) < 1e-6;
     if (shrt && i != npass - 1) continue;
@@ -294,14 +291,14 @@ bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t 
           if (nx == jj) break;
           jj = nx;
         }
-        Sub(P(jj), P(k), d);
+        zqvt01(3, P(jj), P(k), d);
       } else {
         for (std::int32_t n = 0; n < nb && L1(P(j), P(kk)) < 0.1 * T.tol; ++n) {
           const std::int32_t pv = Before(bpt, nb, kk);
           if (pv == kk) break;
           kk = pv;
         }
-        Sub(P(j), P(kk), d);
+        zqvt01(3, P(j), P(kk), d);
       }
     }
     if (zqDist2(3, P(k), P(j)) <= 1e-12) {
@@ -320,10 +317,10 @@ bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t 
       for (std::int32_t m = 1; m < k && fwd < 0; ++m) {
         if (zqDist2(3, P(m), P(j)) > t2) fwd = m;
       }
-      if (bwd >= 0 && fwd >= 0) Sub(P(fwd), P(bwd), d);
+      if (bwd >= 0 && fwd >= 0) zqvt01(3, P(fwd), P(bwd), d);
     }
     double v[3];
-    Sub(c, P(kk), v);
+    zqvt01(3, c, P(kk), v);
     const double x[3] = {d[1] * v[2] - d[2] * v[1], d[2] * v[0] - d[0] * v[2],
                          d[0] * v[1] - d[1] * v[0]};
     if (zqDot3(x, N) < 0.0) return true;

@@ -25,13 +25,8 @@ NSplbfPlyLPnt* NewPoints(std::int64_t n, std::int32_t uid) {
 }
 
 
-void Cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
-void Unit(double* v) {
+void Normalize(double* v) {
   const double l = zqLen3(v);
   if (l >= 1e-14) {
     for (int k = 0; k < 3; ++k) v[k] /= l;
@@ -90,7 +85,7 @@ double NSprjDist3(const double* a, const double* b) {
 
 void NSprjUnitDiff(const double* a, const double* b, double* u) {
   for (int k = 0; k < 3; ++k) u[k] = b[k] - a[k];
-  Unit(u);
+  Normalize(u);
 }
 
 const double* NSprjEltStart(const NSplbfEltPPts* e) { return e->pntdir == 1 ? e->stPntA : e->edPntA; }
@@ -198,8 +193,8 @@ int NSprjCArcPly(double ang, double rad, const double* centre, const double* xve
   // The arc cosine needs 0 < cuttol; from 2 rad on any chord is close enough.
   if (!(rad > 0.0) || !(cuttol > 0.0) || !std::isfinite(ang)) return -2;
   double c[3];
-  Cross(xvec, wvec, c);
-  Unit(c);
+  zqVecCross(xvec, wvec, c);
+  Normalize(c);
   const bool xw = c[0] * nrm[0] + c[1] * nrm[1] + c[2] * nrm[2] >= 0.0;
   const double* u = xw ? xvec : wvec;
   const double* v = xw ? wvec : xvec;
@@ -232,11 +227,11 @@ int NSprjMovPlyAc(int mvtyp, const NSplbfEltPPts* eltSP, double rad, double ang,
   *sd.kind = 2;
   double s[3], b[3];
   SideFrame(mvtyp, eltSP, s, b);
-  Unit(s);
+  Normalize(s);
   const double Z[3] = {0, 0, 1};
   double wy[3];
-  Cross(Z, s, wy);
-  Unit(wy);
+  zqVecCross(Z, s, wy);
+  Normalize(wy);
   BoxStart(sd.box);
   for (std::int32_t k = 0; k < sd.n; ++k) {
     const double t = k * kStep;
@@ -245,16 +240,16 @@ int NSprjMovPlyAc(int mvtyp, const NSplbfEltPPts* eltSP, double rad, double ang,
       w[q] = std::cos(t) * s[q] + std::sin(t) * wy[q];
       if (mvtyp == 1) w[q] = -w[q];
     }
-    Cross(w, Z, v);
-    Unit(v);
-    Cross(w, v, x);
-    Unit(x);
+    zqVecCross(w, Z, v);
+    Normalize(v);
+    zqVecCross(w, v, x);
+    Normalize(x);
     if (x[2] > 0) {
       for (double& q : x) q = -q;
     }
     for (int q = 0; q < 3; ++q) c[q] = b[q] - rad * x[q];
-    Cross(x, w, nrm);
-    Unit(nrm);
+    zqVecCross(x, w, nrm);
+    Normalize(nrm);
     int n = 0;
     NSplbfPlyLPnt* p = nullptr;
     const int st = NSprjCArcPly(ang, rad, c, x, w, nrm, cuttol, tolA, &n, &p);

@@ -158,9 +158,9 @@ int crePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, s
         } else {
           const double nz = vtx(md, fc.vtx1).nz;
           if (nz > 0.5) {
-            sub(P.cutPntA, P.tchPntA, w);
+            zqvt01(3, P.cutPntA, P.tchPntA, w);
           } else if (nz < -0.5) {
-            sub(P.tchPntA, P.cutPntA, w);
+            zqvt01(3, P.tchPntA, P.cutPntA, w);
           } else {
             for (int k = 0; k < 3; ++k) w[k] = nf[k];
           }

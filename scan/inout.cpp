@@ -35,7 +35,7 @@ int scnChkDist(const double* sPntA, const double* ePntA, const double* cPntA, do
   return r;
 }
 
-void unit2(const double* from, const double* to, double* u) {
+void dirXY(const double* from, const double* to, double* u) {
   u[0] = to[0] - from[0];
   u[1] = to[1] - from[1];
   const double l = std::sqrt(u[0] * u[0] + u[1] * u[1]);
@@ -374,9 +374,9 @@ int NSscnChkCrPIO(const double* xPntA, const double* sPntA, const double* ePntA,
   BDG_TRACE(BDG_ID_NSscnChkCrPIO, "NSscnChkCrPIO");
   const bool snap = bdg_trc.snapping();
   double t[2], f[2], nx[2];
-  unit2(basSPntA, basEPntA, t);
-  unit2(xPntA, sPntA, f);
-  unit2(xPntA, ePntA, nx);
+  dirXY(basSPntA, basEPntA, t);
+  dirXY(xPntA, sPntA, f);
+  dirXY(xPntA, ePntA, nx);
   const int fchk = scnChkDist(basSPntA, basEPntA, sPntA, 1e-14, 1e-14);
   const int nchk = scnChkDist(basSPntA, basEPntA, ePntA, 1e-14, 1e-14);
   if (snap) {

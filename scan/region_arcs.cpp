@@ -20,11 +20,6 @@ std::int32_t NSscnxNegSrfId = 0;
 
 namespace {
 
-void cross3(const double* a, const double* b, double* r) {
-  r[0] = a[1] * b[2] - a[2] * b[1];
-  r[1] = a[2] * b[0] - a[0] * b[2];
-  r[2] = a[0] * b[1] - a[1] * b[0];
-}
 // a - b into r, its length returned.
 double diff3(const double* a, const double* b, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
@@ -90,7 +85,7 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
   const double ax = zqDot3(A, X);
   if (std::fabs(ax) < 1.0 - tolA[1]) {
     double axis[3];
-    cross3(A, X, axis);
+    zqVecCross(A, X, axis);
     const double acl = ax < -1.0 ? -1.0 : ax > 1.0 ? 1.0 : ax;
     if (!turnAbout(c, axis, std::acos(acl), p) || !turnAbout(c, axis, std::acos(acl), o)) return;
   }
@@ -101,7 +96,7 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
     const double oz = zqDot3(oo, Z);
     if (std::fabs(oz) < 1.0 - tolA[1]) {
       double oxz[3];
-      cross3(oo, Z, oxz);
+      zqVecCross(oo, Z, oxz);
       const double sgn = oxz[0] < 0.0 ? -1.0 : 1.0;
       if (!turnAbout(c, X, sgn * std::acos(oz < -1.0 ? -1.0 : oz > 1.0 ? 1.0 : oz), o)) return;
     }
@@ -188,7 +183,7 @@ int jointPlane(Joint* j, const double sPntA[3], const double ePntA[3]) {
         if (std::fabs(t[2]) < 1e-8) return 1;
       }
       if (r[2] < -1e-8 && ((t[2] < 0 && conDir == 1) || (t[2] > 0 && conDir == -1))) j->arcdir = -1.0;
-      cross3(r, t, n);
+      zqVecCross(r, t, n);
       const double ln = zqLen3(n);
       if (ln < tolA[0]) return 1;
       scale3(n, 1.0 / ln);
@@ -342,7 +337,7 @@ void jointEllipse(Joint* j) {
   double *s = j->s, *e = j->e, *u = j->u, *v = j->v, *A = j->A, *B = j->B;
   double &angle = j->angle, &bval = j->bval;
   auto unitCross = [](const double* p1, const double* p2, double* r) {
-    cross3(p1, p2, r);
+    zqVecCross(p1, p2, r);
     const double l = zqLen3(r);
     if (l > 0.0) scale3(r, 1.0 / l);
   };
@@ -489,7 +484,7 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
   if (j.angle < 1e-14 || j.angle * 180.0 / kZPi < tolA[1]) return jointStraight(j, arcP);
   if (!j.ownPlane && (eFlg == 0 || eFlg == 1) && j.arcdir > 0.0) {
     double nu[3];
-    cross3(j.n, j.u, nu);
+    zqVecCross(j.n, j.u, nu);
     if (zqDot3(j.v, nu) < -1e-8) scale3(j.n, -1.0);
   }
   if (!jointDivision(&j)) return fail(-2);

@@ -40,8 +40,8 @@ int addNo(int** list, int* n, int* cap, int no) {
 int sideVal(const double* b, bool mark, const double* d, const double* n) {
   if (mark) return zqDot3(b, d) > 0.0 ? 3 : 4;
   double c[3];
-  cross(b, d, c);
-  unit(c);
+  zqVecCross(b, d, c);
+  normalize(c);
   return zqDot3(n, c) > 0.0 ? 1 : 2;
 }
 
@@ -54,12 +54,12 @@ int scnChkDist(double tol, const double A[3], const double B[3], const double P[
   if (zqDist3(P, A) <= 1e-14) return 1;
   double d;
   double ab[3];
-  sub(B, A, ab);
+  zqvt01(3, B, A, ab);
   const double l = zqLen3(ab);
   if (l > 1e-14) {
     double ap[3], c[3];
-    sub(P, A, ap);
-    cross(ap, ab, c);
+    zqvt01(3, P, A, ap);
+    zqVecCross(ap, ab, c);
     d = zqLen3(c) / l;
   } else {
     d = zqDist3(P, A);
@@ -165,11 +165,11 @@ int NSscnSrtCutPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, int* cu
   const NSscnfCLin& L = cln(wrk, line);
   const double* s = cpt(wrk, L.sPt).cutPntA;
   double d[3];
-  sub(cpt(wrk, L.ePt).cutPntA, s, d);
-  unit(d);
+  zqvt01(3, cpt(wrk, L.ePt).cutPntA, s, d);
+  normalize(d);
   for (int i = 0; i < n; ++i) {
     double w[3];
-    sub(cpt(wrk, cutPnts[i]).cutPntA, s, w);
+    zqvt01(3, cpt(wrk, cutPnts[i]).cutPntA, s, w);
     key[i] = zqDot3(w, d);
   }
   for (int i = 0; i < n; ++i) {
@@ -189,17 +189,17 @@ int NSscnChgGauPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, int* cu
   if (n < 2) return 0;
   const NSscnfCLin& L = cln(wrk, line);
   double c[3], t[3];
-  sub(cpt(wrk, L.ePt).cutPntA, cpt(wrk, L.sPt).cutPntA, c);
-  sub(cpt(wrk, L.ePt).tchPntA, cpt(wrk, L.sPt).tchPntA, t);
-  unit(c);
-  unit(t);
+  zqvt01(3, cpt(wrk, L.ePt).cutPntA, cpt(wrk, L.sPt).cutPntA, c);
+  zqvt01(3, cpt(wrk, L.ePt).tchPntA, cpt(wrk, L.sPt).tchPntA, t);
+  normalize(c);
+  normalize(t);
   const bool rev = zqDot3(t, c) < 0.0;
   for (int i = 0; i + 1 < n; ++i) {
     const NSscnfCPnt& p = cpt(wrk, cutPnts[i]);
     const NSscnfCPnt& q = cpt(wrk, cutPnts[i + 1]);
     double dt[3], dc[3];
-    sub(q.tchPntA, p.tchPntA, dt);
-    sub(q.cutPntA, p.cutPntA, dc);
+    zqvt01(3, q.tchPntA, p.tchPntA, dt);
+    zqvt01(3, q.cutPntA, p.cutPntA, dc);
     const bool against = zqDot3(dt, dc) < 0.0;
     if (against != rev) std::swap(cutPnts[i], cutPnts[i + 1]);
   }
@@ -226,9 +226,9 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
   const NSscnfCPnt& S = cpt(wrk, L.sPt);
   const NSscnfCPnt& E = cpt(wrk, L.ePt);
   double d[3];
-  sub(E.cutPntA, S.cutPntA, d);
+  zqvt01(3, E.cutPntA, S.cutPntA, d);
   const double D = zqLen3(d);
-  unit(d);
+  normalize(d);
   const double tol = ctx->calCnd->tol;
   auto search = [m, tol](int dir, int from) {
     int r = scnSrhBndPt(m, 1e-4, dir, from);
@@ -244,8 +244,8 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
     P.uv_precision = 1;
     if (P.mshType == 4 && P.figType != 2) {
       double b[3];
-      sub(bpt(m, P.mshIdA[1]).xyz, bpt(m, P.mshIdA[0]).xyz, b);
-      unit(b);
+      zqvt01(3, bpt(m, P.mshIdA[1]).xyz, bpt(m, P.mshIdA[0]).xyz, b);
+      normalize(b);
       P.ioFlag = sideVal(b, false, d, nf) == 1 ? 1 : 2;
       continue;
     }
@@ -264,16 +264,16 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
     const double* c = bpt(m, cur).xyz;
     if (zqDist3(P.cutPntA, c) >= 1e-8) {
       double b[3];
-      sub(bpt(m, next).xyz, c, b);
-      unit(b);
+      zqvt01(3, bpt(m, next).xyz, c, b);
+      normalize(b);
       const int sv = sideVal(b, mPrev, d, nf);
       P.ioFlag = sv == 1 ? 1 : sv == 2 ? 2 : 0;
     } else {
       double b1[3], b2[3];
-      sub(bpt(m, prev).xyz, c, b1);
-      sub(bpt(m, next).xyz, c, b2);
-      unit(b1);
-      unit(b2);
+      zqvt01(3, bpt(m, prev).xyz, c, b1);
+      zqvt01(3, bpt(m, next).xyz, c, b2);
+      normalize(b1);
+      normalize(b2);
       const int s1 = sideVal(b1, mPrev, d, nf), s2 = sideVal(b2, mNext, d, nf);
       if ((s1 == 2 && s2 == 1) || (s1 == 2 && s2 == 3) || (s1 == 3 && s2 == 1)) {
         P.ioFlag = 1;

@@ -44,7 +44,7 @@ std::int32_t validFaces(const NMdlDat* m) {
 int NSscnChkAxsVt(const double vecA[3], int* axsP) {
   BDG_TRACE(BDG_ID_NSscnChkAxsVt, "NSscnChkAxsVt");
   double v[3] = {vecA[0], vecA[1], vecA[2]};
-  unit(v);
+  normalize(v);
   int sts = -1;
   for (int k = 0; k < 3; ++k) {
     if (std::fabs(v[k]) > 0.99999999) {
@@ -68,10 +68,10 @@ int NSscnGetVecFc(const NSscnfCutMsh* ctx, int which, int facenum, double nrm[3]
   const double* B = vtxPtr(m, f.vtx2);
   const double* C = vtxPtr(m, f.vtx3);
   double a[3], b[3], cb[3];
-  sub(B, A, a);
-  sub(C, A, b);
-  sub(C, B, cb);
-  // Each length taken once and divided by as unit() does.
+  zqvt01(3, B, A, a);
+  zqvt01(3, C, A, b);
+  zqvt01(3, C, B, cb);
+  // Each length taken once and divided by as normalize() does.
   auto scale = [](double* v, double l) {
     if (l > 0.0) {
       v[0] /= l;
@@ -85,7 +85,7 @@ int NSscnGetVecFc(const NSscnfCutMsh* ctx, int which, int facenum, double nrm[3]
   if (lb < 1e-14 || zqLen3(cb) < 1e-14) return 1;
   scale(a, la);
   scale(b, lb);
-  cross(a, b, nrm);
+  zqVecCross(a, b, nrm);
   const double ln = zqLen3(nrm);
   if (ln < 1e-14) return 1;
   scale(nrm, ln);
@@ -318,7 +318,7 @@ int secCutMsh(SurfEnt* se, int shape, NMdlDat* mesh, int figId, int nagaFlg, dou
       for (std::int32_t j = trc[r].spno; j <= trc[r].epno; ++j) {
         double* p = bp[j - 1].xyz;
         double w[3];
-        sub(p, v, w);
+        zqvt01(3, p, v, w);
         const double s = zqDot3(n, w);
         for (int k = 0; k < 3; ++k) p[k] -= s * n[k];
       }
@@ -430,7 +430,7 @@ int NSscnCutVtx2(int shapeType, NScmnfTarVtx* vtx, int figId, int nagaFlg, doubl
   for (int i = 0; i < numInfPln; ++i) {
     const double* n = planes[i].nrmA;
     double w[3];
-    sub(planes[i].orgA, V, w);
+    zqvt01(3, planes[i].orgA, V, w);
     const double d = zqDot3(n, w);
     const double ad = std::fabs(d);
     if (!(ad < r - 1e-8 || (numcns > 0 && ad < r2 - 1e-8) || (numpin > 0 && ad < r3 - 1e-8))) continue;

@@ -52,7 +52,7 @@ int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared) {
   const double tol = squared ? 1e-16 : 1e-8;
   auto size = [squared](const double* a, const double* b) {
     double d[3];
-    sub(a, b, d);
+    zqvt01(3, a, b, d);
     return squared ? zqDot3(d, d) : zqLen3(d);
   };
   if (size(s.cutPntA, e.cutPntA) >= tol) return 0;

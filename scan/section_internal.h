@@ -237,19 +237,8 @@ inline void setDone(const NSscnfCutMsh* ctx, int f) { fac(ctx->mdl, f).rsv2 = 1;
 inline NSscnfCPnt& cpt(NSscnfCutWrk* w, int no) { return w->CPntA[no - 1]; }
 inline NSscnfCLin& cln(NSscnfCutWrk* w, int no) { return w->CLinA[no - 1]; }
 
-inline void sub(const double* a, const double* b, double* r) {
-  r[0] = a[0] - b[0];
-  r[1] = a[1] - b[1];
-  r[2] = a[2] - b[2];
-}
-inline void cross(const double* a, const double* b, double* r) {
-  const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
-  r[0] = x;
-  r[1] = y;
-  r[2] = z;
-}
 // a / |a|; a zero vector stays zero.
-inline void unit(double* a) {
+inline void normalize(double* a) {
   const double l = zqLen3(a);
   if (l > 0.0) {
     a[0] /= l;

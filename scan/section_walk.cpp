@@ -136,10 +136,10 @@ int NSscnChkDirPt(const NSscnfCutMsh* ctx, int sign, int face, const double pnts
     return 0;
   }
   double d[3];
-  sub(pnts[1], pnts[0], d);
+  zqvt01(3, pnts[1], pnts[0], d);
   if (zqLen3(d) < 1e-14) return 1;
-  cross(facNrmA, m, dirVecA);
-  unit(dirVecA);
+  zqVecCross(facNrmA, m, dirVecA);
+  normalize(dirVecA);
   if (sign < 0) {
     for (int k = 0; k < 3; ++k) dirVecA[k] = -dirVecA[k];
   }
@@ -160,8 +160,8 @@ int NSscnChkCutFc(const NSscnfCutMsh* ctx, int sign, int vtxA, int vtxB, int fac
   double a[3], b[3], e[3];
   vtxPnt(m, vtxA, a);
   vtxPnt(m, vtxB, b);
-  sub(b, a, e);
-  unit(e);
+  zqvt01(3, b, a, e);
+  normalize(e);
   const double pts[2][3] = {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
   double n1[3], n2[3], d1[3] = {0, 0, 0}, d2[3] = {0, 0, 0};
   int f1 = 0, f2 = 0;
@@ -185,8 +185,8 @@ int NSscnChkCutFc(const NSscnfCutMsh* ctx, int sign, int vtxA, int vtxB, int fac
     if (third == 0) return -3;
     double w[3], t[3];
     vtxPnt(m, third, t);
-    sub(t, a, w);
-    unit(w);
+    zqvt01(3, t, a, w);
+    normalize(w);
     *cut = zqDot3(other, w) > 0.0 ? 1 : 0;
   }
   if (*cut == 1 && zqDot3(dv, e) <= 0.0) *dir = -1;

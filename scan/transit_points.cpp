@@ -165,7 +165,7 @@ int crossPlanes(int dir, const NSscnfScnSet* set, const NSscnfGidHed* gid, NSscn
 }
 
 // Unit vector of b - a; false when a and b coincide.
-bool unit3(const double* a, const double* b, double* u) {
+bool dirOf(const double* a, const double* b, double* u) {
   double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (!(l > 0.0)) return false;
@@ -182,8 +182,8 @@ void endVector(const NSplbfPlyLPnt* p, int n, bool fromEnd, double* vec) {
     const double* b = fromEnd ? p[n - 1 - i].cpntA : p[i].cpntA;
     double w[3];
     if (fromEnd) {
-      if (!unit3(b, a, w)) continue;
-    } else if (!unit3(a, b, w)) {
+      if (!dirOf(b, a, w)) continue;
+    } else if (!dirOf(a, b, w)) {
       continue;
     }
     std::memcpy(u, w, sizeof u);

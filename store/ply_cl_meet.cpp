@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"
 
@@ -16,7 +17,6 @@ bool samePnt(const double* a, const double* b) {
   return std::fabs(a[0] - b[0]) < kEps && std::fabs(a[1] - b[1]) < kEps;
 }
 
-double cross(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
 
 // Whether x lies within [a, b] (either order, bounds included).
 bool within(double x, double a, double b) { return a < b ? a <= x && x <= b : b <= x && x <= a; }
@@ -36,8 +36,8 @@ int cll10Case(const double* p1, const double* p2, const double* p3, const double
   const double v12[2] = {p2[0] - p1[0], p2[1] - p1[1]}, v13[2] = {p3[0] - p1[0], p3[1] - p1[1]};
   const double v14[2] = {p4[0] - p1[0], p4[1] - p1[1]}, v31[2] = {p1[0] - p3[0], p1[1] - p3[1]};
   const double v34[2] = {p4[0] - p3[0], p4[1] - p3[1]}, v32[2] = {p2[0] - p3[0], p2[1] - p3[1]};
-  const double s123 = cross(v12, v13), s124 = cross(v14, v12);
-  const double s341 = cross(v31, v34), s342 = cross(v34, v32);
+  const double s123 = zqCrossXY(v12, v13), s124 = zqCrossXY(v14, v12);
+  const double s341 = zqCrossXY(v31, v34), s342 = zqCrossXY(v34, v32);
   const double s1423 = s123 + s124;
   if ((s341 > 0 && s124 > 0 && s342 > 0 && s123 > 0) ||
       (s341 < 0 && s124 < 0 && s342 < 0 && s123 < 0)) {

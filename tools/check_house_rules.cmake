@@ -13,7 +13,10 @@
 #   (BmAllocArea, BmCAllocArea, BmReallocArea, BmAllocVseg, BmCAllocVseg,
 #   BmReallocVseg, WmAllcWk, WmFAllcWk, WmRAlcWk, WmAllcAr, WmFAllcAr) must
 #   not be given a product, a value cast down to int32 (sizeof alone aside),
-#   or a variable that its function sets from a product (not a constant).
+#   or a variable that its function sets from a product (not a constant),
+#   or the result of a function of the same file that returns an int32
+#   computed with a product (a helper like sq(n) for sizeof(T) * n; a
+#   helper of another file is not followed: the rule reads one file).
 #   Sizes built from counts go through the checked forms (BmAllocAry,
 #   BmCAllocAry, BmReallocAry, BmAllocVsgAry, BmCAllocVsgAry,
 #   BmReallocVsgAry; BmArySize and WmSizAry for a size that is kept), whose
@@ -21,9 +24,13 @@
 #   that names int64_t, size_t, long or sizeof is computed in 64 bits).
 # - local-helper (production code): π written as a literal (3.14159...) or
 #   M_PI, or a function of its own named as a plain vector helper (Dot, Dist,
-#   Len, Norm, Distance with a digit or Sq after, any case) taking only
-#   points (const double* or const double[]), outside kernel/base/zgeom.h,
-#   which holds the one form of each.
+#   Len, Norm, Distance, Sub, Cross, Unit with a digit or Sq after, any
+#   case) taking only points (double* or double[], const or not) and
+#   dimension counts (an int, with a default or not), outside
+#   kernel/base/zgeom.h, which holds the one form of each. A helper that
+#   takes a tolerance or a record is not plain. In kernel/ the rule looks
+#   only for Dot, Dist, Len, Norm and Distance taking only const points:
+#   the kernel's own files still hold local forms of the others.
 # - std-container (production code): a std:: container (vector, string,
 #   map, set, the unordered ones, deque, list, queue, stack): its memory
 #   escapes the memory manager, its accounting and its failure sweeps.
@@ -149,6 +156,19 @@ function(check_alloc file text)
     elseif(sz MATCHES "static_cast<${ws}(std::)?int(32_t)?${ws}>${ws}{" AND
            NOT sz MATCHES "^static_cast<${ws}(std::)?int(32_t)?${ws}>${ws}{sizeof}$")
       set(bad "a size cast down to int32")
+    elseif(sz MATCHES "^([A-Za-z_][A-Za-z0-9_]*)${ws}{.*}$")
+      # A helper's result as the size: a function of the file that returns
+      # an int32 computed with a product (sq(n) for sizeof(T) * n). Helpers
+      # of other files are not followed.
+      set(fn "${CMAKE_MATCH_1}")
+      string(REGEX MATCH
+             "(^|\n)[A-Za-z_ \t:]*(int|std::int32_t|int32_t)${ws}${fn}${ws}\\([^()]*\\)${ws}{[^{}]*return[^@]*@"
+             def "${text}")
+      string(REGEX REPLACE ".*return" "" rhs "${def}")
+      string(REGEX REPLACE "sizeof${ws}\\([^()]*\\)" "sizeof" rhs "${rhs}")
+      if(NOT def MATCHES "constexpr" AND rhs MATCHES "${kProduct}")
+        set(bad "a size from a helper that multiplies in int32")
+      endif()
     elseif(sz MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
       # The last statement before the call that sets the variable: a
       # product in int32 there, not a constant (a constant product that
@@ -205,14 +225,47 @@ function(check_helpers file text)
   foreach(pi IN LISTS pis)
     break_at(local-helper "${file}" "π written as ${pi}")
   endforeach()
-  set(name "([Dd]ot|[Dd]ist|[Ll]en|[Nn]orm|[Dd]istance)[0-9]?(Sq)?")
-  set(pt "const${ws}double${ws}(\\*${ws}[A-Za-z_0-9]*|[A-Za-z_0-9]*${ws}{{[0-9]*}})")
+  if(file MATCHES "^kernel/")
+    set(names "dot|dist|len|norm|distance")
+    set(rets "double")
+    set(pt "^const${ws}double${ws}(\\*${ws}[A-Za-z_0-9]*|[A-Za-z_0-9]*${ws}{{[0-9]*}})$")
+    set(dim "^$")
+  else()
+    set(names "dot|dist|len|norm|distance|sub|cross|unit")
+    set(rets "double|void|bool|int")
+    set(pt "^(const${ws})?double${ws}(\\*${ws}[A-Za-z_0-9]*|[A-Za-z_0-9]*${ws}{{[0-9]*}})$")
+    set(dim "^(const${ws})?(std::)?int(32_t)?${ws}[A-Za-z_0-9]+(${ws}=${ws}[0-9]+)?$")
+  endif()
+  # Every definition whose name is a plain vector helper's, then its
+  # parameters: points, and for the wider form dimension counts besides.
   string(REGEX MATCHALL
-         "(^|\n)[A-Za-z_ \t:]*double${ws}([A-Za-z_][A-Za-z0-9_]*::)?${name}${ws}\\(${ws}${pt}(${ws},${ws}${pt})*${ws}\\)${ws}{"
+         "(^|\n)[A-Za-z_ \t:]*(${rets})[ \t\r\n]+([A-Za-z_][A-Za-z0-9_]*::)?[A-Za-z]+[0-9]?(Sq)?${ws}\\([^()]*\\)${ws}{"
          defs "${text}")
   foreach(def IN LISTS defs)
-    string(REGEX MATCH "${name}${ws}\\(" fn "${def}")
-    break_at(local-helper "${file}" "a helper of its own: ${fn}")
+    string(REGEX MATCH "([A-Za-z]+)[0-9]?(Sq)?${ws}\\(([^()]*)\\)" fn "${def}")
+    set(params "${CMAKE_MATCH_3}")
+    string(REGEX REPLACE "(.)Sq$" "\\1" fname "${CMAKE_MATCH_1}")
+    string(TOLOWER "${fname}" base)
+    string(SUBSTRING "${fname}" 1 -1 rest)
+    string(TOLOWER "${rest}" rest_low)
+    if(NOT base MATCHES "^(${names})$" OR NOT rest STREQUAL rest_low)
+      continue()  # another name (a capital inside: CrossUnit, UnitOrUp)
+    endif()
+    string(REPLACE "," ";" params "${params}")
+    set(points 0)
+    set(plain TRUE)
+    foreach(p IN LISTS params)
+      string(STRIP "${p}" p)
+      if(p MATCHES "${pt}")
+        math(EXPR points "${points} + 1")
+      elseif(NOT p MATCHES "${dim}")
+        set(plain FALSE)
+      endif()
+    endforeach()
+    if(plain AND points GREATER 0)
+      string(REGEX MATCH "[A-Za-z]+[0-9]?(Sq)?${ws}\\(" fn "${fn}")
+      break_at(local-helper "${file}" "a helper of its own: ${fn}")
+    endif()
   endforeach()
   set(found "${found}" PARENT_SCOPE)
   set(msg_local-helper "${msg_local-helper}" PARENT_SCOPE)

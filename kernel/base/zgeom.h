@@ -343,6 +343,8 @@ inline double zqDot3(const double* a, const double* b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 inline double zqDotXY(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]; }
+// z of the cross product a x b of two XY vectors: a.x b.y - a.y b.x.
+inline double zqCrossXY(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
 inline double zqLen3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 inline double zqDist3(const double* a, const double* b) { return std::sqrt(zqDist2(3, a, b)); }
 inline double zqDistXY(const double* a, const double* b) { return std::sqrt(zqDist2(2, a, b)); }

@@ -26,9 +26,6 @@ using P3 = double[3];
 
 double calAng() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1.0e-3; }
 
-void sub(const double* a, const double* b, double* r) {
-  for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
-}
 // Normalises v when it is longer than tol; true when it was.
 bool unit(double* v, double tol) {
   const double l = zqLen3(v);
@@ -114,7 +111,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
     const double* a0 = pntA[i];
     const double* a1 = pntA[i + 1];
     P3 da;
-    sub(a1, a0, da);
+    zqvt01(3, a1, a0, da);
     const double la = zqLen3(da);
     if (la < dd) continue;
     for (double& c : da) c /= la;
@@ -128,7 +125,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
         continue;
       }
       P3 db;
-      sub(b1, b0, db);
+      zqvt01(3, b1, b0, db);
       const double lb = zqLen3(db);
       if (lb < dd) continue;
       for (double& c : db) c /= lb;
@@ -196,7 +193,8 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
     P3 ins = {0.0, 0.0, 0.0};
     double d = 0.0, prm = 0.0;
     P3 foot;
-    if (NSkvnNptLinpt(chk1, chk2, insPnt, tolLen1, &d, foot, &prm) >= 0) sub(insPnt, foot, ins);
+    if (NSkvnNptLinpt(chk1, chk2, insPnt, tolLen1, &d, foot, &prm) >= 0)
+      zqvt01(3, insPnt, foot, ins);
     if (zqLen3(nrm) > tolLen1 && zqLen3(ins) > tolLen1) {
       unit(nrm, 0.0);
       unit(ins, 0.0);
@@ -215,11 +213,11 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
   }
   // (6) the bend: growth of the turning angles at the two segment ends.
   P3 e1, e2, s, w1, w2;
-  sub(insPnt, chk1, e1);
-  sub(chk2, insPnt, e2);
-  sub(chk2, chk1, s);
-  sub(chk1, chk3, w1);
-  sub(chk4, chk2, w2);
+  zqvt01(3, insPnt, chk1, e1);
+  zqvt01(3, chk2, insPnt, e2);
+  zqvt01(3, chk2, chk1, s);
+  zqvt01(3, chk1, chk3, w1);
+  zqvt01(3, chk4, chk2, w2);
   unit(e1, 0.0);
   unit(e2, 0.0);
   unit(s, 0.0);

@@ -99,11 +99,8 @@ struct Frame {
   double o[3], e1[3], e2[3], n[3];
 };
 
-void Sub3(const double* a, const double* b, double* d) {
-  for (int k = 0; k < 3; ++k) d[k] = a[k] - b[k];
-}
 
-bool Unit3(double* v) {
+bool Normalize(double* v) {
   const double l = zqLen3(v);
   if (l < 1.0e-12) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
@@ -112,7 +109,7 @@ bool Unit3(double* v) {
 
 void Local(const Frame& f, const double* p, double* q) {
   double d[3];
-  Sub3(p, f.o, d);
+  zqvt01(3, p, f.o, d);
   q[0] = zqDot3(d, f.e1);
   q[1] = zqDot3(d, f.e2);
   q[2] = zqDot3(d, f.n);
@@ -157,17 +154,12 @@ bool TurnsBy(const NSplbfEltPPts* e, int n, bool loop, int i, double h, double* 
   double pa[3], pc[3];
   const double* v = LoopPoint(e, n, i);
   if (!Along(e, n, loop, i, -1, h, pa) || !Along(e, n, loop, i, 1, h, pc)) return false;
-  Sub3(v, pa, a);
-  Sub3(pc, v, c);
-  if (!Unit3(a) || !Unit3(c)) return false;
+  zqvt01(3, v, pa, a);
+  zqvt01(3, pc, v, c);
+  if (!Normalize(a) || !Normalize(c)) return false;
   return zqDot3(a, c) <= std::cos(kMinTurnDeg * kZPi / 180.0);
 }
 
-void Cross3(const double* a, const double* c, double* n) {
-  n[0] = a[1] * c[2] - a[2] * c[1];
-  n[1] = a[2] * c[0] - a[0] * c[2];
-  n[2] = a[0] * c[1] - a[1] * c[0];
-}
 
 // The frame of the turn at point i: the directions from half a pitch
 // before it and to half a pitch after it, or, where the CL turns less
@@ -186,26 +178,26 @@ bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, 
   } else if (!TurnsBy(e, n, loop, i, st.pitch, a, c)) {
     return false;
   }
-  Cross3(a, c, f->n);
-  if (!Unit3(f->n)) return false;
+  zqVecCross(a, c, f->n);
+  if (!Normalize(f->n)) return false;
   double n0[3];
-  Cross3(a0, c0, n0);
+  zqVecCross(a0, c0, n0);
   // a0 and c0 are set when the CL reaches half a pitch both ways (it
   // does, as it reaches a pitch); a bend of less than a degree gives no
   // plane.
   if (!nearTurn && zqLen3(n0) > std::sin(kZPi / 180.0) && zqDot3(n0, f->n) > 0.0) {
-    Unit3(n0);
+    Normalize(n0);
     std::memcpy(f->n, n0, sizeof n0);
   }
   const double* v = LoopPoint(e, n, i);
   std::memcpy(f->o, v, sizeof f->o);
-  Sub3(a, c, f->e1);
+  zqvt01(3, a, c, f->e1);
   if (!nearTurn) {
     // The bisector, in the plane taken.
     const double along = zqDot3(f->e1, f->n);
     for (int k = 0; k < 3; ++k) f->e1[k] -= along * f->n[k];
   }
-  if (!Unit3(f->e1)) return false;
+  if (!Normalize(f->e1)) return false;
   f->e2[0] = f->n[1] * f->e1[2] - f->n[2] * f->e1[1];
   f->e2[1] = f->n[2] * f->e1[0] - f->n[0] * f->e1[2];
   f->e2[2] = f->n[0] * f->e1[1] - f->n[1] * f->e1[0];

@@ -26,7 +26,7 @@ constexpr double kTiny = 1e-14;  // below this a vector has no direction
 
 
 // Normalises v in place; false (v unchanged) when it has no length.
-bool unit3(double* v) {
+bool normalize(double* v) {
   const double l = std::sqrt(zqDot3(v, v));
   if (l < kTiny) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
@@ -43,8 +43,8 @@ int kvnMCPSub02(bool snap, const NSkvnfCutPos* cut, const NSkvnfDivPnt* st,
     double ns[3], ne[3];
     std::memcpy(ns, st->nrmVctS, sizeof ns);
     std::memcpy(ne, ed->nrmVctS, sizeof ne);
-    if (!unit3(ns)) ns[2] = 0.0;
-    if (!unit3(ne)) ne[2] = 0.0;
+    if (!normalize(ns)) ns[2] = 0.0;
+    if (!normalize(ne)) ne[2] = 0.0;
     *type = ns[2] < kSin10 && ne[2] < kSin10 ? 1 : 0;
     if (snap) BdgSnpLinF("<%s> nrm z = %lf / %lf -> type %d", me, ns[2], ne[2], *type);
     return 0;
@@ -62,8 +62,8 @@ int kvnMCPSub02(bool snap, const NSkvnfCutPos* cut, const NSkvnfDivPnt* st,
     return 0;
   }
   // A direction without length stays zero: its cosines read 0.
-  unit3(h);
-  unit3(c);
+  normalize(h);
+  normalize(c);
   const double B = std::fabs(zqDot3(h, st->tngVctS)), C = std::fabs(zqDot3(h, ed->tngVctS));
   const double D = std::fabs(zqDot3(c, st->tngVctS)), E = std::fabs(zqDot3(c, ed->tngVctS));
   const double G = B + C, H = D + E;
@@ -98,7 +98,7 @@ int kvnMCPSub01(NSkvnfCutPln* pln, const NSkvnfDivPnt* st, const NSkvnfDivPnt* e
   double R[3], dir[3], F[3], prm = 0.0, dst = 0.0;
   for (int k = 0; k < 3; ++k) R[k] = ref->pntS[k] + ref->nrmVctS[k];
   std::memcpy(dir, pln->udirS, sizeof dir);
-  if (!unit3(dir)) return -2;
+  if (!normalize(dir)) return -2;
   if (zhpl00(3, R, 3, st->pntS, dir, 0.001, 0.01, F, &prm, &dst) < 0) return -2;
   for (int k = 0; k < 3; ++k) pln->vdirS[k] = R[k] - F[k];
   return 0;
@@ -149,7 +149,7 @@ int NSkvnMakCutPL(const NSkvnfCutPos* cut, NSkvnfCutPln* pln) {
   std::memcpy(pln->nrmVctS, n, sizeof n);
   // Coincident ends, a normal along the cut or without length leave a
   // direction of no length: such a cut position spans no plane.
-  if (!unit3(pln->udirS) || !unit3(pln->vdirS) || !unit3(pln->nrmVctS)) {
+  if (!normalize(pln->udirS) || !normalize(pln->vdirS) || !normalize(pln->nrmVctS)) {
     std::printf("\n[%s ERROR] Degenerate Cut Position\n", me);
     return BdgFail(-8);
   }

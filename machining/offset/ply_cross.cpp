@@ -27,11 +27,9 @@ struct CrsOut {
   int cap = 0;
 };
 
-int sq(int n) { return static_cast<int>(sizeof(Pnt)) * n; }
-
 int kvnPCPSub00(int n, const Pnt* p, Boxes* b) {
-  b->mn = static_cast<Pnt*>(BmAllocArea(BDG_ID_NSkvnPlyCrsPT, sq(n - 1)));
-  b->mx = static_cast<Pnt*>(BmAllocArea(BDG_ID_NSkvnPlyCrsPT, sq(n - 1)));
+  b->mn = static_cast<Pnt*>(BmAllocAry(BDG_ID_NSkvnPlyCrsPT, n - 1, sizeof(Pnt)));
+  b->mx = static_cast<Pnt*>(BmAllocAry(BDG_ID_NSkvnPlyCrsPT, n - 1, sizeof(Pnt)));
   if (b->mn == nullptr || b->mx == nullptr) return -1;
   for (int i = 0; i + 1 < n; ++i) {
     for (int k = 0; k < 3; ++k) {

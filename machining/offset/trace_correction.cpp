@@ -37,7 +37,7 @@ double offsetRadius() {
 bool allBelow(const double* v, double lim) {
   return std::fabs(v[0]) < lim && std::fabs(v[1]) < lim && std::fabs(v[2]) < lim;
 }
-void unit3(const double* v, double* out) {
+void unitOrZero(const double* v, double* out) {
   const double n = std::sqrt(zqDot3(v, v));
   for (int k = 0; k < 3; ++k) out[k] = n > 0.0 ? v[k] / n : 0.0;
 }
@@ -414,7 +414,7 @@ int kvnHTLSub08(int prt, const NSkvnfPntsLin* sideA, const NSkvnfCLPoint* lst,
     return 3;
   }
   double d[3];
-  unit3(v, d);
+  unitOrZero(v, d);
   double e[3];
   for (;; Q = Q->preSP) {
     if (Q == nullptr) {
@@ -425,7 +425,7 @@ int kvnHTLSub08(int prt, const NSkvnfPntsLin* sideA, const NSkvnfCLPoint* lst,
     if (!allBelow(e, 0.01)) break;
   }
   double ue[3];
-  unit3(e, ue);
+  unitOrZero(e, ue);
   const double cosA = zqDot3(ue, d);
   *sameP = cosA > 0.939692620785911 ? 1 : 0;
   if (dbg) BdgSnpLinF("%s cos = %lf, same = %d", pre, cosA, *sameP);
@@ -655,7 +655,7 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
     }
     BdgSnpLinF("%s dmyDist: %lf", pre, std::sqrt(len2));
     double u[3];
-    unit3(v, u);
+    unitOrZero(v, u);
     BdgSnpLinF("%s unitTrsVctS: %lf, %lf, %lf", pre, u[0], u[1], u[2]);
     BdgSnpLinF("%s zRatio: %lf", pre, std::fabs(v[2]) / std::sqrt(len2));
   }

@@ -29,7 +29,7 @@ const NSkvnfShpAr* ReferenceShape(const NSkvnfArea* area, const NSkvnfShpAr* shp
   return &area->arshpSP[i];
 }
 
-void Unit(const double* from, const double* to, double* u) {
+void Direction(const double* from, const double* to, double* u) {
   for (int k = 0; k < 3; ++k) u[k] = to[k] - from[k];
   const double l2 = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
   const double l = l2 < 1e-28 ? 0.0 : std::sqrt(l2);
@@ -98,8 +98,8 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
   // (a narrow notch, a bare polygon) fixes nothing.
   for (int i = 0; i < n; ++i) {
     double u[3], v[3];
-    Unit(tbl[(i + n - 1) % n].pnt->pnt, tbl[i].pnt->pnt, u);
-    Unit(tbl[i].pnt->pnt, tbl[(i + 1) % n].pnt->pnt, v);
+    Direction(tbl[(i + n - 1) % n].pnt->pnt, tbl[i].pnt->pnt, u);
+    Direction(tbl[i].pnt->pnt, tbl[(i + 1) % n].pnt->pnt, v);
     if (u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < 0.5) tbl[i].flag = 1;
   }
   for (int i = 0; i < n; ++i) {

@@ -36,7 +36,7 @@ constexpr int kWalkMax = 1 << 22;
 double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.0; }
 
 // Unit direction from a to b; false when shorter than 1e-7 (squared 1e-14).
-bool Unit(const double* a, const double* b, double* u) {
+bool Direction(const double* a, const double* b, double* u) {
   const double l2 = zqDist2(3, a, b);
   if (l2 < 1e-14) return false;
   const double l = std::sqrt(l2);
@@ -268,7 +268,7 @@ bool LineCandidate(const NMdlDat* m, int k, std::int32_t vid, const double* arve
   double blvec[3];
   const double* from = dir > 0 ? pts[0].xyz : pts[n - 1].xyz;
   const double* to = dir > 0 ? pts[1].xyz : pts[n - 2].xyz;
-  if (!Unit(from, to, blvec)) return false;
+  if (!Direction(from, to, blvec)) return false;
   const double dot = blvec[0] * arvec[0] + blvec[1] * arvec[1] + blvec[2] * arvec[2];
   const double T = Tol();
   const double* far = dir > 0 ? pts[n - 1].xyz : pts[0].xyz;
@@ -301,7 +301,7 @@ int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void*, NSkvnfFacBnd* rec) 
   const NSkvnfArePnt* spnt = rec->spntSP;
   if (spnt == nullptr || spnt->nxtSP == nullptr) return -2;
   double arvec[3];
-  if (!Unit(spnt->pnt, spnt->nxtSP->pnt, arvec)) return 1;
+  if (!Direction(spnt->pnt, spnt->nxtSP->pnt, arvec)) return 1;
   const double T = Tol();
 
   // Vertices of the target shape within 2 T of the start.

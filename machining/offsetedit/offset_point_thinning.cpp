@@ -26,7 +26,7 @@ int Mod(int k, int n) { return ((k % n) + n) % n; }
 const double* C(const NSkvnfOfPnt* r, int k, int n) { return r[Mod(k, n)].pntSP->ofp; }
 
 // Unit direction from a to b; the zero vector when shorter than 1e-14.
-void Unit(const double* a, const double* b, double* u) {
+void Direction(const double* a, const double* b, double* u) {
   double l = std::sqrt(zqDist2(3, a, b));
   for (int c = 0; c < 3; ++c) u[c] = l < 1e-14 ? 0.0 : (b[c] - a[c]) / l;
 }
@@ -118,9 +118,9 @@ void Pass(int n, NSkvnfOfPnt* r, bool fwd, int chknum, double tol2, double far2)
         bool take = (fwd ? i < 1 : i >= n - 1) || s == 1 || best <= tol2;
         if (!take) {
           double u[3], v[3], w[3];
-          Unit(C(r, pp, n), ci, u);
-          Unit(ci, cj, v);
-          Unit(ci, C(r, mp, n), w);
+          Direction(C(r, pp, n), ci, u);
+          Direction(ci, cj, v);
+          Direction(ci, C(r, mp, n), w);
           const double sc1 = zqDot3(v, u), sc2 = zqDot3(w, u);
           if (sc2 > 0.98 && sc2 > sc1 + 0.04) {
             continue;  // NG1: the current target lies straight on
@@ -259,8 +259,8 @@ int BridgeRange(int n, NSkvnfOfPnt* r, int* order, int* list, int start, int end
           const double d1 = zqDist2(2, a, ck), d2 = zqDist2(2, ck, b);
           if (d1 < 1e-10 || d2 < 1e-10) continue;
           double u[3], v[3];
-          Unit(a, ck, u);
-          Unit(ck, b, v);
+          Direction(a, ck, u);
+          Direction(ck, b, v);
           if (zqDot3(u, v) < 1e-10) continue;  // behind the gap's direction
           if (pick < 0 || d1 < pickD) {
             pick = k;

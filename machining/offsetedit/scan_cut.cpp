@@ -29,7 +29,7 @@ double tolerance() {
 }
 
 // v / |v|; false for a zero vector.
-bool unit(const double* v, double* u) {
+bool unitOf(const double* v, double* u) {
   const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (!(l > 0.0)) return false;
   for (int k = 0; k < 3; ++k) u[k] = v[k] / l;
@@ -52,7 +52,7 @@ int kvnCS0Sub01(int mode, const double* st, const double* ed, NSkvnfShpAr* shp,
   if (shp == nullptr || pln == nullptr) return -1;
   double u[3];
   const double se[3] = {ed[0] - st[0], ed[1] - st[1], ed[2] - st[2]};
-  if (!unit(se, u)) return -4;
+  if (!unitOf(se, u)) return -4;
   double d[3] = {0.0, 0.0, -1.0};
   if (mode == 0) {
     const int cap = shp->numpnt;
@@ -78,7 +78,7 @@ int kvnCS0Sub01(int mode, const double* st, const double* ed, NSkvnfShpAr* shp,
       if (zqDist2(3, c, st) < tol2) return false;
       const double v[3] = {c[0] - st[0], c[1] - st[1], c[2] - st[2]};
       double w[3];
-      if (!unit(v, w)) return false;
+      if (!unitOf(v, w)) return false;
       const double dot = std::fabs(w[0] * u[0] + w[1] * u[1] + w[2] * u[2]);
       if (!(std::acos(dot > 1.0 ? 1.0 : dot) >= 0.5235987755982988)) return false;
       std::memcpy(d, w, sizeof d);
@@ -106,11 +106,11 @@ int kvnCS0Sub01(int mode, const double* st, const double* ed, NSkvnfShpAr* shp,
   if (zhpl00(3, chk, 3, st, u, 0.001, 0.01, h, &hp, &hd) != 0) return -5;
   const double v[3] = {chk[0] - h[0], chk[1] - h[1], chk[2] - h[2]};
   double vd[3];
-  if (!unit(v, vd)) return -5;
+  if (!unitOf(v, vd)) return -5;
   const double n3[3] = {u[1] * vd[2] - u[2] * vd[1], u[2] * vd[0] - u[0] * vd[2],
                         u[0] * vd[1] - u[1] * vd[0]};
   double nv[3];
-  if (!unit(n3, nv)) return -5;
+  if (!unitOf(n3, nv)) return -5;
   std::memcpy(pln->orgS, st, sizeof pln->orgS);
   std::memcpy(pln->udirS, u, sizeof pln->udirS);
   std::memcpy(pln->vdirS, vd, sizeof pln->vdirS);

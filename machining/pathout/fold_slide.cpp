@@ -181,7 +181,6 @@ constexpr int kChord = 8;           // points at most on a turn's cut
 constexpr double kCornerSin = 0.5;  // the runs turn 30 degrees from each other at least
 constexpr double kOffChord = 0.1;   // sine of the least turn off a cut at its end
 
-double Cross(const double* u, const double* v) { return u[0] * v[1] - u[1] * v[0]; }
 
 // A turn cut between points a and b (the points between on the cut), its
 // corner v in plan and the end g that rests on the ground.
@@ -225,14 +224,14 @@ bool CutTurn(const NSplbfPlyLPnt* pts, int n, bool closed, int i, double tol, do
     const double* f = pts[fi].cpntA;
     const double u2[2] = {f[0] - b[0], f[1] - b[1]};
     const double l2 = std::hypot(u2[0], u2[1]);
-    if (len <= tol || l2 <= tol || std::fabs(Cross(c, u2)) < kOffChord * len * l2) continue;
-    const double turn = Cross(u1, u2);
-    if (std::fabs(turn) < kCornerSin * l1 * l2 || Cross(u1, c) * turn <= 0.0 ||
-        Cross(c, u2) * turn <= 0.0) {
+    if (len <= tol || l2 <= tol || std::fabs(zqCrossXY(c, u2)) < kOffChord * len * l2) continue;
+    const double turn = zqCrossXY(u1, u2);
+    if (std::fabs(turn) < kCornerSin * l1 * l2 || zqCrossXY(u1, c) * turn <= 0.0 ||
+        zqCrossXY(c, u2) * turn <= 0.0) {
       return false;
     }
-    const double along = Cross(c, u2) / turn;  // v = a + along u1 = b + back u2
-    const double back = Cross(c, u1) / turn;
+    const double along = zqCrossXY(c, u2) / turn;  // v = a + along u1 = b + back u2
+    const double back = zqCrossXY(c, u1) / turn;
     if (along * l1 <= tol || -back * l2 <= tol || along * l1 > len || -back * l2 > len) {
       return false;
     }

@@ -96,7 +96,7 @@ struct Ctx {
   bool lead;          // node 0 is the point before the element path's first
 };
 
-bool Unit(double* v) {
+bool Normalize(double* v) {
   const double l = zqLen3(v);
   if (!(l > 1e-12)) return false;
   for (int c = 0; c < 3; ++c) v[c] /= l;
@@ -376,7 +376,7 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
         a[i] = x.axis[i] + w * (y.axis[i] - x.axis[i]);
         q[i] = x.ref[i] + w * (y.ref[i] - x.ref[i]);
       }
-      if (!Unit(a)) continue;
+      if (!Normalize(a)) continue;
       for (int i = 0; i < 3; ++i) tip[m][i] = q[i] - c.rc * a[i], axis[m][i] = a[i];
       pair[m++] = k;
     }
@@ -436,7 +436,7 @@ bool Halve(const Ctx& c, const Nodes& s, int k, Node* d) {
     d->ball[i] = 0.5 * (x.ball[i] + y.ball[i]);
     d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
   }
-  return Unit(d->axis);
+  return Normalize(d->axis);
 }
 
 // The nodes from the points pts[0 .. n - 1]: axes holds their unit axes
@@ -549,7 +549,7 @@ void CollectSites(const Ctx& c, const Nodes& s, int from, FoldSites* f) {
     PlanNormal(c, s, k - 1, a);
     PlanNormal(c, s, k, b);
     double v[3] = {a[0] + b[0], a[1] + b[1], 0.0};
-    if (!Unit(v)) continue;
+    if (!Normalize(v)) continue;
     f->seg[f->m] = k;
     f->par[f->m] = 0.0;
     f->toFace[f->m] = s[k].rests ? 1 : 0;
@@ -895,7 +895,7 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
   a[0] = a[1] = a[2] = 0.0;
   if (!(std::fabs(zqLen3(p.tpntA) - 1.0) < 1e-6)) return false;
   std::memcpy(a, p.tpntA, 3 * sizeof(double));
-  Unit(a);
+  Normalize(a);
   return p.auxflg == kPosed;
 }
 

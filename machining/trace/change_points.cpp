@@ -13,6 +13,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
@@ -49,9 +50,6 @@ double Angle(const double* a, const double* b) {
   return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-void Sub(const double* a, const double* b, double* out) {
-  for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
 
 NSkvnfCLPoint* LastOf(NSkvnfCLData* t) {
   NSkvnfCLPoint* p = t->clPntSP;
@@ -755,13 +753,13 @@ int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* S,
   if ((pre == nullptr) != (nxt == nullptr)) {
     double A[3], B[3], C[3];
     if (nxt != nullptr) {
-      Sub(ep, nxt->clptS.pntS, A);
-      Sub(H, ep, B);
-      Sub(s, H, C);
+      zqvt01(3, ep, nxt->clptS.pntS, A);
+      zqvt01(3, H, ep, B);
+      zqvt01(3, s, H, C);
     } else {
-      Sub(s, pre->clptS.pntS, A);
-      Sub(H, s, B);
-      Sub(ep, H, C);
+      zqvt01(3, s, pre->clptS.pntS, A);
+      zqvt01(3, H, s, B);
+      zqvt01(3, ep, H, C);
     }
     a1 = Angle(B, A);
     a2 = Angle(C, B);

@@ -15,15 +15,12 @@ using V3 = double[3];
 
 constexpr double kTiny = 1.0e-14;
 
-void sub(const double* a, const double* b, double* r) {
-  for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
-}
 // r = p + s * u
 void along(const double* p, double s, const double* u, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = p[k] + s * u[k];
 }
 // Unit vector of v; the zero vector for a vector shorter than 1e-14.
-double unit(const double* v, double* u) {
+double unitOrZero(const double* v, double* u) {
   const double l = zqLen3(v);
   for (int k = 0; k < 3; ++k) u[k] = l < kTiny ? 0.0 : v[k] / l;
   return l < kTiny ? 0.0 : l;
@@ -74,8 +71,8 @@ struct Cyl {
 // cos, axial coordinate and radial distance of p about the axis start.
 void cylFrame(const Cyl& c, const double* p, double* cs, double* a, double* r) {
   V3 v, uv;
-  sub(p, c.A, v);
-  const double lv = unit(v, uv);
+  zqvt01(3, p, c.A, v);
+  const double lv = unitOrZero(v, uv);
   *cs = clamp1(zqDot3(uv, c.w));
   *a = *cs * lv;
   *r = lv * std::sqrt(1.0 - *cs * *cs);
@@ -97,7 +94,7 @@ int kvnXCLSub00(const double* X, int n, const double* P, double d) {
   if (n == 0) return 0;
   if (n != 1) return -1;
   V3 v;
-  sub(X, P, v);
+  zqvt01(3, X, P, v);
   return zqDot3(v, v) <= d * d ? 1 : 0;
 }
 
@@ -123,8 +120,8 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   const double* C = sphCptS;
   const double R = sphRad;
   V3 d, u;
-  sub(E, S, d);
-  const double l = unit(d, u);
+  zqvt01(3, E, S, d);
+  const double l = unitOrZero(d, u);
   Answer ans;
   auto done = [&](const Answer& a) {
     put(a, numP, ptsA, parA);
@@ -149,14 +146,14 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, done(ans);
 
   V3 cs, ucs;
-  sub(C, S, cs);
-  unit(cs, ucs);
+  zqvt01(3, C, S, cs);
+  unitOrZero(cs, ucs);
   const double c = clamp1(zqDot3(u, ucs));
   const double h = dS * std::sqrt(1.0 - c * c);
   V3 F;
   along(S, dS * c, u, F);
   V3 fs;
-  sub(F, S, fs);
+  zqvt01(3, F, S, fs);
   const double lf = distOrZero(F, S);
   if (h > R + tol) return ans.status = 0, done(ans);
   if (h >= R) {
@@ -173,7 +170,7 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   if (sp == kIn) return ansAdd(&ans, X2, l2 / l), ans.status = 2, done(ans);
   if (sp == kOn && ep == kOut) {
     V3 x2s;
-    sub(X2, S, x2s);
+    zqvt01(3, X2, S, x2s);
     if (l2 > tol && zqDot3(x2s, u) > 0.0) {
       ansAdd(&ans, S, 0.0), ansAdd(&ans, X2, l2 / l), ans.status = 2;
     } else {
@@ -192,9 +189,9 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   }
   if (sp == kOut && ep == kOut) {
     V3 fe, ufs, ufe;
-    sub(F, E, fe);
-    unit(fs, ufs);
-    unit(fe, ufe);
+    zqvt01(3, F, E, fe);
+    unitOrZero(fs, ufs);
+    unitOrZero(fe, ufe);
     if (!(zqDot3(ufs, u) > 0.0 && zqDot3(ufe, u) < 0.0)) return ans.status = 0, done(ans);
     if (distOrZero(X1, X2) > tol) {
       ansAdd(&ans, X1, l1 / l), ansAdd(&ans, X2, l2 / l), ans.status = 2;
@@ -308,7 +305,7 @@ void cylAcross(const CylSeg& g, Answer* a) {
   const double l = g.l, L = cy.L, R = cy.R, tol = cy.tol, as = g.as;
   const int sp = g.sp, ep = g.ep;
   V3 as_;
-  sub(cy.A, S, as_);
+  zqvt01(3, cy.A, S, as_);
   const double t0 = zqDot3(as_, u);
   V3 F;
   along(S, t0, u, F);
@@ -323,14 +320,14 @@ void cylAcross(const CylSeg& g, Answer* a) {
     if (h > R + tol) return;
     if (h >= R - tol) {
       V3 fs, ufs;
-      sub(F, S, fs);
-      unit(fs, ufs);
+      zqvt01(3, F, S, fs);
+      unitOrZero(fs, ufs);
       if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
       return;
     }
     V3 xs, uxs;
-    sub(Xm, S, xs);
-    unit(xs, uxs);
+    zqvt01(3, Xm, S, xs);
+    unitOrZero(xs, uxs);
     if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
   };
   if (as < -tol || as > L + tol) {
@@ -396,7 +393,7 @@ int cylObliqueCands(const CylSeg& g, double dn, CylCand cand[4]) {
     along(S, -dn, n, Q);
     // Q + s u meets A + t w: t from the nearest points of the two lines.
     V3 qa;
-    sub(Q, A, qa);
+    zqvt01(3, Q, A, qa);
     const double dd = zqDot3(u, qa), ff = zqDot3(w, qa);
     const double tg = (ff - c * dd) / (1.0 - c * c);
     V3 G;
@@ -407,7 +404,7 @@ int cylObliqueCands(const CylSeg& g, double dn, CylCand cand[4]) {
       for (int m = 0; m < 3; ++m) X[m] = G[m] + dn * n[m] + sgn * (k / sn) * u[m];
       const double ax = tg + sgn * k * c / sn;
       V3 xs;
-      sub(X, S, xs);
+      zqvt01(3, X, S, xs);
       const double s = zqDot3(xs, u);
       if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, distOrZero(X, S) / l);
     }
@@ -503,7 +500,7 @@ void cylAlong(const CylSeg& g, Answer* a) {
   if (std::fabs(g.cosS) > 0.99) {
     V3 q, qa;
     along(S, c > 0.0 ? -as : as, u, q);
-    sub(cy.A, q, qa);
+    zqvt01(3, cy.A, q, qa);
     dd = zqLen3(qa);
   }
   if (c > 0.0) {
@@ -529,15 +526,15 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   const double* E = linEptS;
   Cyl cy{cylSptS, cylEptS, cylRad, 0.0, {}, tol};
   V3 ab;
-  sub(cylEptS, cylSptS, ab);
-  cy.L = unit(ab, cy.w);
+  zqvt01(3, cylEptS, cylSptS, ab);
+  cy.L = unitOrZero(ab, cy.w);
   CylSeg g;
   g.cy = &cy;
   g.S = S;
   g.E = E;
   V3 d;
-  sub(E, S, d);
-  g.l = unit(d, g.u);
+  zqvt01(3, E, S, d);
+  g.l = unitOrZero(d, g.u);
   const double* u = g.u;
   const double l = g.l;
   const double L = cy.L, R = cylRad;
@@ -550,11 +547,11 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   cylFrame(cy, S, &g.cosS, &g.as, &g.rS);
   cylFrame(cy, E, &g.cosE, &g.ae, &g.rE);
   V3 sb, usb, eb, ueb;
-  sub(S, B, sb);
-  g.lsb = unit(sb, usb);
+  zqvt01(3, S, B, sb);
+  g.lsb = unitOrZero(sb, usb);
   g.prodes = zqDot3(usb, w);
-  sub(E, B, eb);
-  unit(eb, ueb);
+  zqvt01(3, E, B, eb);
+  unitOrZero(eb, ueb);
   g.prodee = zqDot3(ueb, w);
   const int sp = g.sp = cylClass(cy, g.as, g.rS), ep = g.ep = cylClass(cy, g.ae, g.rE);
 
@@ -587,8 +584,8 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   }
 
   V3 uxw = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-  unit(uxw, g.n);
-  sub(S, A, g.sa);
+  unitOrZero(uxw, g.n);
+  zqvt01(3, S, A, g.sa);
   if (std::fabs(c) < 1.0e-8) {  // across the axis
     cylAcross(g, &ans);
   } else {

@@ -9,25 +9,16 @@
 
 #include "base/bm.h"
 #include "base/bm_area_set.h"
+#include "tests/base/bm_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
 constexpr std::int32_t kUid = 4711;
 
-class BmAreaSetTest : public ::testing::Test {
+class BmAreaSetTest : public bmtest::BmFixture {
  protected:
-  void SetUp() override {
-    for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
   static std::int32_t Areas() { return korvan_test::BmHeldNow().areas; }
-  korvan_test::BmHeldCheck held_;
 };
 
 TEST_F(BmAreaSetTest, TakeKeepGiveFreeRelease) {

@@ -14,24 +14,13 @@
 
 #include "base/bm.h"
 #include "base/bm_internal.h"
+#include "tests/base/bm_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
 
-class BmTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-};
+class BmTest : public bmtest::BmFixture {};
 
 struct UsageRow {
   int uid, areas, asize, fixs, fsize, vars, vsize;

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "tests/base/bm_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-class BmPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-};
+class BmPageTest : public bmtest::BmFixture {};
 
 bool AllZero(const void* p, std::size_t n) {
   const unsigned char* c = static_cast<const unsigned char*>(p);

@@ -12,7 +12,7 @@
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
 #include "kernel/oncurve/yoncurve.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

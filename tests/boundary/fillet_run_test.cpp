@@ -17,7 +17,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 #include "tests/common/cmn_fixture.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/surfacequery/bezier_net_fixture.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/bezier_net_fixture.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "tests/boundary/work_page.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
-#include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "scan/nsscn.h"
 #include "tests/boundary/ridge_scene.h"
 #include "tests/boundary/work_page.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
 

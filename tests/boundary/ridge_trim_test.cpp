@@ -20,7 +20,7 @@
 #include "boundary/trace_internal.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {

@@ -310,22 +310,6 @@ void AddCaseTable(std::vector<Row>* rows) {
   }
 }
 
-// Rows of the table whose paths the program does not yet lay right, each
-// with what the checker found on it: faults of the paths still to mend. They
-// are left out of the table until they hold; a row mended comes off this
-// list and runs.
-struct OpenFault {
-  const char* row;
-  const char* found;
-};
-const std::vector<OpenFault> kOpenFaults = {};
-
-bool Open(const std::string& name) {
-  for (const OpenFault& f : kOpenFaults)
-    if (name == f.row) return true;
-  return false;
-}
-
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> r = {
@@ -516,8 +500,6 @@ const std::vector<Row>& Rows() {
          Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
     };
     AddCaseTable(&r);
-    r.erase(std::remove_if(r.begin(), r.end(), [](const Row& row) { return Open(row.name); }),
-            r.end());
     return r;
   }();
   return rows;

@@ -12,6 +12,7 @@
 #include "entity/nsatr.h"
 #include "projection/holder_internal.h"
 #include "projection/nsprj.h"
+#include "tests/projection/cal_tool_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
@@ -53,55 +54,7 @@ const ToolCase kTools[] = {
     {"stock eats the diameter", 3, 2, 0, 0, 0, -1, -4, {}},
 };
 
-class CalToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    std::memset(&cal_, 0, sizeof cal_);
-    std::memset(&ts_, 0, sizeof ts_);
-    std::memset(&tool_, 0, sizeof tool_);
-    ts_.toolSP = &tool_;
-    cal_.toolSetSP = &ts_;
-  }
-  void TearDown() override {
-    FreeSet(cal_.ctTlSetSP);
-    FreeSet(cal_.itfTlSetSP);
-    held_.Check();
-    BmTerm();
-  }
-  static void FreeSet(NSprjfCtTlSet* s) {
-    if (s == nullptr) return;
-    NSprjfHldPrt* lists[4] = {s->tlupSP, s->hldSP, s->atcSP, s->kuiSP};
-    std::int32_t nums[4] = {s->numTlup, s->numHld, s->numAtc, s->numKui};
-    for (int k = 0; k < 4; ++k) {
-      for (std::int32_t i = 0; i < nums[k]; ++i) {
-        if (lists[k][i].geoSP != nullptr) BmFreeArea(lists[k][i].geoSP);
-      }
-      if (lists[k] != nullptr) BmFreeArea(lists[k]);
-    }
-    if (s->calToolSP != nullptr) BmFreeArea(s->calToolSP);
-    BmFreeArea(s);
-  }
-  // A holder record of shape geom: base position, axis z, sizes.
-  static NSatrHld Holder(std::uint8_t geom, double bz, double x, double y, double z) {
-    NSatrHld h{};
-    h.type = 1300;
-    h.hdgeom = geom;
-    h.bpos[2] = bz;
-    h.xvec[0] = 1;
-    h.yvec[1] = 1;
-    h.zvec[2] = 1;
-    h.xlng = x;
-    h.ylng = y;
-    h.zlng = z;
-    return h;
-  }
-  korvan_test::BmHeldCheck held_;
-  NSkvnfCalCnd cal_;
-  NSprmfTool ts_;
-  NSatrTool tool_;
-};
+class CalToolTest : public prjtest::CalToolFixture {};
 
 TEST_F(CalToolTest, ToolShapesAndFailures) {
   for (const ToolCase& c : kTools) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "projection/prj_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/prj_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "projection/holder_internal.h"
 #include "projection/nsprj.h"
 #include "projection/tool_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/holder_ref.h"
-#include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
 namespace {

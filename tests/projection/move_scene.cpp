@@ -7,7 +7,7 @@
 
 #include "base/bm.h"
 #include "projection/prj_internal.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace movetest {
 

@@ -18,7 +18,7 @@
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "projection/tool_internal.h"
+#include "tests/projection/cal_tool_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
@@ -52,49 +53,19 @@ const OfsCase kCases[] = {
      3.414214, 3.207107, 0},
 };
 
-class OffsetToolTest : public ::testing::Test {
+class OffsetToolTest : public prjtest::CalToolFixture {
  protected:
   void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    std::memset(&cal_, 0, sizeof cal_);
-    std::memset(&ts_, 0, sizeof ts_);
-    std::memset(&tool_, 0, sizeof tool_);
-    ts_.toolSP = &tool_;
-    cal_.toolSetSP = &ts_;
+    CalToolFixture::SetUp();
     cal_.dist = 0.01;
     cal_.ang = 0.01;
   }
-  void TearDown() override {
-    FreeSet(cal_.ctTlSetSP);
-    FreeSet(cal_.itfTlSetSP);
-    held_.Check();
-    BmTerm();
-  }
-  static void FreeSet(NSprjfCtTlSet* s) { NSprjFreeTlSet(s); }
   void Rebuild() {
     FreeSet(cal_.ctTlSetSP);
     FreeSet(cal_.itfTlSetSP);
     cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
     ASSERT_EQ(NSprjSetCalTl(&cal_), 0);
   }
-  static NSatrHld Holder(std::uint8_t geom, double bz, double x, double y, double z) {
-    NSatrHld h{};
-    h.type = 1300;
-    h.hdgeom = geom;
-    h.bpos[2] = bz;
-    h.xvec[0] = 1;
-    h.yvec[1] = 1;
-    h.zvec[2] = 1;
-    h.xlng = x;
-    h.ylng = y;
-    h.zlng = z;
-    return h;
-  }
-  korvan_test::BmHeldCheck held_;
-  NSkvnfCalCnd cal_;
-  NSprmfTool ts_;
-  NSatrTool tool_;
 };
 
 TEST_F(OffsetToolTest, ToolTypesAndAllowances) {

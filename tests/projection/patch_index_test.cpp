@@ -19,7 +19,7 @@
 #include "model/patch_internal.h"
 #include "model/tile_cache.h"
 #include "projection/prj_internal.h"
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "driver/nskvn.h"
 #include "projection/prj_internal.h"
 #include "projection/tool_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/prj_fixture.h"
 
 namespace {

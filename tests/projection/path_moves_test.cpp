@@ -15,8 +15,8 @@
 #include "model/patch_internal.h"
 #include "projection/moves_internal.h"
 #include "projection/prj_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/move_scene.h"
-#include "tests/projection/prj_fixture.h"
 
 namespace {
 

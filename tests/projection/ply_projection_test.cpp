@@ -21,6 +21,7 @@
 #include "entity/nsapi.h"
 #include "model/tile_cache.h"
 #include "model/tile_cache_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/example_case.h"

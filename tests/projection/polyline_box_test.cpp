@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/projection/prj_fixture.h"
+#include "tests/fixtures/prj_fixture.h"
 
 namespace {
 

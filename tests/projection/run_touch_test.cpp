@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "projection/prj_internal.h"
+#include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/prj_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace evaltest {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "base/bm.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 
 namespace {

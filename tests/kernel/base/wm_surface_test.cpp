@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/bm.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

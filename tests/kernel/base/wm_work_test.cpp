@@ -8,7 +8,7 @@
 
 #include "base/bm.h"
 #include "kernel/base/work_set.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kernel/base/zgeom.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

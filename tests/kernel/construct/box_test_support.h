@@ -12,7 +12,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 
 namespace boxtest {

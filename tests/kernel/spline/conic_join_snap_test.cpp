@@ -9,7 +9,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/kernel/spline/spline_reference.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

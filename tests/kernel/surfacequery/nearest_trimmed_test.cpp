@@ -10,7 +10,7 @@
 #include "kernel/base/ykernel.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

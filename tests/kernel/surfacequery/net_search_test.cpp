@@ -10,8 +10,8 @@
 #include <random>
 
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/base/wm_test_support.h"
-#include "tests/kernel/surfacequery/bezier_net_fixture.h"
+#include "tests/fixtures/bezier_net_fixture.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

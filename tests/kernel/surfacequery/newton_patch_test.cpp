@@ -12,8 +12,8 @@
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/base/wm_test_support.h"
-#include "tests/kernel/surfacequery/bezier_net_fixture.h"
+#include "tests/fixtures/bezier_net_fixture.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

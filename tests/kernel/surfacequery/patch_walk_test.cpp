@@ -15,7 +15,7 @@
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/surfacequery/bezier_net_fixture.h"
+#include "tests/fixtures/bezier_net_fixture.h"
 #include "tests/kernel/surfacequery/free_nearest_support.h"
 #include "tests/support/bm_held.h"
 

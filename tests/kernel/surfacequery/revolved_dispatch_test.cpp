@@ -22,7 +22,7 @@
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "kernel/base/ykernel.h"
 #include "kernel/surfacequery/yinvert.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

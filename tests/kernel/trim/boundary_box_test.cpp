@@ -13,7 +13,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/kernel/trim/trim_test_support.h"
 
 namespace {

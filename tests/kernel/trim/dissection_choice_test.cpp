@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "base/bdg.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/support/snap_capture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "kernel/spline/yspline.h"
 #include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/trim/ytrim.h"
+#include "tests/fixtures/trim_shapes.h"
 #include "tests/kernel/base/eval_test_support.h"
-#include "tests/kernel/trim/trim_shapes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/base/wm_test_support.h"
+#include "tests/fixtures/wm_test_support.h"
 #include "tests/support/snap_capture.h"
 
 namespace dsctest {

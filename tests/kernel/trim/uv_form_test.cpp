@@ -13,7 +13,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/trim/ytrim.h"
-#include "tests/kernel/trim/trim_shapes.h"
+#include "tests/fixtures/trim_shapes.h"
 
 namespace {
 

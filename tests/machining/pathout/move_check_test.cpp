@@ -576,6 +576,26 @@ TEST_F(MoveCheck, TheWrittenPathsJoinsStayOutOfThePart) {
   EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
 }
 
+// The check of each call of a run that fails every memory request in turn
+// on a path of two points: a failed request gives a status below 0, adds
+// nothing and leaves the path as it was (coordinate c of its second point
+// at v) and no more areas than the run started with; the last call, which
+// nothing fails, adds points.
+auto PathKept(const NSplbfEltPPts& elt, const int& added, int c, double v, std::int32_t areas) {
+  return [&elt, &added, c, v, areas](std::int64_t k, int rc, bool fired, const std::string&) {
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_GT(added, 0);
+      return;
+    }
+    EXPECT_LT(rc, 0) << "request " << k;
+    EXPECT_EQ(added, 0) << "request " << k;
+    ASSERT_EQ(elt.numPnt, 2) << "request " << k;
+    EXPECT_EQ(elt.pntsSP[1].cpntA[c], v) << "request " << k;
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, areas) << "request " << k;
+  };
+}
+
 // Every memory request failed in turn: -1 and the element path as it was
 // given, no area left; the last call puts the points in.
 TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
@@ -588,18 +608,7 @@ TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   const int failed = mchtest::FailEachRequest(
       [&] { return kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added); },
-      [&](std::int64_t k, int rc, bool fired, const std::string&) {
-        if (!fired) {
-          EXPECT_EQ(rc, 0);
-          EXPECT_GT(added, 0);
-          return;
-        }
-        EXPECT_LT(rc, 0) << "request " << k;
-        EXPECT_EQ(added, 0) << "request " << k;
-        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
-        EXPECT_EQ(elt_.pntsSP[1].cpntA[0], 16.0) << "request " << k;
-        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-      });
+      PathKept(elt_, added, 0, 16.0, before.areas));
   EXPECT_GE(failed, 3);
 }
 
@@ -619,18 +628,7 @@ TEST_F(MoveCheck, FailedRequestsLeaveAJoinsFirstPathAsItWas) {
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   const int failed = mchtest::FailEachRequest(
       [&] { return kvnChkJoin(&elt_, &b, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added); },
-      [&](std::int64_t k, int rc, bool fired, const std::string&) {
-        if (!fired) {
-          EXPECT_EQ(rc, 0);
-          EXPECT_GT(added, 0);
-          return;
-        }
-        EXPECT_LT(rc, 0) << "request " << k;
-        EXPECT_EQ(added, 0) << "request " << k;
-        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
-        EXPECT_EQ(elt_.pntsSP[1].cpntA[1], 10.0) << "request " << k;
-        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-      });
+      PathKept(elt_, added, 1, 10.0, before.areas));
   BmFreeArea(b.pntsSP);
   EXPECT_GE(failed, 4);
 }

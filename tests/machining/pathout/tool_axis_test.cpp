@@ -152,6 +152,21 @@ class ToolAxis : public mchtest::MeshTarget, public ::testing::WithParamInterfac
   }
   V At(int i) const { return {elt_.pntsSP[i].cpntA[0], elt_.pntsSP[i].cpntA[1], elt_.pntsSP[i].cpntA[2]}; }
   V Axis(int i) const { return {elt_.pntsSP[i].tpntA[0], elt_.pntsSP[i].tpntA[1], elt_.pntsSP[i].tpntA[2]}; }
+  // The move from point i to the next, sampled at 19 inner points, stays
+  // out of the part of model: the reference point goes straight and the
+  // axis turns evenly between the two postures (with turns false it stands
+  // at the next point's posture throughout).
+  void ExpectMoveClear(int model, double corner, int i, bool turns = true) const {
+    const V q = At(i), a = Axis(i), r = At(i + 1), b = Axis(i + 1);
+    for (int k = 1; k < 20; ++k) {
+      const double w = k / 20.0;
+      const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+      const V m = turns ? Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]),
+                                a[2] + w * (b[2] - a[2])})
+                        : b;
+      EXPECT_GE(Clearance(model, corner, p, m), -kTol) << "move " << i << " at " << w;
+    }
+  }
   NSplbfEltPPts elt_{};
 };
 
@@ -188,13 +203,7 @@ TEST_P(ToolAxis, TheEndTouchesAndNeverReachesIntoThePart) {
     }
     if (i + 1 == elt_.numPnt) break;
     // Along the move to the next point, the axis turned evenly.
-    const V r = At(i + 1), b = Axis(i + 1);
-    for (int s = 1; s < 20; ++s) {
-      const double w = s / 20.0;
-      const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
-      const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
-      EXPECT_GE(Clearance(c.model, c.corner, p, m), -kTol) << "move " << i << " at " << w;
-    }
+    ExpectMoveClear(c.model, c.corner, i);
   }
   EXPECT_EQ(elt_.stPntA[0], elt_.pntsSP[0].cpntA[0]);
   EXPECT_EQ(elt_.edPntA[2], elt_.pntsSP[elt_.numPnt - 1].cpntA[2]);
@@ -256,13 +265,7 @@ TEST_F(ToolAxis, IntoAFoldTheEndRunsOnUntilItsSideMeetsTheWall) {
       EXPECT_GE(Clearance(1, corner, q, a), -kTol) << "point " << i;
       if (a[2] > 1 - 1e-12 && std::fabs(q[2] - corner) <= kTol / 4) side = std::max(side, q[0] + kR);
       if (i + 1 == elt_.numPnt) break;
-      const V r = At(i + 1), b = Axis(i + 1);
-      for (int k = 1; k < 20; ++k) {
-        const double w = k / 20.0;
-        const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
-        const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
-        EXPECT_GE(Clearance(1, corner, p, m), -kTol) << "move " << i << " at " << w;
-      }
+      ExpectMoveClear(1, corner, i);
     }
     EXPECT_NEAR(side, 10.0, kTol / 4);
     BmFreeArea(elt_.pntsSP);
@@ -302,13 +305,7 @@ TEST_F(ToolAxis, FromTheFloorUpTheWallBothEndsReachTheFold) {
         if (a[2] > 1 - 1e-12 && std::fabs(q[2] - corner) <= kTol / 4) side = std::max(side, q[0] + kR);
         if (a[0] < -1 + 1e-12) low = std::min(low, q[2] - kR);
         if (i + 1 == elt_.numPnt) break;
-        const V r = At(i + 1), b = Axis(i + 1);
-        for (int k = 1; k < 20; ++k) {
-          const double w = k / 20.0;
-          const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
-          const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
-          EXPECT_GE(Clearance(1, corner, p, m), -kTol) << "move " << i << " at " << w;
-        }
+        ExpectMoveClear(1, corner, i);
       }
       EXPECT_NEAR(side, 10.0, kTol / 4);
       EXPECT_NEAR(low, 0.0, kTol / 4);
@@ -352,12 +349,7 @@ TEST_F(ToolAxis, BesideTheFootOfASlopeTheLevelRunsAtTheEndsFold) {
           EXPECT_TRUE(onFloor && cl <= kTol) << "point " << i;
         }
         if (i + 1 == elt_.numPnt) break;
-        const V r = At(i + 1), b = Axis(i + 1);
-        for (int k = 1; k < 20; ++k) {
-          const double w = k / 20.0;
-          const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
-          EXPECT_GE(Clearance(2, corner, p, b), -kTol) << "move " << i << " at " << w;
-        }
+        ExpectMoveClear(2, corner, i, false);
       }
       if (pitch > 0) {
         EXPECT_GE(atFold, 3);
@@ -412,13 +404,7 @@ TEST_F(ToolAxis, ShortOfTheFootOfASlopeTheLevelSlidesToTheEndsFold) {
             EXPECT_NEAR(q[0], slides ? fold : x, kTol) << "point " << i;
           }
           if (i + 1 == elt_.numPnt) break;
-          const V r = At(i + 1), b = Axis(i + 1);
-          for (int k = 1; k < 20; ++k) {
-            const double w = k / 20.0;
-            const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]),
-                         q[2] + w * (r[2] - q[2])};
-            EXPECT_GE(Clearance(2, corner, p, b), -kTol) << "move " << i << " at " << w;
-          }
+          ExpectMoveClear(2, corner, i, false);
         }
         BmFreeArea(elt_.pntsSP);
         elt_.pntsSP = nullptr;
