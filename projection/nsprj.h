@@ -504,3 +504,6 @@ int NSprjACSetPF(const int* iofA, int npfinfo, const NSprmfPicFed* picfedSP, NSk
 // -1 no memory; else the holder check's status (zval unset).
 int NSprjACAreaZ(const double* spntA, const double* epntA, NScmnfTarShp* rgnSP,
                  NSkvnfCalCnd* calSP, double* zval);
+// Frees the work patch models the run's pool keeps between projection
+// calls (the run's end and its ways out call it).
+void NSprjWmPoolDrop();
