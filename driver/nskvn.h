@@ -50,6 +50,10 @@ void NSkvnRstTarShp(NScmnfTarShp* tarShp);
 // run; slvPrm is the case record once INIT succeeded, else null. Returns
 // the exit status.
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm);
+// Drops every cache of the run's record (run/nskvn_cch.h): the tile cache,
+// the section cache of a scan stage and the idle work patch models. The
+// run's start finds the record empty this way, and its end leaves it so.
+void NSkvnDropCch();
 
 // Exit statuses of the run besides those of the stages: the paths were
 // written but a stage printed an ERROR line and went on (a face it could not

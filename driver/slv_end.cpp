@@ -8,7 +8,15 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "model/tile_cache.h"
+#include "projection/nsprj.h"
 #include "scan/nsscn.h"
+
+void NSkvnDropCch() {
+  NSscnSecCacheDrop();
+  NSprjWmPoolDrop();
+  NSglbTcDrop(0);
+}
 
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BDG_TRACE(BDG_ID_NSkvnSlvEnd, "NSkvnSlvEnd");
@@ -49,8 +57,8 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   NScmnPrtTime(NSkvnxBanner, 1, status, &NSkvnxPrmSet);
   if (NScmnDbgPthTrm() < 0) status = -19;
   if (memLog) BmWrtLog();
-  // The models SET S_MODEL keeps from block to block end with the run.
-  NSscnSecCacheDrop();
+  // What the run kept between calls ends with it, before the manager.
+  NSkvnDropCch();
   BdgFrmTrm();
   Bftrm();
   BmTerm();

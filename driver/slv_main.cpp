@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "scan/nsscn.h"
 
 const char NSkvnxBanner[] = "<< KORVAN Version 5.18aN for Windows >>";
 
@@ -126,6 +127,8 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
     if (NSkvnCreSPly(run->area != nullptr ? run->area->areabox : nullptr, 0, &run->scnBas, 0.0,
                      NSkvnxScnSetA, &run->bndLine) < 0)
       return -3;
+    // The models the scan stage kept from block to block end with it.
+    NSscnSecCacheDrop();
   }
   slvLogStageEnd(run, "スキャン折れ線  :");
   if (s->creMesh) {
@@ -225,6 +228,8 @@ int NSkvnSlvMan(int argc, char** argv) {
     return kSlvNoMemMgr;
   }
   Bfini();
+  // The run starts with nothing kept between calls.
+  NSkvnDropCch();
 
   SlvRun run;
   std::memset(&run, 0, sizeof(run));

@@ -3,8 +3,10 @@
 // it is so that it never costs a fetch or an unpack again, with its patch
 // boxes beside it and, once asked for, the hierarchy of its patches. The
 // entity store tells the cache through NSapixMdlGone when the meshes of a
-// model go away, and the memory manager's end drops what is left, so that
-// no area of the cache outlives the manager.
+// model go away, and the run's end or the memory manager's drops what is
+// left, so that no area of the cache outlives the manager. The cache hangs
+// from the run's record (NSkvnxRunCch.tileSP), made on first use and let
+// go when it holds nothing.
 #include "model/tile_cache.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "entity/nsapi.h"
 #include "model/patch_internal.h"
 #include "model/tile_cache_internal.h"
+#include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -110,10 +113,13 @@ struct Range {
   Tile* tile;   // the tile, or null for a window
 };
 
+}  // namespace
+
 // Everything the cache holds, in one memory-manager area made with the
-// first entry and released with the last.
-struct Cache {
-  Cache() : tiles(kUid), sets(kUid), meshes(kUid), ranges(kUid), lined(kUid), wins(kUid) {}
+// first entry and released with the last; the run's record holds it
+// (NSkvnxRunCch.tileSP).
+struct NSglbfTcCch {
+  NSglbfTcCch() : tiles(kUid), sets(kUid), meshes(kUid), ranges(kUid), lined(kUid), wins(kUid) {}
   BmArray<TileAt> tiles;  // by entid
   BmArray<SetAt> sets;    // by entid
   BmArray<MeshAt> meshes;  // by entid
@@ -131,11 +137,13 @@ struct Cache {
   std::int64_t setBudget = NSGLB_TCSETS;
   std::int32_t winMax = NSGLB_TCWINS;
   NSglbfTcUse use{};  // the counts (bytes and patches made on inquiry)
+  // The log of lined patches could not grow: a hand-out clears every tile.
+  bool lost = false;
 };
 
-std::uint32_t g_epoch = 0;
-Cache* g_cache = nullptr;
-bool g_lost = false;
+namespace {
+
+using Cache = NSglbfTcCch;
 
 template <typename T>
 T* Make() {
@@ -196,27 +204,28 @@ void End() { NSglbTcDrop(0); }
 
 // The cache, made on first use; null when it cannot be.
 Cache* Held() {
-  if (g_cache == nullptr) {
-    g_cache = Make<Cache>();
-    if (g_cache == nullptr) return nullptr;
+  if (NSkvnxRunCch.tileSP == nullptr) {
+    NSkvnxRunCch.tileSP = Make<Cache>();
+    if (NSkvnxRunCch.tileSP == nullptr) return nullptr;
     // The log's area comes with the cache (it grows in place later), so
     // that a drop that lines a tile's patches for the first time holds
     // no new area after it.
-    g_cache->lined.Reserve(64);
+    NSkvnxRunCch.tileSP->lined.Reserve(64);
     NSapixMdlGone = Gone;
     BmOnTerm(End);
   }
-  return g_cache;
+  return NSkvnxRunCch.tileSP;
 }
 
 void DropWindows(Cache* c);
 
 // Lets the cache go when it holds nothing; returns st.
 int Tidy(int st) {
-  if (Cache* c = g_cache; c != nullptr && c->tiles.empty() && c->sets.empty() && c->meshes.empty()) {
+  Cache* c = NSkvnxRunCch.tileSP;
+  if (c != nullptr && c->tiles.empty() && c->sets.empty() && c->meshes.empty()) {
     DropWindows(c);
     Unmake(c);
-    g_cache = nullptr;
+    NSkvnxRunCch.tileSP = nullptr;
   }
   return st;
 }
@@ -285,14 +294,14 @@ void DropRange(Cache* c, const HdPatch2* first, std::int32_t n) {
 }
 
 void ClearLines(Cache* c) {
-  if (g_lost) {
+  if (c->lost) {
     for (const TileAt& e : c->tiles) {
       for (std::int32_t i = 0; i < e.t->ph->numpatch; ++i) e.t->ph->patchA[i].linA = nullptr;
     }
     for (Window* w : c->wins) {
       for (HdPatch2& p : w->patches) p.linA = nullptr;
     }
-    g_lost = false;
+    c->lost = false;
   } else {
     for (HdPatch2* p : c->lined) p->linA = nullptr;
     for (Window* w : c->wins) {
@@ -324,7 +333,7 @@ int Adopt(Plyhedron2* got, Tile* t) {
 int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   *phP = nullptr;
   if (idxP != nullptr) *idxP = nullptr;
-  if (Cache* c = g_cache; c != nullptr) {
+  if (Cache* c = NSkvnxRunCch.tileSP; c != nullptr) {
     const std::int64_t at = Find(c->tiles, entid);
     if (at < c->tiles.size() && c->tiles[at].entid == entid) {
       Tile* t = c->tiles[at].t;
@@ -374,7 +383,7 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
 
 int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP) {
   *mdlP = nullptr;
-  if (const Cache* c = g_cache; c != nullptr) {
+  if (const Cache* c = NSkvnxRunCch.tileSP; c != nullptr) {
     const std::int64_t at = Find(c->meshes, entid);
     if (at < c->meshes.size() && c->meshes[at].entid == entid) {
       *mdlP = c->meshes[at].m;
@@ -651,7 +660,7 @@ int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP,
   *nP = 0;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const void* pinKey = cal != nullptr && cal->rgnInfSP != nullptr ? cal->rgnInfSP->pinFlg : nullptr;
-  if (Cache* c = g_cache; c != nullptr) {
+  if (Cache* c = NSkvnxRunCch.tileSP; c != nullptr) {
     for (std::int64_t at = Find(c->sets, entid); at < c->sets.size() && c->sets[at].entid == entid; ++at) {
       ChunkSet* s = c->sets[at].s;
       if (s->tol == tol && s->pinKey == pinKey) {
@@ -701,7 +710,7 @@ int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP,
 
 int NSglbTcOpen(const NSglbfTcChunk* ch, bool full) {
   auto* k = static_cast<Chunk*>(ch->rec);
-  Cache* c = g_cache;
+  Cache* c = NSkvnxRunCch.tileSP;
   if (c == nullptr || !Attach(c, k)) return -1;
   if (full) {
     for (std::int32_t i = 0; i < k->ph.numpatch; ++i) {
@@ -713,7 +722,7 @@ int NSglbTcOpen(const NSglbfTcChunk* ch, bool full) {
 
 HdPatch2* NSglbTcMake(const NSglbfPhIdx* idx, std::int32_t i) {
   auto* k = static_cast<Chunk*>(idx->lazy);
-  Cache* c = g_cache;
+  Cache* c = NSkvnxRunCch.tileSP;
   if (c == nullptr || (k->win == nullptr && !Attach(c, k))) return nullptr;
   if (k->win->made[i] == 0) MakeOne(c, k, i);
   return &k->win->patches[i];
@@ -721,7 +730,7 @@ HdPatch2* NSglbTcMake(const NSglbfPhIdx* idx, std::int32_t i) {
 
 void NSglbTcInqUse(NSglbfTcUse* u) {
   *u = NSglbfTcUse{};
-  const Cache* c = g_cache;
+  const Cache* c = NSkvnxRunCch.tileSP;
   if (c == nullptr) return;
   *u = c->use;
   u->setBytes = SetBytes(*c);
@@ -738,10 +747,10 @@ void NSglbTcBudget(std::int64_t setBytes, std::int32_t windows) {
   c->winMax = windows < 1 ? 1 : windows;
 }
 
-std::uint32_t NSglbTcEpoch() { return g_epoch; }
+std::uint32_t NSglbTcEpoch() { return NSkvnxRunCch.tileEpoch; }
 
 NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch) {
-  Cache* c = g_cache;
+  Cache* c = NSkvnxRunCch.tileSP;
   if (c == nullptr || pch->numout > 0 || c->ranges.empty()) return nullptr;
   const Range* r = RangeNear(c, pch);
   if (r == nullptr) return nullptr;
@@ -751,18 +760,18 @@ NSglbfPhLin* NSglbTcLineRoom(const HdPatch2* pch) {
 }
 
 void NSglbTcLined(HdPatch2* pch) {
-  Cache* c = g_cache;
-  if (c == nullptr || g_lost || c->ranges.empty()) return;
+  Cache* c = NSkvnxRunCch.tileSP;
+  if (c == nullptr || c->lost || c->ranges.empty()) return;
   const Range* r = RangeNear(c, pch);
   if (r == nullptr) return;
   const bool kept = r->win != nullptr ? r->win->lined.Push(static_cast<std::int32_t>(pch - r->first))
                                       : c->lined.Push(pch);
-  if (!kept) g_lost = true;
+  if (!kept) c->lost = true;
 }
 
 void NSglbTcDrop(std::int32_t fd) {
-  ++g_epoch;
-  Cache* c = g_cache;
+  ++NSkvnxRunCch.tileEpoch;
+  Cache* c = NSkvnxRunCch.tileSP;
   if (c == nullptr) return;
   std::int64_t n = 0;
   for (const TileAt& e : c->tiles) {
@@ -792,7 +801,7 @@ void NSglbTcDrop(std::int32_t fd) {
   if (c->sets.empty()) DropWindows(c);
   if (c->tiles.empty() && c->sets.empty()) {
     c->lined.Clear();
-    g_lost = false;
+    c->lost = false;
   }
   n = 0;
   for (const MeshAt& e : c->meshes) {
@@ -805,6 +814,6 @@ void NSglbTcDrop(std::int32_t fd) {
   c->meshes.Truncate(n);
   if (c->tiles.empty() && c->sets.empty() && c->meshes.empty()) {
     Unmake(c);
-    g_cache = nullptr;
+    NSkvnxRunCch.tileSP = nullptr;
   }
 }

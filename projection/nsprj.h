@@ -201,3 +201,6 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
 int NSprjACPicFed(const int* iofA, int chkflg, int npfinfo, const NSprmfPicFed* picfedSP,
                   NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, int chkrapid, double allowz,
                   NSplbfPthPts* pthpntSP);
+// Frees the work patch models the run's pool keeps between projection
+// calls (the run's end and its ways out call it).
+void NSprjWmPoolDrop();

@@ -136,7 +136,8 @@ struct NSprjfWrkMsh {
 
 // The work patch model of a projection call: header and patch array
 // (NSGLB_PCHMAX patches, zero), taken from the models earlier calls gave
-// back. 0; -1 no memory (nothing held).
+// back to the run's pool (NSprjWmPoolDrop frees them). 0; -1 no memory
+// (nothing held).
 int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP);
 // Gives it back for the next call: 0.
 int NSprjWmFree(Plyhedron2* wph);

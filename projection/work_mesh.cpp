@@ -14,6 +14,7 @@
 #include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -22,21 +23,26 @@ namespace {
 // arena failed.
 bool Box(Plyhedron2* ph, bool sort) { return NSglbPhSrtFac(sort ? 2 : 1, 0.0, 0.0, ph) == 0; }
 
+}  // namespace
+
 // Work patch models are kept between calls: a freed one goes back to the
-// pool and the next call takes it, clearing only the patch slots that
-// conversions wrote (used) instead of zero-filling NSGLB_PCHMAX patches
-// and handing the pages back on every call. The header comes first, so
-// that the caller's Plyhedron2* is the record's address.
-struct WorkModel {
+// run's pool (NSkvnxRunCch.wmIdleSP, a list through the models) and the
+// next call takes it, clearing only the patch slots that conversions wrote
+// (used) instead of zero-filling NSGLB_PCHMAX patches and handing the
+// pages back on every call. The header comes first, so that the caller's
+// Plyhedron2* is the record's address.
+struct NSprjfWrkMdl {
   Plyhedron2 ph;
-  std::int32_t used;  // slots written since the model was last cleared
+  std::int32_t used;    // slots written since the model was last cleared
+  NSprjfWrkMdl* next;  // the next idle model
 };
+
+namespace {
+
+using WorkModel = NSprjfWrkMdl;
 static_assert(offsetof(WorkModel, ph) == 0);
-// The pool: a drop nests few others, so a few models are enough; the
-// models in it stay reachable to the end.
+// The pool: a drop nests few others, so a few models are enough.
 constexpr int kIdleMax = 8;
-WorkModel* g_idle[kIdleMax] = {};
-int g_nidle = 0;
 
 // A conversion may write the slot after its last patch (a face it then
 // drops), so the count of written slots reaches one past the patches.
@@ -134,9 +140,11 @@ int Build(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtT
 
 int NSprjWmAlloc(std::int32_t /*uid*/, Plyhedron2** wphP) {
   *wphP = nullptr;
-  WorkModel* m = nullptr;
-  if (g_nidle > 0) {
-    m = g_idle[--g_nidle];
+  NSkvnfRunCch& run = NSkvnxRunCch;
+  WorkModel* m = run.wmIdleSP;
+  if (m != nullptr) {
+    run.wmIdleSP = m->next;
+    --run.wmIdleNum;
     std::memset(m->ph.patchA, 0, sizeof(HdPatch2) * static_cast<std::size_t>(m->used));
   } else {
     // Pages of the patch array are touched only as far as conversions reach.
@@ -152,6 +160,7 @@ int NSprjWmAlloc(std::int32_t /*uid*/, Plyhedron2** wphP) {
   m->ph = Plyhedron2{};
   m->ph.patchA = patches;
   m->used = 0;
+  m->next = nullptr;
   *wphP = &m->ph;
   return 0;
 }
@@ -160,13 +169,26 @@ int NSprjWmFree(Plyhedron2* wph) {
   if (wph == nullptr) return 0;
   auto* m = reinterpret_cast<WorkModel*>(wph);
   // A model that cannot be pooled (no room) is released instead.
-  if (g_nidle < kIdleMax) {
-    g_idle[g_nidle++] = m;
+  NSkvnfRunCch& run = NSkvnxRunCch;
+  if (run.wmIdleNum < kIdleMax) {
+    m->next = run.wmIdleSP;
+    run.wmIdleSP = m;
+    ++run.wmIdleNum;
   } else {
     std::free(m->ph.patchA);
     std::free(m);
   }
   return 0;
+}
+
+void NSprjWmPoolDrop() {
+  NSkvnfRunCch& run = NSkvnxRunCch;
+  while (WorkModel* m = run.wmIdleSP) {
+    run.wmIdleSP = m->next;
+    std::free(m->ph.patchA);
+    std::free(m);
+  }
+  run.wmIdleNum = 0;
 }
 
 void NSprjWmDrop(NSprjfWrkMsh* w) {

@@ -1,6 +1,7 @@
 // The run settings and the root of the case records, with their starting
 // values: the driver sets them, every stage reads them.
 #include "run/nskvn_run.h"
+#include "run/nskvn_cch.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
 NSkvnfDbgSet NSkvnxDbg{};
@@ -70,3 +71,5 @@ std::int32_t NSkvnxMemChkFlg = 0;
 char NSkvnxRingAreFil[NSKVN_NAMLEN];
 std::int32_t NSkvnxDbgFlNum = 0;
 std::int32_t NSkvnxBndHldDmp = 0;
+
+NSkvnfRunCch NSkvnxRunCch{};

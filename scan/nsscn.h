@@ -254,11 +254,9 @@ int NSscnCrRgPlPm(int scnDir, const int rangeA[2], int numCutPln,
 // The scan lines of a direction, taking over the table's polylines.
 int NSscnCreScPl(int scnDir, NSscnfRgPlTbl *rgPlTbl, NSscnfScnSet **scnSetP);
 
-// The sectioning cache of a stage: the models its blocks section, kept from
-// block to block (see section_cache.h). Null outside a stage.
-struct NSscnfSecCache;
-extern NSscnfSecCache *NSscnxSecCache;
-// Frees the sectioning cache, if any (a stage ended early calls it).
+// Frees the sectioning cache of a stage, if any (the models its blocks
+// section, kept from block to block in the run's record, NSkvnxRunCch.secSP;
+// a stage ended early and the run's end call it).
 void NSscnSecCacheDrop();
 
 // ---------------------------------------------------------------------------

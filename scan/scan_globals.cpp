@@ -2,4 +2,3 @@
 #include "scan/nsscn.h"
 
 NSscnfCtPnSet* NSscnxCtPnSet = nullptr;
-NSscnfSecCache* NSscnxSecCache = nullptr;

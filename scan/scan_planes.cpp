@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
+#include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 #include "scan/block_internal.h"
 #include "scan/nsscn.h"
@@ -360,7 +361,7 @@ int NSscnCreScPl(int scnDir, NSscnfRgPlTbl* rgPlTbl, NSscnfScnSet** scnSetP) {
   BDG_TRACE(BDG_ID_NSscnCreScPl, "NSscnCreScPl");
   // The end of a direction: the stage's cache waits for direction 1 after
   // direction 0 of its own table, and ends with direction 1.
-  NSscnfSecCache* cache = NSscnxSecCache;
+  NSscnfSecCache* cache = NSkvnxRunCch.secSP;
   if (scnDir == 1) {
     NSscnSecCacheDrop();
   } else if (cache != nullptr && !cache->open && cache->tbl == rgPlTbl && cache->dir == 0) {

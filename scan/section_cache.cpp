@@ -12,6 +12,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
@@ -169,7 +170,7 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
 }  // namespace
 
 void NSscnSecCacheDrop() {
-  NSscnfSecCache* c = NSscnxSecCache;
+  NSscnfSecCache* c = NSkvnxRunCch.secSP;
   if (c == nullptr) return;
   for (int i = 0; i < c->nSrf; ++i) freeSurf(c->srf[i]);
   for (int i = 0; i < c->nBnd; ++i) freeBnd(c->bnd[i]);
@@ -177,18 +178,18 @@ void NSscnSecCacheDrop() {
   std::free(c->bnd);
   scnsec::nrmFree(&c->nrm);
   std::free(c);
-  NSscnxSecCache = nullptr;
+  NSkvnxRunCch.secSP = nullptr;
 }
 
 namespace scnsec {
 
 NSscnfSecCache* secOpen() {
-  NSscnfSecCache* c = NSscnxSecCache;
+  NSscnfSecCache* c = NSkvnxRunCch.secSP;
   return c != nullptr && c->open ? c : nullptr;
 }
 
 void secBegin(int scnDir, const int rangeA[2], const NSscnfRgPlTbl* tbl) {
-  NSscnfSecCache* c = NSscnxSecCache;
+  NSscnfSecCache* c = NSkvnxRunCch.secSP;
   const void* ctpn = NSscnxCtPnSet;
   const void* cal = NSkvnxPrmSet.calCndSP;
   const bool follows = c != nullptr && !c->open && c->ctpn == ctpn && c->tbl == tbl && c->cal == cal &&
@@ -201,7 +202,7 @@ void secBegin(int scnDir, const int rangeA[2], const NSscnfRgPlTbl* tbl) {
     c->ctpn = ctpn;
     c->tbl = tbl;
     c->cal = cal;
-    NSscnxSecCache = c;
+    NSkvnxRunCch.secSP = c;
   }
   c->open = true;
   c->dir = scnDir;
@@ -210,7 +211,7 @@ void secBegin(int scnDir, const int rangeA[2], const NSscnfRgPlTbl* tbl) {
 }
 
 void secClose(int scnDir, const int rangeA[2], bool ok) {
-  NSscnfSecCache* c = NSscnxSecCache;
+  NSscnfSecCache* c = NSkvnxRunCch.secSP;
   if (c == nullptr) return;
   c->open = false;
   const NSscnfCtPnSet* cp = NSscnxCtPnSet;

@@ -3,8 +3,8 @@
 #
 #   cmake -DROOT=<source tree> [-DLISTS=<lists file>] -P tools/check_house_rules.cmake
 #
-# The lists (the file-scope state allowed, the test skips allowed and the
-# known breaks) are read from tools/house_rules_lists.cmake of the tree, or
+# The lists (the file-scope state allowed, the files allowed the C library's
+# heap, the test skips allowed and the known breaks) are read from tools/house_rules_lists.cmake of the tree, or
 # from LISTS when given. Comments are taken out before a rule looks at the
 # text. The rules, by the name that the messages and the lists use:
 #
@@ -39,6 +39,12 @@
 #   pointer to const is mutable, a reference is no state of its own) that
 #   kState does not name, by its directory, with its owner and what it
 #   holds.
+# - c-heap (production code): a call of malloc, calloc, realloc or free
+#   (plain, std:: or ::) in a file that kCHeap does not list with why it
+#   names the C library's heap (the memory manager's own records, the
+#   stored model forms that are one block from that heap freed with one
+#   free, and the like). Every other allocation goes through the memory
+#   manager, its user ids, its accounting and its failure sweeps.
 # - test-skip (tests, benchmarks, fuzz targets): a GTEST_SKIP whose reason
 #   (the string streamed into it) and file name kSkips do not list.
 # - trace-id (production code): the literal trace id of a BDG_TRACE written
@@ -53,7 +59,8 @@
 # kKnown lists the breaks of today as "rule|file|count"; it should be empty.
 # The count must match the breaks found: more fails (a new break), fewer
 # fails too (the entry is to be brought down or removed), so the list only
-# shrinks. Entries of kState and kSkips that no longer occur fail as well.
+# shrinks. Entries of kState, kCHeap and kSkips that no longer occur fail as
+# well.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -65,6 +72,7 @@ if(NOT DEFINED LISTS)
   set(LISTS "${ROOT}/tools/house_rules_lists.cmake")
 endif()
 set(kState)
+set(kCHeap)
 set(kSkips)
 set(kKnown)
 if(EXISTS "${LISTS}")
@@ -88,6 +96,7 @@ set(kContainers "vector|string|basic_string|map|multimap|set|multiset|unordered_
 set(breaks 0)
 set(found)        # "rule|file" once per break
 set(used_state)
+set(used_heap)
 set(used_skips)
 
 macro(break_at rule file what)
@@ -325,6 +334,21 @@ function(check_state file dir text)
   set(msg_file-state "${msg_file-state}" PARENT_SCOPE)
 endfunction()
 
+function(check_heap file text)
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>])((std)?::)?(malloc|calloc|realloc|free)${ws}\\(" calls "${text}")
+  foreach(call IN LISTS calls)
+    string(REGEX MATCH "(malloc|calloc|realloc|free)" fn "${call}")
+    if(file IN_LIST kCHeapFiles)
+      list(APPEND used_heap "${file}")
+    else()
+      break_at(c-heap "${file}" "a call of ${fn} outside the files listed for the C library's heap")
+    endif()
+  endforeach()
+  set(found "${found}" PARENT_SCOPE)
+  set(used_heap "${used_heap}" PARENT_SCOPE)
+  set(msg_c-heap "${msg_c-heap}" PARENT_SCOPE)
+endfunction()
+
 function(check_traces file text)
   string(REGEX MATCHALL "BDG_TRACE${ws}\\(${ws}[0-9]+|BDG_TRACE" marks "${text}")
   set(rest "${text}")
@@ -423,6 +447,18 @@ foreach(entry IN LISTS kSkips)
   endif()
   list(APPEND kSkipKeys "${a}|${b}")
 endforeach()
+# kCHeap entries are "file|why it names the C library's heap".
+set(kCHeapFiles)
+foreach(entry IN LISTS kCHeap)
+  string(REPLACE "|" ";" f "${entry}")
+  list(LENGTH f nf)
+  list(GET f 0 a)
+  if(nf LESS 2)
+    message("house rules: the C-heap file \"${entry}\" gives no reason")
+    math(EXPR breaks "${breaks} + 1")
+  endif()
+  list(APPEND kCHeapFiles "${a}")
+endforeach()
 foreach(entry IN LISTS kState)
   string(REPLACE "|" ";" f "${entry}")
   list(LENGTH f nf)
@@ -455,6 +491,7 @@ foreach(top IN LISTS kProduction kTestDirs)
     endif()
     check_containers("${file}" "${text}")
     check_state("${file}" "${dir}" "${text}")
+    check_heap("${file}" "${text}")
     check_traces("${file}" "${text}")
     check_length("${file}" "${text}")
   endforeach()
@@ -485,7 +522,7 @@ foreach(entry IN LISTS kKnown)
     math(EXPR breaks "${breaks} + ${got} - ${want}")
   endif()
 endforeach()
-foreach(rule alloc-size local-helper std-container file-state test-skip trace-id long-function)
+foreach(rule alloc-size local-helper std-container file-state c-heap test-skip trace-id long-function)
   foreach(m IN LISTS msg_${rule})
     string(REGEX MATCH "^[^:]*" file "${m}")
     if(NOT "${rule}|${file}" IN_LIST known_keys)
@@ -506,6 +543,12 @@ foreach(entry IN LISTS kState)
     math(EXPR breaks "${breaks} + 1")
   endif()
 endforeach()
+foreach(a IN LISTS kCHeapFiles)
+  if(NOT a IN_LIST used_heap)
+    message("house rules: the C-heap file \"${a}\" calls none of malloc, calloc, realloc, free; remove it from kCHeap")
+    math(EXPR breaks "${breaks} + 1")
+  endif()
+endforeach()
 foreach(key IN LISTS kSkipKeys)
   if(NOT key IN_LIST used_skips)
     message("house rules: the listed skip \"${key}\" no longer occurs; remove it from kSkips")
@@ -514,7 +557,7 @@ foreach(key IN LISTS kSkipKeys)
 endforeach()
 
 set(counts)
-foreach(rule alloc-size local-helper std-container file-state test-skip trace-id long-function)
+foreach(rule alloc-size local-helper std-container file-state c-heap test-skip trace-id long-function)
   list(LENGTH msg_${rule} n)
   string(APPEND counts " ${rule} ${n}")
 endforeach()

@@ -85,9 +85,6 @@ set(kState
   "entity|pag_lst|entity: the table of page file parts (record of the last operation) [std::int32_t, page_parts.cpp]"
   "entity|pag_lsp|entity: the table of page file parts (part of the last operation) [std::int32_t, page_parts.cpp]"
   "common|NScmnxDbgPth|common: the debug path output settings of the run (set by the driver) [NScmnfDbgPthSet*, dbg_path_files.cpp]"
-  "model|g_epoch|model: the tile cache (a count that changes whenever the cache forgets a mesh) [std::uint32_t, tile_cache.cpp]"
-  "model|g_lost|model: the tile cache (the log of patches given calculation lines could not grow: clear every tile) [bool, tile_cache.cpp]"
-  "model|g_cache|model: the tile cache (its tiles, form-1 meshes and log of lined patches, in memory-manager areas) [Cache*, tile_cache.cpp]"
   "model|NSglbxPhWrk|model: the work of the patch outline in progress [patch_arena.cpp]"
   "store|NSplbxGujScn|store: the gouge scan state of the polyline store [gouge_entry.cpp]"
   "store|NSplbxIofPolLineS|store: the polylines of the store start [NSplbfIofPolLine, iof_start.cpp]"
@@ -98,13 +95,9 @@ set(kState
   "scan|NSscnxMaxTmpPlyL|scan: the counts and sizes of the scan polyline arrays [std::int32_t, scan_arrays.cpp]"
   "scan|NSscnxNumScnPlyL|scan: the counts and sizes of the scan polyline arrays [std::int32_t, scan_arrays.cpp]"
   "scan|NSscnxMaxScnPlyL|scan: the counts and sizes of the scan polyline arrays [std::int32_t, scan_arrays.cpp]"
-  "scan|NSscnxCtPnSet|scan: the contact pen settings and the section cache of the scan [NSscnfCtPnSet*, scan_globals.cpp]"
-  "scan|NSscnxSecCache|scan: the contact pen settings and the section cache of the scan [NSscnfSecCache*, scan_globals.cpp]"
+  "scan|NSscnxCtPnSet|scan: the contact pen settings of the scan [NSscnfCtPnSet*, scan_globals.cpp]"
   "scan|NSscnxNumCutTop|scan: the cutting tops of the scan planes [std::int32_t, scan_planes.cpp]"
   "scan|NSscnxCutTopA|scan: the cutting tops of the scan planes [NSscnfCutTop*, scan_planes.cpp]"
-  "projection|g_idle|projection: the pool of work patch models kept between drops [WorkModel*, work_mesh.cpp]"
-  "projection|g_nidle|projection: the pool of work patch models kept between drops (how many wait in it) [int, work_mesh.cpp]"
-  "machining/clmake|g_chainRun|machining/clmake: what the open trace run knows of its CL chain (last element, chain as the list, clip marks reset, numbers rising), kept up by its appends and CL deletions [ChainState, cl_records.cpp]"
   "machining/clmake|NSkvnxClpRad|machining/clmake: a per-area case value of the CL making stage [double, cl_stage.cpp]"
   "machining/clmake|NSkvnxClipStatus|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
   "machining/clmake|NSkvnxOffSetFlag|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
@@ -125,7 +118,6 @@ set(kState
   "machining/offset|NSkvnxDbgSCCnt|machining/offset: a setting or debug counter of the machining module [std::int32_t, ofs_records.cpp]"
   "machining/trace|NSkvnxTrsStPtInf|machining/trace: the start point of the trace search [NSkvnfCLPtInf*, search_mesh.cpp]"
   "machining/trace|NSkvnxTrsStExstFlg|machining/trace: the start point of the trace search [std::int32_t, search_mesh.cpp]"
-  "machining/trace|g_rngEdits|machining/trace: the count of edits of scan lines' range arrays and counts, against which a held trace index knows its lines unchanged [std::int64_t, trace_index.cpp]"
   "run|NSkvnxDbgPthVal|driver: inline double of nskvn.h (2 x TOLERANCE + THICK, set with the run constants: the radius of the debug path files of the ordering.) [inline double, nskvn_run.h]"
   "driver|g_fin|driver: the path output file being written and its temporary name (Plain arrays: the signal handler reads them while the run may be anywhere, so they are written only before ...) [char, out_file.cpp]"
   "driver|g_tmp|driver: the path output file being written and its temporary name [char, out_file.cpp]"
@@ -205,8 +197,48 @@ set(kState
   "run|NSkvnxRingAreFil|driver: a run setting or debug switch that the driver and the KORVAN_CAL section set, or the root of the case records [char, run_settings.cpp]"
   "run|NSkvnxDbgFlNum|driver: a run setting or debug switch that the driver and the KORVAN_CAL section set, or the root of the case records [std::int32_t, run_settings.cpp]"
   "run|NSkvnxBndHldDmp|driver: a run setting or debug switch that the driver and the KORVAN_CAL section set, or the root of the case records [std::int32_t, run_settings.cpp]"
+  "run|NSkvnxRunCch|driver: the run's caches (the tile cache, the section cache of a scan stage, the idle work patch models, the open trace run's chain) and the counts their holders check [NSkvnfRunCch, run_settings.cpp]"
   "driver|g_banner|driver: the banner the signal handler prints [const char*, signal_handler.cpp]"
   "driver|g_size|driver: the model size of the run [FileSizes, smodel_sizes.cpp]")
+
+# Files that name the C library's heap (malloc, calloc, realloc, free):
+# "file|why". Every other allocation goes through the memory manager.
+set(kCHeap
+  "base/bm_pools.cpp|the memory manager's own small-class map, which the pools it describes cannot hold"
+  "base/bm_region.cpp|the memory manager's own table of given-back ranges of its region, grown while the pools are being changed"
+  "base/bdg_control.cpp|the trace level table of the trace facility, which watches and logs the memory manager and so keeps its own memory outside it"
+  "base/bf_handles.cpp|the file handles of the run-time base, which opens and closes files with or without the memory manager started"
+  "base/bf_remote.cpp|the requests and replies of the remote file client in the run-time base, used with or without the memory manager started"
+  "base/bp_client.cpp|the messages of the remote file protocol in the run-time base, used with or without the memory manager started"
+  "kernel/surfacequery/bezier_form.cpp|the Bezier form of a free surface, one chunk of the C heap hung on the surface record"
+  "kernel/base/wm_free.cpp|frees the Bezier form chunk with its surface record"
+  "entity/api_access.cpp|frees the page file's copy of a type-1720 block, which comes from the C library (entity/nspage.h)"
+  "entity/api_meshes.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h), as the entity store hands it out (NSapiGetMsh1)"
+  "entity/api_models.cpp|the entity store's tables, from the C library's heap (entity/nsapi.h)"
+  "entity/api_write.cpp|the entity store's tables, from the C library's heap (entity/nsapi.h), and the page file's copies of type-1720 blocks (entity/nspage.h)"
+  "entity/fig_module.cpp|the figure files' directory and name tables, from the C heap (entity/nsfig.h)"
+  "entity/fig_open.cpp|the figure files' directory and name tables, from the C heap (entity/nsfig.h)"
+  "entity/fig_write.cpp|the figure files' directory and name tables, from the C heap (entity/nsfig.h)"
+  "entity/page_block.cpp|the page file's copy of a type-1720 block, from the C library (entity/nspage.h)"
+  "model/bdmdl_driver.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "model/bdmdl_model.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "model/mdl_record.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "model/mesh_facets.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h): its faces, before they are laid into the block"
+  "model/mesh_grid.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h): the short-edge flags of the grid mesh, from malloc (model/nsglb.h)"
+  "model/mesh_offset.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "model/mesh_surface.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h), and the grid mesh's flags and vertices that come from malloc (model/nsglb.h)"
+  "model/mesh_vertices.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h): its vertices and diagonal flags, before they are laid into the block"
+  "model/tile_cache.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h): the form-1 meshes the cache keeps, as the entity store hands them out"
+  "common/target_meshes.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "scan/face_points.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "scan/temp_polylines.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "scan/section_entries.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h), and the section cache's records of the models it keeps (scan/section_cache_internal.h)"
+  "scan/section_cache.cpp|the section cache of a scan stage keeps its models' records beside the models, on the C heap, so that the memory manager's areas of a block are the same with and without it (scan/section_cache_internal.h)"
+  "scan/cut_polylines.cpp|the face-normal table of the section cache, kept on the C heap with the cache (scan/section_cache_internal.h)"
+  "projection/work_mesh.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h), and the work patch models of the run's pool, whose patch arrays are committed page by page as far as conversions reach"
+  "machining/offsetedit/face_boundary_correction.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "machining/offsetedit/face_boundary_points.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)"
+  "machining/offsetedit/face_boundary_stretches.cpp|the stored polyhedral model, one contiguous block from the C library's heap freed with one free (model/nsglb.h)")
 
 # Skips allowed: "file name|reason streamed into GTEST_SKIP|why it is sound".
 set(kSkips
@@ -216,6 +248,9 @@ set(kSkips
   "hostile_run_test.cpp|no tmpfs can be mounted here, the file-size case stands in|a full folder needs a small file system, which only a process allowed to mount one can make")
 
 # Known breaks: "rule|file|count". The count must be the number of breaks
-# the check finds in the file; the list only shrinks, and is empty now: a
-# new break is mended, not listed.
-set(kKnown)
+# the check finds in the file; the list only shrinks: a new break is
+# mended, not listed. The two below are work buffers of one call on the C
+# heap, to move onto the memory manager.
+set(kKnown
+  "c-heap|boundary/ridge_reproject.cpp|2"
+  "c-heap|projection/pick_feed.cpp|2")

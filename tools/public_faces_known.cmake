@@ -811,7 +811,6 @@ set(kUnusedPublic
   "kernel/trim/ytrim.h>yxccL0_02"
   "kernel/trim/ytrim.h>yxccL0_03"
   "kernel/trim/ytrim.h>yxccL1"
-  "scan/nsscn.h>NSscnxSecCache"
   "store/nsplb.h>NSplbMgZCalPT"
   "store/nsplb.h>NSplbThnPly02"
   "store/nsplb.h>NSplbfGujBnd"

@@ -16,6 +16,7 @@
 #include "machining/clmake/nskvn_clm_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -27,26 +28,15 @@ constexpr std::int32_t kStep = 100;  // growth of the entry array and of a paren
 
 const NSkvnfSlvPrm* slv() { return NSkvnxPrmSet.slvPrmSP; }
 
-// What the open trace run knows of its chain (clm::ChainRun): pth null
-// outside a run. asList: the chain holds the element paths of the list's
-// entries, in order. marksFrom: the entries below it carry their own CL
-// number as clip mark, or -40.
-struct ChainState {
-  NSplbfPthPts* pth = nullptr;
-  NSkvnfCLInfHed* const* infP = nullptr;
-  NSplbfEltPPts* tail = nullptr;
-  bool tailKnown = false;
-  bool asList = false;
-  std::int32_t marksFrom = 0;
-  bool numbersRise = false;  // the list's CL numbers rise strictly
-};
-ChainState g_chainRun;
+// The open trace run, or null.
+NSkvnfChainRun* chain() { return NSkvnxRunCch.chainSP; }
 
-bool runsOver(const NSplbfPthPts* pth) { return pth != nullptr && g_chainRun.pth == pth; }
+bool runsOver(const NSplbfPthPts* pth) { return pth != nullptr && chain() != nullptr && chain()->pth == pth; }
 
 // The list of the run, null when there is none yet.
 const NSkvnfCLInfHed* runList() {
-  return g_chainRun.infP != nullptr ? *g_chainRun.infP : nullptr;
+  const NSkvnfChainRun* c = chain();
+  return c != nullptr && c->infP != nullptr ? *c->infP : nullptr;
 }
 
 // Point types that do not widen the scan extent of a trace line.
@@ -57,7 +47,7 @@ bool noExtent(std::int32_t type) {
 // The first entry of number no. In a trace run's list, whose numbers rise,
 // a binary search finds it (the only one).
 const NSkvnfCLInf* findNo(const NSkvnfCLInfHed* h, std::int32_t no) {
-  if (g_chainRun.pth != nullptr && g_chainRun.numbersRise && runList() == h) {
+  if (chain() != nullptr && chain()->pth != nullptr && chain()->numbersRise && runList() == h) {
     const NSkvnfCLInf* begin = h->clInfA;
     const NSkvnfCLInf* end = begin + h->numCL;
     const NSkvnfCLInf* e = std::lower_bound(
@@ -285,9 +275,9 @@ int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* t
   }
   elt->opnflg = closed ? 1 : 0;
   h->numCL += 1;
-  if (g_chainRun.pth != nullptr && runList() == h && h->numCL > 1 &&
+  if (chain() != nullptr && chain()->pth != nullptr && runList() == h && h->numCL > 1 &&
       h->clInfA[h->numCL - 2].No >= e.No) {
-    g_chainRun.numbersRise = false;
+    chain()->numbersRise = false;
   }
   return 0;
 }
@@ -660,7 +650,7 @@ int deleteEntries(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) 
   // that does not hold sends the deletion back to the walk of the chain.
   int m = clm::ChainIsList(pth, inf) ? cutsInOrder(pth, inf, gone, &block) : -1;
   if (m < 0) {
-    if (runsOver(pth)) g_chainRun.asList = false;
+    if (runsOver(pth)) chain()->asList = false;
     m = cutsOf(pth, inf, gone, &block);
   }
   if (m < 0 || (work && relinkAll(inf, gone) != 0)) {
@@ -677,13 +667,13 @@ int deleteEntries(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level, bool work) 
     NSplbfEltPPts* kept = block[m + 2 * k + 1];
     (kept == nullptr ? pth->eltPPtsSP : kept->nextSP) = e->nextSP;
     pth->numEltPPts -= 1;
-    if (run && g_chainRun.tailKnown && g_chainRun.tail == e) g_chainRun.tail = kept;
+    if (run && chain()->tailKnown && chain()->tail == e) chain()->tail = kept;
   }
   if (block != nullptr) BmFreeArea(block);
   if (run) {
     std::int32_t below = 0;
-    for (std::int32_t i = 0; i < g_chainRun.marksFrom && i < inf->numCL; ++i) below += gone[i];
-    g_chainRun.marksFrom -= below;
+    for (std::int32_t i = 0; i < chain()->marksFrom && i < inf->numCL; ++i) below += gone[i];
+    chain()->marksFrom -= below;
   }
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
@@ -837,10 +827,10 @@ int NSkvnMbkCldat(NSplbfEltPPts* elt) {
 namespace clm {
 
 ChainRun::ChainRun(NSplbfPthPts* pth, NSkvnfCLInfHed* const* infP) {
-  g_chainRun = ChainState{};
+  NSkvnxRunCch.chainSP = &state_;
   if (pth == nullptr || infP == nullptr) return;
-  g_chainRun.pth = pth;
-  g_chainRun.infP = infP;
+  state_.pth = pth;
+  state_.infP = infP;
   // The chain against the entries, once: the run keeps it so from here.
   const NSkvnfCLInfHed* inf = *infP;
   const std::int32_t n = inf != nullptr ? inf->numCL : 0;
@@ -851,21 +841,23 @@ ChainRun::ChainRun(NSplbfPthPts* pth, NSkvnfCLInfHed* const* infP) {
     same = same && k < n && inf->clInfA[k].clPtrSP == e;
     last = e;
   }
-  g_chainRun.asList = same && k == n;
-  g_chainRun.numbersRise = true;
+  state_.asList = same && k == n;
+  state_.numbersRise = true;
   for (std::int32_t i = 1; i < n; ++i) {
-    g_chainRun.numbersRise = g_chainRun.numbersRise && inf->clInfA[i - 1].No < inf->clInfA[i].No;
+    state_.numbersRise = state_.numbersRise && inf->clInfA[i - 1].No < inf->clInfA[i].No;
   }
-  g_chainRun.tail = last;
-  g_chainRun.tailKnown = true;
+  state_.tail = last;
+  state_.tailKnown = true;
 }
 
-ChainRun::~ChainRun() { g_chainRun = ChainState{}; }
+ChainRun::~ChainRun() {
+  if (NSkvnxRunCch.chainSP == &state_) NSkvnxRunCch.chainSP = nullptr;
+}
 
 NSplbfEltPPts* ChainTail(NSplbfPthPts* pth) {
   if (pth == nullptr) return nullptr;
   const bool run = runsOver(pth);
-  NSplbfEltPPts* last = run && g_chainRun.tailKnown ? g_chainRun.tail : nullptr;
+  NSplbfEltPPts* last = run && chain()->tailKnown ? chain()->tail : nullptr;
   if (last == nullptr) last = pth->eltPPtsSP;
   while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
   if (run) ChainTailIs(pth, last);
@@ -874,21 +866,21 @@ NSplbfEltPPts* ChainTail(NSplbfPthPts* pth) {
 
 void ChainTailIs(NSplbfPthPts* pth, NSplbfEltPPts* last) {
   if (!runsOver(pth)) return;
-  g_chainRun.tail = last;
-  g_chainRun.tailKnown = last != nullptr || pth->eltPPtsSP == nullptr;
+  chain()->tail = last;
+  chain()->tailKnown = last != nullptr || pth->eltPPtsSP == nullptr;
 }
 
 void ChainStep(NSplbfPthPts* pth, NSplbfEltPPts* last, int gone, bool paired) {
   if (!runsOver(pth)) return;
   ChainTailIs(pth, last);
-  if (!paired) g_chainRun.asList = false;
+  if (!paired) chain()->asList = false;
   // The entries taken out lay anywhere: those not yet reset move down by
   // as many places at most.
-  g_chainRun.marksFrom = std::max(0, g_chainRun.marksFrom - std::max(0, gone));
+  chain()->marksFrom = std::max(0, chain()->marksFrom - std::max(0, gone));
 }
 
 bool ChainIsList(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf) {
-  if (!runsOver(pth) || !g_chainRun.asList || runList() != inf) return false;
+  if (!runsOver(pth) || !chain()->asList || runList() != inf) return false;
   // An empty list has no entries to stand for the chain's elements.
   return inf != nullptr || pth->eltPPtsSP == nullptr;
 }
@@ -905,9 +897,9 @@ void ResetClipMarks(NSplbfPthPts* pth, const NSkvnfCLInfHed* inf, bool onlyHalf)
   // change there.
   for (std::int32_t k = 0; k < inf->numCL; ++k) {
     NSplbfEltPPts* e = inf->clInfA[k].clPtrSP;
-    if ((!onlyHalf && k >= g_chainRun.marksFrom) || e->setNo == -40) e->setNo = e->typnum;
+    if ((!onlyHalf && k >= chain()->marksFrom) || e->setNo == -40) e->setNo = e->typnum;
   }
-  if (!onlyHalf) g_chainRun.marksFrom = inf->numCL;
+  if (!onlyHalf) chain()->marksFrom = inf->numCL;
 }
 
 bool AnyHalfMark(const NSplbfPthPts* pth, const NSkvnfCLInfHed* inf) {

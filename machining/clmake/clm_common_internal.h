@@ -14,6 +14,20 @@
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
+// What the open trace run knows of its chain (clm::ChainRun): pth the
+// run's chain, infP its list. asList: the chain holds the element paths of
+// the list's entries, in order. marksFrom: the entries below it carry
+// their own CL number as clip mark, or -40.
+struct NSkvnfChainRun {
+  NSplbfPthPts* pth = nullptr;
+  NSkvnfCLInfHed* const* infP = nullptr;
+  NSplbfEltPPts* tail = nullptr;
+  bool tailKnown = false;
+  bool asList = false;
+  std::int32_t marksFrom = 0;
+  bool numbersRise = false;  // the list's CL numbers rise strictly
+};
+
 namespace clm {
 
 using mch::Dist;
@@ -192,6 +206,8 @@ bool NamedAfterPlain(const NSkvnfCLInfHed* h, int k, std::int32_t no);
 // deletions (which keep both up to date), so the run's steps ask the tail
 // and walk the entries in place of walking the chain. Outside a run, or for
 // another chain, every question walks the chain as before.
+// The guard holds what the run knows; the run's record points to it while
+// it is open (NSkvnxRunCch.chainSP).
 class ChainRun {
  public:
   // Opens the run over pth and the list *infP (either may still be empty);
@@ -200,6 +216,9 @@ class ChainRun {
   ChainRun(const ChainRun&) = delete;
   ChainRun& operator=(const ChainRun&) = delete;
   ~ChainRun();
+
+ private:
+  NSkvnfChainRun state_;
 };
 
 // The last element of pth's chain, null when it is empty.

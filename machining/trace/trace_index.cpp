@@ -16,13 +16,11 @@
 #include "machining/trace/nskvn_trs_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "machining/trace/trs_index_internal.h"
+#include "run/nskvn_cch.h"
 
 namespace {
 
 using namespace trsg;
-
-// Edits of scan lines' range arrays or counts so far (Edited).
-std::int64_t g_rngEdits = 0;
 
 // Rounds a byte count up to whole 8-byte words.
 std::int64_t words(std::int64_t bytes) { return (bytes + 7) / 8 * 8; }
@@ -319,12 +317,12 @@ void dropNear(NSkvnfTrsIx* ix) { ix->nearSP = nullptr; }
 
 namespace trsix {
 
-void Edited() { ++g_rngEdits; }
-std::int64_t Edits() { return g_rngEdits; }
+void Edited() { ++NSkvnxRunCch.rngEdits; }
+std::int64_t Edits() { return NSkvnxRunCch.rngEdits; }
 
 bool Fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u) {
   if (!(ix->tol == 0.25 * NSkvnxScnPth)) return false;
-  bool unedited = ix->edits == g_rngEdits;
+  bool unedited = ix->edits == NSkvnxRunCch.rngEdits;
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(u, fam);
     const int n = l.ary != nullptr && l.num > 0 ? l.num : 0;
@@ -501,7 +499,7 @@ int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   BDG_TRACE(BDG_ID_NSkvnMakTrsIx, "NSkvnMakTrsIx");
   if (ucr == nullptr) return -1;
   if (ucr->trsIxSP != nullptr && trsix::Fits(ucr->trsIxSP, ucr)) {
-    ucr->trsIxSP->edits = g_rngEdits;
+    ucr->trsIxSP->edits = NSkvnxRunCch.rngEdits;
     return 0;
   }
   NSkvnFreTrsIx(ucr);
@@ -527,7 +525,7 @@ int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   ix->numRng = static_cast<std::int32_t>(nr);
   ix->passOrd = -1;
   ix->tol = 0.25 * h;
-  ix->edits = g_rngEdits;
+  ix->edits = NSkvnxRunCch.rngEdits;
   place(ix, area, y);
   std::int32_t first = 0;
   for (int fam = 0; fam < 2; ++fam) {

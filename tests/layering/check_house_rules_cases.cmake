@@ -78,6 +78,14 @@ set(kCases
   "local_variable|scan/x.cpp|void f() {\n  int n = 0@\n}|pass"
   "file_scope_reference|entity/x.cpp|NSapiStore& st = NSapixStore@|pass"
   "declaration_only|scan/x.h|extern int NSscnxNegPass@|pass"
+  "c_heap_malloc|model/x.cpp|void* f() { return std::malloc(64)@ }|c-heap"
+  "c_heap_plain_calloc|scan/x.cpp|void* f(int n) { return calloc(n, 8)@ }|c-heap"
+  "c_heap_global_realloc|entity/x.cpp|void* f(void* p) { return ::realloc(p, 64)@ }|c-heap"
+  "c_heap_free|projection/x.cpp|void f(void* p) {\n  if (p != nullptr) std::free (p)@\n}|c-heap"
+  "c_heap_in_a_header|machining/trace/x.h|inline void f(void* p) { free(p)@ }|c-heap"
+  "c_heap_in_a_comment|model/x.cpp|void f(void* p) { BmFreeArea(p)@ }  // std::free(p)|pass"
+  "c_heap_names_of_others|scan/x.cpp|void f(S* s, void* p) { BmFreeArea(p)@ nrmFree(p)@ s->free(p)@ s.malloc(8)@ freeAxis(p)@ my_free(p)@ }|pass"
+  "c_heap_in_tests|tests/model/x_test.cpp|void f(void* p) { std::free(p)@ }|pass"
   "skip_not_listed|tests/base/x_test.cpp|TEST(A, B) { GTEST_SKIP() << \"not here\"@ }|test-skip"
   "skip_without_reason|tests/machining/x_test.cpp|TEST(A, B) { GTEST_SKIP()@ }|test-skip"
   "trace_id_repeated|model/x.cpp|int f() {\n  BDG_TRACE(74587, \"f\")@\n  return BmCAllocAry(74587, 1, 8) != nullptr@\n}|trace-id"
@@ -99,9 +107,11 @@ list(APPEND kCases
   "long_table|common/x.cpp|const int kTable[] = {\n${k149}}@|pass"
   "long_function_in_tests|tests/model/x_test.cpp|void f() {\n${k149}}|pass")
 
-# Writes a copy of the check's lists: the state, skips and known breaks given.
+# Writes a copy of the check's lists: the state, skips, known breaks and
+# C-heap files given.
 function(write_lists path state skips known)
-  file(WRITE "${path}" "set(kState ${state})\nset(kSkips ${skips})\nset(kKnown ${known})\n")
+  set(heap "${ARGN}")
+  file(WRITE "${path}" "set(kState ${state})\nset(kSkips ${skips})\nset(kKnown ${known})\nset(kCHeap ${heap})\n")
 endfunction()
 write_lists("${WORK}/empty_lists.cmake" "" "" "")
 
@@ -144,10 +154,12 @@ endforeach()
 set(tree "${WORK}/lists")
 file(REMOVE_RECURSE "${tree}")
 file(WRITE "${tree}/scan/x.cpp" "std::int32_t NSscnxNegPass = 0;\nvoid* f(int n) { return BmAllocArea(1, n * 8); }\n")
+file(WRITE "${tree}/model/y.cpp" "void g(NMdlDat* m) { std::free(m); }\n")
 file(WRITE "${tree}/tests/scan/x_test.cpp" "TEST(A, B) { GTEST_SKIP() << \"no /dev/full\"; }\n")
 set(state "\"scan|NSscnxNegPass|scan: the pass of the negative regions\"")
 set(skip "\"x_test.cpp|no /dev/full|the machine has no full device\"")
-# name # state # skips # known # verdict
+set(heap "\"model/y.cpp|the stored model, one block of the C heap\"")
+# name # state # skips # known # verdict [# C-heap files, when not heap]
 set(kListCases
   "all_listed#${state}#${skip}#\"alloc-size|scan/x.cpp|1\"#pass"
   "state_not_listed##${skip}#\"alloc-size|scan/x.cpp|1\"#fail"
@@ -160,7 +172,12 @@ set(kListCases
   "known_break_missing#${state}#${skip}##fail"
   "known_break_count_above#${state}#${skip}#\"alloc-size|scan/x.cpp|2\"#fail"
   "known_break_count_below#${state}#${skip}#\"alloc-size|scan/x.cpp|0\"#fail"
-  "known_break_stale#${state}#${skip}#\"alloc-size|scan/x.cpp|1\" \"trace-id|scan/x.cpp|1\"#fail")
+  "known_break_stale#${state}#${skip}#\"alloc-size|scan/x.cpp|1\" \"trace-id|scan/x.cpp|1\"#fail"
+  "c_heap_not_listed#${state}#${skip}#\"alloc-size|scan/x.cpp|1\"#fail#"
+  "c_heap_without_reason#${state}#${skip}#\"alloc-size|scan/x.cpp|1\"#fail#\"model/y.cpp\""
+  "c_heap_other_file#${state}#${skip}#\"alloc-size|scan/x.cpp|1\"#fail#\"model/x.cpp|why\""
+  "c_heap_stale#${state}#${skip}#\"alloc-size|scan/x.cpp|1\"#fail#${heap} \"scan/x.cpp|no call here\""
+  "c_heap_known_break#${state}#${skip}#\"alloc-size|scan/x.cpp|1\" \"c-heap|model/y.cpp|1\"#pass#")
 foreach(case IN LISTS kListCases)
   string(REPLACE "#" ";" fields "${case}")
   list(GET fields 0 name)
@@ -168,7 +185,12 @@ foreach(case IN LISTS kListCases)
   list(GET fields 2 sk)
   list(GET fields 3 kn)
   list(GET fields 4 verdict)
-  write_lists("${WORK}/case_lists.cmake" "${st}" "${sk}" "${kn}")
+  list(LENGTH fields nf)
+  set(hp "${heap}")
+  if(nf GREATER 5)
+    list(GET fields 5 hp)
+  endif()
+  write_lists("${WORK}/case_lists.cmake" "${st}" "${sk}" "${kn}" "${hp}")
   run_check("${tree}" "${WORK}/case_lists.cmake")
   if(rc EQUAL 0)
     set(got pass)

@@ -21,9 +21,11 @@
 #include "entity/nsapi.h"
 #include "model/tile_cache.h"
 #include "model/tile_cache_internal.h"
+#include "run/nskvn_cch.h"
 #include "tests/fixtures/prj_fixture.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
+#include "tests/support/bm_fail_each.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -395,6 +397,47 @@ TEST_F(PlyProjection, ChunksOfTwoTolerancesAreShared) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_NEAR(a[i].cpntA[2], b[i].cpntA[2], 0.01) << i;
   }
+}
+
+// Every memory request of a drop that fills the run's caches failing in
+// turn: a surface parked as patches (a tile of the cache) and one parked
+// as a model (converted into chunks and windows), the caches emptied
+// before each call. A call ends with a status below 0, or with the points
+// of a call that no failure met; the caches then emptied hold nothing the
+// call did not hold before.
+TEST_F(PlyProjection, EachMemoryFailureOfTheCachesEndsWithAStatusAndTakesNothing) {
+  AddSurface(0, 1, tooldrop::SphereMesh({10, 10, 0}, 5, 24, 8), 0, true);
+  AddSurface(0, 2, tooldrop::TerrainMesh(0, 20, 0, 20, 40, 0.0, 0.6, 5));
+  NScmnfTarShp* tar = Target();
+  const std::vector<NSplbfPlyLPnt> start = {Point(7, 9, 0), Point(10, 10, 0), Point(15, 4, 0)};
+  std::vector<NSplbfPlyLPnt> want = start;
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(want.size()), want.data()), 0);
+  NSglbTcDrop(0);
+  NSprjWmPoolDrop();
+  std::vector<NSplbfPlyLPnt> got;
+  korvan_test::BmHeldCheck held;
+  const int failed = korvan_test::FailEachRequest(
+      [&] {
+        held.Note();
+        got = start;
+        return NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(got.size()), got.data());
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string& out) {
+        if (rc == 0) {
+          EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(NSplbfPlyLPnt)), 0)
+              << "request " << k;
+        } else {
+          EXPECT_TRUE(fired) << "request " << k << "\n" << out;
+          EXPECT_LT(rc, 0) << "request " << k << "\n" << out;
+        }
+        NSglbTcDrop(0);
+        NSprjWmPoolDrop();
+        EXPECT_EQ(NSkvnxRunCch.tileSP, nullptr) << "request " << k;
+        EXPECT_EQ(NSkvnxRunCch.wmIdleSP, nullptr) << "request " << k;
+        // The work arena keeps what it grew to between calls.
+        EXPECT_TRUE(held.Check({NSGLB_PHWRK_UID})) << "request " << k;
+      });
+  EXPECT_GE(failed, 10);
 }
 
 // The converted chunks of a parked model go with it: a model parked again

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "run/nskvn_cch.h"
 #include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_cache_internal.h"
@@ -127,7 +128,7 @@ std::vector<std::string> Stage(bool alone) {
       if (alone) NSscnSecCacheDrop();
       EXPECT_EQ(Block(d, first, first + kBlock - 1, &tbl), 0) << d << " " << first;
       if (!alone && first + kBlock < kPlanes) {
-        EXPECT_NE(NSscnxSecCache, nullptr) << "kept between blocks";
+        EXPECT_NE(NSkvnxRunCch.secSP, nullptr) << "kept between blocks";
       }
     }
     out.push_back(Dump(tbl, 0, kPlanes - 1));
@@ -149,13 +150,13 @@ TEST_F(SectionCacheTest, BlocksWithTheKeptModelsEqualBlocksCutAlone) {
     EXPECT_EQ(kept[static_cast<size_t>(d)], alone[static_cast<size_t>(d)]) << "direction " << d;
   }
   // The last block of direction 1 ends the stage and its cache.
-  EXPECT_EQ(NSscnxSecCache, nullptr);
+  EXPECT_EQ(NSkvnxRunCch.secSP, nullptr);
 }
 
 // Moves the kept offset meshes of the surface up by 1, so that a block
 // that takes them makes other polylines than a block cut alone.
 void SpoilKeptSurface() {
-  NSscnfSecCache* c = NSscnxSecCache;
+  NSscnfSecCache* c = NSkvnxRunCch.secSP;
   ASSERT_NE(c, nullptr);
   int moved = 0;
   for (int i = 0; i < c->nSrf; ++i) {
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SectionCacheFollowTest,
 TEST_F(SectionCacheTest, AFailingBlockDropsTheKeptModels) {
   std::vector<NSscnfRgPlTbl> tbl(2 * NSSCN_BLKPLN, NSscnfRgPlTbl{0, 0, nullptr});
   ASSERT_EQ(Block(0, 0, 9, &tbl), 0);
-  ASSERT_NE(NSscnxSecCache, nullptr);
+  ASSERT_NE(NSkvnxRunCch.secSP, nullptr);
   // The next block, with one plane more than a block may have, fails.
   const int range[2] = {10, 10 + NSSCN_BLKPLN};
   NSscnfTRgn rgn{0, nullptr};
@@ -232,7 +233,7 @@ TEST_F(SectionCacheTest, AFailingBlockDropsTheKeptModels) {
   NSscnfCtPln* pl = nullptr;
   ASSERT_EQ(NSscnGetCtPl(0, range, &n, &pl), 0);
   EXPECT_NE(NSscnCrRgPlPm(0, range, n, pl, &rgn, tbl.data()), 0);
-  EXPECT_EQ(NSscnxSecCache, nullptr);
+  EXPECT_EQ(NSkvnxRunCch.secSP, nullptr);
   NSscnDelTRgn(&rgn);
   BmFreeArea(pl);
   FreeTable(&tbl);
