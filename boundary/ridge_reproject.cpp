@@ -32,8 +32,8 @@ struct TenthDistance {
   double dist;
 };
 
-struct CFree {
-  void operator()(void* p) const { std::free(p); }
+struct AreaFree {
+  void operator()(void* p) const { BmFreeArea(p); }
 };
 
 // One segment's subdivision: its point count, the sample count per point.
@@ -100,8 +100,8 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
   }
   if (total == 0) return 1;
   if (total > INT32_MAX / static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt))) return fail(-1, 0);
-  std::unique_ptr<NSplbfPlyLPnt, CFree> smp(
-      static_cast<NSplbfPlyLPnt*>(std::malloc(static_cast<std::size_t>(total) * sizeof(NSplbfPlyLPnt))));
+  std::unique_ptr<NSplbfPlyLPnt, AreaFree> smp(static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(BDG_ID_NSbndPrjLin, total, static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt)))));
   if (smp == nullptr) return fail(-2, 0);
   int outNum = n;
   for (int i = 0; i + 1 < n; ++i) {

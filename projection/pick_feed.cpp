@@ -368,8 +368,8 @@ int NSprjACPicFed(const int* iofA, int chkflg, int npfinfo, const NSprmfPicFed* 
       if (f[k].delflg != 0 && f[k].npt > 2) nprj += f[k].npt - 2;
     }
     if (nprj > 0) {
-      const std::int64_t bytes = nprj * static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
-      batch = static_cast<NSplbfPlyLPnt*>(std::malloc(static_cast<std::size_t>(bytes)));
+      batch = static_cast<NSplbfPlyLPnt*>(BmAllocAry(
+          BDG_ID_NSprjACPicFed, nprj, static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt))));
       if (batch == nullptr) res = -6;
       if (res == 0) {
         index = CAlloc<std::int32_t>(BDG_ID_NSprjACPicFed, npicfd);
@@ -430,7 +430,7 @@ int NSprjACPicFed(const int* iofA, int chkflg, int npfinfo, const NSprmfPicFed* 
   }
   const int fs = FreeMotions(npicfd, f);
   if (fs != 0 && res == 0) res = fs;
-  std::free(batch);
+  if (batch != nullptr && BmFreeArea(batch) != 0 && res == 0) res = -91;
   if (index != nullptr && BmFreeArea(index) != 0 && res == 0) res = -91;
   return res;
 }

@@ -249,8 +249,5 @@ set(kSkips
 
 # Known breaks: "rule|file|count". The count must be the number of breaks
 # the check finds in the file; the list only shrinks: a new break is
-# mended, not listed. The two below are work buffers of one call on the C
-# heap, to move onto the memory manager.
-set(kKnown
-  "c-heap|boundary/ridge_reproject.cpp|2"
-  "c-heap|projection/pick_feed.cpp|2")
+# mended, not listed; it is empty.
+set(kKnown)
