@@ -13,6 +13,7 @@
 // read); -3 for a handle opened without buffering.
 int Bfflsh(int handle);
 
+// ---- Handles, paths and hosts ----
 constexpr int BF_BLKHDL = 50;     // handles per block
 constexpr int BF_HOSTSZ = 64;     // buffer of the local host name
 
@@ -69,6 +70,7 @@ void BfClrHost();
 // follows a symbolic link. Results as BfLckTst.
 int BfLckAt(int dirfd, const char* name);
 
+// ---- Remote client: settings and remote operations ----
 // Settings of the remote client, read when the file layer starts.
 struct BpCfgRec {
   std::int32_t netord;       // BXNETORD: integers in network byte order
@@ -105,7 +107,7 @@ int BfRemStat(const char* host, const char* path, char* kind, char* perm, std::i
 // Sends the end message on a handle's connection and closes it.
 void BfRemEnd(BfHandle* h);
 
-// ---- Remote file client ----
+// ---- Remote client: connections and messages ----
 int BpIntClt(const char* host, const char* service, int family);
 int BpTrmClt(int sock);
 int BpSndMsg(int sock, std::int32_t n, const void* payload);
