@@ -18,7 +18,6 @@
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 #include "model/outer_edge_internal.h"
-#include "store/nsplb.h"
 
 namespace {
 

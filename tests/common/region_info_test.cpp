@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm_internal.h"
+#include "common/region_info_internal.h"
 #include "tests/common/cmn_fixture.h"
 
 namespace {

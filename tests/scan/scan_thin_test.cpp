@@ -13,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
 #include "tests/support/bm_held.h"
 #include "tests/store/ply_fixture.h"
 

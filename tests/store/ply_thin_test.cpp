@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/bm.h"
-#include "scan/nsscn.h"
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
 #include "tests/store/ply_fixture.h"
 
 namespace {
