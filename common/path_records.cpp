@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "common/path_records_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "run/nskvn_run.h"

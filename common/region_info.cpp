@@ -13,6 +13,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "common/region_info_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"

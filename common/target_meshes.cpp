@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "common/target_shape_internal.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"

@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "common/target_shape_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"

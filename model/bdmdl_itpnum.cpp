@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"

@@ -7,7 +7,6 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"

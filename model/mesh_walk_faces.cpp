@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "common/nscmn.h"
 #include "model/mesh_walk_internal.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"

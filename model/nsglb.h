@@ -1,8 +1,10 @@
 // The model folder's public face: the polyhedral approximation of surfaces
 // and its stored forms, the boundary-edge polylines and polyhedra, the patch
 // form of the tool-touch searches, the outer edges of the surface groups and
-// the surface checks against the tool axis, as the later stages use them.
-// The steps behind them are declared in the folder's *_internal.h headers.
+// the surface checks against the tool axis, as the later stages use them,
+// and the records it shares with the stages above it (the polyline point,
+// the machining target shape, the region information). The steps behind
+// them are declared in the folder's *_internal.h headers.
 #pragma once
 
 #include <cstdint>
@@ -249,16 +251,130 @@ int NSglbSrfMnMx(std::int32_t entid, double* minA, double* maxA);
 int NSglbSrfNrm(std::int32_t entid, double* nrmA);
 
 // ---------------------------------------------------------------------------
+// Records the model shares with the stages above it: the point of polylines
+// and tool paths (filed by the polyline store), and the machining target
+// shape and the region information that the common services collect and
+// the model reads and flags.
+// ---------------------------------------------------------------------------
+
+// One point of a polyline or tool path: 96 bytes, the same bytes in memory,
+// in the spill files and in the CL dump file. The store carries the flags
+// unchanged; their values belong to the stages that set them.
+struct NSplbfPlyLPnt {
+  std::int32_t figId;       // entity id of the figure the point comes from
+  std::uint8_t shapetyp;    // shape class
+  std::uint8_t ccvflg;      // concave/convex flag
+  std::uint8_t negflg;      // negative-angle flag
+  std::uint8_t fltflg;      // flat flag
+  std::uint8_t invflg;      // invalid-interval flag
+  std::uint8_t figtyp;      // figure class
+  std::uint8_t arcdir;      // direction of rotation of an arc
+  std::uint8_t movtyp;      // motion type
+  std::uint8_t zchgflg;     // z-change flag
+  std::uint8_t zchglflg;    // local z-change flag
+  std::uint8_t cutflg;      // cut flag
+  std::uint8_t extflgA[7];  // further flags of the machining stages
+  std::uint8_t d1flg;
+  std::uint8_t d2flg;
+  std::uint8_t tgtflg;  // target flag
+  std::uint8_t pnttyp;  // point type
+  std::uint8_t rsvA[5];
+  std::uint8_t auxflg;  // tool travel direction of 5-axis points
+  double xyA[2];        // 2D working coordinates
+  double cpntA[3];      // tool centre C
+  double tpntA[3];      // contact point T (posture on 5-axis points)
+};
+static_assert(sizeof(NSplbfPlyLPnt) == 96);
+static_assert(offsetof(NSplbfPlyLPnt, shapetyp) == 4 && offsetof(NSplbfPlyLPnt, cutflg) == 14);
+static_assert(offsetof(NSplbfPlyLPnt, extflgA) == 15 && offsetof(NSplbfPlyLPnt, d1flg) == 22);
+static_assert(offsetof(NSplbfPlyLPnt, pnttyp) == 25 && offsetof(NSplbfPlyLPnt, auxflg) == 31);
+static_assert(offsetof(NSplbfPlyLPnt, xyA) == 32 && offsetof(NSplbfPlyLPnt, cpntA) == 48);
+static_assert(offsetof(NSplbfPlyLPnt, tpntA) == 72);
+
+// Machining target shape: the surface groups of the region model with their
+// surfaces, boundaries and vertices, boxes and flags. Boxes are six doubles
+// (xmin, xmax, ymin, ymax, zmin, zmax); an empty box holds +/- the largest
+// double. Flags not set at collection are 0.
+
+// One boundary (type 2200) of a group.
+struct NScmnfTarBnd {
+  double box[6];         // box of the boundary's curve
+  std::int32_t bndId;
+  std::uint8_t fukkFlg;  // face-side code of the adjacent surfaces, 1..8 (3 at collection)
+  std::uint8_t outFlg;   // outermost flag
+  std::uint8_t itf;      // interference flag
+  std::uint8_t vldFlg;   // 255 not decided, 1 usable, 0 not
+  std::int32_t dirCod;   // offset direction: 1 none, 2 positive, 3 negative, 4 both
+};
+
+// One vertex (type 2300) of a group.
+struct NScmnfTarVtx {
+  double pnt[3];
+  std::int32_t vtxId;
+  std::uint8_t fukkFlg;  // 1 undercut vertex
+  std::uint8_t outFlg;
+  std::uint8_t itf;
+  std::uint8_t vldFlg;
+};
+
+// One surface of a group.
+struct NScmnfTarSrf {
+  double box[6];
+  std::int32_t srfId;
+  std::uint8_t fukkFlg;  // undercut class: 0, 1, 2 partly, 3 undetermined, 99 invalid
+  std::uint8_t itf;      // 1 the surface belongs to the interference shape
+  std::uint8_t vldFlg;   // 255 not decided, 1 modelled, 0 skipped
+  std::uint8_t hoflg;    // perpendicular to the tool axis: 1, 0 not, 99 invalid
+  std::uint8_t ofsdir;   // offset side within the group
+  double angle[2];       // angle range against the tool axis, degrees
+};
+
+// One surface group.
+struct NScmnfTarGrp {
+  double box[6];  // union of its surfaces' boxes
+  std::int32_t numSrfInf;
+  NScmnfTarSrf* srfSP;  // in the order of the group entity's list
+  std::int32_t numBndInf;
+  NScmnfTarBnd* bndSP;  // in order of first discovery
+  std::int32_t numVtxInf;
+  NScmnfTarVtx* vtxSP;  // in order of first discovery
+  std::uint8_t grpFlg;  // direction: 0 front-facing, 1 back-facing
+  std::uint8_t bside;   // side of the group's reference surface
+};
+
+// The machining target shape of the run (header allocated by the caller).
+struct NScmnfTarShp {
+  double box[6];  // union of the group boxes
+  std::int32_t numGrpSrf;
+  NScmnfTarGrp* grpSP;
+};
+
+constexpr int NSCMN_FNAMLEN = 256;
+
+// The information record of the run (hung at the calculation conditions).
+// Flag positions are entity index - 1 within the region model: E entities,
+// then L loops, B boundaries and V vertices.
+struct NScmnfRgnInf {
+  std::int32_t mdlNo;
+  std::uint8_t ofsFlg;   // constraint or pin flags exist after a complete read
+  std::uint8_t* tarFlg;  // E + L + B + V target flags: 2 target, 0 not
+  std::uint8_t* cnsFlg;  // E constraint flags: 1 constraint surface
+  std::uint8_t* pinFlg;  // B pin flags (boundary index - E - L - 1): 1 pin
+  char rgnInfFilA[NSCMN_FNAMLEN];  // RGNINFO
+  char cnsInfFilA[NSCMN_FNAMLEN];  // CNSSRFINFO
+  char pinInfFilA[NSCMN_FNAMLEN];  // PINBNDINFO
+};
+
+// ---------------------------------------------------------------------------
 // Outer edges of the surface groups, as the run keeps them in its
 // calculation conditions (built with the outer-edge collection): the output
 // form, closed loops as lists of point lists. Points are polyline-store
-// point records (store/nsplb.h) whose tool-centre field cpntA holds the
+// point records (NSplbfPlyLPnt) whose tool-centre field cpntA holds the
 // position; no other field is read. Boxes are six doubles: x min, x max,
 // y min, y max, z min, z max. Every record and array comes from the memory
 // manager.
 // ---------------------------------------------------------------------------
 
-struct NSplbfPlyLPnt;
 
 // One entry of a loop of the output form: a boundary's valid section in the
 // loop's running direction, or a gap entry (bndId 0, no points, no curve)
@@ -439,14 +555,13 @@ int NSglbOfsMsh(const NMdlDat* mdl, double dist, NMdlDat** outP);
 int NSglbChkSrfOf(std::int32_t srfid, const double* tolA, int* offlg, int* hoflg, double* angle,
                   int cfmflg);
 
-// Offset side of the surfaces of a group of the machining target shape
-// (common/nscmn.h): the highest member not facing down (else the highest
+// Offset side of the surfaces of a group of the machining target shape:
+// the highest member not facing down (else the highest
 // facing down) is the reference; its side goes to bside, and every member's
 // ofsdir says whether it is offset to the other side of its own normal.
 // 0; 1 no member can be the reference (nothing set); -1 .. -6 the
 // reference's kernel surface failed (as NSglbChkSrfOf's -1 .. -6); -7 ..
 // -12 another member's (that member and the later ones keep their flags).
-struct NScmnfTarGrp;
 int NSglbChkSrfO2(NScmnfTarGrp* grp);
 
 // Fillet check: *flttyp 1 concave / 2 convex arcs of one radius within

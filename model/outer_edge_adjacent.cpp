@@ -12,7 +12,6 @@
 #include "kernel/construct/yconstruct.h"
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
-#include "store/nsplb.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "model/nsglb.h"
 #include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
-#include "store/nsplb.h"
 
 void glbMidPnt(std::int32_t n, const NSplbfPlyLPnt* p, double* m) {
   if (n % 2 == 0) {

@@ -16,7 +16,6 @@
 #include "model/nsiof.h"
 #include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
-#include "store/nsplb.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
-#include "store/nsplb.h"
 
 namespace {
 

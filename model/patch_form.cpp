@@ -5,7 +5,6 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "model/patch_internal.h"

@@ -17,7 +17,6 @@
 
 #include "base/bm.h"
 #include "base/bm_array.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/patch_internal.h"
 #include "model/tile_cache_internal.h"

@@ -8,7 +8,6 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
 #include "model/nsglb.h"

@@ -116,50 +116,6 @@ extern NSscnfCtPnSet *NSscnxCtPnSet;
 // ---------------------------------------------------------------------------
 struct NSkvnfCalCnd;
 
-// The chord test of a greedy thinning that keeps a base position i and
-// moves the end j forward: the answers of scnChkThnTol (plane < 0) or
-// scnChkThnTol2 (plane 0 or 1), bit for bit. The points already found within
-// the chord of an earlier end of the same base are kept as a group bound
-// (their offsets along and across one reference direction and their largest
-// distance from the base); a new end whose chord turns so little from that
-// direction that the bound, less a margin far above rounding, proves them
-// all within tol is decided by the new points alone. Otherwise every point
-// is walked and the group is taken again along the new chord. Long runs
-// within the tolerance are so no longer walked again for every new end.
-class ScnChordRun {
-public:
-  ScnChordRun(int plane, const NSplbfPlyLPnt *const *pntA, double tol)
-      : plane_(plane), pntA_(pntA), tol_(tol) {}
-  int Test(int i, int j);
-
-private:
-  int dims() const { return plane_ < 0 ? 3 : 2; }
-  // Point k as a vector from the base, in the test's coordinates.
-  void offset(int k, const double *a, double *w) const;
-  // 1 when point k fails the exact test against the chord (a, d, l).
-  int fails(int k, const double *a, const double *d, double l) const;
-  // Takes point k into the group bound along ref_.
-  void take(int k, const double *a);
-
-  int plane_;
-  const NSplbfPlyLPnt *const *pntA_;
-  double tol_;
-  int base_ = -1;     // the base of the group; -1 none
-  int last_ = -1;     // the group holds base_ + 1 .. last_
-  double ref_[3] = {0.0, 0.0, 0.0};
-  double sMin_ = 0.0, sMax_ = 0.0; // offsets along ref_
-  double hMax_ = 0.0; // largest square of the distance from the line of ref_
-  double wMax_ = 0.0; // largest square of the distance from the base
-  double aMax_ = 0.0; // largest coordinate of the base, for the margin
-};
-// Pitch test of the tool centres at i and j: 1 closer than minPch, 2 farther
-// than maxPch, else 0 (a bound of 1e-14 or less is off). The 2D form
-// compares squares.
-int scnChkThnPch(const NSplbfPlyLPnt *const *pntA, int i, int j, double minPch,
-                 double maxPch);
-int scnChkThnPch2(const NSplbfPlyLPnt *const *pntA, int i, int j, double minPch,
-                  double maxPch);
-
 // Thins a polyline run by run (runs end at concave points) and then as a
 // whole into a new array (user id 76590). 0; 1 a spacing outside the pitch
 // bounds was accepted; negative on failure (a line on standard output).
@@ -368,3 +324,43 @@ int NSscnCorTrsPt(NSscnfScnSet *scnSetA[2], NSscnfTrsPntHed *hed);
 // Hollows: where a guide segment crosses the line between the two ridge
 // points of a cell, a point is added there. 0 or negative.
 int NSscnCorHlwPt(NSscnfScnSet *scnSetA[2], const NSscnfGidHed *gid, NSscnfTrsPntHed *hed);
+
+// ---------------------------------------------------------------------------
+// Tool postures and touch lines of 5-axis paths
+// ---------------------------------------------------------------------------
+
+// The touch position on one scan line (direction 0 along x, 1 along y) near
+// pnt, and the unit direction from touch point to tool centre there; pnt
+// becomes the tool centre found (unchanged when points of the line stand at
+// the query). 0; 1 found, but its z differs from the query's by more than
+// TOLERANCE; -1 bad direction or no line; -2 no polyline reaches the point;
+// -3 no two points enclose it.
+int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec);
+// Tool postures of the cutting elements of a path from the scan model
+// (flag 0: the given pair of scan sets, whose polylines are filed in the
+// polyline store; flag 1: a scan model of its own, made and dropped here,
+// which needs a polyline store not yet started). 0; -1 bad input; -2 the
+// own scan model failed; -3 the cache cannot start; -4 a line cannot be
+// loaded; -5 the cache cannot be released or the meshes dropped; -6
+// filling postures failed or the own sets cannot be freed; -7 path type 2
+// cannot be emptied.
+int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path);
+
+// ---------------------------------------------------------------------------
+// Debug path files of the run: the files of the debug path table (store/
+// nsplb.h), opened at the start of the run and closed at its end.
+// ---------------------------------------------------------------------------
+// The run's debug path files, entries of the SNAP section's table.
+// Ini opens every entry when the table is on; 0.
+int NScmnDbgPthIni();
+// The first entry of key while the table is on: *found 1, else 0 and null. 0.
+int NScmnDbgPthFind(std::int32_t key, int* found, NScmnfDbgPth** ent);
+// Appends a path of n points (three doubles each). 0; -1.
+int NScmnDbgPthAdd(NScmnfDbgPth* ent, int n, const double (*pnts)[3]);
+// Appends the tool centres of n points, mapped back by the model transform
+// (kinds 90 to 99 as they are); entries of kind 1 only on the selected cut
+// planes. 0; -1.
+int NScmnDbgPthScn(NScmnfDbgPth* ent, int n, const NSplbfPlyLPnt* pnts);
+// Closes every entry when the table is on: 0; -1 when one failed (all are
+// closed all the same).
+int NScmnDbgPthTrm();

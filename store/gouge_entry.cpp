@@ -6,7 +6,6 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"
 #include "store/gouge_internal.h"

@@ -1,12 +1,90 @@
-// Inside the gouge removal of scan polylines: the phases and their steps,
-// the current scan kept by the entry, and small shared helpers. All work
-// records come from the polyhedron work arena.
+// Inside the gouge removal of scan polylines: its work records, the phases
+// and their steps, the current scan kept by the entry, and small shared
+// helpers. All work records come from the polyhedron work arena.
 #pragma once
 
 #include <cstdint>
 
 #include "model/nsglb.h"
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
+
+// A point of the scan plane.
+struct NSplbfGujUV {
+  std::int32_t id;     // input point number; -1 a made point
+  std::int32_t refId;  // index in the thinned list (u-sorted copy)
+  double u;
+  double v;
+};
+static_assert(sizeof(NSplbfGujUV) == sizeof(NSplbfMrgWkPnt));
+
+// A point of a line piece.
+struct NSplbfGujPnt {
+  std::int32_t pntAtr;  // 0 input point, 1 gouge-made, 2 pass point
+  std::int32_t pntNo;   // input point it belongs to
+  NSplbfGujUV pnt;
+};
+
+// One piece of the polyline inside one interval.
+struct NSplbfGujLin {
+  std::int32_t id;
+  std::int32_t vtFlg;      // 1 vertical
+  std::int32_t dirFlg;     // vertical: 1 runs down; else 1 runs to larger u
+  std::int32_t useFlg;     // 1 a candidate of the envelope
+  std::int32_t vMaxFlg;    // 1 starts at the current gouge start height
+  std::int32_t addLinFlg;  // 1 a connecting vertical line
+  std::int32_t linNoA[2];  // input points of the segment
+  NSplbfGujPnt gujSt;      // where the envelope may enter the line
+  NSplbfGujUV boxMin;
+  NSplbfGujUV boxMax;
+  NSplbfGujPnt linSt;  // upper end (vertical) or smaller-u end
+  NSplbfGujPnt linEd;
+};
+
+// An interval of the scan line.
+struct NSplbfGujKkn {
+  std::int32_t kknNo;
+  std::int32_t vtRng;  // 1 the vertical-line interval at the end
+  double stAxs;
+  double edAxs;
+  std::int32_t linMax;
+  std::int32_t numLin;
+  std::int32_t numUse;
+  NSplbfGujLin* linA;
+};
+
+// Gouge line header: the intervals of a polyline or of a search result.
+struct NSplbfGujLinHed {
+  std::int32_t scnDir;  // 1 scan direction 0, 3 scan direction 1
+  double scnPos;
+  std::int32_t numKkn;
+  std::int32_t numSetKkn;  // intervals holding at least one line
+  double uMin;
+  double uMax;
+  NSplbfGujKkn* kknA;
+};
+
+// Vertical-line data of the thinned polyline.
+struct NSplbfGujVtL {
+  std::int32_t numVT;
+  std::int32_t opclFlg;  // 1 open, 0 closed
+  std::int32_t mtxSize;
+  std::int32_t* vtFlgP;  // 1 the segment from the point on is vertical
+};
+
+// A boundary between intervals.
+struct NSplbfGujBnd {
+  std::int32_t pntNo;  // index in the thinned list
+  double pos;
+};
+
+// The first crossing of the v-max line.
+struct NSplbfGujCrs {
+  std::int32_t linId;
+  std::int32_t crsPos;  // 0 inside the line, 2 at its end
+  double par;
+  NSplbfGujUV pnt;
+};
 
 // User ids of the result line: made by the editing, made by the copy of an
 // unfolded line. The entry's trace id.

@@ -1,9 +1,14 @@
 // Polyline store: paths of a run kept as polylines under a type, group and
-// logical address, in one memory page per type that spills into files.
+// logical address, in one memory page per type that spills into files; the
+// thinning, merge and gouge removal of polylines with the chord and pitch
+// tests the scan module's thinning shares; and the debug dumps of the run.
+// The polyline point record (NSplbfPlyLPnt) is the model's (model/nsglb.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "model/nsglb.h"
 
 // Polyline tolerances.
 struct NSplbTol {
@@ -18,40 +23,6 @@ struct NSplbTol {
 // Records
 // ---------------------------------------------------------------------------
 
-// One point of a polyline or tool path: 96 bytes, the same bytes in memory,
-// in the spill files and in the CL dump file. The store carries the flags
-// unchanged; their values belong to the stages that set them.
-struct NSplbfPlyLPnt {
-  std::int32_t figId;       // entity id of the figure the point comes from
-  std::uint8_t shapetyp;    // shape class
-  std::uint8_t ccvflg;      // concave/convex flag
-  std::uint8_t negflg;      // negative-angle flag
-  std::uint8_t fltflg;      // flat flag
-  std::uint8_t invflg;      // invalid-interval flag
-  std::uint8_t figtyp;      // figure class
-  std::uint8_t arcdir;      // direction of rotation of an arc
-  std::uint8_t movtyp;      // motion type
-  std::uint8_t zchgflg;     // z-change flag
-  std::uint8_t zchglflg;    // local z-change flag
-  std::uint8_t cutflg;      // cut flag
-  std::uint8_t extflgA[7];  // further flags of the machining stages
-  std::uint8_t d1flg;
-  std::uint8_t d2flg;
-  std::uint8_t tgtflg;  // target flag
-  std::uint8_t pnttyp;  // point type
-  std::uint8_t rsvA[5];
-  std::uint8_t auxflg;  // tool travel direction of 5-axis points
-  double xyA[2];        // 2D working coordinates
-  double cpntA[3];      // tool centre C
-  double tpntA[3];      // contact point T (posture on 5-axis points)
-};
-static_assert(sizeof(NSplbfPlyLPnt) == 96);
-static_assert(offsetof(NSplbfPlyLPnt, shapetyp) == 4 && offsetof(NSplbfPlyLPnt, cutflg) == 14);
-static_assert(offsetof(NSplbfPlyLPnt, extflgA) == 15 && offsetof(NSplbfPlyLPnt, d1flg) == 22);
-static_assert(offsetof(NSplbfPlyLPnt, pnttyp) == 25 && offsetof(NSplbfPlyLPnt, auxflg) == 31);
-static_assert(offsetof(NSplbfPlyLPnt, xyA) == 32 && offsetof(NSplbfPlyLPnt, cpntA) == 48);
-static_assert(offsetof(NSplbfPlyLPnt, tpntA) == 72);
-
 // Store address of one filed polyline. logicadr = address * 100 + area
 // (area 1..99 a spill file, 0 the page); it is compared as unsigned.
 struct NSplbfIofAdr {
@@ -63,27 +34,11 @@ struct NSplbfIofAdr {
 static_assert(sizeof(NSplbfIofAdr) == 16);
 
 // Put/get records: every one begins with its store address. Plytypes 0, 1,
-// 3, 4, 5 and 7 (an element path) share the first layout.
+// 3, 4, 5 and 7 (an element path) share this layout; those of plytypes 2
+// and 6 are the store's own (store/plb_internal.h).
 struct NSplbfIofPly {
   NSplbfIofAdr iofAdr;
   std::int32_t numPnt;
-  NSplbfPlyLPnt* pntsSP;
-};
-
-// Plytype 2: a pair of polylines of equal length.
-struct NSplbfIofPly2 {
-  NSplbfIofAdr iofAdr;
-  NSplbfIofAdr iofAdr2;
-  std::int32_t numPnt;
-  NSplbfPlyLPnt* pntsSP;
-  NSplbfPlyLPnt* pnts2SP;
-};
-
-// Plytype 6: one further word before the points.
-struct NSplbfIofPly6 {
-  NSplbfIofAdr iofAdr;
-  std::int32_t numPnt;
-  std::int32_t word;
   NSplbfPlyLPnt* pntsSP;
 };
 
@@ -207,10 +162,6 @@ int NSplbThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NS
 // inconsistent bounds; -2 no memory.
 int NSplbThnPly01(int n, const NSplbfPlyLPnt* const* pntA, double thinTol, double angTol,
                   double minPch, double maxPch, int* cntP, int** posAP);
-// Second pass: moves or removes the kept point before the end when it lies
-// closer than minPch to the end. 0; 1 it was removed; -1 inconsistent bounds.
-int NSplbThnPly02(const NSplbfPlyLPnt* const* pntA, int* cntP, int* posA, double minPch,
-                  double maxPch);
 // The first pass and the whole thinning in a plane: plane -1 in space, 1 in
 // (y, z), 0 in (x, z); uid tags the kept list (first pass) or the result.
 int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol,
@@ -220,6 +171,48 @@ int NSplbThnDrv(int plane, int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir
                 int* numThnPntP, NSplbfPlyLPnt** thnPntSPP);
 // True when both pitch bounds are on and maxPch is below 2 minPch.
 bool NSplbPchBad(double minPch, double maxPch);
+
+// The chord test of a greedy thinning that keeps a base position i and
+// moves the end j forward: 0 when every point strictly between i and j
+// lies within tol of the chord of their tool centres (in space for plane
+// -1, in (y, z) for plane 1, in (x, z) for plane 0), else 1, bit for bit
+// the answers of the plain chord tests. The points already found within
+// the chord of an earlier end of the same base are kept as a group bound
+// (their offsets along and across one reference direction and their largest
+// distance from the base); a new end whose chord turns so little from that
+// direction that the bound, less a margin far above rounding, proves them
+// all within tol is decided by the new points alone. Otherwise every point
+// is walked and the group is taken again along the new chord. Long runs
+// within the tolerance are so no longer walked again for every new end.
+class ScnChordRun {
+public:
+  ScnChordRun(int plane, const NSplbfPlyLPnt* const* pntA, double tol)
+      : plane_(plane), pntA_(pntA), tol_(tol) {}
+  int Test(int i, int j);
+
+private:
+  int dims() const { return plane_ < 0 ? 3 : 2; }
+  // Point k as a vector from the base, in the test's coordinates.
+  void offset(int k, const double* a, double* w) const;
+  // 1 when point k fails the exact test against the chord (a, d, l).
+  int fails(int k, const double* a, const double* d, double l) const;
+  // Takes point k into the group bound along ref_.
+  void take(int k, const double* a);
+
+  int plane_;
+  const NSplbfPlyLPnt* const* pntA_;
+  double tol_;
+  int base_ = -1;     // the base of the group; -1 none
+  int last_ = -1;     // the group holds base_ + 1 .. last_
+  double ref_[3] = {0.0, 0.0, 0.0};
+  double sMin_ = 0.0, sMax_ = 0.0;  // offsets along ref_
+  double hMax_ = 0.0;  // largest square of the distance from the line of ref_
+  double wMax_ = 0.0;  // largest square of the distance from the base
+  double aMax_ = 0.0;  // largest coordinate of the base, for the margin
+};
+// Pitch test of the tool centres at i and j: 1 closer than minPch, 2 farther
+// than maxPch, else 0 (a bound of 1e-14 or less is off).
+int scnChkThnPch(const NSplbfPlyLPnt* const* pntA, int i, int j, double minPch, double maxPch);
 
 // Collapses in place runs of points standing on one spot in x and y unless
 // they make a vertical step above deldst. 0; -1 null array.
@@ -243,20 +236,6 @@ int NSplbAddPlyFk(int numLin, const double (*linA)[3], void* plyP, double chkdis
 int NSplbMrgCrsLN(const double* st1A, const double* ed1A, const double* st2A, const double* ed2A,
                   double tol, std::int32_t* stat1A, double* par1A, std::int32_t* stat2A,
                   double* par2A, double (*uvA)[2]);
-
-// Work point of a merge line (and uv point of the gouge removal).
-struct NSplbfMrgWkPnt {
-  std::int32_t index;  // input point it stands for; -1 a made point
-  std::int32_t count;  // following input points merged into it
-  double u;            // along the scan line
-  double v;            // height
-};
-static_assert(sizeof(NSplbfMrgWkPnt) == 24);
-
-// The point of segment p1-p2 at u (index -1). 0; -1 null result; -2 the
-// segment is vertical; -3 u is off the segment.
-int NSplbMgZCalPT(const NSplbfMrgWkPnt* p1, const NSplbfMrgWkPnt* p2, double u,
-                  NSplbfMrgWkPnt* resP);
 
 // Merges two polylines of one scan plane (scnDir 0: u = x, 1: u = y) into
 // their upper envelope (new array, the caller's). 0 merged; 1 they do not
@@ -284,83 +263,6 @@ int NSplbCalVec01(int dim, const NSplbTol* tolSP, int closed, int numPnt,
 // v the tool-centre height) is replaced by its upper envelope. All work
 // records live in the polyhedron work arena (NSglbPhWrkGet), which the entry
 // empties when it starts and frees when it ends.
-
-// A point of the scan plane.
-struct NSplbfGujUV {
-  std::int32_t id;     // input point number; -1 a made point
-  std::int32_t refId;  // index in the thinned list (u-sorted copy)
-  double u;
-  double v;
-};
-static_assert(sizeof(NSplbfGujUV) == sizeof(NSplbfMrgWkPnt));
-
-// A point of a line piece.
-struct NSplbfGujPnt {
-  std::int32_t pntAtr;  // 0 input point, 1 gouge-made, 2 pass point
-  std::int32_t pntNo;   // input point it belongs to
-  NSplbfGujUV pnt;
-};
-
-// One piece of the polyline inside one interval.
-struct NSplbfGujLin {
-  std::int32_t id;
-  std::int32_t vtFlg;      // 1 vertical
-  std::int32_t dirFlg;     // vertical: 1 runs down; else 1 runs to larger u
-  std::int32_t useFlg;     // 1 a candidate of the envelope
-  std::int32_t vMaxFlg;    // 1 starts at the current gouge start height
-  std::int32_t addLinFlg;  // 1 a connecting vertical line
-  std::int32_t linNoA[2];  // input points of the segment
-  NSplbfGujPnt gujSt;      // where the envelope may enter the line
-  NSplbfGujUV boxMin;
-  NSplbfGujUV boxMax;
-  NSplbfGujPnt linSt;  // upper end (vertical) or smaller-u end
-  NSplbfGujPnt linEd;
-};
-
-// An interval of the scan line.
-struct NSplbfGujKkn {
-  std::int32_t kknNo;
-  std::int32_t vtRng;  // 1 the vertical-line interval at the end
-  double stAxs;
-  double edAxs;
-  std::int32_t linMax;
-  std::int32_t numLin;
-  std::int32_t numUse;
-  NSplbfGujLin* linA;
-};
-
-// Gouge line header: the intervals of a polyline or of a search result.
-struct NSplbfGujLinHed {
-  std::int32_t scnDir;  // 1 scan direction 0, 3 scan direction 1
-  double scnPos;
-  std::int32_t numKkn;
-  std::int32_t numSetKkn;  // intervals holding at least one line
-  double uMin;
-  double uMax;
-  NSplbfGujKkn* kknA;
-};
-
-// Vertical-line data of the thinned polyline.
-struct NSplbfGujVtL {
-  std::int32_t numVT;
-  std::int32_t opclFlg;  // 1 open, 0 closed
-  std::int32_t mtxSize;
-  std::int32_t* vtFlgP;  // 1 the segment from the point on is vertical
-};
-
-// A boundary between intervals.
-struct NSplbfGujBnd {
-  std::int32_t pntNo;  // index in the thinned list
-  double pos;
-};
-
-// The first crossing of the v-max line.
-struct NSplbfGujCrs {
-  std::int32_t linId;
-  std::int32_t crsPos;  // 0 inside the line, 2 at its end
-  double par;
-  NSplbfGujUV pnt;
-};
 
 // The result line handed to the caller (BmFreeArea the record; the point
 // array is the caller's too).
@@ -398,3 +300,89 @@ void NSplbComb(int count, SwapIf swapIf) {
     }
   } while (swapped || gap > 1);
 }
+
+// ---------------------------------------------------------------------------
+// Debug dumps: the debug path table of the run with the block layer of its
+// files, and the polyline dumps of the snap output. The driver makes the
+// table; the store, the scan module and the machining stages write through
+// it.
+// ---------------------------------------------------------------------------
+
+// An open debug path file: 112-byte blocks, little-endian; a header block,
+// one record per path, then an index and a symbol table (SYMTAB) at close.
+struct NScmnfPthFil {
+  std::int32_t handle;
+  char name[12];          // upper-cased base name, blank-padded, no terminator
+  char symNam[12];        // the name field of a path's SYMTAB entry
+  std::uint8_t snpGrw;    // 1: the buffers' growth is noted in the snap output
+  double radius;          // written into every path record
+  unsigned char* symtab;  // symcap entries of 48 bytes
+  std::int32_t symcap;
+  unsigned char* canon;  // the record being written
+  std::int32_t canoncap;
+  std::int32_t npath;
+  std::int32_t nextblk;
+  std::int32_t opened;  // 1 from a successful open to the close
+};
+
+// One entry of the debug path table: the fields the SNAP section fills, and
+// the file while it is open.
+struct NScmnfDbgPth {
+  std::int32_t key;  // trace id of the writer, or that id times 10 plus a digit
+  std::uint8_t kind;
+  std::uint8_t snpFlg;
+  std::uint8_t snpLvl;
+  char filNam[256];
+  NScmnfPthFil fil;
+};
+
+// Debug path table with its controls (SNAP section).
+constexpr int NSCMN_DBGPTH_MAX = 10;
+struct NScmnfDbgPthSet {
+  std::uint8_t pthOn;    // DBGPATHPRM given
+  std::uint8_t selKnd;   // 1 positions, 2 numbers, 3 all
+  std::uint8_t dbgLdm;   // LDMTYPE DBGLDM
+  std::uint8_t pthCal;   // DBGPATHCAL: 0 ALL, 1 PART
+  std::int32_t dir;      // 1 X, 2 Y, 3 XY
+  std::int32_t noA[2];   // first and last cut-plane number
+  std::int32_t entId;    // DBGPATHEID
+  double posA[2];        // lowest and highest cut-plane position
+  double areA[2];        // DBGPATHPOS: area of the polyline-store dumps
+  std::int32_t curDir;   // direction being built (SET S_MODEL)
+  std::int32_t curBlk;   // first plane of the block being built
+  std::int32_t entNum;   // entries in use
+  NScmnfDbgPth entA[NSCMN_DBGPTH_MAX];
+  std::int32_t curNo;    // cut plane being built (SET S_MODEL)
+  double curPos;         // its position
+};
+
+// The debug path table of the run (made by the SNAP section), or null.
+extern NScmnfDbgPthSet* NScmnxDbgPth;
+
+// The block layer shared by the writers of debug path files. The file is
+// created afresh (an old regular file of the name is replaced; a link or
+// any other entry of the name makes the open fail), named after the part of
+// path behind its last "/". Messages name the file as shown. Buffers carry
+// user id uid. 0; -1 (a line on standard output).
+int NScmnPthFilOpn(NScmnfPthFil* f, const char* path, const char* shown, const char* symNam,
+                   double radius, std::uint8_t snpGrw, std::int32_t uid);
+// True when the record is open with a sound SYMTAB.
+bool NScmnPthFilOk(const NScmnfPthFil* f);
+// Appends a path of n points: point i is the three doubles strideBytes * i
+// bytes after xyz. 0; -1 not open or no memory (a line on standard output);
+// -2 the write failed (the path is not counted).
+int NScmnPthFilAdd(NScmnfPthFil* f, int n, const void* xyz, int strideBytes, std::int32_t uid);
+// Writes the index and the SYMTAB, closes the file and frees the buffers
+// (the record is closed whatever happens): the close status; 2 when no path
+// was written (nothing but the header); -1 no memory. *wrtErr tells whether
+// a write failed.
+int NScmnPthFilCls(NScmnfPthFil* f, std::int32_t uid, bool* wrtErr);
+
+// Polyline dumps: a point array as a block "$$%% PLY START" .. "$$%% PLY END"
+// in the snap output, written only while the caller snaps (snap mode TRACE,
+// caller traced). NScmnDbgPutPly takes the form from its caller and always
+// returns 0; NScmnDbgPutPly2 writes only the blocks whose a and b the PLY
+// line of the SNAP section selects, in the form given there (-1 a below 0,
+// -2 b below 0, else 0).
+int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
+int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);

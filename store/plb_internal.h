@@ -1,10 +1,28 @@
-// Inside the polyline store: its state, the directory of filed polylines,
-// the free-area lists and the core operations behind the entry points.
+// Inside the polyline store: the put/get records of plytypes 2 and 6, its
+// state, the directory of filed polylines, the free-area lists and the core
+// operations behind the entry points.
 #pragma once
 
 #include <cstdint>
 
 #include "store/nsplb.h"
+
+// Plytype 2: a pair of polylines of equal length.
+struct NSplbfIofPly2 {
+  NSplbfIofAdr iofAdr;
+  NSplbfIofAdr iofAdr2;
+  std::int32_t numPnt;
+  NSplbfPlyLPnt* pntsSP;
+  NSplbfPlyLPnt* pnts2SP;
+};
+
+// Plytype 6: one further word before the points.
+struct NSplbfIofPly6 {
+  NSplbfIofAdr iofAdr;
+  std::int32_t numPnt;
+  std::int32_t word;
+  NSplbfPlyLPnt* pntsSP;
+};
 
 constexpr std::int32_t NSPLB_NOTSET = 1234567890;  // flags before the start
 constexpr int NSPLB_TYPNUM = 11;                   // path types 0..10

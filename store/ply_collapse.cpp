@@ -6,7 +6,6 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

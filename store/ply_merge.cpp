@@ -8,7 +8,6 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
-#include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
 
 // One line's part of an interval, a vertical addition, or one stretch of the
 // merged polyline.

@@ -7,7 +7,6 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "run/nskvn_run.h"
-#include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"
 

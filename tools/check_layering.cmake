@@ -23,10 +23,12 @@
 #   families in the order of their subsystems (base, spline, construct,
 #   curvequery, surfacequery, intersect, oncurve, trim), entity, run (the
 #   run's case records and settings, which the driver fills and every stage
-#   reads), then the pipeline in the order of its subsystems (model, store,
-#   common, scan, projection, boundary, machining/offset, offsetedit, clmake,
-#   trace, pathout), and driver last. A file may include headers of its own
-#   directory and of every directory below it. base/ thus uses nothing of
+#   reads), then the pipeline (model, store, common, projection, scan,
+#   boundary, machining/offset, offsetedit, clmake, trace, pathout), and
+#   driver last. The pipeline stands in the order of its subsystems but
+#   for the tool touch (projection), which the scan module's face points
+#   call and which uses nothing of the scan module. A file may include
+#   headers of its own directory and of every directory below it. base/ thus uses nothing of
 #   ours, entity/ base/ and kernel/, and the driver everything.
 # - Every source file of the production tree lies in a directory of the
 #   table: a new directory is placed in its layer before it holds code.
@@ -61,8 +63,8 @@ set(kLayers
   "model:11"
   "store:12"
   "common:13"
-  "scan:14"
-  "projection:15"
+  "projection:14"
+  "scan:15"
   "boundary:16"
   "machining/offset:17"
   "machining/offsetedit:18"
@@ -99,20 +101,6 @@ set(kUpward
   # boundary-edge polylines, patch forms): it sizes, packs and unpacks them
   # with the model layer's helpers and dumps a mesh it has read back.
   "entity>model"
-  # The outer edges of the surface groups keep their boundary points in the
-  # polyline store's point record.
-  "model>store"
-  # The offset side of a surface group sets the flags of the group and its
-  # surfaces in the machining target shape's records, which the common
-  # services own.
-  "model>common"
-  # The polyline store's debug dumps are the common services' dumps, and it
-  # shares its thinning tests with the scan module.
-  "store>common" "store>scan"
-  # The common services ask the scan module for the scan model.
-  "common>scan"
-  # Face points of the scan module that need the tool touch.
-  "scan>projection"
   # The offsets call the area editing and the range, area and cross-point
   # operations of the CL making; the area editing two cut-line operations.
   "machining/offset>machining/offsetedit" "machining/offset>machining/clmake"

@@ -9,10 +9,10 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "entity/nspage.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

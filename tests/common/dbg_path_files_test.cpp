@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/dbg_path_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/dbg_path_writer.h"

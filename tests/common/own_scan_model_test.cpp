@@ -3,6 +3,7 @@
 // meshes it cannot drop.
 #include <string>
 
+#include "scan/posture_internal.h"
 #include "tests/common/cmn_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/path_records_internal.h"
 #include "entity/nsatr.h"
 #include "store/nsplb.h"
 #include "tests/common/cmn_fixture.h"

@@ -11,6 +11,7 @@
 
 #include "base/bf_internal.h"
 #include "base/bm_internal.h"
+#include "common/region_info_internal.h"
 #include "model/outer_edge_internal.h"
 #include "tests/common/cmn_fixture.h"
 

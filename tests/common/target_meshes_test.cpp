@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/target_shape_internal.h"
 #include "model/nsglb.h"
 #include "tests/common/cmn_fixture.h"
 

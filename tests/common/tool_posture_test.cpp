@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/posture_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/common/sphere_scan.h"
 #include "tests/support/dbg_path_reader.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "scan/posture_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/common/scan_line_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
+#include "scan/dbg_path_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/driver/driver_fixture.h"

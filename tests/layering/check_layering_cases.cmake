@@ -31,7 +31,11 @@ set(kCases
   "entity_parks_model_forms|entity/x.cpp|model/nsglb.h|model/nsglb.h|pass"
   "model_uses_entity|model/x.cpp|entity/nsapi.h|entity/nsapi.h|pass"
   "store_does_not_use_projection|store/x.cpp|projection/nsprj.h|projection/nsprj.h|fail"
-  "store_calls_common_dumps|store/x.cpp|common/nscmn.h|common/nscmn.h|pass"
+  "store_does_not_use_common|store/x.cpp|common/nscmn.h|common/nscmn.h|fail"
+  "scan_uses_the_tool_touch|scan/x.cpp|projection/nsprj.h|projection/nsprj.h|pass"
+  "projection_does_not_use_scan|projection/x.cpp|scan/nsscn.h|scan/nsscn.h|fail"
+  "model_does_not_use_store|model/x.cpp|store/nsplb.h|store/nsplb.h|fail"
+  "common_does_not_use_scan|common/x.cpp|scan/nsscn.h|scan/nsscn.h|fail"
   "boundary_uses_projection|boundary/x.cpp|projection/nsprj.h|projection/nsprj.h|pass"
   "projection_does_not_use_boundary|projection/x.cpp|boundary/nsbnd.h|boundary/nsbnd.h|fail"
   "offset_adds_to_the_cl_list|machining/offset/x.cpp|machining/pathout/nskvn_out.h|machining/pathout/nskvn_out.h|pass"
@@ -226,12 +230,13 @@ tree_case(probe_direct "model/zz_probe.cpp=driver/nskvn.h;driver/nskvn.h=machini
 tree_case(probe_through_own_header
           "model/zz_probe.cpp=model/probe.h;model/probe.h=driver/nskvn.h"
           fail ON "model/zz_probe.cpp includes \"model/probe.h\", which reaches driver/nskvn.h")
-# Two includes each allowed (model>store, store>scan listed) make model
-# reach scan, which no pair allows.
-tree_case(transitive_breach "model/x.cpp=store/nsplb.h;store/nsplb.h=scan/nsscn.h"
-          fail ON "model/x.cpp includes \"store/nsplb.h\", which reaches scan/nsscn.h")
+# Two includes each allowed (offsetedit>clmake, clmake>trace listed) make
+# the area editing reach the traced CL, which no pair allows.
+tree_case(transitive_breach
+          "machining/offsetedit/x.cpp=machining/clmake/nskvn_clm.h;machining/clmake/nskvn_clm.h=machining/trace/nstrc.h"
+          fail ON "machining/offsetedit/x.cpp includes \"machining/clmake/nskvn_clm.h\", which reaches machining/trace/nstrc.h")
 # ... and a chain that stays allowed all along passes.
-tree_case(transitive_allowed "scan/x.cpp=store/nsplb.h;store/nsplb.h=common/nscmn.h"
+tree_case(transitive_allowed "scan/x.cpp=store/nsplb.h;store/nsplb.h=model/nsglb.h"
           pass ON "")
 # Three headers deep, through a cycle of two headers.
 tree_case(transitive_deep_with_cycle
@@ -243,13 +248,13 @@ tree_case(transitive_internal "entity/x.cpp=base/bm.h;base/bm.h=base/bm_internal
 # On a whole tree every listed pair must be used: one file using one pair
 # leaves the others unused, and each of those is named; the pair in use is
 # not.
-tree_case(unused_pair "model/x.cpp=store/nsplb.h" fail OFF
+tree_case(unused_pair "entity/x.cpp=model/nsglb.h" fail OFF
           "the upward pair \"machining/offset>machining/pathout\" is used by no file")
-tree_case(used_pair_not_named "model/x.cpp=store/nsplb.h" fail OFF
-          "!\"model>store\"")
+tree_case(used_pair_not_named "entity/x.cpp=model/nsglb.h" fail OFF
+          "!\"entity>model\"")
 # A pair used only through another header counts as used.
-tree_case(pair_used_transitively "model/x.cpp=model/a.h;model/a.h=store/nsplb.h" fail OFF
-          "!\"model>store\"")
+tree_case(pair_used_transitively "entity/x.cpp=entity/a.h;entity/a.h=model/nsglb.h" fail OFF
+          "!\"entity>model\"")
 # Public faces: trees of a few files written as given ("file=text|..."),
 # each judged on what its public headers declare and who names it.
 function(face_case name files verdict expect)

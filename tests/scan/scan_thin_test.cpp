@@ -14,6 +14,7 @@
 #include "scan/nsscn.h"
 #include "scan/thin_internal.h"
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
 #include "tests/support/bm_held.h"
 #include "tests/store/ply_fixture.h"
 

@@ -4,7 +4,6 @@
 #include <sstream>
 #include <string>
 
-#include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "store/nsplb.h"
 #include "tests/base/bdg_fixture.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "store/gouge_internal.h"
 #include "store/nsplb.h"

@@ -11,6 +11,7 @@
 #include "scan/nsscn.h"
 #include "scan/thin_internal.h"
 #include "store/nsplb.h"
+#include "store/ply_internal.h"
 #include "tests/store/ply_fixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The block layer of debug path files: 112-byte blocks, little-endian int32
 // and float32. Block 0 holds the magic and, once closed, where the symbol
 // table (SYMTAB) lies; one record per path follows, padded with zero bytes
-// to whole blocks; at close an index of the paths and the SYMTAB.
+// to whole blocks; at close an index of the paths and the SYMTAB. Here too
+// the run's debug path table, whose entries hold such files.
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -11,8 +12,10 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "base/le_bytes.h"
-#include "common/nscmn.h"
 #include "entity/nspage.h"
+#include "store/nsplb.h"
+
+NScmnfDbgPthSet* NScmnxDbgPth = nullptr;
 
 namespace {
 

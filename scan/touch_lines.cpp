@@ -8,10 +8,10 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/posture_internal.h"
 #include "store/nsplb.h"
 
 namespace {

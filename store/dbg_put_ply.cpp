@@ -3,7 +3,6 @@
 // are written and in which lines; nothing is written unless the caller
 // snaps (snap mode TRACE, caller traced).
 #include "base/bdg.h"
-#include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -12,6 +12,7 @@
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "scan/posture_internal.h"
 #include "store/nsplb.h"
 
 namespace {

@@ -12,7 +12,9 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "run/nskvn_run.h"
+#include "scan/dbg_path_internal.h"
 #include "scan/nsscn.h"
+#include "scan/posture_internal.h"
 #include "store/nsplb.h"
 
 namespace {

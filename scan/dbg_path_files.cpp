@@ -10,14 +10,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "run/nskvn_run.h"
+#include "scan/dbg_path_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
-
-NScmnfDbgPthSet* NScmnxDbgPth = nullptr;
 
 namespace {
 
