@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/bm.h"
+#include "kernel/base/wm_internal.h"
 #include "tests/kernel/base/wm_test_support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/base/wm_internal.h"
 #include "tests/kernel/base/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "kernel/base/wm_internal.h"
 #include "tests/kernel/base/wm_test_support.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "kernel/base/wm_internal.h"
 #include "tests/support/test_dirs.h"
 
 namespace wmtest {

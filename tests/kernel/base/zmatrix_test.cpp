@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 #include "tests/kernel/base/wm_test_support.h"
 
 namespace {

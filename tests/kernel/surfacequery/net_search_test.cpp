@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/base/wm_test_support.h"
 #include "tests/kernel/surfacequery/bezier_net_fixture.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "tests/kernel/base/wm_test_support.h"
 
