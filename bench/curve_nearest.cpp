@@ -40,6 +40,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/bounded_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"

@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 

@@ -1,13 +1,117 @@
 // Helpers shared by the evaluation and inquiry sources of the kernel base
 // (kernel/base/eval_*.cpp): the classification of base curves, their base
 // ranges and periods, the reduction of large angles and small 3-vector
-// steps. Not for callers outside these sources.
+// steps, and the evaluation and inquiry workers no other directory calls.
+// Not for callers outside kernel/base.
 #pragma once
 
 #include <cstdint>
 
+#include "kernel/base/yeval.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
+
+// ---------------------------------------------------------------------------
+// Base curves: support, base range, period, parameter mapping, out ranges
+// ---------------------------------------------------------------------------
+
+// 1 for a base without end points of its own (line, circle, ellipse,
+// periodic free curve); 0 for an open or closed free curve.
+int yibc04(const YBcrv* bcrv_p);
+// As yibc11Y0, but a parameter outside a non-periodic free curve gives 2
+// with the out range still written.
+int yibc11(const YBcrv* bcrv_p, int range_flag, double ts, double te,
+           int direct, YaPrmRange* out_p);
+// Direction of the way from ts through tm to te: *direct_p 0 forward, 1
+// backward; result 0 periodic, 1 not periodic.
+int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te,
+           int* direct_p);
+
+// ---------------------------------------------------------------------------
+// Parameter ranges of bounded curves
+// ---------------------------------------------------------------------------
+
+// 0 when the curve closes on itself within tol (distances in dim), else 1.
+int yicv15(int dim, const YCrv* crv_p, const double* tol);
+// 1 for a circle, an ellipse or a periodic free curve; else 0.
+int ywinfcvJ1(const YCrv* crv_p);
+// Length of one turn: 1 with plen; 0 for a line, an open free curve or a
+// bound range no longer than a turn.
+int ywrngcvJ4(const YCrv* crv_p, double* plen);
+// 0 inside the range, 1 outside, 2 outside a free curve's break range.
+int ywrngcvJ2(const YCrv* crv_p, double prm);
+
+// ---------------------------------------------------------------------------
+// Curve length
+// ---------------------------------------------------------------------------
+
+// Distance in dim between the points at si and ei: 0; -1.
+int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length);
+
+// ---------------------------------------------------------------------------
+// Surface evaluation
+// ---------------------------------------------------------------------------
+
+// The evaluators of each kind, reached through yvsf13.
+int zvPlnVal(const YPlnAtr* atr, const double* uv, int nder, double* val);
+int yvsfTbcVal(const YTbcAtr* atr, const double* uv, int nder, int uflag,
+               double* val);
+int yvsfRvlVal(const YRvlAtr* atr, const double* uv, int nder, int vflag,
+               double* val);
+int zvCylVal(const YCylAtr* atr, const double* uv, int nder, double* val);
+int zvCneVal(const YCneAtr* atr, const double* uv, int nder, double* val);
+int zvSphVal(const YSphAtr* atr, const double* uv, int nder, double* val);
+int yvsfFsfVal(const YSrfExp* srf_exp_p, const double* uv, int nder,
+               int uflag, int vflag, double* val);
+// Patch of uv (periodic parameters wrapped in place) copied into pch, with
+// the ends of its u and v segments.
+int yvsfBezPch(const YSrfExp* srf_exp_p, double* uv, int uflag, int vflag,
+               double* pch, double* useg, double* vseg);
+// The patch in pch evaluated at uv.
+int yvsfBezVal(const YSrfExp* srf_exp_p, const double* uv, int nder,
+               const double* pch, const double* useg, const double* vseg,
+               double* val);
+// A free surface in the given segments and knot spans, with a work area of
+// dim max(nup nvp, (n+2)(n+1)/2 + (n+2)(max(mu, mv)+1)) doubles.
+int yvfsMx(const YSrfExp* srf_exp_p, const double* uv, int segnou, int segnov,
+           int knotnou, int knotnov, int n, double* val, double* work);
+
+// ---------------------------------------------------------------------------
+// Surface normals at degenerate points
+// ---------------------------------------------------------------------------
+
+// Normal at the pole pole_flag (1 u start, 2 u end, 3 v start, 4 v end).
+int yvnvD0(const YBsrf* bsrf_p, int pole_flag, int uflag, int vflag,
+           double* nrm);
+// Limit direction of the normal at uv.
+int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag,
+           double* nrm);
+// Pole normals of a surface of revolution, a cone and a sphere (pole_flag
+// 3 or 4).
+int yvnvE0(const YRvlAtr* atr, int pole_flag, double* nrm);
+int yvnvE1(const YCneAtr* atr, int pole_flag, double* nrm);
+int yvnvE2(const YSphAtr* atr, int pole_flag, double* nrm);
+// Representative unit direction of nvec vectors of dim doubles.
+int yvnvF0(int dim, int nvec, const double* vcti, double* vcto);
+
+// ---------------------------------------------------------------------------
+// Record check of curves and surfaces entering the kernel
+// ---------------------------------------------------------------------------
+
+// Smallest span between neighbouring breaks, relative to the magnitude of
+// the breaks (at least 1).
+constexpr double YKRECSPAN = 1e-12;
+// Largest degree, and largest count of segments or control points.
+constexpr int YKRECDEG = 30;
+constexpr int YKRECCNT = 1 << 24;
+// Statuses of the record check.
+enum YeRecCheck : std::int32_t {
+  YKREC_COUNT = -2,    // a part missing, a kind unknown, or counts that disagree
+  YKREC_BREAK = -3,    // breaks not increasing by more than the minimum span
+  YKREC_KNOT = -4,     // knots decreasing, or no span
+  YKREC_WEIGHT = -5,   // a weight below 1e-10
+  YKREC_NUMBER = -6,   // a number not finite or beyond YKRECMAX
+};
 
 namespace yeval {
 

@@ -9,9 +9,12 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "kernel/base/eval_internal.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "kernel/base/geo_internal.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "kernel/base/geo_internal.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 int ztcp00(int dim, const double* point1, const double* point2, const double* point3,
            int apx_flag, int pos_flag, double tol_len, double tol_ang, double* tlin) {

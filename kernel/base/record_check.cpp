@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/bdg.h"
+#include "kernel/base/eval_internal.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 

@@ -4,6 +4,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 void WmSnpCexpTree(const YCrvExp* e) {
   WmSnpFmt("area=YCrvExp exp_form=%s ctyp=%s dim=%ld m=%ld ncp=%ld",

@@ -4,6 +4,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Layout of the arrays of free curves and free surfaces in their blocks,
 // and the kind-dependent parts of the base surfaces' attribute records.
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 void WmFcvLay(char* data, const YCrvExp* exp, YBsplAry* ary) {
   const std::size_t ncpd = exp->rat == YRAT ? 4 : 3;

@@ -2,6 +2,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 YParea* WmAllcPa(YSrf* srfSP) {
   BDG_TRACE(50083, "WmAllcPa");

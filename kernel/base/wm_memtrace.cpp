@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 std::int32_t WmMemTrcSw = 0;
 WmMemTrcTbl WmMemTrc;

@@ -5,6 +5,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 WmComn wmcomn_ = {0, 0};
 

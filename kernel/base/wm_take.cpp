@@ -2,6 +2,7 @@
 // back when the operation that took them fails.
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 
 char* WmTake(void* pageid, std::int32_t hint, std::int32_t clear,
              std::int32_t size, void** page) {

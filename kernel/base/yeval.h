@@ -36,9 +36,6 @@ int yibc01(const YBcrv* bcrv_p, double* tbs_p, double* tbe_p);
 int yibc02(const YBcrv* bcrv_p);
 // 0 periodic with the period; 1 not periodic (period 0).
 int yibc03(const YBcrv* bcrv_p, double* period_p);
-// 1 for a base without end points of its own (line, circle, ellipse,
-// periodic free curve); 0 for an open or closed free curve.
-int yibc04(const YBcrv* bcrv_p);
 // prm mapped onto the closed base range of a periodic curve (unchanged
 // otherwise); 1 when a non-periodic free curve's prm lies outside its
 // break range by more than 1e-10.
@@ -54,17 +51,9 @@ int yibc07(const YBcrv* bcrv_p, double prm, double* prmo_p);
 // parameter outside a non-periodic free curve (nothing written).
 int yibc11Y0(const YBcrv* bcrv_p, int range_flag, double ts, double te,
              int direct, YaPrmRange* out_p);
-// As yibc11Y0, but a parameter outside a non-periodic free curve gives 2
-// with the out range still written.
-int yibc11(const YBcrv* bcrv_p, int range_flag, double ts, double te,
-           int direct, YaPrmRange* out_p);
 // Out range with the direction taken from tm, a parameter between the ends.
 int yibc12(const YBcrv* bcrv_p, int range_flag, double ts, double te,
            double tm, YaPrmRange* out_p);
-// Direction of the way from ts through tm to te: *direct_p 0 forward, 1
-// backward; result 0 periodic, 1 not periodic.
-int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te,
-           int* direct_p);
 // 1 when prm lies outside the range (start, end) that wraps past the seam
 // of a periodic base; 0 otherwise; -9 a mapping failed.
 int ywrngchkA0(const YBcrv* bcrv_p, const double* range, double tol,
@@ -132,23 +121,14 @@ int yicv07(const YCrv* crv_p, double* ts_p, double* te_p);
 int yicv09(YCrv* crv_p);
 // Whether the curve closes on itself within tol: yicv00, then yicv15.
 int yicv14(const YCrv* crv_p, const double* tol);
-// 0 when the curve closes on itself within tol (distances in dim), else 1.
-int yicv15(int dim, const YCrv* crv_p, const double* tol);
 // Reverses the range in place: 0; -60 a missing range or a bad flag.
 int yrcv05(YCrv* crv_p);
 // Gives the curve the bounded range ts..te: 0; 1 a bound was moved; -60.
 int ywrngcvSetBnd(YCrv* crv_p, double ts, double te);
-// 1 for a circle, an ellipse or a periodic free curve; else 0.
-int ywinfcvJ1(const YCrv* crv_p);
-// Length of one turn: 1 with plen; 0 for a line, an open free curve or a
-// bound range no longer than a turn.
-int ywrngcvJ4(const YCrv* crv_p, double* plen);
 // A periodic curve's parameter shifted by whole periods into its range: 0
 // inside, 1 still outside, 2 not periodic; -9 an inquiry failed; -1 a
 // period that is not above 0.
 int ywrngcvJ5(const YCrv* crv_p, double inprm, double* outprm);
-// 0 inside the range, 1 outside, 2 outside a free curve's break range.
-int ywrngcvJ2(const YCrv* crv_p, double prm);
 // 100 w + 10 a + b for a pair of parameters (a, b from ywrngcvJ2; w 1 when
 // they lie more than one turn apart on a periodic curve).
 int ywrngcvJ1(const YCrv* crv_p, double s_prm, double e_prm);
@@ -160,8 +140,6 @@ int ywrngcvJ1(const YCrv* crv_p, double s_prm, double e_prm);
 // Length over the range, measured in dim (2: x and y): 0; 1 unbounded; -1
 // also when the length is not finite.
 int yicv10(int dim, const YCrv* crv_p, double* length);
-// Distance in dim between the points at si and ei: 0; -1.
-int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length);
 // 0 a closed loop over its whole range; 1 not closed.
 int yicv08(const YCrv* crv_p);
 
@@ -193,30 +171,6 @@ int yvsfN0(const YBsrf* bsrf_p, const double* uv, int nder, int uflag,
 // yvsfN0 with both side flags -1.
 int yvsf00(const YBsrf* bsrf_p, const double* uv, int nder, double* val,
            double* nrm);
-
-// The evaluators of each kind, reached through yvsf13.
-int zvPlnVal(const YPlnAtr* atr, const double* uv, int nder, double* val);
-int yvsfTbcVal(const YTbcAtr* atr, const double* uv, int nder, int uflag,
-               double* val);
-int yvsfRvlVal(const YRvlAtr* atr, const double* uv, int nder, int vflag,
-               double* val);
-int zvCylVal(const YCylAtr* atr, const double* uv, int nder, double* val);
-int zvCneVal(const YCneAtr* atr, const double* uv, int nder, double* val);
-int zvSphVal(const YSphAtr* atr, const double* uv, int nder, double* val);
-int yvsfFsfVal(const YSrfExp* srf_exp_p, const double* uv, int nder,
-               int uflag, int vflag, double* val);
-// Patch of uv (periodic parameters wrapped in place) copied into pch, with
-// the ends of its u and v segments.
-int yvsfBezPch(const YSrfExp* srf_exp_p, double* uv, int uflag, int vflag,
-               double* pch, double* useg, double* vseg);
-// The patch in pch evaluated at uv.
-int yvsfBezVal(const YSrfExp* srf_exp_p, const double* uv, int nder,
-               const double* pch, const double* useg, const double* vseg,
-               double* val);
-// A free surface in the given segments and knot spans, with a work area of
-// dim max(nup nvp, (n+2)(n+1)/2 + (n+2)(max(mu, mv)+1)) doubles.
-int yvfsMx(const YSrfExp* srf_exp_p, const double* uv, int segnou, int segnov,
-           int knotnou, int knotnov, int n, double* val, double* work);
 
 // ---------------------------------------------------------------------------
 // Base surface inquiry, parameter checks and tolerances
@@ -254,19 +208,6 @@ int ybsf01(const YSrf* srf_p, const double* tol, double* utol_p,
 // normal, 2 computed at a pole, 3 the limit direction.
 int yvnv00(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag,
            const double* val, double* nrm, int* nrm_inf_p);
-// Normal at the pole pole_flag (1 u start, 2 u end, 3 v start, 4 v end).
-int yvnvD0(const YBsrf* bsrf_p, int pole_flag, int uflag, int vflag,
-           double* nrm);
-// Limit direction of the normal at uv.
-int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag,
-           double* nrm);
-// Pole normals of a surface of revolution, a cone and a sphere (pole_flag
-// 3 or 4).
-int yvnvE0(const YRvlAtr* atr, int pole_flag, double* nrm);
-int yvnvE1(const YCneAtr* atr, int pole_flag, double* nrm);
-int yvnvE2(const YSphAtr* atr, int pole_flag, double* nrm);
-// Representative unit direction of nvec vectors of dim doubles.
-int yvnvF0(int dim, int nvec, const double* vcti, double* vcto);
 
 // ---------------------------------------------------------------------------
 // Record check of curves and surfaces entering the kernel
@@ -275,20 +216,6 @@ int yvnvF0(int dim, int nvec, const double* vcti, double* vcto);
 // Largest magnitude of any number of a sound record (coordinates, breaks,
 // knots, weights, radii, ranges): products of a few of them stay finite.
 constexpr double YKRECMAX = 1e50;
-// Smallest span between neighbouring breaks, relative to the magnitude of
-// the breaks (at least 1).
-constexpr double YKRECSPAN = 1e-12;
-// Largest degree, and largest count of segments or control points.
-constexpr int YKRECDEG = 30;
-constexpr int YKRECCNT = 1 << 24;
-// Statuses of the record check.
-enum YeRecCheck : std::int32_t {
-  YKREC_COUNT = -2,    // a part missing, a kind unknown, or counts that disagree
-  YKREC_BREAK = -3,    // breaks not increasing by more than the minimum span
-  YKREC_KNOT = -4,     // knots decreasing, or no span
-  YKREC_WEIGHT = -5,   // a weight below 1e-10
-  YKREC_NUMBER = -6,   // a number not finite or beyond YKRECMAX
-};
 // Checks a curve (ykrcCrv) or a surface with its boundary curves (ykrcSrf):
 // degree, counts, multiplicities (1 to degree + 1, open ends clamped),
 // breaks and knots agree; breaks increase by more than the minimum

@@ -14,7 +14,6 @@
 // through BdgErrSts by the traced operations).
 #pragma once
 
-
 // ---- Nearest-point and intersection record (nstinf, xpinf): 9 doubles ----
 constexpr int kGeoNstLen = 9;
 constexpr int kGeoNstPnt1 = 0;  // point on the first element (x, y, z)
@@ -22,13 +21,6 @@ constexpr int kGeoNstPrm1 = 3;  // its parameter on the first element
 constexpr int kGeoNstPnt2 = 4;  // point on the second element (x, y, z)
 constexpr int kGeoNstPrm2 = 7;  // its parameter on the second element
 constexpr int kGeoNstDist = 8;  // distance (squared in znlnD0)
-
-// ---- Circle record (circle): 10 doubles ----
-constexpr int kGeoCirLen = 10;
-constexpr int kGeoCirRad = 0;    // radius
-constexpr int kGeoCirCnt = 1;    // centre (x, y, z)
-constexpr int kGeoCirNrm = 4;    // unit normal of the circle's plane
-constexpr int kGeoCirStart = 7;  // start point (parameter 0)
 
 // ===================================================================
 // Geometric tests
@@ -54,8 +46,6 @@ int zkpb02(int dim, const double* point, int num, const double* pary, double upp
 // the foot's parameter); -9 the foot failed.
 int zkpl10(const double* pnt, int lin_dim, const double* lin_pnt, const double* lin_dir,
            double told, double tola, double* prm_p);
-// 0 when 0 <= prm <= the segment's length (*oprm_p = prm / length); else 1.
-int zklnDa(int dim, double prm, const double* lin_sp, const double* lin_ep, double* oprm_p);
 // 1 when every one of the n poles lies beyond the plane through point
 // normal to the direction of their centroid by more than sqrt(tol); else 0.
 int zkhuM0(const double* point, int n, const double* pole, double tol);
@@ -67,8 +57,6 @@ int zkclM0(int dim, double ra, double rb, const double* centre, const double* ba
            int arc_flag, int out_flag, double tol, double* ts_p, double* te_p);
 // xy box of nump points (3 doubles each) widened by told, z range 0.  0.
 int zkpbJ0(int nump, const double* pnt, double told, double* box);
-// a cos t + b sin t = amp cos(t - alpha).  0.
-int zbsi00(double coef_a, double coef_b, double* amp_p, double* alpha_p);
 
 // ===================================================================
 // Feet and nearest points of lines, segments and planes
@@ -77,16 +65,6 @@ int zbsi00(double coef_a, double coef_b, double* amp_p, double* alpha_p);
 // Foot of pnt on the line pntln + t dirln.  0; 1 vertical 3D line seen from
 // a 2D point (foot pntln, parameter 0, xy distance); -9 no direction.
 int zhpl00(int dim, const double* pnt, int dimlin, const double* pntln, const double* dirln,
-           double told, double tola, double* hpnt, double* hprm_p, double* hdst_p);
-// Foot of pnt on the segment spntln-epntln.  0 on the segment (normalised
-// parameter); 1 off it (an end within told with its parameter 0 or 1, or the
-// foot on the carrying line with a distance parameter); 2 degenerate
-// segment; -9.
-int zhpl01(int dim, const double* pnt, int dimln, const double* spntln, const double* epntln,
-           double told, double tola, double* hpnt, double* hprm_p, double* hdst_p);
-// Settles a foot found on the carrying line (hpnt, *hprm_p, *hdst_p from
-// zhpl00 with the unit direction) against the segment.  0; 1; -9.
-int zhlnDa(int dim, const double* pnt, int dimln, const double* spntln, const double* epntln,
            double told, double tola, double* hpnt, double* hprm_p, double* hdst_p);
 // Nearest point of the segment to pnt: the foot (*h_flg_p 0) or an end
 // point (1).  0; 2 degenerate segment; negative failure.
@@ -107,40 +85,14 @@ int znpiD1(int dim, const double* p, const double* dvec, const double* po, doubl
 // parallel and coincident; -9.
 int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim2,
            const double* pnt2, const double* dir2, double told, double tola, double* nstinf);
-// 0 parallel in either sense; 1 not; 2 a vector not longer than 1e-10;
-// -1 n < 1.  Untraced.
-int zqVecParallel(int n, const double* u, const double* v);
 // Nearest points of two segments with their normalised parameters and the
 // squared distance at nstinf[8].  Always 0.
 int znlnD0(int nstdim, int dim1, const double* ps1, const double* pe1, int dim2,
            const double* ps2, const double* pe2, double told, double tola, double* nstinf);
-// Nearest point q of the segment a-b to p (3D), its normalised parameter u
-// and the squared distance.  Untraced.
-void zqPntSegNear(const double* a, const double* b, const double* p, double* dist2, double* u,
-                  double* q);
 // Record of pnta nearest to pnt.  0; -1 dim; -2 rec_num; -3 rec_size; -4
 // rec_pos; -5 rec_size - rec_pos; -9.
 int znpp01(int dim, const double* pnt, int rec_num, int rec_size, int rec_pos,
            const double* pnta, double* dst_p, int* index_p);
-// Point of the line at (foot parameter of pnt1) + dist.  0; -9.
-int zlpa00(int dim, const double* lin_pnt, const double* lin_dir, const double* pnt1,
-           double dist, double* pnt2, double* prm2_p);
-
-// ===================================================================
-// Nearest points on circles (xy plane)
-// ===================================================================
-
-// Parameter (0..1) of pnt on the circle.  0; 1 no angle (prm 0); -1 bad dim.
-int zvcp00(int dim, const double* circle, const double* pnt, double* prm_p);
-// Nearest points of a 2D line (unit dirl) and a circle: one pair or two
-// crossings.  0; -9.
-int znlc00(const double* pntl, const double* dirl, const double* circle, double told,
-           double tola, int* nstnum_p, double* nstinf1, double* nstinf2);
-// Crossings, tangency pair or (flag not 0) nearest pair of two circles.  0
-// points found; 1 concentric, different radii; 2 the same circle; 3 apart;
-// -1 a negative radius; -9.
-int zncrD0(const double* circle1, const double* circle2, int flag, double told, double tola,
-           int* nstnum_p, double* nstinf1, double* nstinf2);
 
 // ===================================================================
 // Intersections of lines and segments
@@ -152,10 +104,6 @@ int zxln00(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
 int zxln02(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
            const double* spnt2, const double* epnt2, double told, double tola, double* xpinf);
 int zxln01(int xdim, int dim1, const double* spnt1, const double* epnt1, int dim2,
-           const double* spnt2, const double* epnt2, double told, double tola, double* xpinf);
-// Settles the nearest points of two carrying lines (xpinf, distances along
-// unit directions) against the segments.  0; 1; a negative znpl01 status.
-int zxlnDa(int xdim, int dim1, const double* spnt1, const double* epnt1, int dim2,
            const double* spnt2, const double* epnt2, double told, double tola, double* xpinf);
 
 // ===================================================================
@@ -180,7 +128,6 @@ int zacl02(int dim, const double* pnt1, const double* pnt2, const double* tan1,
 // Largest segment angle of a circle conversion for tol.  0.
 int zwaclTBJ0(double tol, double* ang);
 // Reverse num doubles (J0) or num points of 3 doubles (J1); otbl may be tbl.
-int zwrvsTBJ0(const double* tbl, int num, double* otbl);
 int zwrvsTBJ1(const double* tbl, int num, double* otbl);
 
 // ===================================================================
@@ -248,14 +195,6 @@ int znpcRe(int dim, const double* val, double ts, double te, double t, const dou
 // (tlin 0); -1 dim; -2 apx_flag; -3 pos_flag; -9.
 int ztcp00(int dim, const double* point1, const double* point2, const double* point3,
            int apx_flag, int pos_flag, double tol_len, double tol_ang, double* tlin);
-// Worker of ztcp00.  0 general; 1 collinear; 2 two points coincide; 3 all
-// coincide; -9.
-int ztcpD0(int dim, const double* point1, const double* point2, const double* point3,
-           int apx_flag, int pos_flag, double tol_len, double tol_ang, double* tvec);
-// Parabola a2 s^2 + a1 s + a0 through the three points (coef_vec = a2, a1,
-// a0).  0; 1 singular; 2 two points coincide; 3 all coincide; -1 dim; -9.
-int zcfcD0(int dim, const double* point1, const double* point2, const double* point3,
-           double tol_len, double* coef_vec);
 
 // ===================================================================
 // Polyline crossings and nearest points
@@ -285,11 +224,6 @@ int zxli00(const double* lin_pnt, const double* lin_dir, const double* pln_pnt,
 // none; -30.
 int zxip00(const double* plpnt1, const double* plnrm1, const double* plpnt2,
            const double* plnrm2, double tola, double* lnpnt, double* lnvec);
-// Common point of three planes.  0; 1 none single.
-int zxip01(const double* plpnt1, const double* plnrm1, const double* plpnt2,
-           const double* plnrm2, const double* plpnt3, const double* plnrm3, double* xpnt);
-// Plane equation a x + b y + c z = d.  0; -30.
-int zgip00(const double* plpnt, const double* plnrm, double* coef);
 // Crossings of a 2D line and a circle.  0 one or two; 1 none; -9.
 int zxlc00(const double* pntl, const double* dirl, const double* circle, double told,
            double tola, int* nstnum_p, double* xpinf1, double* xpinf2);

@@ -1,6 +1,6 @@
 // Records of the geometry kernel: bounded and base curves, trimmed and base
 // surfaces with their attributes and B-spline expressions, boundary loops,
-// the result lists of kernel queries, and every kernel enumeration.
+// the result lists of kernel queries, and the kernel's enumerations.
 //
 // Every curve and every surface lives in one memory block made by the Wm
 // functions (kernel/base/wm.h); the pointers marked "into the block" below
@@ -12,7 +12,7 @@
 
 // ---------------------------------------------------------------------------
 // Enumerations. All are int32. The Ye enumerations count from 1, except
-// YeEffect, YeParaCons and YePareaf, which start at 0, as BOOL and YESNO do.
+// YeEffect, YeParaCons and YePareaf, which start at 0, as BOOL does.
 // ---------------------------------------------------------------------------
 
 enum YeLtyp : std::int32_t {
@@ -43,7 +43,6 @@ enum YeParaCons : std::int32_t { YNPARACONS = 0, YPARACONS };
 enum YeUvForm : std::int32_t { YUVCRV = 1, YUVPARRY };
 enum YePareaf : std::int32_t { YNCONS = 0, YCONBND, YCONBSF };
 enum BOOL : std::int32_t { FALSE = 0, TRUE };
-enum YESNO : std::int32_t { NO = 0, YES };
 enum YeHtyp : std::int32_t {
   YHPC = 1, YHGPC, YHPS, YHPCS, YHPCB, YHCS, YHBS, YHGPS, YHICC, YHICB, YHICS,
   YHISS
@@ -54,10 +53,6 @@ enum YeDtyp : std::int32_t {
 enum YeEndsf : std::int32_t { YSON = 1, YEON, YOFF, YPON };
 enum YeRangef : std::int32_t { YSTART = 1, YEND };
 enum YeBndf : std::int32_t { YONBND = 1, YOFFBND, YONVTX };
-enum LOPFLG : std::int32_t { D3ELOP = 1, D3VLOP };
-enum prmtype : std::int32_t {
-  D3BOXPRM = 1, D3TBCPRM, D3CYLPRM, D3RVLPRM, D3CNEPRM, D3SPHPRM, D3GENPRM
-};
 
 // ---------------------------------------------------------------------------
 // Curves
@@ -352,13 +347,6 @@ struct YPcData {             // YPC: a point on a curve
   double t;
 };
 
-struct YGpcData {            // YGPC: a point on a curve with a range end
-  double point[3];
-  YeEndsf ends_flag;
-  double t;
-  YeRangef rng_f;
-};
-
 struct YPcbData;
 
 struct YPsData {             // YPS: a point on a surface
@@ -393,11 +381,6 @@ struct YCsData {             // YCS: a curve on a surface
   YChain* p_on_c_p;          // ring of its own
 };
 
-struct YBsData {             // YBS: a set of boundary loops
-  std::int32_t num_bnd;
-  YCbnd* cbnd_p;
-};
-
 struct YIccData {            // YICC: a curve/curve intersection
   YPcData* point_p1;
   YPcData* point_p2;
@@ -408,12 +391,6 @@ struct YIcbData {            // YICB: a curve/boundary intersection
   YeRangef rng_f;
   YPcsData* point_c_p;
   YPcbData* point_b_p;
-};
-
-struct YIcsData {            // YICS: a curve/surface intersection
-  YPcData* point_c_p;
-  YPsData* point_s_p;
-  std::int32_t flag_p_on_s;
 };
 
 // Records without pointers keep their sizes.
@@ -427,6 +404,5 @@ static_assert(sizeof(YCylAtr) == 112);
 static_assert(sizeof(YPoleInf) == 248);
 static_assert(sizeof(YaPoint) == 24);
 static_assert(sizeof(YPcData) == 40);
-static_assert(sizeof(YGpcData) == 48);
 static_assert(sizeof(YPcsData) == 72);
 static_assert(sizeof(YPcbData) == 80);

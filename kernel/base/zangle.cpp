@@ -4,6 +4,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 int zqvt05(int n, const double* a, const double* b, double* angle) {
   *angle = 0.0;

@@ -1,6 +1,7 @@
 // Box and proximity tests of the kernel. Untraced; the tests answer through
 // their result.
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 // Margin within which two boxes still count as overlapping.

@@ -19,8 +19,6 @@
 constexpr double kZPi = std::numbers::pi;
 constexpr double kZ2Pi = 2.0 * std::numbers::pi;
 constexpr double kZHalfPi = 0.5 * std::numbers::pi;
-// Smallest normal double: lengths and pivots not above it count as zero.
-constexpr double kZDblMin = 2.2250738585072014e-308;
 
 // ===================================================================
 // Vector arithmetic (untraced; an output may share storage with an input)
@@ -41,8 +39,6 @@ int zqvt06(int n, const double* v, double* len);
 int zqvt04(int n, const double* v, double* len, double* unit);
 // out = s v.  0; -1 when n <= 0.
 int zqVecScale(int n, double s, const double* v, double* out);
-// out = a + b.  0; -1 when n <= 0.
-int zqVecAdd(int n, const double* a, const double* b, double* out);
 // out = (a + b) / 2.  0; -1 when n <= 0.
 int zqVecMid(int n, const double* a, const double* b, double* out);
 // out = s u + t v.  0; -1 when n <= 0.
@@ -86,10 +82,6 @@ int zqSegBoxOvl(int dim, double margin, const double* a0, const double* a1,
 // Box of n 3D points widened by margin on every side.  0; -1 (box not
 // written) when n < 1.
 int zqBoxMargin(int n, const double* pnts, double margin, double* box);
-// 0 when |t1 - t2| < prm_tol and |p1 - p2| < dist_tol; 1 otherwise; -1 when
-// a tolerance is negative.
-int zqPntPrmNear(double t1, const double* p1, double t2, const double* p2, double prm_tol,
-                 double dist_tol);
 
 // ---- Curvature ----
 // Curvature and principal normal from the first and second derivatives d1,
@@ -103,16 +95,6 @@ int zqCurvNrm(int dim, const double* d1, const double* d2, int unit_flag, double
 // Matrices (untraced)
 // ===================================================================
 
-// C (l x n) = A (l x m) B (m2 x n), row-major; C must not share storage with
-// A or B.  0; -1 l < 1; -2 m < 1; -3 m2 < 1; -4 n < 1; -5 m != m2.
-int zqmx02(int l, int m, const double* A, int m2, int n, const double* B, double* C);
-// matinv = inverse of the n x n matrix mat by scaled partial pivoting (mat
-// unchanged unless it is matinv itself).  0; -2 singular; -10 no work area
-// (n above 10).
-int zqmx03(int n, const double* mat, double* matinv);
-// *det_p = determinant of the n x n matrix mat.  0 (also when singular, det
-// 0); -1 n <= 0; -10 no work area (n above 4).
-int zqMtxDet(int n, const double* mat, double* det_p);
 // ainv = inverse of the n x n matrix a (ainv may be a itself).  0; -2
 // singular (ainv then holds a partly inverted matrix); -10 no work area (n
 // above 10).
@@ -146,22 +128,12 @@ int zfmx03(const double* point, const double* nvec, const double* base_x, double
 // -3 rec_size below dim.
 int zfpt00(int dim, int num_vct, int rec_size, const double* pnti, const double* t_mtr,
            double* pnto);
-int zfvt00(int dim, int num_vct, int rec_size, const double* vcti, const double* t_mtr,
-           double* vcto);
 int zfpt05(int dim, int num_pnti, int rec_size, const double* vec, const double* pnti,
            double* pnto);
 
 // Unit x and y axes perpendicular to the unit normal nvect.  0; -30 when a
 // normalisation fails.
 int zwcrcdA0(const double* nvect, double* xvect, double* yvect);
-// Local parameters of a point: plane (u, v), cylinder (angle in 0..2 pi,
-// height), sphere (longitude in 0..2 pi, latitude).  Always 0.
-int zwprcplG0(const double* pnt_xyz, const double* pntpl, const double* pl_xvec,
-              const double* pl_yvec, double* uv);
-int zwprccyG0(const double* pntcyl, const double* cpnt, const double* cl_xvec,
-              const double* cl_yvec, const double* cl_zvec, double* uv);
-int zwprcspG0(const double* pntsp, const double* cpnt, const double* sp_xvec,
-              const double* sp_yvec, const double* sp_zvec, double* uv);
 
 // ===================================================================
 // Equations, polynomial roots and sorting
@@ -170,9 +142,6 @@ int zwprcspG0(const double* pntsp, const double* cpnt, const double* sp_xvec,
 // 2 x 2 system, equ = (a11, a12, b1, a21, a22, b2).  0; 1 singular (solv
 // not written).
 int zbeq00(const double* equ, double* solv);
-// 3 x 3 system, equ = three rows (a1, a2, a3, b).  0; 1 singular (solv not
-// written).
-int zbeq01(const double* equ, double* solv);
 // Least-squares coefficients of vec in base_u and base_v.  0; 1 when the
 // base vectors are (nearly) parallel (coefficients 0).
 int zbuv00(const double* vec, const double* base_u, const double* base_v, double* coef_u,
@@ -187,7 +156,6 @@ int zbeq11(const double* coef, double* val, double eps, int mode);
 
 // Statuses of zxccL0.
 constexpr int kZxccRoot = 0;      // xx is a root (or the last iterate)
-constexpr int kZxccNoBracket = 1; // no sign change in x1..x2: xx is the end
                                   // with the smaller |p|, not a root
 // Root of the polynomial aa[0] x^deg + ... + aa[deg] in x1..x2 by false
 // position with a bisection fallback; work holds deg + 1 doubles.
@@ -238,12 +206,6 @@ struct zwitrNRWkN {
 };
 static_assert(offsetof(zwitrNRWkN<2>, ipiv) == sizeof(zwitrNRWk));
 
-// The row interchanges that follow the record.
-inline std::int32_t* zwitrNRPiv(zwitrNRWk* wk) {
-  return reinterpret_cast<std::int32_t*>(reinterpret_cast<unsigned char*>(wk) +
-                                         sizeof(zwitrNRWk));
-}
-
 // Doubles the work array needs for n variables.
 constexpr int zwitrNRWorkLen(int n) { return 2 * n * n + 10 * n + 4; }
 
@@ -263,11 +225,6 @@ int zwitrNRSetF(const double* f, zwitrNRWk* wk, double* work);
 int zwitrNRSetJ(const double* jac, zwitrNRWk* wk, double* work);
 int zwitrNRGetX(zwitrNRWk* wk, double* work, double* x);
 int zwitrNRItr(const zwitrNRWk* wk);
-// LU factorisation with row pivoting (ties to the later row).  0; -1 when a
-// pivot is below eps in magnitude (or not a number).
-int zwitrNRLuDec(int n, const double* a, double* lu, double eps, int* ipiv);
-// Solves LU x = b (b is permuted in place, y is scratch).  0.
-int zwitrNRLuSol(int n, const double* lu, const int* ipiv, double* b, double* y, double* x);
 
 // ===================================================================
 // Bezier segments in power form (untraced)
@@ -292,12 +249,8 @@ int zsCubPowVal(int dim, const double* coef, double u, int nder, double* out);
 
 // Angle between a and b in 0..pi: zqvt05.
 int zqVecAngle(int dim, const double* a, const double* b, double* angle);
-// Counter-clockwise angle from a to b in 0..2 pi (2D): zqvt12.
-int zqVecAngle2D(const double* a, const double* b, double* angle);
 // Angle from a to b in 0..2 pi about axis (3D): zqvt13.
 int zqVecAngle2Pi(const double* a, const double* b, const double* axis, double* angle);
-// Length of v: zqvt06.
-int zqVecLen(int n, const double* v, double* len);
 // Box of n points widened by margin: zqBoxMargin.
 int zkpb00(int n, const double* pts, double margin, double* box);
 // Whether two curve points are one point: zqPntPrmNear.
@@ -305,7 +258,6 @@ int zwcchpcG0(double t1, const double* p1, double t2, const double* p2, double p
               double dtol);
 
 // ---- Angles and periods ----
-
 // Sine and cosine of an angle parameter: of the value itself up to a
 // magnitude of 1e8, of its remainder modulo 2 pi up to 1e15, and 0 and 1
 // beyond.

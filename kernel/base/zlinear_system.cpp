@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 int zbeq00(const double* equ, double* solv) {
   BDG_TRACE(61016, "zbeq00");

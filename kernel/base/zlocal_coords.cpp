@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 int zqmx02(int l, int m, const double* A, int m2, int n, const double* B, double* C) {
   if (l < 1) return -1;

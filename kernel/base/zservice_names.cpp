@@ -1,6 +1,7 @@
 // Vector, box and point-comparison operations under the names other kernel
 // families call them by; each is the operation it forwards to.
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 int zqVecAngle(int dim, const double* a, const double* b, double* angle) {
   return zqvt05(dim, a, b, angle);

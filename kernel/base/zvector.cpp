@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 // Squared length below which a vector cannot be normalised (length 1e-9).

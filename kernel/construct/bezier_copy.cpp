@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/work_set.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"
 

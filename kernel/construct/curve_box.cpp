@@ -2,6 +2,7 @@
 // widened by the distance tolerance; and the control-point routines of the
 // Bezier-curve box: cutting one segment and boxing a run of segments.
 #include "base/bdg.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 
 int ykcb01(const YCrv* crv_p, int rngflag, double ts, double te, const double* tol, int* dim_p,

@@ -9,6 +9,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/intersect/yintersect.h"
 #include "kernel/spline/yspline.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/construct/construct_internal.h"
 #include "kernel/construct/yconstruct.h"
 
 namespace {

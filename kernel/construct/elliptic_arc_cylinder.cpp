@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/cylinder_internal.h"
 #include "kernel/construct/ycylinder.h"
 
 namespace {

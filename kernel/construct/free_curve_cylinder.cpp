@@ -8,6 +8,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/cylinder_internal.h"
 #include "kernel/construct/ycylinder.h"
 #include "kernel/spline/yspline.h"
 

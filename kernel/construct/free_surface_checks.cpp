@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 
 namespace {

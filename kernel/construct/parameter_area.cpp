@@ -9,6 +9,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/parea_internal.h"
 #include "kernel/construct/ysurface.h"

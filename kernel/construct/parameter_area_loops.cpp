@@ -13,6 +13,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/parea_internal.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/curvequery/ycurvequery.h"

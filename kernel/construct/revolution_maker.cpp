@@ -7,6 +7,8 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/construct_internal.h"
+#include "kernel/construct/sweep_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysweep.h"
 #include "kernel/intersect/yintersect.h"

@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/spline/yspline.h"
 

@@ -4,6 +4,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/construct_internal.h"
 #include "kernel/construct/yconstruct.h"
 
 int zvln01(int dim, const double* spnt, const double* epnt, double prm, double* pnt_lin) {

@@ -11,6 +11,7 @@
 #include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/sub_surface_internal.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"
 

@@ -7,6 +7,8 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/construct_internal.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysurface.h"
 

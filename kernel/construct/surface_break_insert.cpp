@@ -12,6 +12,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/surface_edit_internal.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"

@@ -3,6 +3,7 @@
 // reversed and its segment ring turned round.
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 
 int yrsf05(YSrf* srf_p) {

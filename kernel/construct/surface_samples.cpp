@@ -8,6 +8,8 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/boxes_internal.h"
+#include "kernel/construct/construct_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/yconstruct.h"
 

@@ -9,6 +9,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/sweep_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysweep.h"
 

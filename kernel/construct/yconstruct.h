@@ -78,21 +78,11 @@ int ygip02(const YSrf* srf, double* org_pnt, double* u_vec, double* v_vec);
 // tol[1]); -1 dim; -10 no memory; a failure of the transform back.
 int yccl00(int dim, const double* point1, const double* point2, const double* point3,
            const double* tol, YCrv** out_crv_p);
-// Centre (x, y) and radius r of the circle through three plane points: 1
-// solved; 0 no centre. told is not used.
-int ycclA0(double xa, double ya, double xb, double yb, double xc, double yc, double* x,
-           double* y, double* r, double told);
-// a x + b y + c = 0, d x + e y + f = 0: 1 solved; 0 when |a e - d b| < eps.
-int ywslvclC0(double a, double b, double c, double d, double e, double f, double* x, double* y,
-              double eps);
-// Fills the circle block crv as the plane arc about (x, y) with radius r
-// from point1 through point2 to point3 (their x and y). 0.
-int ycclC0(double x, double y, double r, const double* point1, const double* point2,
-           const double* point3, YCrv* crv);
 
 // ---------------------------------------------------------------------------
 // Free-form curves
 // ---------------------------------------------------------------------------
+
 // period 0 asks for an open curve (YOPEN, or YCLOSE when the ends meet
 // within tol[0]), 1 for a periodic one. Statuses: 0; -1 dim; -2 deg below
 // 1; -3 nsgm below 1; -4 the curve does not close within tol (not reported
@@ -139,9 +129,6 @@ int yfcv00(int dim, YCrv* crv_p, const double* t_mtr);
 // Moves the curve by vec in place; a valid cached box moves with it.
 // 0; -1 dim or a null curve; -40 dim differs from the curve's.
 int yfcv05(int dim, YCrv* crv_p, const double* vec);
-// The base-curve workers of yfcv00 and yfcv05.
-int yfbc00(int dim, YBcrv* bcrv_p, const double* t_mtr);
-int yfbc05(int dim, YBcrv* bcrv_p, const double* vec);
 
 // ---------------------------------------------------------------------------
 // Makers from entity numbers: line segments, planes, ellipses and arcs
@@ -178,21 +165,6 @@ int ygel01(int dim, const double* center, const double* bvec, double lradius, do
 // an end by more than told; 2 the segment has no length (pnt2 untouched).
 int zlpa01(int dimln, const double* spnt, const double* epnt, const double* pnt1, double dist,
            double told, double* pnt2, double* prm2_p);
-// (1 - prm) spnt + prm epnt. 0 when 0 <= prm <= 1, else 1.
-int zvln01(int dim, const double* spnt, const double* epnt, double prm, double* pnt_lin);
-
-// ---------------------------------------------------------------------------
-// Surface helpers of other construction families
-// ---------------------------------------------------------------------------
-
-// Break alignment of a trimmed free surface to its parameter area: 0 breaks
-// inserted (result in *srfo_p), 1 none (a copy with the new area);
-// negative failure (*srfo_p null).
-int ymfsM00(const YSrf* srf_p, const double* tol, YSrf** srfo_p);
-// Foot pp_xyz (parameter pp_prm) of pt_xyz on the line through linxyz along
-// the unit linvec, and the distance len. 1 when len is not above tol, else 0.
-int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, double tol,
-           double* pp_prm, double* pp_xyz, double* len);
 
 // ---------------------------------------------------------------------------
 // Bounded copies

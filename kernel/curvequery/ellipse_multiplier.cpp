@@ -1,6 +1,6 @@
 // The multiplier form of the nearest-point problem of an ellipse and its
 // Newton iteration, shared by the ellipse queries.
-#include "kernel/curvequery/ellipse_multiplier.h"
+#include "kernel/curvequery/ellipse_multiplier_internal.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kernel/base/zgeom.h"
-#include "kernel/curvequery/ellipse_multiplier.h"
+#include "kernel/curvequery/ellipse_multiplier_internal.h"
 #include "kernel/curvequery/yfeet.h"
 
 namespace {

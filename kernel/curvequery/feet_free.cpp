@@ -8,6 +8,8 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/bounded_internal.h"
+#include "kernel/curvequery/feet_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/yfeet.h"
 

@@ -6,6 +6,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/bounded_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ynearest.h"
 

@@ -5,6 +5,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/base/zgeom.h"
 

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {

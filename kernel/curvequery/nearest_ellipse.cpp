@@ -7,7 +7,8 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
-#include "kernel/curvequery/ellipse_multiplier.h"
+#include "kernel/curvequery/ellipse_multiplier_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
-#include "kernel/curvequery/ellipse_multiplier.h"
+#include "kernel/curvequery/ellipse_multiplier_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 

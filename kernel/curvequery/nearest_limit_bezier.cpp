@@ -7,6 +7,8 @@
 
 #include "base/bdg.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/curvequery/bounded_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ynearest.h"
 

@@ -9,6 +9,8 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/bounded_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"

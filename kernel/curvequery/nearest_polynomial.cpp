@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "kernel/base/ygeom.h"
+#include "kernel/curvequery/feet_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"

@@ -12,6 +12,8 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/feet_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"

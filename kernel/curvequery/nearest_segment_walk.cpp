@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "kernel/base/yeval.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 

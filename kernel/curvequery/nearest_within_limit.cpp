@@ -6,6 +6,8 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/curvequery/bounded_internal.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/intersect/yintersect.h"

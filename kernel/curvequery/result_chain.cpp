@@ -2,6 +2,7 @@
 // reading a datum by position.
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/curvequery/feet_internal.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/yfeet.h"
 

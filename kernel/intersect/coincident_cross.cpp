@@ -4,6 +4,7 @@
 // within the tolerance of a free curve.
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"

@@ -13,6 +13,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/spline/yspline.h"

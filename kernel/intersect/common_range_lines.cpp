@@ -8,6 +8,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 

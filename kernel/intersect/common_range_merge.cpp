@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 

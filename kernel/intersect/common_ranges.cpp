@@ -14,6 +14,7 @@
 #include "kernel/construct/yboxes.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/spline/yspline.h"

@@ -5,6 +5,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/oncurve/oncurve_internal.h"
 #include "kernel/oncurve/yoncurve.h"
 
 int yxss00Ja(YSrf* srf, YCrv* crv2, YCrv* crv3, int uv_flag, double prm, const double* tol,

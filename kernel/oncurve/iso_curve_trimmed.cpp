@@ -4,6 +4,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/oncurve/oncurve_internal.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/trim/ytrim.h"
 

@@ -7,6 +7,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/oncurve/oncurve_internal.h"
 #include "kernel/oncurve/yoncurve.h"
 
 int yspr02(YSrf* srf, int dir_prm, double prm, const double* tol, YCrv** ocrv2_p,

@@ -8,6 +8,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/oncurve/uv_internal.h"
 #include "kernel/oncurve/yuvcurve.h"
 #include "kernel/spline/yspline.h"
 

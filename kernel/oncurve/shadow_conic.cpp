@@ -10,6 +10,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ybounded.h"
+#include "kernel/oncurve/uv_internal.h"
 #include "kernel/oncurve/yuvcurve.h"
 
 namespace {

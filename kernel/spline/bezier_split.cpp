@@ -4,6 +4,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 int zdfc10(int dim, int m, const double* cp, double t, double* f_cp, double* b_cp) {

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

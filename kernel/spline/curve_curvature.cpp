@@ -3,6 +3,7 @@
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 int zvfc01(int dim, int deg, int nsgm, const double* cp_ary,

@@ -11,6 +11,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/base/work_set.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/work_set.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/work_set.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 int ydcvE63(const YCrv* crv, double t, double t_other, int term_flag, int nocp, int seg,

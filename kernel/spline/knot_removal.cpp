@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

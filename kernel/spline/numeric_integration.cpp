@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/bdg.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {

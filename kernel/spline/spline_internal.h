@@ -7,6 +7,579 @@
 #include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
+// Largest degree of the power-form operations and of their constant tables.
+constexpr int YS_MAX_PDEG = 30;
+// Degrees from this one up take zsBezPatchVal's buffers from work areas.
+constexpr int YS_PATCH_STACK_DEG = 30;
+
+// ---------------------------------------------------------------------------
+// Parameters on break points
+// ---------------------------------------------------------------------------
+
+// v wrapped into [a, b): *out_p = v - (b - a) n, n = floor((v - a)/(b - a)).
+// 0; -1 when |b - a| < 1e-18 or n is not a number or does not fit an int.
+int zwtseprG0(double a, double b, double v, double* out_p, int* nper_p);
+
+// ---------------------------------------------------------------------------
+// Span evaluation of B-spline and Bezier curves (untraced, no allocation)
+// ---------------------------------------------------------------------------
+
+// De Boor on one span: w points at the first of the 2m + 2 knots of the
+// window, pts holds the m + 1 control points (overwritten). Always 0.
+int zsDeBoorDer(int dim, int m, const double* w, double t, int nder,
+                double* pts, double* val);
+// De Casteljau on one Bezier segment at u (0..1), derivatives in u; pts
+// holds the m + 1 control points (overwritten). Always 0.
+int zsBezDer(int dim, int m, double u, int nder, double* pts, double* val);
+// Quotient rule on nder + 1 homogeneous rows; binom holds nder + 1 ints.
+// 0; -1 when the weight of row 0 is below 1e-16 (nothing written).
+int zsRatDivDer(int dim, int nder, const double* src, double* dst,
+                std::int32_t* binom);
+
+// ---------------------------------------------------------------------------
+// Surface patch evaluation (untraced)
+// ---------------------------------------------------------------------------
+
+// Quotient rule in two variables on the entries of a homogeneous patch;
+// binom holds (nder + 1)(nder + 2) / 2 ints. 0; -1 weight below 1e-16.
+int zsRatDivDer2(int dim, int nder, const double* src, double* dst,
+                 std::int32_t* binom);
+// The de Casteljau steps of zsBezPatchVal from the start and from the end of
+// a row or column of degree n (points stride points apart).
+int zsBezPatchVal_01(int n, const double* pts, int stride, double x,
+                     double* out);
+int zsBezPatchVal_02(int n, const double* pts, int stride, double x,
+                     double* out);
+
+// ---------------------------------------------------------------------------
+// Power-form packets of free curves
+// ---------------------------------------------------------------------------
+
+// Power forms of segment isgm about its start and its end. 0; -1 dim not 2
+// or 3, m < 0 or isgm <= 0; -2 m > 30.
+int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
+           double* coef2);
+// Value and n derivatives of the power forms at the local parameter u.
+// 0; 1 when u lies outside 0..1; -2 m > 30.
+int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
+           int n, double* val);
+
+// ---------------------------------------------------------------------------
+// Power-form surface patches
+// ---------------------------------------------------------------------------
+
+// Power forms of patch (isgmu, isgmv) about its four corners. 0; -1 a
+// negative degree or a patch number outside the surface; -2 a degree > 30.
+int zzfs55(const double* cp, int mu, int mv, int nsgmu, int nsgmv, int isgmu,
+           int isgmv, double* coef1, double* coef2, double* coef3,
+           double* coef4);
+// Evaluation of the corner power forms from the nearest corner. 0; 1 when u
+// or v lies outside 0..1; -1 a negative degree; -2 a degree > 30.
+int zvfs55(int mu, int mv, const double* coef1, const double* coef2,
+           const double* coef3, const double* coef4, double u, double v,
+           int n, double* val);
+
+// ---------------------------------------------------------------------------
+// Curve evaluation entry points
+// ---------------------------------------------------------------------------
+
+// A non-rational Bezier-segmented curve (points of 3 doubles) at t, rows of
+// 3 doubles. 0; -1 nder < 0, m < 0 or nsgm < 1, or a periodic curve whose
+// period is not above 0 (or t not a number); -2 periodic not 0 or 1;
+// -3 rl_flag not -1 or 1; -9 cubic power form failed; -10 no work area.
+int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
+           int periodic, int nder, double t, int rl_flag, double* val);
+// Segment index (from 0) of t, searched from the nearer end. Always 0.
+int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p);
+// Curvature and unit principal normal of a zvfc00 curve at prm. 0; 2 the
+// first derivative vanishes (no curvature); -1 dim; -2 deg; -4 period;
+// -5 rl_flag; -9 evaluation failed.
+int zvfc01(int dim, int deg, int nsgm, const double* cp_ary,
+           const double* brk_ary, int period, double prm, int rl_flag,
+           double tol_val, double tol_prm, double* cur_p, double* nrm);
+
+// ---------------------------------------------------------------------------
+// Knot insertion and removal, splitting, degree elevation and Bezier copies
+// with breaks (free curves; the array operations allocate nothing)
+// ---------------------------------------------------------------------------
+
+// The insertions that turn one break vector into the other, in increasing
+// order. 0; -1 end breaks differ, a multiplicity would decrease or an old
+// interior break is missing from the new vector.
+int zbbs15D3(int nsgm, int periodic_inf, int unimlt, const double* brk,
+             const std::int32_t* mlt, int nsgm_new, int unimlt_new, double* brk_new,
+             const std::int32_t* mlt_new, int* nprm_p, double* prm, std::int32_t* ntime);
+// Performs listed insertions on copies of the arrays (sized by the caller).
+// 0; -1 a value outside the breaks or not increasing; -4 a multiplicity
+// above m + 1; -2, -3 a count out of 0..m + 1 or a zero-length span; -9 a
+// span out of range.
+int zbbs15D0(int hdim, int m, int ncp, int nsgm, int periodic_inf, int unimlt,
+             const double* cp_p, const double* brk, const double* knot,
+             const std::int32_t* mlt, int nprm, const double* prm, const std::int32_t* ntime,
+             int* ncp_new_p, double* cp_new_p, double* knot_new);
+// The removal of ntime copies of knot[index] (multiplicity mult) in place.
+// 0; 1 out of tolerance; -1 bad counts, or a removal that would reach
+// outside the points, the knots or the 2m + 1 points of wk_p; -2 a zero
+// knot difference or a vanishing blend factor.
+int zbbsD2(int hdim, int m, int ncp, double* cp_p, const double* knot, int chk_flg, double told,
+           int index, int mult, int ntime, double* wk_p);
+
+// Splits the free curve *crv_p at prm with a break of multiplicity m and
+// puts the new curve in its place. 0; 1 a part at prm is not longer than
+// tol[0]; -1 not a free curve; -2 tol[0] not above 0; -3 prm outside the
+// breaks of a curve that is not periodic; -4 prm on a break that cannot be
+// raised; -10 memory; -30 a step failed. On failure *crv_p is unchanged.
+int ymfc00(YCrv** crv_p, double prm, const double tol[2]);
+// The split of a curve that is not non-rational Bezier-segmented, by knot
+// insertion; the contract of ymfc00.
+int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]);
+// Splits one Bezier segment at u; cp_o gets the 2m + 1 points of the two
+// halves (3 doubles each). Always 0.
+int ymfc00_00(int dim, double u, int m, const double* cp_i, double* cp_o, double* appntl,
+              double* appntr);
+// De Casteljau subdivision of one Bezier segment of degree m at u: appntl
+// the part 0..u, appntr the part u..1 (m + 1 points of 3 doubles each; z 0
+// for dim 2). Any degree. Always 0.
+int zdfca0(int dim, double u, int m, const double* cp, double* appntl, double* appntr);
+
+// Raises the free curve *crv_pp to degree d and puts the new curve in its
+// place. 0; 1 already of degree d; 2 of a higher degree (both unchanged);
+// -1 not a free curve; -2 parts missing; -9 a step failed; -10 memory;
+// -50 an unsupported expression or a periodic curve of one segment.
+int ymfc01(YCrv** crv_pp, int d);
+// The general path of ymfc01: the new curve in *crv_new_pp (null on
+// failure). 0 or the positive status of its last removal; -9, -10.
+int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp);
+// Raises a Bezier-segmented polygon of nsgm segments (dimp doubles a point)
+// from degree m by t: cp_new gets (m + t) nsgm + 1 points. 0; 1 t is 0
+// (copied); 2 t < 0 (nothing written); -1 dimp < 1, m < 1 or nsgm < 1.
+int zbbz21(int dimp, int m, int t, int nsgm, const double* cp_old, double* cp_new);
+
+// A new non-rational Bezier-segmented copy of a free base curve (points of
+// 3 doubles; weights of a rational source are dropped) with breaks at ts and
+// te unless whole_flag is not 0. 0; 1 a part made at te is not longer than
+// tol[0]; 2 no break was needed at te; -9 a step failed; -10 memory.
+int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const double tol[2],
+           YCrv** crv_p);
+// The working copy of yzbcM0 with breaks of full multiplicity at ts and te.
+// 0, 1, 2 as yzbcM0; -9, -10.
+int yzbcM0_00(const YBcrv* bcrv_p, double ts, double te, const double tol[2], YCrv** tcrv_p);
+
+// ---------------------------------------------------------------------------
+// Segment forms of curves, sub-surfaces and surfaces from patch data
+// ---------------------------------------------------------------------------
+
+// The segment form of a base curve over a range settled against the curve
+// (arrays without zero fill): 0; 1 a whole line asked (nothing made, counts
+// untouched); 2 the range was clamped into the curve's range; -1 range of
+// 1e-9 or less; -2 null input; -9 range test failed; -10 no memory; -50
+// unsupported ctyp; a negative status of a converter. On a closed curve
+// whose range was moved by whole periods the breaks come back in ts .. te.
+int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
+             int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// The workers of ykpt01 over the rectangle make_area_p, one per kind:
+// plane, tabulated cylinder, cylinder, cone, surface of revolution, sphere
+// and non-rational Bezier-segmented free surface.
+int ykptD0(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD1(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD2(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD3(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD4(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD5(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD6(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+// A new non-rational Bezier-segmented free surface equal to the free
+// surface bsrfi_p. 0; -10 a work area; -30 knot insertion or the rebuild
+// failed.
+int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp);
+// Boundary loops of a new surface periodic in neither direction (J0: one
+// loop of the edge curves that are not poles, counter-clockwise from the v
+// start row), in u only (J1: the v start and v end sides), in v only (J2:
+// the u end and u start sides; a pole side is a point loop). Edge curves
+// hold their row or column in increasing index, flagged YRALL where the
+// loop runs against it, each in a page of its own. poleu, polev are YePole
+// values; tol is not used. 0; -10 memory; -30 a knot vector could not be
+// made (the caller releases the surface).
+int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+int ygfs00J1(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+int ygfs00J2(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+
+// ---------------------------------------------------------------------------
+// Power-form packet tables of free surfaces; curve packets through the
+// curve's expression; point sequences of curves with priority marks
+// ---------------------------------------------------------------------------
+
+// Curvature classes 60, 70, 80 and the upper-side curvatures. 0; -30.
+int yccvBb(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           double* right_ct, std::int32_t* pri_mb);
+// Curvature jumps (mark 50) and the lower-side curvatures, by the curvature
+// of Bezier segments (yccvBc) or of the curve evaluator (yccvMc). 0; -30.
+int yccvBc(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           const double* right_ct, double* left_ct, std::int32_t* pri_mb);
+int yccvMc(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           const double* right_ct, double* left_ct, std::int32_t* pri_mb);
+// Chord runs over groups of equal marks (marks 20, 30, 40, 90, 100). 0; -30.
+int yccvBd(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, double tol_mdf, const double* tol,
+           std::int32_t* pri_mb);
+// Spacing step: +1, +2 or +3 on the interior marks. 0; -30.
+int yccvBa(int dim, int num_pnt, const double* xyz, std::int32_t* pri_mb);
+// The group of equal marks that starts at st_no: its end and mark. 0; 1 no
+// group starts there; 2 st_no outside 0..num_pnt-2.
+int yccvCc(int num_pnt, int st_no, const std::int32_t* pri_mb, int* end_no,
+           int* grp_no);
+// The longest run from st_no (dir_flag 0) or to end_no (otherwise) whose
+// interior points lie within told_fig of its chord. 0; 1 fewer than two
+// interior points; -30 a distance failed.
+int yccvCd(int dim, int st_no, int end_no, int dir_flag, const double* xyz,
+           double told_fig, const double* tol, int* new_stno, int* new_edno);
+// Ends of a flat run: 30 tangent along the chord, else 20. 0; -30.
+int yccvCe(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, int st_no, int end_no, std::int32_t* pri_mb);
+// Interior of a flat run: 100 tangent along the chord, else 90. 0; -30.
+int yccvCf(const YCrv* crv_p, const double* xyz, const double* prm_in,
+           int st_no, int end_no, std::int32_t* pri_mb);
+// Ends of a curved run: 40 where the curve's tangent leaves the three-point
+// tangent. 0; -30.
+int yccvCg(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, int st_no, int end_no, const double* tol,
+           std::int32_t* pri_mb);
+// Curvature and unit principal normal of a base curve at t (its point in
+// pnt). 0; 1 a straight point (curvature 0); 2 no first derivative.
+int yvcv01(int dim, const YBcrv* bcrv_p, double t, double* cvt_p,
+           double* pnrm_vec, double* pnt);
+
+// ---------------------------------------------------------------------------
+// Bounded copies of Bezier-segmented free curves: segment extrapolation,
+// short-range checks, segment lookup of a range, end reshaping, and the
+// bounded copies with and without end reshaping
+// ---------------------------------------------------------------------------
+
+// The segment cpi_p extrapolated to the relative parameter t_ext: over
+// t_ext .. 1 when t_ext < 0, over 0 .. t_ext when t_ext > 1, else copied.
+// 0; -9 m < 0 or cpo_p null (nothing written).
+int zefcM0(int dim, int m, const double* cpi_p, double t_ext, double* cpo_p);
+// The same, extrapolating only when t_ext lies below -eps or above 1 + eps.
+// 0 extrapolated; 1 copied unchanged; -9 as zefcM0.
+int zefc00(int dim, int m, const double* cpi_p, double t_ext, double eps, double* cpo_p);
+
+// Estimated length of the base curve between t1 and t2 against tol[0]
+// (flag not 0 on a free curve: the chords of all its segments). 0 long
+// enough; 2 (flag not 0) a segment chord below tol[0]; 3 shorter than
+// tol[0]; -4 shorter than 1e-15; -30 a point or distance failed.
+int ydcvA5(const YBcrv* bcrv_p, int flag, double t1, double t2, const double tol[2]);
+// Chord length of a free curve between its break points. 0; 2 (flag 0)
+// the first or last segment chord is at most tol[0]; 3 the whole is at
+// most tol[0]; -4 below 1e-15; -30 not a free curve, or a point or
+// distance failed.
+int ydcvD1(const YBcrv* bcrv_p, int flag, const double tol[2]);
+
+// Bounded copy t1 .. t2 of a non-rational Bezier-segmented free curve as a
+// new curve (flag 1 or 2 snaps an end onto the neighbouring break when the
+// part left there is within tol[0]). 0; 1 the range was cut to the curve;
+// 2 (flag 0) a first or last segment chord at most tol[0]; 3 the copy is
+// at most tol[0] long; -4 an empty range; -10 memory; -30 a step failed or
+// the curve is rational. *out_crv_p is null on failure.
+int ydcvD4(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);
+// Bounded copy t1 .. t2 of a non-rational Bezier-segmented free curve of
+// degree 3 or more without end parts within tol[0]: short ends are taken
+// up by extending the neighbouring segment and moving its end onto the
+// curve. 0; 1 a periodic range cut to one period; 3 the copy is at most
+// tol[0] long; -4 empty or too short a range; -5 a junction leg without
+// length; -9 no segment covered or not such a curve; -10 memory; -30 a
+// step failed. *out_crv_p is null on failure.
+int ydcvD5(const YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+
+// The segments holding t1 and t2 (t1 < t2; on an open curve inside its
+// breaks), their break intervals, control points and points, and the
+// number of segments the range covers. t1, t2 come back snapped onto
+// breaks within eps (and folded into the base period). 0; 1 a periodic
+// range cut to one period; -9 t1 on the last break, t2 on the first, or a
+// parameter outside the breaks; -30 a fold or an evaluation failed.
+int ydcvF50(const YCrv* crv_p, double* t1_p, double* t2_p, double eps, double* p1, double* p2,
+            int* seg1_p, int* seg2_p, double* brk1, double* brk2, double* cp1, double* cp2,
+            int* ext_num_p);
+// The segment after (flag 0) or before (flag 1) segment seg, wrapping on a
+// periodic curve. 0; -9 no such segment or a bad argument.
+int ydcvF51(const YCrv* crv_p, int seg, int flag, int* seg_p, double* brk, double* cp);
+// Break values sbrk .. ebrk that make the control polygon (nsgm deg + 1
+// points) continuous in first derivative at every junction. 0; 1 (period
+// 1) the closing junction is not; -1 deg; -2 nsgm; -3 ebrk - sbrk <= eps;
+// -4 eps <= 0; -9 dim, or a leg shorter than eps.
+int zcfc20(int dim, int deg, int nsgm, const double* cp_ary, int period, double sbrk,
+           double ebrk, double eps, double* brk_ary);
+
+// New neighbour control point for moving the end (term_flag 0 start, 1
+// end) of the segment over brk0 .. brk1 onto term_pnt with derivative
+// term_vec, and the largest displacement of the segment. 0; -1 m < 3;
+// -9 term_flag.
+int zmfcD0(int dim, int m, const double* cp_p, double brk0, double brk1, int term_flag,
+           const double* term_pnt, const double* term_vec, double* mod_cp, double* mod_max_p);
+// The part t[0] .. t[1] of one segment (range brk, end points p1, p2);
+// work holds 2 S doubles. 0; -4 the part is at most tol[0] long; -30.
+int ydcvE50(const YCrv* crv_p, const double* icp_p, const double* brk, const double* p1,
+            const double* p2, const double* t, double* work, const double tol[2],
+            double* ocp_p);
+// The segment icp_p (range brk) extended at its end term_flag to t, that
+// end moved onto p. 0; 1 nothing to extend (the end moved all the same);
+// -9 an interval shorter than 1e-8; -30 a step failed.
+int ydcvE51(const YCrv* crv_p, int term_flag, double t, const double* p, const double* brk,
+            const double* icp_p, double eps, double* ocp_p, double* disp_p);
+// The segment icp_p (range ibrk) as two segments (2 S - 3 doubles, breaks
+// obrk), the second (flag 1) or first (flag 0) a short part reshaped to
+// end at ip at parameter it with derivative iv[3..5]; work holds S doubles.
+// 0; -9 chord within 1e-8 of 0; -30 a step failed.
+int ydcvE52(const YCrv* crv_p, int flag, double chord, const double* icp_p, const double* ip,
+            double it, const double* iv, const double* ibrk, const double tol[2], double* work,
+            double* obrk, double* ocp_p, double* disp_p);
+
+// ---------------------------------------------------------------------------
+// Numerical integration, curve length, range and shape inquiries
+// ---------------------------------------------------------------------------
+
+// Integrand of the integrators: the caller's attribute pointer passed
+// through unchanged, and the parameter.
+using YbsmFunc = double (*)(void* out_atr_p, double t);
+// n-node Gauss-Legendre value of the integral of F from ts to te (signed).
+// 0; -1 n outside 2..16 (*integ_p 0, F not called).
+int ybsm00(YbsmFunc F, void* out_atr_p, double ts, double te, int n, double* integ_p);
+// Simpson value of the integral of F from ts to te, halved until the
+// relative change is at most eps (at most 65,536 intervals). Always 0.
+int ybsm02(YbsmFunc F, void* out_atr_p, double ts, double te, double eps, double* integ_p);
+
+// What the length integrands read: the measuring dimension, the curve and,
+// for the power-form integrand, the packet table. eval_sts is set to -9 by
+// an integrand whose evaluation failed, so that the length fails.
+struct YLenAtr {
+  std::int32_t dim;
+  const YBcrv* bcrv_p;
+  YvfcPktTbl* ipkt_p;
+  std::int32_t eval_sts;
+};
+
+// Signed length of a base curve from s_prm to e_prm, in space (dim 3) or
+// projected onto the XY plane (dim 2). 0; 1 a part of the range lies
+// outside an open free curve's break range; -1 dim or a null curve; -9 an
+// integration or evaluation failed, a parameter beyond YKRECMAX or a length
+// that is not finite; -31 a tolerance not above 0; -40 dim 3 for a plane
+// curve.
+int yncv01(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+           double* length_p);
+// The dispatch by curve type: 0, 1, 2 (longer than a turn or a period),
+// -1 an unknown type, -9.
+int yncv01Y0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+             double* length_p);
+// Free curves, segment by segment: 0, 1, 2 or -9. Adds to *length_p.
+int yncv01D0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+             double* length_p);
+// Speed |C'(t)| from the general evaluator (yncv01F0) or from the packets.
+double yncv01F0(YLenAtr* out_atr_p, double t);
+double yncv01F1(YLenAtr* out_atr_p, double t);
+
+// ---------------------------------------------------------------------------
+// Bounded copy of a general free curve (rational, or not Bezier-segmented)
+// with end extension: set-up and plain extraction, periodic unwrapping and
+// closing, segment extension with end deformation, and the merge of a
+// deformed end segment by knot removal
+// ---------------------------------------------------------------------------
+
+// w = 4 for a rational curve (homogeneous points, weight last), else 3;
+// a segment is m + 1 points of w doubles (v = (m + 1) w doubles).
+
+// Bounded copy t1 .. t2 of a free curve as a new curve. flag 0 cuts the
+// range out unchanged; 1 takes up an end part within tol[0] by extending
+// the neighbouring segment and moving its end onto the curve point; 2 moves
+// such a range end onto the nearest break inside the range. A whole period
+// of a periodic curve comes back periodic. 0; 1 a range end outside the
+// curve, the whole curve taken; 3 the copy is not longer than tol[0]; -1 a
+// null or non-free curve or a flag outside 0..2; -4 too short a range; -9 no
+// segment in the range; -10 memory; -30 a step failed. *out_crv_p is the
+// copy on 0, 1 and 3, null otherwise.
+int ydcvD6(const YCrv* crv, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);
+// Set-up of ydcvD6 on the work curve *crv_p (replaced when a break is
+// raised or the curve unwrapped): the range ends snapped (within eps),
+// wrapped and possibly moved (flag 2), the segments holding them with their
+// outer breaks raised to multiplicity m, the end points p1, p2 (w values,
+// Cartesian with the weight), the end part chords dist1, dist2 with the
+// short-part marks short_end (1 start, 2 end, 3 both), the Bezier points
+// cp1, cp2 of a short end's segment, and for a whole period periodic_full
+// and end_mlt. wp1, wp2 are 3-double work points. 0; 1 the range was taken
+// as the whole curve; -1 the ends of a range shorter than a period met;
+// -9 t1 on the last or t2 on the first break; -30 a step failed.
+int ydcvF60(YCrv** crv_p, double* t1_p, double* t2_p, int flag, double eps, const double tol[2],
+            int* short_end, int* periodic_full, int* end_mlt, double* p1, double* p2, double* wp1,
+            double* wp2, int* seg1, int* seg2, double* brk1, double* brk2, int* nocp1,
+            int* nocp2, double* cp1, double* cp2, int* ext_num, double* dist1, double* dist2);
+// The part t1 .. t2 (ext_num segments) of a non-periodic curve: breaks,
+// control points (as stored) and multiplicities (m + 1 at both ends). The
+// curve is not changed. 0; -1 periodic; -9 t1 on the last or t2 on the
+// first break; -10 memory; -30 a split failed.
+int ydcvD61(const YCrv* crv, double t1, double t2, double eps, const double tol[2], int seg1,
+            int nocp1, int nocp2, int ext_num, double* brk_out, double* cp_out,
+            std::int32_t* mlt_out);
+// A periodic work curve as the open curve over the segments the range
+// touches, unwrapped across the seam (*t2_p moved on by one period then);
+// for a whole period the knots the set-up inserted (ntime1 at the start
+// break of t1's segment, ntime2 at the end break of t2's) come out again
+// where the end parts allow it. t1_flag, t2_flag: the multiplicity of the
+// break an end lies on (0 inside a segment). 0; 1 a range end outside the
+// curve, the whole curve taken; -1 not periodic; -10 memory; -30 a step
+// failed. *crv_p is replaced on success only.
+int ydcvE64(YCrv** crv_p, double* t1_p, double* t2_p, double eps, int flag, double dist1,
+            double dist2, int t1_flag, int t2_flag, int ntime1, int ntime2,
+            const double tol[2]);
+// An open curve of one whole period closed into a periodic curve joined at
+// its start with the seam multiplicity mlt_term. 0; 1 the seam could not be
+// lowered within told; -10 memory; -30 a step failed. *crv_p is replaced on
+// success only.
+int ydcvE65(YCrv** crv_p, int mlt_term, int chk_f, double told, const double tol[2]);
+// The deformed end segment cp_p (m + 1 points) assembled with the rest of
+// the work curve (term_flag 1: it comes first, nocp is the index of its
+// first point in crv and seg the segments before it; term_flag 0: it comes
+// last, nocp the index of its first point and seg the number of the
+// segment after it), then up to ntime knots removed at their junction.
+// Out: cp_p, the counts, breaks and multiplicities (sized for crv plus four
+// segments). 0; -10 memory; -30 periodic curve or a step failed.
+int ydcvE63(const YCrv* crv, double t, double t_other, int term_flag, int nocp, int seg,
+            int ntime, double* cp_p, int* ncp_new_p, int* nsgm_new_p, double* brk_new_p,
+            std::int32_t* mlt_new_p);
+// The segment icp over brk extended to the curve parameter t, its end
+// term_flag (0 start, 1 end) moved onto p_p (w values, Cartesian with the
+// weight) with the curve's derivative at t; *disp_p the largest move.
+// 0; 1 nothing to extend (the end moved all the same); -9 |brk[1] - brk[0]|
+// below eps; -10 memory; -30 a step failed.
+int ydcvE61(const YCrv* crv, int term_flag, double t, const double* p_p, const double* brk,
+            const double* icp, double eps, double* ocp, double* disp_p);
+// The part t[0] .. t[1] of the segment icp over brk; work holds 2v doubles.
+// 0; -4 the chord |p1 - p2| is not above tol[0]; -30 a step failed.
+int ydcvE60(const YCrv* crv, const double* icp, const double* brk, const double* p1,
+            const double* p2, const double* t, double* work, const double tol[2], double* ocp);
+// De Casteljau subdivision of a segment of hdim (3 or 4) doubles a point at
+// t: f_cp the part 0 .. t, b_cp the part t .. 1. 0; 1 t within 1e-15 of an
+// end (nothing written); -1 null cp, bad hdim or m <= 0.
+int ydfcE10(int hdim, int m, const double* cp, double t, double* f_cp, double* b_cp);
+// The segment extrapolated to t_ext (over t_ext .. 1 below 0, over 0 ..
+// t_ext above 1). 0; 1 t_ext within -eps .. 1 + eps (copied); -9 no points
+// or null cpo.
+int zefcE00(int hdim, int m, const double* cpi, double t_ext, double eps, double* cpo);
+// The new neighbour point mod_cp (Cartesian, weight fourth for hdim 4) that
+// moves the end term_flag of the segment over brk0 .. brk1 onto term_pnt
+// with the derivative term_vec, and the largest displacement *mod_max;
+// work holds (m + 1) hdim doubles. 0; -1 m < 3; -9 a weight conversion or
+// term_flag.
+int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1, int term_flag,
+           const double* term_pnt, const double* term_vec, double* work, double* mod_cp,
+           double* mod_max);
+// Point and nder derivatives of a rational free curve in 4D: mode 1
+// homogeneous, 2 Cartesian with the weight; side -1 the segment on the left
+// of a break. 0 (also for a base curve that is not a free curve, nothing
+// written); -50 not rational; -10 memory; an evaluator's status.
+int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* out);
+
+// ---------------------------------------------------------------------------
+// Rational arcs, circles and ellipses as rational B-splines, lines and arcs
+// as cubic free curves, and the workers of the curve join
+// ---------------------------------------------------------------------------
+
+// Arc polygons are laid out in the circle's frame (x along base_x, y along
+// base_y, z 0), points of 3 doubles with the weights apart (not multiplied
+// in). tol is accepted and not used by the layout functions.
+
+// One rational quadratic (3 points) or quartic (5 points) segment of the
+// arc of radius rad from angle s_ang over theta. Always 0.
+int yzclE0(double s_ang, double theta, double rad, const double* tol, double* cp_ary,
+           double* weight_ary);
+int yzclE1(double s_ang, double theta, double rad, const double* tol, double* cp_ary,
+           double* weight_ary);
+// The arc cut into nsgm equal segments: degree 2 (ncp = 2 nsgm + 1, for
+// interior multiplicity 2) or degree 4 (ncp = 3 nsgm + 2, for interior
+// multiplicity 3). 0; -9 the segment failed.
+int yzclD0(double s_ang, double theta, double rad, int nsgm, int ncp, const double* tol,
+           double* cp_ary, double* weight_ary);
+int yzclD1(double s_ang, double theta, double rad, int nsgm, int ncp, const double* tol,
+           double* cp_ary, double* weight_ary);
+// The ncp points carried in place from the frame into world coordinates.
+// 0; -9 no normal of the frame (dim 3, base vectors parallel or zero) or
+// no frame matrix (points untouched).
+int yzclD2(int dim, const double* center, const double* base_x, const double* base_y, int ncp,
+           double* cp_ary_p, const double* tol);
+
+// The whole circle or ellipse as a periodic rational curve over sbrk ..
+// ebrk: rep_type 1 degree 2 in nsgm (> 2) segments, 2 degree 2 in four
+// quarter segments, 3 degree 3 in two halves, 4 degree 4 in nsgm (> 1)
+// segments. 0; -1 dim; -2 null attribute; -3 radius; -4 ebrk not above
+// sbrk + 1e-10; -5 rep_type; -6 segment count; -9 layout, placement or
+// constructor failed; -10 memory. *crv_pp is null on failure.
+int yzcl00(int dim, const YCirAtr* cir_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double* tol, YCrv** crv_pp);
+int yzel00(int dim, const YElpAtr* elp_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double* tol, YCrv** crv_pp);
+// The arc between the angles ts and te (either order) as an open rational
+// curve of degree deg (2 or 4) over sbrk .. ebrk; nsgm below 1 chooses the
+// count, a given count grows while a segment would sweep too far. The count
+// used goes to *nsgm_out_p on success. 0; -1; -2; -3; -4 sweep below 1e-10
+// or above 2 pi + 1e-10; -5 ebrk not above sbrk + 1e-10; -6 deg; -9; -10.
+int yzcl01(int dim, const YCirAtr* cir_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double* tol, int* nsgm_out_p, YCrv** crv_pp);
+int yzel01(int dim, const YElpAtr* elp_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double* tol, int* nsgm_out_p, YCrv** crv_pp);
+
+// A bounded line, circle or ellipse as a non-rational cubic Bezier-segmented
+// free curve of nsgm segments, in the input's direction (dir 1) or against
+// it (dir 2); the breaks carry the input's parameter. 0; -2 kind, range not
+// bounded or end points; -3 dir; -9 period inquiry or reversal; -30 the
+// builder failed; -31 tol; -40 dim.
+int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], YCrv** ocrv_p);
+// The line of crv_p from ts to te as an exact cubic (prm_mode 1: breaks by
+// length from ts). 0; -2 not a line; -9 length; -10 memory; -30 knots or
+// nsgm below 1; -40 dim.
+int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_mode,
+           YCrv** ocrv_p);
+// The arc center + ra cos t base_x + rb sin t base_y from ts to te in cubic
+// segments of form `form` (prm_mode 1: breaks t ra). 0; -10 memory; -30
+// knots or nsgm below 1; -40 dim.
+int yaacJ1(int dim, const double* center, const double* base_x, const double* base_y, double ra,
+           double rb, int form, double ts, double te, int nsgm, int prm_mode, YCrv** ocrv_p);
+
+// The m + 1 control points of the first (opt 0) or last segment of a
+// non-rational Bezier-segmented free curve. 0; -1 not a free curve.
+int ywgetCPJ0(const YCrv* crv_p, int opt, double* pt);
+// Two-digit class of prm on crv against the break points (tens) and the
+// range (units): 0 inside, 1 at the start, 2 at the end within tol, 3
+// outside; -9 when a point cannot be evaluated.
+int ywrngcvJ3(const YCrv* crv, double prm, double tol);
+// Reparametrises crv2_p in place (breaks, range, knots) so that its
+// parameter continues crv1_p's at the joined ends (cont 1 start, 2 end) at
+// the same speed. 0; -1.
+int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2);
+// A new free curve: fcrv1_p followed by fcrv2_p (same degree and
+// dimension, fcrv2_p's first control point taking the place of fcrv1_p's
+// last) of form `form`. 0; -1 range inquiry; -10 memory; -30 knots or a
+// weight below 1e-10. *out_crv_p is null on failure.
+int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[2],
+           YCrv** out_crv_p);
+
 // Breaks and, for option 0, the conic control points of a line, circle or
 // ellipse over t1 .. t2 in its nsgm segments and ncp points: the
 // segment-form conversion of its kind.  Its status.

@@ -17,6 +17,8 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/invert_internal.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 

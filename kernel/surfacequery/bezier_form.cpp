@@ -17,6 +17,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/invert_internal.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "kernel/surfacequery/ysurfacequery.h"

@@ -4,6 +4,8 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
+#include "kernel/surfacequery/invert_internal.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 

@@ -9,6 +9,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 
 int yvspD2(const YBsrf* bsrf_p, const double* pnt, const double*, int max_uv, int* num_uv_p,

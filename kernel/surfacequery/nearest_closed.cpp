@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {

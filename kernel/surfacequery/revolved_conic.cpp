@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/invert_internal.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 

@@ -10,6 +10,7 @@
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/yfeet.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 
 int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const double* cp,

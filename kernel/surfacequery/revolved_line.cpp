@@ -8,6 +8,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/oncurve/yoncurve.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

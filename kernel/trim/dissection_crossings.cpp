@@ -14,6 +14,7 @@
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

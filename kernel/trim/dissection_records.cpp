@@ -13,6 +13,7 @@
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 int ydscL00(const YSrf* srf, const double* pnt1, const double* pnt2, const double* tol,

@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/surfacequery/ysurfacequery.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 int ydscL4(YSrf* srf, const YCrv* crv3_p, double t0, double t1, int num, const double* tol) {

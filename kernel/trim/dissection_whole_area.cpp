@@ -10,6 +10,7 @@
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/ynearsurf.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

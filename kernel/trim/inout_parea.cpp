@@ -10,6 +10,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

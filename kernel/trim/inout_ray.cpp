@@ -12,6 +12,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/oncurve/yoncurve.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

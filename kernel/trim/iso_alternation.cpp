@@ -6,6 +6,7 @@
 // a start.
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

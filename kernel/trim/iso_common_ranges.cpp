@@ -10,6 +10,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 int ykccK0_01(const SEGMENT_DATA* sgd, const YCrv* crvb3, const YCrv* crvb2, const YCrv* crvs3,

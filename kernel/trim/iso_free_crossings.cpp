@@ -12,6 +12,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/intersect/yintersect.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

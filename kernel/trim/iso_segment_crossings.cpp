@@ -15,6 +15,7 @@
 #include "kernel/intersect/yintersect.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ysurfacequery.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 int ydscL5(YSrf* srf, const SEGMENT_DATA* sgd, const YDscHead* dschd1, const double* cbuv,

@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/surfacequery/ynearsurf.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

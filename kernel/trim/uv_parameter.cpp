@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // direction of a way, wrapped ranges and the length of one turn.
 #include <cmath>
 
+#include "kernel/base/eval_internal.h"
 #include "tests/kernel/base/eval_test_support.h"
 
 namespace {

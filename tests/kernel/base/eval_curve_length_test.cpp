@@ -3,6 +3,7 @@
 // curves that close on themselves within a tolerance.
 #include <cmath>
 
+#include "kernel/base/eval_internal.h"
 #include "tests/kernel/base/eval_test_support.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // against periodic ranges.
 #include <cmath>
 
+#include "kernel/base/eval_internal.h"
 #include "tests/kernel/base/eval_test_support.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // derivatives, the nine-point sampling and the representative direction.
 #include <cmath>
 
+#include "kernel/base/eval_internal.h"
 #include "tests/kernel/base/eval_test_support.h"
 
 namespace {

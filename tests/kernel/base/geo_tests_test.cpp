@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/base/geo_internal.h"
 #include "kernel/base/ygeom.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/base/geo_internal.h"
 #include "kernel/base/ygeom.h"
 #include "tests/kernel/base/geo_test_support.h"
 

@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/base/eval_internal.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"

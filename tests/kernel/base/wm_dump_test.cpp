@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/base/wm_internal.h"
 #include "tests/fixtures/wm_test_support.h"
+#include "tests/kernel/base/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 
 namespace {

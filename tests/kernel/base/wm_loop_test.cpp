@@ -1,6 +1,8 @@
 // Boundary-loop blocks: layout, rings, lone loops, copies and release.
 #include "base/bm.h"
+#include "kernel/base/wm_internal.h"
 #include "tests/fixtures/wm_test_support.h"
+#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 

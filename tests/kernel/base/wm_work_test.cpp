@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "kernel/base/wm_internal.h"
 #include "kernel/base/work_set.h"
 #include "tests/fixtures/wm_test_support.h"
 

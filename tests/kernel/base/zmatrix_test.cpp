@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 #include "tests/fixtures/wm_test_support.h"
+#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 

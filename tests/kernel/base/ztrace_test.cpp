@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 #include "tests/base/bdg_fixture.h"
 
 namespace {

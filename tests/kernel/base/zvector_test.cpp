@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/base/zgeom_internal.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "kernel/construct/construct_internal.h"
 #include "tests/kernel/construct/construct_test_support.h"
 
 namespace {

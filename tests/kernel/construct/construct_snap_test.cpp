@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bdg.h"
+#include "kernel/construct/construct_internal.h"
 #include "tests/kernel/construct/construct_test_support.h"
 #include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"

@@ -1,3 +1,4 @@
+#include "kernel/base/wm_internal.h"
 #include "tests/kernel/construct/construct_test_support.h"
 
 #include <cmath>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/yconstruct.h"
 #include "tests/kernel/construct/box_test_support.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bdg.h"
+#include "kernel/construct/cylinder_internal.h"
 #include "kernel/construct/ycylinder.h"
 #include "tests/kernel/construct/construct_test_support.h"
 #include "tests/support/test_dirs.h"

@@ -13,7 +13,9 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/approx_internal.h"
 #include "kernel/construct/yapprox.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "base/bdg.h"
 #include "tests/kernel/base/eval_test_support.h"

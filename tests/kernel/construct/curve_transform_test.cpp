@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/construct/construct_internal.h"
 #include "tests/kernel/construct/construct_test_support.h"
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/construct_internal.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
+#include "kernel/construct/boxes_internal.h"
 #include "kernel/construct/yboxes.h"
 #include "tests/kernel/construct/box_test_support.h"
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/construct/construct_internal.h"
 #include "kernel/construct/yconstruct.h"
 
 namespace {

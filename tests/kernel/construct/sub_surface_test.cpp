@@ -15,6 +15,8 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/surface_internal.h"
+#include "kernel/construct/sweep_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/construct/ysweep.h"

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
+#include "kernel/construct/construct_internal.h"
+#include "kernel/construct/sweep_internal.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysweep.h"
 #include "kernel/intersect/yintersect.h"

@@ -11,6 +11,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/feet_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/yfeet.h"
 #include "tests/kernel/construct/construct_test_support.h"

@@ -10,6 +10,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/bounded_internal.h"
 #include "kernel/curvequery/ybounded.h"
 #include "tests/kernel/base/eval_test_support.h"
 #include "tests/kernel/construct/construct_test_support.h"

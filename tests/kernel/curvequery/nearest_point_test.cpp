@@ -12,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/nearest_internal.h"
 #include "kernel/curvequery/ynearest.h"
 #include "tests/kernel/construct/construct_test_support.h"
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kernel/base/yeval.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 

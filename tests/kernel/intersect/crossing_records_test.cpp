@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kernel/base/yeval.h"
+#include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 

@@ -10,6 +10,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/construct/construct_test_support.h"

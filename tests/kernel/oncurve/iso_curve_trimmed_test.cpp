@@ -11,6 +11,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/surface_internal.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/trim/trim_test_support.h"

@@ -8,6 +8,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/oncurve/oncurve_internal.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
 

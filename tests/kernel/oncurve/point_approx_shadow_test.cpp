@@ -11,6 +11,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/oncurve/uv_internal.h"
 #include "kernel/oncurve/yuvcurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
 

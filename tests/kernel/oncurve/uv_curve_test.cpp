@@ -13,6 +13,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/ysurface.h"
+#include "kernel/oncurve/uv_internal.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/oncurve/yuvcurve.h"

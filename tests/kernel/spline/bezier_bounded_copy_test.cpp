@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/bdg.h"
+#include "kernel/spline/spline_internal.h"
 #include "tests/kernel/spline/bounded_copy_support.h"
 #include "tests/support/test_dirs.h"
 

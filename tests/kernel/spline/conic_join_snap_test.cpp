@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/fixtures/wm_test_support.h"
 #include "tests/support/test_dirs.h"

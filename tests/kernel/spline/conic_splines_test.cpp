@@ -10,6 +10,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/construct/construct_test_support.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/base/wm_internal.h"
 #include "tests/kernel/spline/bounded_copy_support.h"
 
 namespace {

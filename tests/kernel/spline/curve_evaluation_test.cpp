@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/spline/spline_reference.h"
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kernel/spline/spline_internal.h"
 #include "tests/kernel/spline/bounded_copy_support.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/fixtures/wm_test_support.h"
 #include "tests/kernel/spline/knot_reference.h"

@@ -12,6 +12,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/spline/bounded_copy_support.h"
 

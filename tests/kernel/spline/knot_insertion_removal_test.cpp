@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/spline/knot_reference.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/fixtures/wm_test_support.h"
 #include "tests/kernel/spline/spline_reference.h"

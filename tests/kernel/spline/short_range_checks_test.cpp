@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kernel/spline/spline_internal.h"
 #include "tests/kernel/spline/bounded_copy_support.h"
 
 namespace {

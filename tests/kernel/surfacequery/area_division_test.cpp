@@ -12,6 +12,8 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/surfacequery/invert_internal.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/surfacequery/free_nearest_support.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"

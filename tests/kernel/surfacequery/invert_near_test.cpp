@@ -19,6 +19,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 #include "tests/fixtures/wm_test_support.h"

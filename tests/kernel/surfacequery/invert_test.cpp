@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kernel/base/yeval.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 #include "tests/fixtures/wm_test_support.h"

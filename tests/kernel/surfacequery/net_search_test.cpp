@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/fixtures/bezier_net_fixture.h"
 #include "tests/fixtures/wm_test_support.h"

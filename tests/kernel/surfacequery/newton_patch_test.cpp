@@ -11,6 +11,7 @@
 
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/fixtures/bezier_net_fixture.h"
 #include "tests/fixtures/wm_test_support.h"

@@ -20,6 +20,7 @@
 #include "kernel/base/ykernel.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/surfacequery/nearsurf_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/fixtures/wm_test_support.h"

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "kernel/base/ykernel.h"
+#include "kernel/surfacequery/invert_internal.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "tests/fixtures/wm_test_support.h"
 

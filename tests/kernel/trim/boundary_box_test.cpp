@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/fixtures/wm_test_support.h"
 #include "tests/kernel/trim/trim_test_support.h"

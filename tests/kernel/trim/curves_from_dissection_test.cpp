@@ -9,6 +9,7 @@
 
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/trim/trim_test_support.h"
 

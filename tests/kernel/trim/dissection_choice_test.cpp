@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/fixtures/wm_test_support.h"
 

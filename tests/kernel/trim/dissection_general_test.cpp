@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/construct/yconstruct.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/trim/trim_test_support.h"
 

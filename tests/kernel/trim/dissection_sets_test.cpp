@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/construct/yconstruct.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/fixtures/wm_test_support.h"
 #include "tests/support/snap_capture.h"

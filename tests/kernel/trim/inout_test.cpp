@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/base/wm_internal.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/trim/trim_internal.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/oncurve/yoncurve.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/fixtures/trim_shapes.h"
 #include "tests/kernel/base/eval_test_support.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/base/yeval.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/base/eval_test_support.h"
 #include "tests/support/snap_capture.h"

@@ -12,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/oncurve/yoncurve.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/fixtures/trim_shapes.h"
 
