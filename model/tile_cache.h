@@ -101,3 +101,6 @@ inline HdPatch2* NSglbTcAt(const NSglbfPhIdx* idx, Plyhedron2* ph, std::int32_t 
 // A count that changes whenever the cache forgets anything: a form-1 mesh
 // handed out under another count may be gone.
 std::uint32_t NSglbTcEpoch();
+// Forgets the tiles and form-1 meshes of model fd (0: of every model); the
+// driver drops the whole cache so at the end of the run.
+void NSglbTcDrop(std::int32_t fd);

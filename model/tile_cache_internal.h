@@ -35,5 +35,3 @@ struct NSglbfTcUse {
 };
 // The counts since the cache was last made (all 0 while it holds nothing).
 void NSglbTcInqUse(NSglbfTcUse* u);
-// Forgets the tiles and form-1 meshes of model fd (0: of every model).
-void NSglbTcDrop(std::int32_t fd);

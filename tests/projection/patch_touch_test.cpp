@@ -11,7 +11,6 @@
 #include "projection/prj_internal.h"
 #include "projection/tool_internal.h"
 #include "tests/fixtures/prj_fixture.h"
-#include "tests/projection/prj_fixture.h"
 
 namespace {
 

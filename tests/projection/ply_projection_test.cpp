@@ -23,7 +23,6 @@
 #include "model/tile_cache_internal.h"
 #include "run/nskvn_cch.h"
 #include "tests/fixtures/prj_fixture.h"
-#include "tests/projection/prj_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_fail_each.h"
 #include "tests/support/example_case.h"

@@ -7,7 +7,6 @@
 
 #include "kernel/base/wm_internal.h"
 #include "tests/fixtures/wm_test_support.h"
-#include "tests/kernel/base/wm_test_support.h"
 #include "tests/support/test_dirs.h"
 
 namespace {

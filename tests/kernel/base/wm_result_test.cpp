@@ -5,7 +5,6 @@
 #include "base/bm.h"
 #include "kernel/base/wm_internal.h"
 #include "tests/fixtures/wm_test_support.h"
-#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/base/zgeom_internal.h"
 #include "tests/fixtures/wm_test_support.h"
-#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 
