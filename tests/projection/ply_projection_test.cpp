@@ -20,6 +20,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/tile_cache.h"
+#include "model/patch_internal.h"
 #include "model/tile_cache_internal.h"
 #include "run/nskvn_cch.h"
 #include "tests/fixtures/prj_fixture.h"
