@@ -105,15 +105,11 @@ macro(break_at rule file what)
   list(APPEND msg_${rule} "${file}: ${_what}")
 endmacro()
 
-# The text of a file with its comments (and the contents of its string
-# literals, but for the quotes) taken out, and ; [ ] made harmless.
+include("${CMAKE_CURRENT_LIST_DIR}/code_text.cmake")
+
+# The text of a file as code_text reads it, with [ ] made harmless too.
 function(clean_text path out)
-  file(READ "${path}" text)
-  string(REPLACE "\\\"" "" text "${text}")
-  string(REGEX REPLACE "\"[^\"\n]*\"" "\"\"" text "${text}")
-  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
-  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-  string(REPLACE ";" "@" text "${text}")
+  code_text("${path}" text)
   string(REPLACE "[" "{{" text "${text}")
   string(REPLACE "]" "}}" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
