@@ -97,10 +97,6 @@ int NSkvnPutBndFL(const char* filNam, int type, NSkvnfBndLine* bnd);
 // between two parts); -1 input; -4/-5 neighbour tests.
 int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP);
 
-// Writes the boundary lines into the debug path file name (mode 0 the
-// lines, 2 their ranges). 0 or negative.
-int NSkvnPutBndFL(const char* name, int mode, NSkvnfBndLine* bnd);
-
 // ---------------------------------------------------------------------------
 // Cutting planes, cross points of cuts, guide sections and guide division
 // ---------------------------------------------------------------------------
