@@ -107,13 +107,10 @@ endmacro()
 
 include("${CMAKE_CURRENT_LIST_DIR}/code_text.cmake")
 
-# The text of a file as code_text reads it, with [ ] made harmless too.
-function(clean_text path out)
-  code_text("${path}" text)
-  string(REPLACE "[" "{{" text "${text}")
-  string(REPLACE "]" "}}" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+# The text of a file as code_text reads it, its brackets as doubled braces.
+macro(clean_text path out)
+  code_text("${path}" ${out} "{{" "}}")
+endmacro()
 
 # The arguments of a call (the text between its parentheses) split at the
 # top-level commas; parentheses inside become braces.

@@ -315,12 +315,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/code_text.cmake")
 
 # The text of a file as code_text reads it, its brackets as backquotes (the
 # braces stay, for the depth of a declaration).
-function(public_text path out)
-  code_text("${path}" text)
-  string(REPLACE "[" "`" text "${text}")
-  string(REPLACE "]" "`" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+macro(public_text path out)
+  code_text("${path}" ${out} "`" "`")
+endmacro()
 
 # The name a file-scope statement declares (its text up to the end or up to
 # its body's brace), or "" when it declares none of its own.
