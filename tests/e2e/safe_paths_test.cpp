@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,7 +56,11 @@ enum class Model {
   kFillet,
   kSlot,
   kHipRoof,
-  kSteppedPlate
+  kSteppedPlate,
+  kSlopedIsland,
+  kTwoIslands,
+  kThinRib,
+  kFilletedPocket
 };
 
 anacase::Part Make(Model m) {
@@ -98,6 +103,14 @@ anacase::Part Make(Model m) {
       return anacase::HipRoof();
     case Model::kSteppedPlate:
       return anacase::SteppedPlate();
+    case Model::kSlopedIsland:
+      return anacase::SlopedFloorIsland();
+    case Model::kTwoIslands:
+      return anacase::TwoIslands();
+    case Model::kThinRib:
+      return anacase::ThinRib();
+    case Model::kFilletedPocket:
+      return anacase::FilletedPocket();
   }
   return anacase::Plate(0, 40, 0, 30);
 }
@@ -310,6 +323,93 @@ void AddCaseTable(std::vector<Row>* rows) {
   }
 }
 
+Plan RectOf(const std::array<double, 4>& b) { return Rect(b[0], b[1], b[2], b[3]); }
+
+// Approaches and retracts of the LINE form, fanned every 30 degrees from
+// the direction of travel, 2 long rising at 45 degrees with a z-up of 1
+// above them, and a HIGH pick feed of clearance 5 for every gap.
+constexpr double kFanLength = 2.0, kFanAngle = 45.0, kFanZup = 1.0, kFanClearance = 5.0;
+Params FanMoves(Params p) {
+  char m[512];
+  std::snprintf(m, sizeof m,
+                "APPROACH_START\nTYPE AREABND\nPOSITION ALL\nFORM LINE %g %g %g\nAPPROACH_END\n"
+                "RETRACT_START\nTYPE AREABND\nPOSITION ALL\nFORM LINE %g %g %g\nRETRACT_END\n"
+                "PICKFEED_START\nDISTANCE 100.0\nHEIGHT %g\nPICKFEED_END\n",
+                kFanAngle, kFanLength, kFanZup, kFanAngle, kFanLength, kFanZup, kFanClearance);
+  p.motions = m;
+  return p;
+}
+
+// Shape classes beyond the table of case classes, each where a tool meets
+// a shape it has not met elsewhere:
+// - a floor sloped 10 degrees with a box island standing on it, a RING
+//   round the island with a bull nose of diameter 10, corner 2: the
+//   approaches come down onto the slope, the retracts leave beside the
+//   island's wall;
+// - a pocket whose walls meet in vertical fillets of radius 3 and the
+//   floor in fillets of radius 2 (torus pieces in the corners): a ball of
+//   radius 3, the corner fillets' own, and a bull nose;
+// - two islands 7.2 apart (1.2 diameters of a flat end of 6), a RING round
+//   both: the neck between them;
+// - a rib 1 wide beside which a flat end goes down;
+// - 5-axis flat and bull-nose ends on a convex cylinder, a sphere cap and
+//   a dome, standing along the faces' normals;
+// - the MD road over the ramp with its removal area on the slope (x 16 ..
+//   21, y 15 .. 20), each tool;
+// - a ball beside a RING's inner loop on a sphere cap, on a boss's walls
+//   up to their top edge and over a dome's pole;
+// - a ball on a sphere cap at TOLERANCE 0.005;
+// - a RING round a round boss with the HIGH pick feed of the parameter
+//   file's PICKFEED section and LINE approaches and retracts (FanMoves),
+//   whose form the row judges as well (MotionFormFaults).
+void AddShapeClasses(std::vector<Row>* rows) {
+  const Params bull10 = With(Tool(P("RING", "1WAY"), "RADIUS", 2.0), 0.01, 10.0);
+  rows->push_back({"sloped floor island RING bull nose", Model::kSlopedIsland,
+                   Loops({Rect(2, 38, 2, 28), RectOf(anacase::kSlopedIsland)}), bull10});
+  rows->push_back({"pocket with fillets CLOSE ball", Model::kFilletedPocket,
+                   Loops({Rect(-5, 45, -5, 25)}), P("CLOSE", "2WAY")});
+  rows->push_back({"pocket with fillets CLOSE bull nose", Model::kFilletedPocket,
+                   Loops({Rect(-5, 45, -5, 25)}), Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)});
+  rows->push_back(
+      {"two islands RING flat end", Model::kTwoIslands,
+       Loops({Rect(3, 51, 5, 35), RectOf(anacase::kIslandA), RectOf(anacase::kIslandB)}),
+       Tool(P("RING", "1WAY"), "FLAT")});
+  rows->push_back({"thin rib CLOSE flat end", Model::kThinRib, Loops({Rect(3, 37, 2, 28)}),
+                   Tool(P("CLOSE", "2WAY"), "FLAT")});
+  rows->push_back({"example cylinder CLOSE flat end 5-axis", Model::kExampleCylinder,
+                   Loops({Rect(-15, 15, 3, 37)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))});
+  rows->push_back({"sphere cap CLOSE bull nose 5-axis", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15)}),
+                   Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))});
+  rows->push_back({"dome CLOSE bull nose 5-axis", Model::kDome, Loops({Rect(-20, 20, -20, 20)}),
+                   Axis5(With(Tool(P("CLOSE", "2WAY"), "RADIUS", 2.0), 0.01, 10.0))});
+  const AreaSpec rampMd = {AreaSpec::kMd,
+                           {Rect(5, 35, 5, 25)},
+                           {{{10, 3}, {10, 27}}, {{30, 3}, {30, 27}}},
+                           {Rect(16, 21, 15, 20)},
+                           kOnPart};
+  rows->push_back({"ramp MD removal area on the slope ball", Model::kRamp, rampMd,
+                   P("MIDRECT", "1WAY")});
+  rows->push_back({"ramp MD removal area on the slope flat end", Model::kRamp, rampMd,
+                   Tool(P("MIDRECT", "1WAY"), "FLAT")});
+  rows->push_back({"ramp MD removal area on the slope bull nose", Model::kRamp, rampMd,
+                   Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)});
+  rows->push_back({"sphere cap RING ball island on the cap", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15), Round(0, 0, 3)}),
+                   P("RING", "1WAY", "PITCH DIST 1.25")});
+  rows->push_back({"boss CLOSE ball up to the top edge", Model::kBoss,
+                   Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "1WAY", "PITCH DIST 1.6")});
+  rows->push_back({"dome CLOSE ball over the pole", Model::kDome, Loops({Rect(-20, 20, -20, 20)}),
+                   P("CLOSE", "2WAY")});
+  rows->push_back({"sphere cap CLOSE tolerance 0.005", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15)}),
+                   Distance(With(P("CLOSE", "2WAY"), 0.005), 0.005)});
+  rows->push_back({"round boss RING HIGH fan moves", Model::kRoundBoss,
+                   Loops({Rect(4, 36, 4, 36),
+                          Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
+                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0", "HIGH"))});
+}
+
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> r = {
@@ -500,6 +600,7 @@ const std::vector<Row>& Rows() {
          Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
     };
     AddCaseTable(&r);
+    AddShapeClasses(&r);
     return r;
   }();
   return rows;
@@ -602,6 +703,15 @@ Measured RunRow(const Row& row) {
   const anacase::Part part = Make(row.model);
   const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
   const korvan_test::CaseRun r = korvan_test::RunCase(part, AreaFile(part, row.area), row.prm);
+  // With KORVAN_KEEP_CASES set to a directory, the row's case files stay in
+  // <it>/<the row's test name>/case, for the program to be run on them
+  // again from <it>/<the row's test name> (korvan case/param.txt).
+  if (const char* keep = std::getenv("KORVAN_KEEP_CASES")) {
+    const std::string to = std::string(keep) + "/" + korvan_test::RowTestName(row.name);
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    std::filesystem::copy("case", to + "/case", std::filesystem::copy_options::recursive);
+  }
   Measured m;
   m.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - childCpu;
   m.seconds = r.seconds;

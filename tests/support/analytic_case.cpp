@@ -1157,6 +1157,318 @@ Part ExampleCylinder() {
 
 namespace {
 
+// A floor plane z = slope x over `block` with box bosses (plan boxes x0,
+// x1, y0, y1) standing on it to the level top z `top`: the floor has a
+// hole for each boss's foot, each boss four vertical walls facing out and
+// its top.
+void FloorWithBoxes(Region* g, const std::array<double, 4>& block, double slope,
+                    const std::vector<std::array<double, 4>>& boxes, double top) {
+  auto on = [&](double x, double y) { return V3{x, y, slope * x}; };
+  const std::vector<V3> pb = {on(block[0], block[2]), on(block[1], block[2]),
+                              on(block[1], block[3]), on(block[0], block[3])};
+  const std::int32_t floor = PlaneFace(g, pb, Vtxs(g, 4), Unit({-slope, 0, 1}));
+  struct Boss {
+    std::vector<V3> foot, cap;
+    std::vector<std::int32_t> vf, vt;
+  };
+  std::vector<Boss> bosses;
+  // The holes first, while the floor is the last face in closed form.
+  for (const auto& b : boxes) {
+    Boss q;
+    q.foot = {on(b[0], b[2]), on(b[1], b[2]), on(b[1], b[3]), on(b[0], b[3])};
+    q.cap = Corners(b[0], b[1], b[2], b[3], top);
+    q.vf = Vtxs(g, 4);
+    q.vt = Vtxs(g, 4);
+    PolygonHole(g, floor, q.foot, q.vf);
+    bosses.push_back(q);
+  }
+  for (const Boss& q : bosses) {
+    PlaneFace(g, q.cap, q.vt, {0, 0, 1});
+    for (std::size_t a = 0; a < 4; ++a) {
+      const std::size_t b = (a + 1) % 4;
+      const std::vector<V3> w = {q.foot[a], q.foot[b], q.cap[b], q.cap[a]};
+      PlaneFace(g, w, {q.vf[a], q.vf[b], q.vt[b], q.vt[a]},
+                Unit(Cross(Sub(w[1], w[0]), Sub(w[3], w[0]))));
+    }
+  }
+}
+
+Part BoxesOnFloor(const char* name, const std::array<double, 4>& block, double slope,
+                  const std::vector<std::array<double, 4>>& boxes, double top) {
+  Part p;
+  p.name = name;
+  Region g{{}, &p, {}, {}};
+  FloorWithBoxes(&g, block, slope, boxes, top);
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = PlanesTopOf(faces);
+  return p;
+}
+
+// The points of the arc about c of radius r from angle t0 to t1, its ends
+// included, `steps` chords apart.
+void ArcPoints(Plan* p, const P2& c, double r, double t0, double t1, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    const double t = t0 + (t1 - t0) * k / steps;
+    p->push_back({c[0] + r * std::cos(t), c[1] + r * std::sin(t)});
+  }
+}
+
+// A level plane face in closed form at height z, its outline in plan.
+Face LevelFace(double z, Plan outline) {
+  Face f;
+  f.kind = Face::kPlane;
+  f.o = {0, 0, z};
+  f.outer = std::move(outline);
+  return f;
+}
+
+std::int32_t LevelPlaneEnt(Region* g, const std::array<double, 4>& box, double z) {
+  entenc::Pln pl{};
+  pl.box = {box[0], box[1], box[2], box[3], z, z};
+  pl.pnt = {box[0], box[2], z};
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  return g->Face(310, entenc::pln(pl));
+}
+
+}  // namespace
+
+Part SlopedFloorIsland() {
+  return BoxesOnFloor("sloped floor with an island", {0, 40, 0, 30},
+                      std::tan(kSlopedFloorDeg * kPi / 180), {kSlopedIsland}, kSlopedIslandTop);
+}
+
+Part TwoIslands() {
+  return BoxesOnFloor("two islands", {0, 54, 0, 40}, 0.0, {kIslandA, kIslandB}, kIslandTop);
+}
+
+Part ThinRib() { return BoxesOnFloor("thin rib", {0, 40, 0, 30}, 0.0, {kRib}, kRibTop); }
+
+Part FilletedPocket() {
+  Part p;
+  p.name = "pocket with fillets";
+  Region g{{}, &p, {}, {}};
+  constexpr double top = kFPocketTop, rv = kFPocketCornerR, rf = kFPocketFloorR;
+  constexpr double x1 = kFPocketX, y1 = kFPocketY;
+  constexpr int kSteps = 360;  // chords of a quarter arc in closed form
+  const std::array<double, 4> block{-10, x1 + 10, -10, y1 + 10};
+  // Wall k: its normal into the pocket, its foot running from a to b
+  // (along z x n); corner k, the vertical fillet's axis, follows it.
+  const std::array<V3, 4> n = {V3{0, 1, 0}, V3{1, 0, 0}, V3{0, -1, 0}, V3{-1, 0, 0}};
+  const std::array<P2, 4> a = {P2{x1 - rv, 0}, P2{0, rv}, P2{rv, y1}, P2{x1, y1 - rv}};
+  const std::array<P2, 4> b = {P2{rv, 0}, P2{0, y1 - rv}, P2{x1 - rv, y1}, P2{x1, rv}};
+  const std::array<P2, 4> c = {P2{rv, rv}, P2{rv, y1 - rv}, P2{x1 - rv, y1 - rv}, P2{x1 - rv, rv}};
+  // Corner k's quarter, counter-clockwise from the next wall's start.
+  const std::array<double, 4> alpha = {kPi, kPi / 2, 0, 3 * kPi / 2};
+  auto at = [](const P2& q, double z) { return V3{q[0], q[1], z}; };
+  auto dir = [](double t) { return V3{std::cos(t), std::sin(t), 0}; };
+  auto plus = [](const P2& q, const V3& v, double s) { return P2{q[0] + s * v[0], q[1] + s * v[1]}; };
+
+  // The top: the block less the opening (its closed form in two halves,
+  // below and above y1 / 2, each a simple polygon).
+  const std::int32_t topEnt = LevelPlaneEnt(&g, block, top);
+  {
+    const std::int32_t f = topEnt;
+    const std::vector<std::int32_t> vb = Vtxs(&g, 4);
+    const std::vector<V3> pb = Corners(block[0], block[1], block[2], block[3], top);
+    std::vector<excase::Use> outer;
+    for (std::size_t i = 0; i < 4; ++i) outer.push_back(g.Line(vb[i], pb[i], vb[(i + 1) % 4], pb[(i + 1) % 4]));
+    g.b.Loop(f, outer);
+  }
+  // The wall tops' vertices, shared by the top and the walls.
+  const std::vector<std::int32_t> ta = Vtxs(&g, 4), tb = Vtxs(&g, 4);
+  {
+    // The opening's loop, clockwise seen from above: each wall's top from
+    // a to b, then the corner's arc.
+    std::vector<excase::Use> hole;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t m = (k + 1) % 4;
+      hole.push_back(g.Line(ta[k], at(a[k], top), tb[k], at(b[k], top)));
+      hole.push_back({g.b.Arc(at(c[k], top), {0, 0, -1}, rv, at(b[k], top), at(a[m], top), tb[k],
+                              ta[m], 0),
+                      1});
+    }
+    g.b.Loop(topEnt, hole);
+    const double ym = y1 / 2;
+    Plan lower = {{block[0], block[2]}, {block[1], block[2]}, {block[1], ym}, {x1, ym}};
+    ArcPoints(&lower, c[3], rv, 0, -kPi / 2, kSteps);
+    ArcPoints(&lower, c[0], rv, -kPi / 2, -kPi, kSteps);
+    lower.push_back({0, ym});
+    lower.push_back({block[0], ym});
+    Plan upper = {{block[0], ym}, {0, ym}};
+    ArcPoints(&upper, c[1], rv, kPi, kPi / 2, kSteps);
+    ArcPoints(&upper, c[2], rv, kPi / 2, 0, kSteps);
+    upper.push_back({x1, ym});
+    upper.push_back({block[1], ym});
+    upper.push_back({block[1], block[3]});
+    upper.push_back({block[0], block[3]});
+    p.faces.push_back(LevelFace(top, lower));
+    p.faces.push_back(LevelFace(top, upper));
+  }
+  // The floor: the opening inset by the floor fillets' radius, its corners
+  // rounded by rv - rf where the corner pieces meet it.
+  {
+    const double rc = rv - rf;
+    const std::int32_t f = LevelPlaneEnt(&g, {rf, x1 - rf, rf, y1 - rf}, 0);
+    std::vector<excase::Use> cw;  // clockwise seen from above, as the opening's loop
+    const std::vector<std::int32_t> va = Vtxs(&g, 4), vb = Vtxs(&g, 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t m = (k + 1) % 4;
+      const V3 p0 = at(plus(a[k], n[k], rf), 0), p1 = at(plus(b[k], n[k], rf), 0);
+      const V3 q0 = at(plus(a[m], n[m], rf), 0);
+      cw.push_back(g.Line(va[k], p0, vb[k], p1));
+      cw.push_back({g.b.Arc(at(c[k], 0), {0, 0, -1}, rc, p1, q0, vb[k], va[m], 0), 1});
+    }
+    std::vector<excase::Use> ccw;
+    for (auto it = cw.rbegin(); it != cw.rend(); ++it) ccw.push_back({it->edge, it->dir == 1 ? 2 : 1});
+    g.b.Loop(f, ccw);
+    Plan floor;
+    for (std::size_t j = 0; j < 4; ++j) {
+      // Counter-clockwise: the corners 3, 2, 1 and 0 in turn.
+      const std::size_t k = 3 - j;
+      ArcPoints(&floor, c[k], rc, alpha[k], alpha[k] + kPi / 2, kSteps);
+    }
+    p.faces.push_back(LevelFace(0, floor));
+  }
+  // The floor fillets along the walls' feet: concave, with edges of their
+  // own (their loops run the same way as their neighbours' along the
+  // shared lines). Angle 0 straight down, pi / 2 towards the wall.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const V3 t = Cross({0, 0, 1}, n[k]);
+    const V3 d = Mul(n[k], -1);
+    const double len = std::hypot(b[k][0] - a[k][0], b[k][1] - a[k][1]);
+    const V3 o = at(plus(a[k], n[k], rf), rf);
+    entenc::Cyl cy{};
+    cy.revlv = 1;
+    const V3 e = at(plus(b[k], n[k], rf), rf);
+    cy.box = {std::min({o[0], e[0], a[k][0], b[k][0]}), std::max({o[0], e[0], a[k][0], b[k][0]}),
+              std::min({o[1], e[1], a[k][1], b[k][1]}), std::max({o[1], e[1], a[k][1], b[k][1]}),
+              0, rf};
+    cy.xvec = {0, 0, -1};
+    cy.yvec = d;
+    cy.zvec = t;
+    cy.cntr = o;
+    cy.length = len;
+    cy.radius = rf;
+    cy.sang = 0;
+    cy.eang = kPi / 2;
+    cy.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(340, entenc::cyl(cy));
+    const std::vector<std::int32_t> u = Vtxs(&g, 4);
+    const V3 f0 = at(plus(a[k], n[k], rf), 0), w0 = at(a[k], rf);
+    const V3 f1 = at(plus(b[k], n[k], rf), 0), w1 = at(b[k], rf);
+    const std::int32_t arc0 = g.b.Arc(o, t, rf, f0, w0, u[0], u[1], 0);
+    const std::int32_t arc1 = g.b.Arc(e, t, rf, f1, w1, u[2], u[3], 0);
+    g.b.Loop(f, {{arc0, 1}, g.Line(u[1], w0, u[3], w1), {arc1, 2}, g.Line(u[2], f1, u[0], f0)});
+    Face cf;
+    cf.kind = Face::kCylinder;
+    cf.o = o;
+    cf.ax = t;
+    cf.e1 = {0, 0, -1};  // e2 = ax x e1 = d, towards the wall
+    cf.r = rf;
+    cf.a0 = 0;
+    cf.a1 = kPi / 2;
+    cf.b0 = 0;
+    cf.b1 = len;
+    p.faces.push_back(cf);
+  }
+  // The corner pieces: a quarter of the torus about corner k's axis, tube
+  // centres rv - rf from it at height rf, tube radius rf, from the vertical
+  // fillet's foot (outward) down to the floor; edges of their own.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double rc = rv - rf;
+    const V3 e0 = dir(alpha[k]), e1 = dir(alpha[k] + kPi / 2);
+    const std::vector<std::int32_t> v = Vtxs(&g, 4);
+    const V3 w0 = at(plus(c[k], e0, rv), rf), f0 = at(plus(c[k], e0, rc), 0);
+    const V3 w1 = at(plus(c[k], e1, rv), rf), f1 = at(plus(c[k], e1, rc), 0);
+    const std::int32_t gen =
+        g.b.Arc(at(plus(c[k], e0, rc), rf), Cross({0, 0, 1}, e0), rf, w0, f0, v[0], v[1], 0);
+    entenc::Rev rv2{};
+    rv2.crvno = g.b.topo.edges[static_cast<std::size_t>(gen) - 1].curve;
+    rv2.box = {c[k][0] - rv, c[k][0] + rv, c[k][1] - rv, c[k][1] + rv, 0, rf};
+    rv2.revlv = 1;
+    rv2.axpnt = at(c[k], 0);
+    rv2.axvec = {0, 0, 1};
+    rv2.sang = 0;
+    rv2.eang = kPi / 2;
+    rv2.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(330, entenc::rev_file(rv2, nullptr));
+    const std::int32_t far =
+        g.b.Arc(at(plus(c[k], e1, rc), rf), Cross({0, 0, 1}, e1), rf, w1, f1, v[2], v[3], 0);
+    const std::int32_t outer = g.b.Arc(at(c[k], rf), {0, 0, 1}, rv, w0, w1, v[0], v[2], 0);
+    const std::int32_t inner = g.b.Arc(at(c[k], 0), {0, 0, 1}, rc, f0, f1, v[1], v[3], 0);
+    g.b.Loop(f, {{outer, 1}, {far, 1}, {inner, 2}, {gen, 2}});
+    Face tf;
+    tf.kind = Face::kTorus;
+    tf.o = at(c[k], rf);
+    tf.r = rf;
+    tf.r2 = rc;
+    tf.a0 = alpha[k];
+    tf.a1 = alpha[k] + kPi / 2;
+    tf.b0 = -kPi / 2;
+    tf.b1 = 0;
+    p.faces.push_back(tf);
+  }
+  // The walls, from the floor fillets' tops to the top.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::vector<std::int32_t> vf = Vtxs(&g, 2);
+    PlaneFace(&g, {at(a[k], rf), at(b[k], rf), at(b[k], top), at(a[k], top)},
+              {vf[0], vf[1], tb[k], ta[k]}, n[k]);
+  }
+  // The vertical fillets in the corners: concave, edges of their own; the
+  // loop runs the foot's arc forwards, up, back along the rim, down.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double t0 = alpha[k];
+    entenc::Cyl cy{};
+    cy.revlv = 1;
+    cy.box = {c[k][0] - rv, c[k][0] + rv, c[k][1] - rv, c[k][1] + rv, rf, top};
+    cy.xvec = dir(t0);
+    cy.yvec = dir(t0 + kPi / 2);
+    cy.zvec = {0, 0, 1};
+    cy.cntr = at(c[k], rf);
+    cy.length = top - rf;
+    cy.radius = rv;
+    cy.sang = 0;
+    cy.eang = kPi / 2;
+    cy.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(340, entenc::cyl(cy));
+    const std::vector<std::int32_t> v = Vtxs(&g, 4);
+    const V3 p0 = at(plus(c[k], dir(t0), rv), rf), p1 = at(plus(c[k], dir(t0 + kPi / 2), rv), rf);
+    const V3 q0 = at(plus(c[k], dir(t0), rv), top), q1 = at(plus(c[k], dir(t0 + kPi / 2), rv), top);
+    const std::int32_t foot = g.b.Arc(at(c[k], rf), {0, 0, 1}, rv, p0, p1, v[0], v[1], 0);
+    const std::int32_t rim = g.b.Arc(at(c[k], top), {0, 0, 1}, rv, q0, q1, v[3], v[2], 0);
+    g.b.Loop(f, {{foot, 1}, g.Line(v[1], p1, v[2], q1), {rim, 2}, g.Line(v[3], q0, v[0], p0)});
+    Face cf;
+    cf.kind = Face::kCylinder;
+    cf.o = at(c[k], rf);
+    cf.ax = {0, 0, 1};
+    cf.e1 = {1, 0, 0};
+    cf.r = rv;
+    cf.a0 = t0;
+    cf.a1 = t0 + kPi / 2;
+    cf.b0 = 0;
+    cf.b1 = top - rf;
+    p.faces.push_back(cf);
+  }
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    // Plan distance from the core [rv, x1 - rv] x [rv, y1 - rv]: the
+    // opening lies within rv of it, the floor within rv - rf.
+    const double dx = std::max({rv - x, 0.0, x - (x1 - rv)});
+    const double dy = std::max({rv - y, 0.0, y - (y1 - rv)});
+    const double d = std::hypot(dx, dy);
+    if (d >= rv) return top;
+    const double q = d - (rv - rf);
+    if (q <= 0) return 0.0;
+    return rf - std::sqrt(std::max(0.0, rf * rf - q * q));
+  };
+  return p;
+}
+
+namespace {
+
 // The polygon as lines of at most 0.5 mm in plan, lifted.
 std::vector<std::array<entenc::V3, 2>> Lifted(const Part& p, const Plan& pts, bool closed,
                                               double z) {
