@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
+#include "tests/support/path_file_reader.h"
 
 namespace {
 
@@ -148,6 +150,9 @@ struct Row {
   AreaSpec area;
   Params prm;
   double coverPitch = 0;  // the pitch of a PITCH_TYPE NUM case
+  // The approaches, retracts and pick feeds of FanMoves are judged for
+  // their form as well (MotionFormFaults).
+  bool judgeMoves = false;
 };
 
 Params P(const std::string& type, const std::string& way,
@@ -407,7 +412,7 @@ void AddShapeClasses(std::vector<Row>* rows) {
   rows->push_back({"round boss RING HIGH fan moves", Model::kRoundBoss,
                    Loops({Rect(4, 36, 4, 36),
                           Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
-                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0", "HIGH"))});
+                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0", "HIGH")), 0, true});
 }
 
 const std::vector<Row>& Rows() {
@@ -689,6 +694,7 @@ struct Measured {
   double seconds = 0;       // the program's run
   double checkSeconds = 0;  // the checker's reading and judging of its path file
   double cpuSeconds = 0, checkCpuSeconds = 0;  // the same in CPU time (user and system)
+  std::string path;  // the path output file's bytes
 };
 
 // CPU time (user and system) of this process or of its children waited for.
@@ -716,6 +722,7 @@ Measured RunRow(const Row& row) {
   m.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - childCpu;
   m.seconds = r.seconds;
   m.exitCode = r.exitCode;
+  m.path = r.path;
   m.out = r.out;
   if (r.exitCode != 0) return m;
   pathcheck::Options o = korvan_test::CheckOptions(row.prm);
@@ -750,6 +757,231 @@ Measured RunRow(const Row& row) {
   return m;
 }
 
+// The form of the non-cutting moves that FanMoves asks, judged on the path
+// file as written (points of a straight stretch may be split on the way:
+// a point within DISTANCE / 10 of the chord of its neighbours is passed
+// over). With b the end of the cutting path a move joins and s the
+// direction of travel there in plan (along the cutting path's first
+// stretch for an approach, its last for a retract; (1, 0, 0) where that
+// stands upright):
+// - an approach ends on its cutting path's first point, a retract starts
+//   on its last point (within 1e-6);
+// - the z-up: an approach starts kFanZup straight above its next point, a
+//   retract ends kFanZup straight above the point before;
+// - the rest is one of the fan's straight moves: from b out kFanLength in
+//   plan and up kFanLength tan(kFanAngle), in a direction turned k x 30
+//   degrees from s (an approach comes in along that line); or, where each
+//   of those touches the part, the move along the path itself: every point
+//   in plan on the cutting path's track, rising away from b;
+// - a pick feed runs from the end of the element path before it to the
+//   start of the one after it; its points between lie at one height, no
+//   lower than the higher end, in plan above its ends: with that height
+//   the higher end's, over each end that lies lower by more than DISTANCE
+//   (free); higher, over both ends and kFanClearance or more above the
+//   higher end (lifted over the part). Without points between, its ends
+//   lie within DISTANCE in height.
+// Positions are judged within DISTANCE / 2.
+std::vector<std::string> MotionFormFaults(const std::string& bytes, double distance) {
+  using korvan_test::PathFileElt;
+  constexpr int kCut = 1, kApproach = 2, kRetract = 3, kPick = 5;
+  std::vector<std::string> faults;
+  const korvan_test::PathFile file = korvan_test::ReadPathFile(bytes);
+  if (!file.error.empty()) return {"the path file does not read: " + file.error};
+  std::vector<PathFileElt> elts;
+  for (const korvan_test::PathFileEntity& e : file.ents) {
+    PathFileElt elt;
+    if ((e.type == 1110 || e.type == 1130) && korvan_test::DecodeElt(e, &elt)) elts.push_back(elt);
+  }
+  using V = anacase::V3;
+  auto sub = [](const V& a, const V& b) { return V{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+  auto len = [](const V& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+  auto plan = [](const V& a, const V& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); };
+  const double onChord = distance / 10, near = distance / 2;
+  auto points = [](const PathFileElt& e) {
+    std::vector<V> p;
+    for (const auto& q : e.pts) p.push_back(q.pnt);
+    return p;
+  };
+  // The points but for those lying on the chord of their neighbours.
+  auto corners = [&](std::vector<V> p) {
+    for (std::size_t i = 1; i + 1 < p.size();) {
+      const V ac = sub(p[i + 1], p[i - 1]), ab = sub(p[i], p[i - 1]);
+      const double l2 = ac[0] * ac[0] + ac[1] * ac[1] + ac[2] * ac[2];
+      const double t = l2 > 0 ? (ab[0] * ac[0] + ab[1] * ac[1] + ab[2] * ac[2]) / l2 : 0.0;
+      const V off{ab[0] - t * ac[0], ab[1] - t * ac[1], ab[2] - t * ac[2]};
+      if (l2 > 0 && t >= 0 && t <= 1 && len(off) <= onChord) {
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 1;
+      } else {
+        ++i;
+      }
+    }
+    return p;
+  };
+  // The direction in plan from a to the first point of `track` (walked
+  // from its front) lying more than 1e-5 from a.
+  auto travel = [&](const std::vector<V>& track, bool backwards) {
+    const V& a = backwards ? track.back() : track.front();
+    for (std::size_t k = 1; k < track.size(); ++k) {
+      const V& q = backwards ? track[track.size() - 1 - k] : track[k];
+      if (len(sub(q, a)) <= 1e-5) continue;
+      const V d = backwards ? sub(a, q) : sub(q, a);
+      const double h = std::hypot(d[0], d[1]);
+      if (std::abs(1 - std::abs(d[2]) / len(d)) < 1e-8 || h == 0) break;
+      return std::array<double, 2>{d[0] / h, d[1] / h};
+    }
+    return std::array<double, 2>{1, 0};
+  };
+  // Whether the plan point lies within `near` of the track in plan.
+  auto onTrack = [&](const V& q, const std::vector<V>& track) {
+    for (std::size_t k = 0; k + 1 < track.size(); ++k) {
+      const double ex = track[k + 1][0] - track[k][0], ey = track[k + 1][1] - track[k][1];
+      const double l2 = ex * ex + ey * ey;
+      const double t =
+          l2 > 0 ? std::clamp(((q[0] - track[k][0]) * ex + (q[1] - track[k][1]) * ey) / l2, 0.0, 1.0)
+                 : 0.0;
+      if (std::hypot(q[0] - track[k][0] - t * ex, q[1] - track[k][1] - t * ey) <= near) return true;
+    }
+    return track.size() == 1 && plan(q, track[0]) <= near;
+  };
+  auto where = [](const char* what, std::size_t k) {
+    return std::string(what) + " (element path " + std::to_string(k + 1) + ")";
+  };
+  const double zl = kFanLength * std::tan(kFanAngle * anacase::kPi / 180);
+  // How far the moves `core` lie from the form: 0 where they ramp along
+  // the track, rising away from b (the last of core for an approach);
+  // else the distance of the far end from the nearest far end of the fan's
+  // moves out of b along s (sign +1 a retract, -1 an approach), infinite
+  // for a move of more than two points.
+  auto offFan = [&](const std::vector<V>& core, const V& b, const std::array<double, 2>& s,
+                    double sign, const std::vector<V>& track) {
+    bool alongTrack = true;
+    for (std::size_t k = 0; k < core.size(); ++k) {
+      alongTrack = alongTrack && onTrack(core[k], track);
+      // Rising away from b: no point lower than its neighbour nearer b.
+      if (sign > 0 && k > 0 && core[k][2] < core[k - 1][2] - onChord) alongTrack = false;
+      if (sign < 0 && k + 1 < core.size() && core[k][2] < core[k + 1][2] - onChord)
+        alongTrack = false;
+    }
+    if (alongTrack) return 0.0;
+    double off = std::numeric_limits<double>::infinity();
+    if (core.size() != 2) return off;
+    const V& far = sign > 0 ? core[1] : core[0];
+    for (int k = 0; k < 12; ++k) {
+      const double t = k * anacase::kPi / 6;
+      const double wx = std::cos(t) * s[0] - std::sin(t) * s[1];
+      const double wy = std::sin(t) * s[0] + std::cos(t) * s[1];
+      const V want{b[0] + sign * kFanLength * wx, b[1] + sign * kFanLength * wy, b[2] + zl};
+      off = std::min(off, len(sub(far, want)));
+    }
+    return off;
+  };
+  auto offFault = [&](const char* what, std::size_t k, double off) {
+    char m[160];
+    std::snprintf(m, sizeof m, "%s: its far end %.4f from the fan's nearest (element path %zu)",
+                  what, off, k + 1);
+    return std::string(m);
+  };
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const int kind = elts[k].flags[2];
+    std::vector<V> p = corners(points(elts[k]));
+    if (p.empty()) continue;
+    if (kind == kApproach) {
+      if (k + 1 >= elts.size() || elts[k + 1].flags[2] != kCut) continue;
+      const std::vector<V> track = points(elts[k + 1]);
+      const V& b = track.front();
+      if (len(sub(p.back(), b)) > 1e-6) faults.push_back(where("approach ends off its cut's start", k));
+      if (p.size() < 2 || plan(p[0], p[1]) > near || std::abs(p[0][2] - p[1][2] - kFanZup) > near) {
+        faults.push_back(where("approach starts without its z-up", k));
+        continue;
+      }
+      const std::vector<V> core(p.begin() + 1, p.end());
+      const double off = offFan(core, b, travel(track, false), -1, track);
+      if (off > near) faults.push_back(offFault("approach off the fan and the path's track", k, off));
+    } else if (kind == kRetract) {
+      if (k == 0 || elts[k - 1].flags[2] != kCut) continue;
+      const std::vector<V> track = points(elts[k - 1]);
+      const V& b = track.back();
+      if (len(sub(p.front(), b)) > 1e-6) faults.push_back(where("retract starts off its cut's end", k));
+      const std::size_t n = p.size();
+      if (n < 2 || plan(p[n - 1], p[n - 2]) > near ||
+          std::abs(p[n - 1][2] - p[n - 2][2] - kFanZup) > near) {
+        faults.push_back(where("retract ends without its z-up", k));
+        continue;
+      }
+      const std::vector<V> core(p.begin(), p.end() - 1);
+      const double off = offFan(core, b, travel(track, true), 1, track);
+      if (off > near) faults.push_back(offFault("retract off the fan and the path's track", k, off));
+    } else if (kind == kPick && k > 0 && k + 1 < elts.size()) {
+      const V& from = elts[k - 1].pts.back().pnt;
+      const V& to = elts[k + 1].pts.front().pnt;
+      if (len(sub(p.front(), from)) > 1e-6 || len(sub(p.back(), to)) > 1e-6) {
+        faults.push_back(where("pick feed off the ends it joins", k));
+        continue;
+      }
+      const V& s = p.front();
+      const V& e = p.back();
+      const double high = std::max(s[2], e[2]);
+      if (p.size() == 2) {
+        if (std::abs(s[2] - e[2]) > distance + onChord)
+          faults.push_back(where("straight pick feed between ends of different heights", k));
+        continue;
+      }
+      const double z = p[1][2];
+      bool level = true;
+      for (std::size_t i = 1; i + 1 < p.size(); ++i) level = level && std::abs(p[i][2] - z) <= onChord;
+      if (!level || z < high - onChord) {
+        faults.push_back(where("pick feed below its higher end or not level between its ends", k));
+        continue;
+      }
+      // Over the ends: both when lifted, else over each end lower by more
+      // than DISTANCE.
+      const bool lifted = z > high + onChord;
+      const bool overStart = lifted || s[2] < high - distance;
+      const bool overEnd = lifted || e[2] < high - distance;
+      std::vector<V> want;
+      if (overStart) want.push_back({s[0], s[1], z});
+      if (overEnd) want.push_back({e[0], e[1], z});
+      bool same = want.size() + 2 == p.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = len(sub(p[i + 1], want[i])) <= near;
+      if (!same) faults.push_back(where("pick feed not straight up, across and down", k));
+      if (lifted && z < high + kFanClearance - onChord)
+        faults.push_back(where("lifted pick feed less than its clearance above its ends", k));
+    }
+  }
+  return faults;
+}
+
+// The closed forms of a part agree with one another: its top over every
+// node of a plan grid (where it has material) lies on one of its faces.
+class PartForms : public ::testing::TestWithParam<Model> {};
+
+TEST_P(PartForms, TopLiesOnTheFaces) {
+  const anacase::Part part = Make(GetParam());
+  std::vector<anacase::FaceFoot> feet;
+  for (const anacase::Face& f : part.faces) feet.emplace_back(f);
+  int samples = 0;
+  for (double x = -15; x <= 60; x += 0.37) {
+    for (double y = -15; y <= 45; y += 0.37) {
+      const double z = part.height(x, y);
+      if (!std::isfinite(z)) continue;
+      ++samples;
+      const anacase::V3 s{x, y, z};
+      double best = 1e300;
+      for (const anacase::FaceFoot& foot : feet) {
+        const anacase::V3 q = foot(s);
+        best = std::min(best, std::hypot(q[0] - x, q[1] - y, q[2] - z));
+      }
+      ASSERT_LE(best, 1e-4) << part.name << " at (" << x << ", " << y << ", " << z << ")";
+    }
+  }
+  EXPECT_GT(samples, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PartForms,
+                         ::testing::Values(Model::kSlopedIsland, Model::kTwoIslands,
+                                           Model::kThinRib, Model::kFilletedPocket));
+
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class SafePaths : public ::testing::TestWithParam<Row> {};
@@ -767,6 +999,12 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
   EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();
+  if (row.judgeMoves) {
+    const std::vector<std::string> faults = MotionFormFaults(m.path, row.prm.distance);
+    std::string list;
+    for (std::size_t k = 0; k < faults.size() && k < 10; ++k) list += "\n  " + faults[k];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " moves off their form:" << list;
+  }
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
