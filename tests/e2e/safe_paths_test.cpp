@@ -62,8 +62,14 @@ enum class Model {
   kSlopedIsland,
   kTwoIslands,
   kThinRib,
-  kFilletedPocket
+  kFilletedPocket,
+  kTwoRoundIslands,
+  kBlendedBoss
 };
+
+// Two round islands of radius 6, 7.2 apart (1.2 diameters of a tool of 6):
+// the neck between them about (27.05, 20).
+constexpr std::array<double, 3> kRoundIslandA = {17.45, 20, 6}, kRoundIslandB = {36.65, 20, 6};
 
 anacase::Part Make(Model m) {
   switch (m) {
@@ -113,6 +119,10 @@ anacase::Part Make(Model m) {
       return anacase::ThinRib();
     case Model::kFilletedPocket:
       return anacase::FilletedPocket();
+    case Model::kBlendedBoss:
+      return anacase::BlendedBoss();
+    case Model::kTwoRoundIslands:
+      return anacase::RoundBosses({0, 54, 0, 40}, {kRoundIslandA, kRoundIslandB}, 6.0);
   }
   return anacase::Plate(0, 40, 0, 30);
 }
@@ -350,27 +360,31 @@ Params FanMoves(Params p) {
 // - a floor sloped 10 degrees with a box island standing on it, a RING
 //   round the island with a bull nose of diameter 10, corner 2: the
 //   approaches come down onto the slope, the retracts leave beside the
-//   island's wall;
+//   island's wall; once more with FanMoves, their form judged;
 // - a pocket whose walls meet in vertical fillets of radius 3 and the
 //   floor in fillets of radius 2 (torus pieces in the corners): a ball of
 //   radius 3, the corner fillets' own, and a bull nose;
-// - two islands 7.2 apart (1.2 diameters of a flat end of 6), a RING round
-//   both: the neck between them;
-// - a rib 1 wide beside which a flat end goes down;
+// - two box islands and two round islands 7.2 apart (1.2 diameters of a
+//   flat end of 6), a RING round both: the neck between them;
+// - the MD road over the ramp: guides on both sides of the outline, and
+//   guides inside it with the removal area on the slope (x 16 .. 21, y 15
+//   .. 20), each tool;
+// - a ball beside a RING's inner loop on a round boss's top and on a
+//   sphere cap, on a boss's walls up to their top edge, over a dome;
+// - a bull nose round a boss with a concave blend of radius 2 at its
+//   foot; a flat end beside a rib 1 wide; a ball on a sphere cap at
+//   TOLERANCE 0.005;
 // - 5-axis flat and bull-nose ends on a convex cylinder, a sphere cap and
 //   a dome, standing along the faces' normals;
-// - the MD road over the ramp with its removal area on the slope (x 16 ..
-//   21, y 15 .. 20), each tool;
-// - a ball beside a RING's inner loop on a sphere cap, on a boss's walls
-//   up to their top edge and over a dome's pole;
-// - a ball on a sphere cap at TOLERANCE 0.005;
 // - a RING round a round boss with the HIGH pick feed of the parameter
-//   file's PICKFEED section and LINE approaches and retracts (FanMoves),
-//   whose form the row judges as well (MotionFormFaults).
+//   file's PICKFEED section and FanMoves, their form judged.
 void AddShapeClasses(std::vector<Row>* rows) {
   const Params bull10 = With(Tool(P("RING", "1WAY"), "RADIUS", 2.0), 0.01, 10.0);
   rows->push_back({"sloped floor island RING bull nose", Model::kSlopedIsland,
                    Loops({Rect(2, 38, 2, 28), RectOf(anacase::kSlopedIsland)}), bull10});
+  rows->push_back({"sloped floor island RING bull nose fan moves", Model::kSlopedIsland,
+                   Loops({Rect(2, 38, 2, 28), RectOf(anacase::kSlopedIsland)}),
+                   FanMoves(bull10), 0, true});
   rows->push_back({"pocket with fillets CLOSE ball", Model::kFilletedPocket,
                    Loops({Rect(-5, 45, -5, 25)}), P("CLOSE", "2WAY")});
   rows->push_back({"pocket with fillets CLOSE bull nose", Model::kFilletedPocket,
@@ -379,6 +393,25 @@ void AddShapeClasses(std::vector<Row>* rows) {
       {"two islands RING flat end", Model::kTwoIslands,
        Loops({Rect(3, 51, 5, 35), RectOf(anacase::kIslandA), RectOf(anacase::kIslandB)}),
        Tool(P("RING", "1WAY"), "FLAT")});
+  rows->push_back({"two round islands RING flat end", Model::kTwoRoundIslands,
+                   Loops({Rect(3, 51, 5, 35), Round(kRoundIslandA[0], kRoundIslandA[1], 6),
+                          Round(kRoundIslandB[0], kRoundIslandB[1], 6)}),
+                   Tool(P("RING", "1WAY"), "FLAT")});
+  // Guides on both sides of the outline over the ramp (on a plate the same
+  // area runs).
+  rows->push_back({"ramp MD guides on the outline ball", Model::kRamp,
+                   {AreaSpec::kMd,
+                    {Rect(5, 35, 5, 25)},
+                    {{{5, 3}, {5, 27}}, {{35, 3}, {35, 27}}},
+                    {Rect(16, 21, 15, 20)},
+                    kOnPart},
+                   P("MIDRECT", "1WAY")});
+  rows->push_back({"round boss RING ball beside the inner loop", Model::kRoundBoss,
+                   Loops({Rect(4, 36, 4, 36),
+                          Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
+                   P("RING", "1WAY", "PITCH DIST 1.0")});
+  rows->push_back({"blended boss CLOSE bull nose", Model::kBlendedBoss, Loops({Rect(4, 36, 4, 36)}),
+                   Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)});
   rows->push_back({"thin rib CLOSE flat end", Model::kThinRib, Loops({Rect(3, 37, 2, 28)}),
                    Tool(P("CLOSE", "2WAY"), "FLAT")});
   rows->push_back({"example cylinder CLOSE flat end 5-axis", Model::kExampleCylinder,
@@ -386,7 +419,7 @@ void AddShapeClasses(std::vector<Row>* rows) {
   rows->push_back({"sphere cap CLOSE bull nose 5-axis", Model::kSphereCap,
                    Loops({Rect(-15, 15, -15, 15)}),
                    Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))});
-  rows->push_back({"dome CLOSE bull nose 5-axis", Model::kDome, Loops({Rect(-20, 20, -20, 20)}),
+  rows->push_back({"dome CLOSE bull nose 5-axis", Model::kDome, Loops({Rect(-14, 14, -14, 14)}),
                    Axis5(With(Tool(P("CLOSE", "2WAY"), "RADIUS", 2.0), 0.01, 10.0))});
   const AreaSpec rampMd = {AreaSpec::kMd,
                            {Rect(5, 35, 5, 25)},
@@ -400,7 +433,7 @@ void AddShapeClasses(std::vector<Row>* rows) {
   rows->push_back({"ramp MD removal area on the slope bull nose", Model::kRamp, rampMd,
                    Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)});
   rows->push_back({"sphere cap RING ball island on the cap", Model::kSphereCap,
-                   Loops({Rect(-15, 15, -15, 15), Round(0, 0, 3)}),
+                   Loops({Rect(-15, 15, -15, 15), Rect(-4, 4, -4, 4)}),
                    P("RING", "1WAY", "PITCH DIST 1.25")});
   rows->push_back({"boss CLOSE ball up to the top edge", Model::kBoss,
                    Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "1WAY", "PITCH DIST 1.6")});
@@ -980,7 +1013,8 @@ TEST_P(PartForms, TopLiesOnTheFaces) {
 
 INSTANTIATE_TEST_SUITE_P(Models, PartForms,
                          ::testing::Values(Model::kSlopedIsland, Model::kTwoIslands,
-                                           Model::kThinRib, Model::kFilletedPocket));
+                                           Model::kThinRib, Model::kFilletedPocket,
+                                           Model::kTwoRoundIslands, Model::kBlendedBoss));
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 

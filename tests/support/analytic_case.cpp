@@ -915,33 +915,152 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
 Part RoundBoss() { return RoundBoss(kRoundBossX, kRoundBossY); }
 
 Part RoundBoss(double cx, double cy) {
-  Part p;
+  Part p = RoundBosses({0, 40, 0, 40}, {{cx, cy, kRoundBossR}}, kRoundBossTop);
   p.name = "round boss";
+  return p;
+}
+
+Part RoundBosses(const std::array<double, 4>& block, const std::vector<std::array<double, 3>>& bosses,
+                 double h) {
+  Part p;
+  p.name = "round bosses";
   Region g{{}, &p, {}, {}};
-  constexpr double r = kRoundBossR, h = kRoundBossTop;
   const std::int32_t plate =
-      PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, r}});
-  // The foot and the rim, each two half arcs between the vertices at
-  // angles 0 and pi, counter-clockwise seen from above.
-  const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), t0 = g.Vtx(), t1 = g.Vtx();
-  const auto foot = Circle(&g, {cx, cy, 0}, r, f0, f1);
+      PlaneFace(&g, Corners(block[0], block[1], block[2], block[3], 0), Vtxs(&g, 4), {0, 0, 1},
+                bosses);
+  for (const auto& [cx, cy, r] : bosses) {
+    // The foot and the rim, each two half arcs between the vertices at
+    // angles 0 and pi, counter-clockwise seen from above.
+    const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), t0 = g.Vtx(), t1 = g.Vtx();
+    const auto foot = Circle(&g, {cx, cy, 0}, r, f0, f1);
+    const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
+    g.b.Loop(plate, {{foot[1], 2}, {foot[0], 2}});
+    // The wall in two half faces, each with its frame turned to its half so
+    // that its loop never crosses the seam of the angles: its loop runs the
+    // foot's arc forwards, up the side at angle pi, back along the rim, down
+    // the side at angle 0 (counter-clockwise in angle and height).
+    const V3 f0p{cx + r, cy, 0}, f1p{cx - r, cy, 0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
+    for (int k = 0; k < 2; ++k) {
+      const double s = k == 0 ? 1.0 : -1.0;
+      entenc::Cyl c{};
+      c.revlv = 1;
+      c.box = {cx - r, cx + r, cy - r, cy + r, 0, h};
+      c.xvec = {s, 0, 0};
+      c.yvec = {0, s, 0};
+      c.zvec = {0, 0, 1};
+      c.cntr = {cx, cy, 0};
+      c.length = h;
+      c.radius = r;
+      c.sang = 0;
+      c.eang = kPi;
+      c.srfnrm = {0, 0, 1};
+      const std::int32_t f = g.Face(340, entenc::cyl(c));
+      const std::size_t i = static_cast<std::size_t>(k);
+      if (k == 0)
+        g.b.Loop(f,
+                 {{foot[i], 1}, g.Line(f1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, f0, f0p)});
+      else
+        g.b.Loop(f,
+                 {{foot[i], 1}, g.Line(f0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, f1, f1p)});
+    }
+    Face wall;
+    wall.kind = Face::kCylinder;
+    wall.o = {cx, cy, 0};
+    wall.ax = {0, 0, 1};
+    wall.e1 = {1, 0, 0};
+    wall.r = r;
+    wall.a0 = 0;
+    wall.a1 = 2 * kPi;
+    wall.b0 = 0;
+    wall.b1 = h;
+    p.faces.push_back(wall);
+    // The round top: a plane face whose loop is the rim; in closed form its
+    // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
+    // wall's top edge is the rim itself).
+    entenc::Pln pl{};
+    pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
+    pl.pnt = {cx, cy, h};
+    pl.nrm = {0, 0, 1};
+    pl.srfnrm = {0, 0, 1};
+    const std::int32_t top = g.Face(310, entenc::pln(pl));
+    g.b.Loop(top, {{rim[0], 1}, {rim[1], 1}});
+    Face tf;
+    tf.kind = Face::kPlane;
+    tf.o = {cx, cy, h};
+    for (int k = 0; k < 1440; ++k)
+      tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
+    p.faces.push_back(tf);
+  }
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    for (const auto& [cx, cy, r] : bosses)
+      if (std::hypot(x - cx, y - cy) <= r) return h;
+    return 0.0;
+  };
+  return p;
+}
+
+Part BlendedBoss() {
+  Part p;
+  p.name = "round boss with a blend";
+  Region g{{}, &p, {}, {}};
+  constexpr double cx = kRoundBossX, cy = kRoundBossY, r = kRoundBossR, h = kRoundBossTop;
+  constexpr double rf = kBlendR, rb = r + rf;  // the blend's radius, its foot's
+  const std::int32_t plate =
+      PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, rb}});
+  // The plate's hole; the blend's own edges: its foot and its top (the
+  // wall's foot) in halves from angle 0 to pi and on, and the profiles at
+  // angles 0 and pi, each from the foot up to the wall.
+  {
+    const std::int32_t a = g.Vtx(), b = g.Vtx();
+    const auto hole = Circle(&g, {cx, cy, 0}, rb, a, b);
+    g.b.Loop(plate, {{hole[1], 2}, {hole[0], 2}});
+  }
+  const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), w0 = g.Vtx(), w1 = g.Vtx();
+  const auto foot = Circle(&g, {cx, cy, 0}, rb, f0, f1);
+  const auto top = Circle(&g, {cx, cy, rf}, r, w0, w1);
+  const std::array<std::int32_t, 2> profile = {
+      g.b.Arc({cx + rb, cy, rf}, {0, 1, 0}, rf, {cx + rb, cy, 0}, {cx + r, cy, rf}, f0, w0, 0),
+      g.b.Arc({cx - rb, cy, rf}, {0, -1, 0}, rf, {cx - rb, cy, 0}, {cx - r, cy, rf}, f1, w1, 0)};
+  for (std::size_t k = 0; k < 2; ++k) {
+    entenc::Rev rv{};
+    rv.crvno = g.b.topo.edges[static_cast<std::size_t>(profile[k]) - 1].curve;
+    rv.box = {cx - rb, cx + rb, cy - rb, cy + rb, 0, rf};
+    rv.revlv = 1;
+    rv.axpnt = {cx, cy, 0};
+    rv.axvec = {0, 0, 1};
+    rv.sang = 0;
+    rv.eang = kPi;
+    rv.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(330, entenc::rev_file(rv, nullptr));
+    g.b.Loop(f, {{foot[k], 1}, {profile[1 - k], 1}, {top[k], 2}, {profile[k], 2}});
+  }
+  Face bf;
+  bf.kind = Face::kTorus;
+  bf.o = {cx, cy, rf};
+  bf.r = rf;
+  bf.r2 = rb;
+  bf.a0 = 0;
+  bf.a1 = 2 * kPi;
+  bf.b0 = kPi;  // the wall's foot, towards the axis
+  bf.b1 = 3 * kPi / 2;  // the floor
+  p.faces.push_back(bf);
+  // The wall from the blend up, in two halves as RoundBosses's.
+  const std::int32_t t0 = g.Vtx(), t1 = g.Vtx(), u0 = g.Vtx(), u1 = g.Vtx();
+  const auto wallFoot = Circle(&g, {cx, cy, rf}, r, u0, u1);
   const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
-  g.b.Loop(plate, {{foot[1], 2}, {foot[0], 2}});
-  // The wall in two half faces, each with its frame turned to its half so
-  // that its loop never crosses the seam of the angles: its loop runs the
-  // foot's arc forwards, up the side at angle pi, back along the rim, down
-  // the side at angle 0 (counter-clockwise in angle and height).
-  const V3 f0p{cx + r, cy, 0}, f1p{cx - r, cy, 0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
+  const V3 f0p{cx + r, cy, rf}, f1p{cx - r, cy, rf}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
   for (int k = 0; k < 2; ++k) {
     const double s = k == 0 ? 1.0 : -1.0;
     entenc::Cyl c{};
     c.revlv = 1;
-    c.box = {cx - r, cx + r, cy - r, cy + r, 0, h};
+    c.box = {cx - r, cx + r, cy - r, cy + r, rf, h};
     c.xvec = {s, 0, 0};
     c.yvec = {0, s, 0};
     c.zvec = {0, 0, 1};
-    c.cntr = {cx, cy, 0};
-    c.length = h;
+    c.cntr = {cx, cy, rf};
+    c.length = h - rf;
     c.radius = r;
     c.sang = 0;
     c.eang = kPi;
@@ -949,31 +1068,26 @@ Part RoundBoss(double cx, double cy) {
     const std::int32_t f = g.Face(340, entenc::cyl(c));
     const std::size_t i = static_cast<std::size_t>(k);
     if (k == 0)
-      g.b.Loop(f, {{foot[i], 1}, g.Line(f1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, f0, f0p)});
+      g.b.Loop(f, {{wallFoot[i], 1}, g.Line(u1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, u0, f0p)});
     else
-      g.b.Loop(f, {{foot[i], 1}, g.Line(f0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, f1, f1p)});
+      g.b.Loop(f, {{wallFoot[i], 1}, g.Line(u0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, u1, f1p)});
   }
   Face wall;
   wall.kind = Face::kCylinder;
-  wall.o = {cx, cy, 0};
-  wall.ax = {0, 0, 1};
-  wall.e1 = {1, 0, 0};
+  wall.o = {cx, cy, rf};
   wall.r = r;
   wall.a0 = 0;
   wall.a1 = 2 * kPi;
   wall.b0 = 0;
-  wall.b1 = h;
+  wall.b1 = h - rf;
   p.faces.push_back(wall);
-  // The round top: a plane face whose loop is the rim; in closed form its
-  // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
-  // wall's top edge is the rim itself).
   entenc::Pln pl{};
   pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
   pl.pnt = {cx, cy, h};
   pl.nrm = {0, 0, 1};
   pl.srfnrm = {0, 0, 1};
-  const std::int32_t top = g.Face(310, entenc::pln(pl));
-  g.b.Loop(top, {{rim[0], 1}, {rim[1], 1}});
+  const std::int32_t topFace = g.Face(310, entenc::pln(pl));
+  g.b.Loop(topFace, {{rim[0], 1}, {rim[1], 1}});
   Face tf;
   tf.kind = Face::kPlane;
   tf.o = {cx, cy, h};
@@ -983,7 +1097,10 @@ Part RoundBoss(double cx, double cy) {
   p.region = g.Finish();
   p.height = [=](double x, double y) {
     if (x < 0 || x > 40 || y < 0 || y > 40) return kNoMaterial;
-    return std::hypot(x - cx, y - cy) <= r ? h : 0.0;
+    const double rho = std::hypot(x - cx, y - cy);
+    if (rho <= r) return h;
+    if (rho >= rb) return 0.0;
+    return rf - std::sqrt(std::max(0.0, rf * rf - (rb - rho) * (rb - rho)));
   };
   return p;
 }

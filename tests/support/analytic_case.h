@@ -118,7 +118,18 @@ Part RoundBoss();
 // The same with the boss about (cx, cy), both within 8 .. 32.
 Part RoundBoss(double cx, double cy);
 constexpr double kRoundBossX = 20.0, kRoundBossY = 20.0;
+// Round bosses (x, y, radius each) of height h on a plate z = 0 over
+// `block` (x0, x1, y0, y1).
+Part RoundBosses(const std::array<double, 4>& block, const std::vector<std::array<double, 3>>& bosses,
+                 double h);
 constexpr double kRoundBossR = 8.0, kRoundBossTop = 6.0;
+// The round boss of RoundBoss() with a concave blend of radius kBlendR at
+// its foot: the plate z = 0 to radius kRoundBossR + kBlendR about the
+// boss's axis, a quarter of the torus about it (tube centres at that
+// radius and height kBlendR, tube radius kBlendR) up to the wall, the wall
+// from z kBlendR to the top.
+Part BlendedBoss();
+constexpr double kBlendR = 2.0;
 // Two level floors joined by a plane ramp, x 0 .. 40: z 0 for y 0 .. 10,
 // the ramp rising to z kRampTop from y 10 to y 20, z kRampTop for y 20 .. 30.
 Part Ramp();
