@@ -342,9 +342,11 @@ Plan RectOf(const std::array<double, 4>& b) { return Rect(b[0], b[1], b[2], b[3]
 
 // Approaches and retracts of the LINE form, fanned every 30 degrees from
 // the direction of travel, 2 long rising at 45 degrees with a z-up of 1
-// above them, and a HIGH pick feed of clearance 5 for every gap.
+// above them, and a HIGH pick feed of clearance 5 for every gap (the case's
+// PICKFEED HIGH: no pick feeds of the case's own between the paths).
 constexpr double kFanLength = 2.0, kFanAngle = 45.0, kFanZup = 1.0, kFanClearance = 5.0;
 Params FanMoves(Params p) {
+  p.pickfeed = "HIGH";
   char m[512];
   std::snprintf(m, sizeof m,
                 "APPROACH_START\nTYPE AREABND\nPOSITION ALL\nFORM LINE %g %g %g\nAPPROACH_END\n"
@@ -445,7 +447,7 @@ void AddShapeClasses(std::vector<Row>* rows) {
   rows->push_back({"round boss RING HIGH fan moves", Model::kRoundBoss,
                    Loops({Rect(4, 36, 4, 36),
                           Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
-                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0", "HIGH")), 0, true});
+                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0")), 0, true});
 }
 
 const std::vector<Row>& Rows() {
@@ -807,12 +809,15 @@ Measured RunRow(const Row& row) {
 //   of those touches the part, the move along the path itself: every point
 //   in plan on the cutting path's track, rising away from b;
 // - a pick feed runs from the end of the element path before it to the
-//   start of the one after it; its points between lie at one height, no
-//   lower than the higher end, in plan above its ends: with that height
-//   the higher end's, over each end that lies lower by more than DISTANCE
-//   (free); higher, over both ends and kFanClearance or more above the
-//   higher end (lifted over the part). Without points between, its ends
-//   lie within DISTANCE in height.
+//   start of the one after it: lifted over the part, straight up from its
+//   start, across and down to its end, kFanClearance or more above the
+//   higher end; else at the higher end's height, with a corner over its
+//   start where that lies lower by more than DISTANCE, and one over its
+//   end where that lies lower and apart from the start by more than
+//   DISTANCE;
+// - an approach is followed by its cutting path, a retract follows its
+//   own: a pick feed between them stands for a move the form does not
+//   ask (the approach's end is reported, and the pick feed judged too).
 // Positions are judged within DISTANCE / 2.
 std::vector<std::string> MotionFormFaults(const std::string& bytes, double distance) {
   using korvan_test::PathFileElt;
@@ -920,10 +925,20 @@ std::vector<std::string> MotionFormFaults(const std::string& bytes, double dista
     std::vector<V> p = corners(points(elts[k]));
     if (p.empty()) continue;
     if (kind == kApproach) {
-      if (k + 1 >= elts.size() || elts[k + 1].flags[2] != kCut) continue;
-      const std::vector<V> track = points(elts[k + 1]);
+      // Its cutting path: the next one, joined to it by nothing else.
+      std::size_t c = k + 1;
+      while (c < elts.size() && elts[c].flags[2] == kPick) ++c;
+      if (c >= elts.size() || elts[c].flags[2] != kCut) continue;
+      const std::vector<V> track = points(elts[c]);
       const V& b = track.front();
-      if (len(sub(p.back(), b)) > 1e-6) faults.push_back(where("approach ends off its cut's start", k));
+      if (len(sub(p.back(), b)) > 1e-6) {
+        char m[160];
+        std::snprintf(m, sizeof m,
+                      "approach ends %.4f off its cut's start, %.4f above it (element path %zu)",
+                      len(sub(p.back(), b)), p.back()[2] - b[2], k + 1);
+        faults.push_back(m);
+        continue;  // its form is judged about where it ends
+      }
       if (p.size() < 2 || plan(p[0], p[1]) > near || std::abs(p[0][2] - p[1][2] - kFanZup) > near) {
         faults.push_back(where("approach starts without its z-up", k));
         continue;
@@ -932,10 +947,19 @@ std::vector<std::string> MotionFormFaults(const std::string& bytes, double dista
       const double off = offFan(core, b, travel(track, false), -1, track);
       if (off > near) faults.push_back(offFault("approach off the fan and the path's track", k, off));
     } else if (kind == kRetract) {
-      if (k == 0 || elts[k - 1].flags[2] != kCut) continue;
-      const std::vector<V> track = points(elts[k - 1]);
+      std::size_t c = k;
+      while (c > 0 && elts[c - 1].flags[2] == kPick) --c;
+      if (c == 0 || elts[c - 1].flags[2] != kCut) continue;
+      const std::vector<V> track = points(elts[c - 1]);
       const V& b = track.back();
-      if (len(sub(p.front(), b)) > 1e-6) faults.push_back(where("retract starts off its cut's end", k));
+      if (len(sub(p.front(), b)) > 1e-6) {
+        char m[160];
+        std::snprintf(m, sizeof m,
+                      "retract starts %.4f off its cut's end, %.4f above it (element path %zu)",
+                      len(sub(p.front(), b)), p.front()[2] - b[2], k + 1);
+        faults.push_back(m);
+        continue;  // its form is judged about where it ends
+      }
       const std::size_t n = p.size();
       if (n < 2 || plan(p[n - 1], p[n - 2]) > near ||
           std::abs(p[n - 1][2] - p[n - 2][2] - kFanZup) > near) {
@@ -955,29 +979,31 @@ std::vector<std::string> MotionFormFaults(const std::string& bytes, double dista
       const V& s = p.front();
       const V& e = p.back();
       const double high = std::max(s[2], e[2]);
-      if (p.size() == 2) {
-        if (std::abs(s[2] - e[2]) > distance + onChord)
-          faults.push_back(where("straight pick feed between ends of different heights", k));
-        continue;
+      // Lifted: up to one height above both ends and down. Free: at the
+      // higher end's height, over the start where that lies apart from the
+      // start and higher, over the end where that lies apart from both
+      // ends and higher than the end.
+      const bool lifted = p.size() > 2 && p[1][2] > high + onChord;
+      const double z = lifted ? p[1][2] : high;
+      std::vector<V> want = {s};
+      const V overStart{s[0], s[1], z}, overEnd{e[0], e[1], z};
+      if (lifted || (len(sub(overStart, s)) > distance && overStart[2] > s[2]))
+        want.push_back(overStart);
+      if (lifted || (len(sub(overEnd, s)) > distance && len(sub(overEnd, e)) > distance &&
+                     overEnd[2] > e[2]))
+        want.push_back(overEnd);
+      want.push_back(e);
+      want = corners(want);  // a corner over an end may coincide with the other end
+      bool same = want.size() == p.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = len(sub(p[i], want[i])) <= near;
+      if (!same) {
+        char m[200];
+        std::snprintf(m, sizeof m,
+                      "pick feed from z %.4f to z %.4f not straight up, across at z %.4f and down "
+                      "(element path %zu)",
+                      s[2], e[2], z, k + 1);
+        faults.push_back(m);
       }
-      const double z = p[1][2];
-      bool level = true;
-      for (std::size_t i = 1; i + 1 < p.size(); ++i) level = level && std::abs(p[i][2] - z) <= onChord;
-      if (!level || z < high - onChord) {
-        faults.push_back(where("pick feed below its higher end or not level between its ends", k));
-        continue;
-      }
-      // Over the ends: both when lifted, else over each end lower by more
-      // than DISTANCE.
-      const bool lifted = z > high + onChord;
-      const bool overStart = lifted || s[2] < high - distance;
-      const bool overEnd = lifted || e[2] < high - distance;
-      std::vector<V> want;
-      if (overStart) want.push_back({s[0], s[1], z});
-      if (overEnd) want.push_back({e[0], e[1], z});
-      bool same = want.size() + 2 == p.size();
-      for (std::size_t i = 0; same && i < want.size(); ++i) same = len(sub(p[i + 1], want[i])) <= near;
-      if (!same) faults.push_back(where("pick feed not straight up, across and down", k));
       if (lifted && z < high + kFanClearance - onChord)
         faults.push_back(where("lifted pick feed less than its clearance above its ends", k));
     }
