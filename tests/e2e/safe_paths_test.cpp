@@ -920,55 +920,49 @@ std::vector<std::string> MotionFormFaults(const std::string& bytes, double dista
                   what, off, k + 1);
     return std::string(m);
   };
+  // An approach (into the first point of the cutting path after it) or a
+  // retract (out of the last point of the one before it), its corners p.
+  auto judgeEnd = [&](std::size_t k, const std::vector<V>& p, bool approach) {
+    const char* name = approach ? "approach" : "retract";
+    // Its cutting path, joined to it by nothing but pick feeds.
+    std::size_t c = k;
+    do {
+      c = approach ? c + 1 : c - 1;
+    } while (c > 0 && c < elts.size() && elts[c].flags[2] == kPick);
+    if (c >= elts.size() || elts[c].flags[2] != kCut) return;
+    const std::vector<V> track = points(elts[c]);
+    const V& b = approach ? track.front() : track.back();
+    const V& joint = approach ? p.back() : p.front();
+    if (len(sub(joint, b)) > 1e-6) {
+      char m[160];
+      std::snprintf(m, sizeof m, "%s %s %.4f off its cut's %s, %.4f above it (element path %zu)",
+                    name, approach ? "ends" : "starts", len(sub(joint, b)),
+                    approach ? "start" : "end", joint[2] - b[2], k + 1);
+      faults.push_back(m);
+      return;  // its form is judged about where it ends
+    }
+    // The z-up: its outer end straight above its next corner.
+    const std::size_t n = p.size();
+    const V& top = approach ? p.front() : p.back();
+    const V& under = n < 2 ? top : approach ? p[1] : p[n - 2];
+    if (n < 2 || plan(top, under) > near || std::abs(top[2] - under[2] - kFanZup) > near) {
+      faults.push_back(where(approach ? "approach starts without its z-up"
+                                      : "retract ends without its z-up", k));
+      return;
+    }
+    const std::vector<V> core(p.begin() + (approach ? 1 : 0), p.end() - (approach ? 0 : 1));
+    const double off = offFan(core, b, travel(track, !approach), approach ? -1 : 1, track);
+    if (off > near)
+      faults.push_back(offFault(approach ? "approach off the fan and the path's track"
+                                         : "retract off the fan and the path's track",
+                                k, off));
+  };
   for (std::size_t k = 0; k < elts.size(); ++k) {
     const int kind = elts[k].flags[2];
     std::vector<V> p = corners(points(elts[k]));
     if (p.empty()) continue;
-    if (kind == kApproach) {
-      // Its cutting path: the next one, joined to it by nothing else.
-      std::size_t c = k + 1;
-      while (c < elts.size() && elts[c].flags[2] == kPick) ++c;
-      if (c >= elts.size() || elts[c].flags[2] != kCut) continue;
-      const std::vector<V> track = points(elts[c]);
-      const V& b = track.front();
-      if (len(sub(p.back(), b)) > 1e-6) {
-        char m[160];
-        std::snprintf(m, sizeof m,
-                      "approach ends %.4f off its cut's start, %.4f above it (element path %zu)",
-                      len(sub(p.back(), b)), p.back()[2] - b[2], k + 1);
-        faults.push_back(m);
-        continue;  // its form is judged about where it ends
-      }
-      if (p.size() < 2 || plan(p[0], p[1]) > near || std::abs(p[0][2] - p[1][2] - kFanZup) > near) {
-        faults.push_back(where("approach starts without its z-up", k));
-        continue;
-      }
-      const std::vector<V> core(p.begin() + 1, p.end());
-      const double off = offFan(core, b, travel(track, false), -1, track);
-      if (off > near) faults.push_back(offFault("approach off the fan and the path's track", k, off));
-    } else if (kind == kRetract) {
-      std::size_t c = k;
-      while (c > 0 && elts[c - 1].flags[2] == kPick) --c;
-      if (c == 0 || elts[c - 1].flags[2] != kCut) continue;
-      const std::vector<V> track = points(elts[c - 1]);
-      const V& b = track.back();
-      if (len(sub(p.front(), b)) > 1e-6) {
-        char m[160];
-        std::snprintf(m, sizeof m,
-                      "retract starts %.4f off its cut's end, %.4f above it (element path %zu)",
-                      len(sub(p.front(), b)), p.front()[2] - b[2], k + 1);
-        faults.push_back(m);
-        continue;  // its form is judged about where it ends
-      }
-      const std::size_t n = p.size();
-      if (n < 2 || plan(p[n - 1], p[n - 2]) > near ||
-          std::abs(p[n - 1][2] - p[n - 2][2] - kFanZup) > near) {
-        faults.push_back(where("retract ends without its z-up", k));
-        continue;
-      }
-      const std::vector<V> core(p.begin(), p.end() - 1);
-      const double off = offFan(core, b, travel(track, true), 1, track);
-      if (off > near) faults.push_back(offFault("retract off the fan and the path's track", k, off));
+    if (kind == kApproach || kind == kRetract) {
+      judgeEnd(k, p, kind == kApproach);
     } else if (kind == kPick && k > 0 && k + 1 < elts.size()) {
       const V& from = elts[k - 1].pts.back().pnt;
       const V& to = elts[k + 1].pts.front().pnt;

@@ -912,6 +912,87 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
   return p;
 }
 
+namespace {
+
+// A round boss's wall about the vertical axis through (cx, cy), radius r,
+// from z0 to its level top at h: its foot and its rim, each two half arcs
+// between the vertices at angles 0 and pi, counter-clockwise seen from
+// above.
+struct RoundWall {
+  double cx, cy, r, z0, h;
+  std::int32_t f0, f1, t0, t1;
+  std::array<std::int32_t, 2> foot, rim;
+};
+
+RoundWall RoundWallEdges(Region* g, double cx, double cy, double r, double z0, double h) {
+  RoundWall w{cx, cy, r, z0, h, g->Vtx(), g->Vtx(), g->Vtx(), g->Vtx(), {}, {}};
+  w.foot = Circle(g, {cx, cy, z0}, r, w.f0, w.f1);
+  w.rim = Circle(g, {cx, cy, h}, r, w.t0, w.t1);
+  return w;
+}
+
+// The wall's faces and the top's, on its edges.
+void RoundWallFaces(Region* g, const RoundWall& w) {
+  const double cx = w.cx, cy = w.cy, r = w.r, z0 = w.z0, h = w.h;
+  // The wall in two half faces, each with its frame turned to its half so
+  // that its loop never crosses the seam of the angles: its loop runs the
+  // foot's arc forwards, up the side at angle pi, back along the rim, down
+  // the side at angle 0 (counter-clockwise in angle and height).
+  const V3 f0p{cx + r, cy, z0}, f1p{cx - r, cy, z0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
+  for (int k = 0; k < 2; ++k) {
+    const double s = k == 0 ? 1.0 : -1.0;
+    entenc::Cyl c{};
+    c.revlv = 1;
+    c.box = {cx - r, cx + r, cy - r, cy + r, z0, h};
+    c.xvec = {s, 0, 0};
+    c.yvec = {0, s, 0};
+    c.zvec = {0, 0, 1};
+    c.cntr = {cx, cy, z0};
+    c.length = h - z0;
+    c.radius = r;
+    c.sang = 0;
+    c.eang = kPi;
+    c.srfnrm = {0, 0, 1};
+    const std::int32_t f = g->Face(340, entenc::cyl(c));
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (k == 0)
+      g->b.Loop(f, {{w.foot[i], 1}, g->Line(w.f1, f1p, w.t1, t1p), {w.rim[i], 2},
+                    g->Line(w.t0, t0p, w.f0, f0p)});
+    else
+      g->b.Loop(f, {{w.foot[i], 1}, g->Line(w.f0, f0p, w.t0, t0p), {w.rim[i], 2},
+                    g->Line(w.t1, t1p, w.f1, f1p)});
+  }
+  Face wall;
+  wall.kind = Face::kCylinder;
+  wall.o = {cx, cy, z0};
+  wall.ax = {0, 0, 1};
+  wall.e1 = {1, 0, 0};
+  wall.r = r;
+  wall.a0 = 0;
+  wall.a1 = 2 * kPi;
+  wall.b0 = 0;
+  wall.b1 = h - z0;
+  g->part->faces.push_back(wall);
+  // The round top: a plane face whose loop is the rim; in closed form its
+  // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
+  // wall's top edge is the rim itself).
+  entenc::Pln pl{};
+  pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
+  pl.pnt = {cx, cy, h};
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  const std::int32_t top = g->Face(310, entenc::pln(pl));
+  g->b.Loop(top, {{w.rim[0], 1}, {w.rim[1], 1}});
+  Face tf;
+  tf.kind = Face::kPlane;
+  tf.o = {cx, cy, h};
+  for (int k = 0; k < 1440; ++k)
+    tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
+  g->part->faces.push_back(tf);
+}
+
+}  // namespace
+
 Part RoundBoss() { return RoundBoss(kRoundBossX, kRoundBossY); }
 
 Part RoundBoss(double cx, double cy) {
@@ -929,67 +1010,9 @@ Part RoundBosses(const std::array<double, 4>& block, const std::vector<std::arra
       PlaneFace(&g, Corners(block[0], block[1], block[2], block[3], 0), Vtxs(&g, 4), {0, 0, 1},
                 bosses);
   for (const auto& [cx, cy, r] : bosses) {
-    // The foot and the rim, each two half arcs between the vertices at
-    // angles 0 and pi, counter-clockwise seen from above.
-    const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), t0 = g.Vtx(), t1 = g.Vtx();
-    const auto foot = Circle(&g, {cx, cy, 0}, r, f0, f1);
-    const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
-    g.b.Loop(plate, {{foot[1], 2}, {foot[0], 2}});
-    // The wall in two half faces, each with its frame turned to its half so
-    // that its loop never crosses the seam of the angles: its loop runs the
-    // foot's arc forwards, up the side at angle pi, back along the rim, down
-    // the side at angle 0 (counter-clockwise in angle and height).
-    const V3 f0p{cx + r, cy, 0}, f1p{cx - r, cy, 0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
-    for (int k = 0; k < 2; ++k) {
-      const double s = k == 0 ? 1.0 : -1.0;
-      entenc::Cyl c{};
-      c.revlv = 1;
-      c.box = {cx - r, cx + r, cy - r, cy + r, 0, h};
-      c.xvec = {s, 0, 0};
-      c.yvec = {0, s, 0};
-      c.zvec = {0, 0, 1};
-      c.cntr = {cx, cy, 0};
-      c.length = h;
-      c.radius = r;
-      c.sang = 0;
-      c.eang = kPi;
-      c.srfnrm = {0, 0, 1};
-      const std::int32_t f = g.Face(340, entenc::cyl(c));
-      const std::size_t i = static_cast<std::size_t>(k);
-      if (k == 0)
-        g.b.Loop(f,
-                 {{foot[i], 1}, g.Line(f1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, f0, f0p)});
-      else
-        g.b.Loop(f,
-                 {{foot[i], 1}, g.Line(f0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, f1, f1p)});
-    }
-    Face wall;
-    wall.kind = Face::kCylinder;
-    wall.o = {cx, cy, 0};
-    wall.ax = {0, 0, 1};
-    wall.e1 = {1, 0, 0};
-    wall.r = r;
-    wall.a0 = 0;
-    wall.a1 = 2 * kPi;
-    wall.b0 = 0;
-    wall.b1 = h;
-    p.faces.push_back(wall);
-    // The round top: a plane face whose loop is the rim; in closed form its
-    // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
-    // wall's top edge is the rim itself).
-    entenc::Pln pl{};
-    pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
-    pl.pnt = {cx, cy, h};
-    pl.nrm = {0, 0, 1};
-    pl.srfnrm = {0, 0, 1};
-    const std::int32_t top = g.Face(310, entenc::pln(pl));
-    g.b.Loop(top, {{rim[0], 1}, {rim[1], 1}});
-    Face tf;
-    tf.kind = Face::kPlane;
-    tf.o = {cx, cy, h};
-    for (int k = 0; k < 1440; ++k)
-      tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
-    p.faces.push_back(tf);
+    const RoundWall w = RoundWallEdges(&g, cx, cy, r, 0, h);
+    g.b.Loop(plate, {{w.foot[1], 2}, {w.foot[0], 2}});
+    RoundWallFaces(&g, w);
   }
   p.region = g.Finish();
   p.height = [=](double x, double y) {
@@ -1046,54 +1069,8 @@ Part BlendedBoss() {
   bf.b0 = kPi;  // the wall's foot, towards the axis
   bf.b1 = 3 * kPi / 2;  // the floor
   p.faces.push_back(bf);
-  // The wall from the blend up, in two halves as RoundBosses's.
-  const std::int32_t t0 = g.Vtx(), t1 = g.Vtx(), u0 = g.Vtx(), u1 = g.Vtx();
-  const auto wallFoot = Circle(&g, {cx, cy, rf}, r, u0, u1);
-  const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
-  const V3 f0p{cx + r, cy, rf}, f1p{cx - r, cy, rf}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
-  for (int k = 0; k < 2; ++k) {
-    const double s = k == 0 ? 1.0 : -1.0;
-    entenc::Cyl c{};
-    c.revlv = 1;
-    c.box = {cx - r, cx + r, cy - r, cy + r, rf, h};
-    c.xvec = {s, 0, 0};
-    c.yvec = {0, s, 0};
-    c.zvec = {0, 0, 1};
-    c.cntr = {cx, cy, rf};
-    c.length = h - rf;
-    c.radius = r;
-    c.sang = 0;
-    c.eang = kPi;
-    c.srfnrm = {0, 0, 1};
-    const std::int32_t f = g.Face(340, entenc::cyl(c));
-    const std::size_t i = static_cast<std::size_t>(k);
-    if (k == 0)
-      g.b.Loop(f, {{wallFoot[i], 1}, g.Line(u1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, u0, f0p)});
-    else
-      g.b.Loop(f, {{wallFoot[i], 1}, g.Line(u0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, u1, f1p)});
-  }
-  Face wall;
-  wall.kind = Face::kCylinder;
-  wall.o = {cx, cy, rf};
-  wall.r = r;
-  wall.a0 = 0;
-  wall.a1 = 2 * kPi;
-  wall.b0 = 0;
-  wall.b1 = h - rf;
-  p.faces.push_back(wall);
-  entenc::Pln pl{};
-  pl.box = {cx - r, cx + r, cy - r, cy + r, h, h};
-  pl.pnt = {cx, cy, h};
-  pl.nrm = {0, 0, 1};
-  pl.srfnrm = {0, 0, 1};
-  const std::int32_t topFace = g.Face(310, entenc::pln(pl));
-  g.b.Loop(topFace, {{rim[0], 1}, {rim[1], 1}});
-  Face tf;
-  tf.kind = Face::kPlane;
-  tf.o = {cx, cy, h};
-  for (int k = 0; k < 1440; ++k)
-    tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
-  p.faces.push_back(tf);
+  // The wall from the blend up, with edges of its own.
+  RoundWallFaces(&g, RoundWallEdges(&g, cx, cy, r, rf, h));
   p.region = g.Finish();
   p.height = [=](double x, double y) {
     if (x < 0 || x > 40 || y < 0 || y > 40) return kNoMaterial;
@@ -1140,6 +1117,52 @@ Part LPocket45() {
   return p;
 }
 
+namespace {
+
+// A concave fillet of radius r between a floor and a wall: the quarter of
+// the cylinder about the level line from o along the unit t, len long,
+// from angle 0 straight below the line (the floor's edge) to pi / 2
+// towards the unit level d (the wall's foot). Concave: like the trough,
+// its loop runs the same way as the floor's and the wall's along the
+// shared lines, so it has edges of its own.
+void ConcaveFillet(Region* g, const V3& o, const V3& t, const V3& d, double r, double len) {
+  const V3 e = Add(o, Mul(t, len));
+  const V3 f0 = Sub(o, {0, 0, r}), w0 = Add(o, Mul(d, r));
+  const V3 f1 = Sub(e, {0, 0, r}), w1 = Add(e, Mul(d, r));
+  entenc::Cyl c{};
+  c.revlv = 1;
+  c.box = {std::min({f0[0], w0[0], f1[0], w1[0]}), std::max({f0[0], w0[0], f1[0], w1[0]}),
+           std::min({f0[1], w0[1], f1[1], w1[1]}), std::max({f0[1], w0[1], f1[1], w1[1]}),
+           f0[2], o[2]};
+  c.xvec = {0, 0, -1};
+  c.yvec = d;
+  c.zvec = t;
+  c.cntr = o;
+  c.length = len;
+  c.radius = r;
+  c.sang = 0;
+  c.eang = kPi / 2;
+  c.srfnrm = {0, 0, 1};
+  const std::int32_t f = g->Face(340, entenc::cyl(c));
+  const std::vector<std::int32_t> u = Vtxs(g, 4);
+  const std::int32_t arc0 = g->b.Arc(o, t, r, f0, w0, u[0], u[1], 0);
+  const std::int32_t arc1 = g->b.Arc(e, t, r, f1, w1, u[2], u[3], 0);
+  g->b.Loop(f, {{arc0, 1}, g->Line(u[1], w0, u[3], w1), {arc1, 2}, g->Line(u[2], f1, u[0], f0)});
+  Face cf;
+  cf.kind = Face::kCylinder;
+  cf.o = o;
+  cf.ax = t;
+  cf.e1 = {0, 0, -1};  // e2 = ax x e1 = d
+  cf.r = r;
+  cf.a0 = 0;
+  cf.a1 = kPi / 2;
+  cf.b0 = 0;
+  cf.b1 = len;
+  g->part->faces.push_back(cf);
+}
+
+}  // namespace
+
 Part Fillet() {
   Part p;
   p.name = "fillet";
@@ -1152,39 +1175,8 @@ Part Fillet() {
   PlaneFace(&g, {f0, f1, f2, f3}, {v[0], v[1], v[2], v[3]}, {0, 0, 1});
   PlaneFace(&g, {w0, w1, w2, w3}, {v[4], v[5], v[6], v[7]}, {0, -1, 0});
   PlaneFace(&g, {w3, w2, t2, t3}, {v[7], v[6], v[8], v[9]}, {0, 0, 1});
-  // The fillet about the line y 18, z 2 along +x, angle 0 straight down
-  // (the floor's edge), pi / 2 towards +y (the wall's foot). Concave: like
-  // the trough, its loop runs the same way as the floor's and the wall's
-  // along the shared lines, so it has edges of its own.
-  entenc::Cyl c{};
-  c.revlv = 1;
-  c.box = {0, len, foot, wall, 0, r};
-  c.xvec = {0, 0, -1};
-  c.yvec = {0, 1, 0};
-  c.zvec = {1, 0, 0};
-  c.cntr = {0, foot, r};
-  c.length = len;
-  c.radius = r;
-  c.sang = 0;
-  c.eang = kPi / 2;
-  c.srfnrm = {0, 0, 1};
-  const std::int32_t f = g.Face(340, entenc::cyl(c));
-  const std::vector<std::int32_t> u = Vtxs(&g, 4);
-  const V3 axis{1, 0, 0};
-  const std::int32_t arc0 = g.b.Arc({0, foot, r}, axis, r, f3, w0, u[0], u[1], 0);
-  const std::int32_t arc1 = g.b.Arc({len, foot, r}, axis, r, f2, w1, u[2], u[3], 0);
-  g.b.Loop(f, {{arc0, 1}, g.Line(u[1], w0, u[3], w1), {arc1, 2}, g.Line(u[2], f2, u[0], f3)});
-  Face cf;
-  cf.kind = Face::kCylinder;
-  cf.o = {0, foot, r};
-  cf.ax = {1, 0, 0};
-  cf.e1 = {0, 0, -1};  // e2 = ax x e1 = (0, 1, 0)
-  cf.r = r;
-  cf.a0 = 0;
-  cf.a1 = kPi / 2;
-  cf.b0 = 0;
-  cf.b1 = len;
-  p.faces.push_back(cf);
+  // The fillet about the line y 18, z 2 along +x.
+  ConcaveFillet(&g, {0, foot, r}, {1, 0, 0}, {0, 1, 0}, r, len);
   p.region = g.Finish();
   p.height = [=](double x, double y) {
     if (x < 0 || x > len || y < 0 || y > back) return kNoMaterial;
@@ -1452,43 +1444,8 @@ Part FilletedPocket() {
   // own (their loops run the same way as their neighbours' along the
   // shared lines). Angle 0 straight down, pi / 2 towards the wall.
   for (std::size_t k = 0; k < 4; ++k) {
-    const V3 t = Cross({0, 0, 1}, n[k]);
-    const V3 d = Mul(n[k], -1);
-    const double len = std::hypot(b[k][0] - a[k][0], b[k][1] - a[k][1]);
-    const V3 o = at(plus(a[k], n[k], rf), rf);
-    entenc::Cyl cy{};
-    cy.revlv = 1;
-    const V3 e = at(plus(b[k], n[k], rf), rf);
-    cy.box = {std::min({o[0], e[0], a[k][0], b[k][0]}), std::max({o[0], e[0], a[k][0], b[k][0]}),
-              std::min({o[1], e[1], a[k][1], b[k][1]}), std::max({o[1], e[1], a[k][1], b[k][1]}),
-              0, rf};
-    cy.xvec = {0, 0, -1};
-    cy.yvec = d;
-    cy.zvec = t;
-    cy.cntr = o;
-    cy.length = len;
-    cy.radius = rf;
-    cy.sang = 0;
-    cy.eang = kPi / 2;
-    cy.srfnrm = {0, 0, 1};
-    const std::int32_t f = g.Face(340, entenc::cyl(cy));
-    const std::vector<std::int32_t> u = Vtxs(&g, 4);
-    const V3 f0 = at(plus(a[k], n[k], rf), 0), w0 = at(a[k], rf);
-    const V3 f1 = at(plus(b[k], n[k], rf), 0), w1 = at(b[k], rf);
-    const std::int32_t arc0 = g.b.Arc(o, t, rf, f0, w0, u[0], u[1], 0);
-    const std::int32_t arc1 = g.b.Arc(e, t, rf, f1, w1, u[2], u[3], 0);
-    g.b.Loop(f, {{arc0, 1}, g.Line(u[1], w0, u[3], w1), {arc1, 2}, g.Line(u[2], f1, u[0], f0)});
-    Face cf;
-    cf.kind = Face::kCylinder;
-    cf.o = o;
-    cf.ax = t;
-    cf.e1 = {0, 0, -1};  // e2 = ax x e1 = d, towards the wall
-    cf.r = rf;
-    cf.a0 = 0;
-    cf.a1 = kPi / 2;
-    cf.b0 = 0;
-    cf.b1 = len;
-    p.faces.push_back(cf);
+    ConcaveFillet(&g, at(plus(a[k], n[k], rf), rf), Cross({0, 0, 1}, n[k]), Mul(n[k], -1), rf,
+                  std::hypot(b[k][0] - a[k][0], b[k][1] - a[k][1]));
   }
   // The corner pieces: a quarter of the torus about corner k's axis, tube
   // centres rv - rf from it at height rf, tube radius rf, from the vertical
