@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -232,8 +234,15 @@ std::string RowDir(const Row& row) {
 }
 
 // The written run's CPU time: three times the first writing's and a few
-// seconds for the start and the rounding of a short run.
+// seconds for the start and the rounding of a short run. A part scaled up
+// with its tolerances kept is asked for that much more precision: its
+// paths and meshes hold about the scale's factor more points, and the
+// first writing's time is taken that many times.
 constexpr double kCpuFactor = 3.0, kCpuFloor = 5.0;
+double CpuLimit(double firstCpu, const Writing& w) {
+  const double precision = w.scaleTolerances ? 1.0 : std::max(1.0, w.frame.scale);
+  return kCpuFactor * precision * firstCpu + kCpuFloor;
+}
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
@@ -254,7 +263,7 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   ASSERT_TRUE(partwrite::WriteRegion(part.region, row.w, &region2, &why)) << why;
   ASSERT_TRUE(partwrite::WriteArea(area, row.w, &area2, &why)) << why;
   ASSERT_TRUE(partwrite::WriteParamFile(c.prm, dir + "/written", row.w, &param2, &why)) << why;
-  const double limit = kCpuFactor * first.cpuSeconds + kCpuFloor;
+  const double limit = CpuLimit(first.cpuSeconds, row.w);
   const FileRun written = RunFiles(dir + "/written", region2, area2, param2, c.prm.caseName, limit);
 
   pathcheck::Report rep;
@@ -286,5 +295,179 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SamePart, ::testing::ValuesIn(Rows()), RowName);
+
+// The writers themselves, on every case's region and area.
+double Get(const std::string& s, std::size_t off) {
+  double d;
+  std::memcpy(&d, s.data() + off, 8);
+  return d;
+}
+anacase::V3 GetV(const std::string& s, std::size_t off) {
+  return {Get(s, off), Get(s, off + 8), Get(s, off + 16)};
+}
+double Dist(const anacase::V3& a, const anacase::V3& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+bool InBox(const std::string& s, std::size_t box, const anacase::V3& p) {
+  for (std::size_t k = 0; k < 3; ++k)
+    if (p[k] < Get(s, box + 16 * k) - 1e-9 || p[k] > Get(s, box + 16 * k + 8) + 1e-9) return false;
+  return true;
+}
+
+std::vector<korvan_test::FigModel> Models() {
+  std::vector<korvan_test::FigModel> m;
+  for (const Case& c : Cases()) {
+    const anacase::Part part = c.make();
+    m.push_back(part.region);
+    m.push_back(korvan_test::AreaFile(part, c.area));
+  }
+  return m;
+}
+
+TEST(PartWriters, WriteEveryRecordBackAsItWasUnderNoChange) {
+  for (const korvan_test::FigModel& m : Models()) {
+    korvan_test::FigModel out;
+    std::string why;
+    ASSERT_TRUE(partwrite::WriteRegion(m, partwrite::AsFirst(), &out, &why)) << why;
+    EXPECT_EQ(korvan_test::BuildFigure(out), korvan_test::BuildFigure(m));
+  }
+}
+
+TEST(PartWriters, KeepEachCurveWholeAndEachBoxAroundItsRecord) {
+  for (const auto writing : {partwrite::Moved, partwrite::Turned30, partwrite::TurnedOdd,
+                             partwrite::ScaledUp, partwrite::ScaledDown}) {
+    const Writing w = writing();
+    for (const korvan_test::FigModel& m : Models()) {
+      korvan_test::FigModel out;
+      std::string why;
+      ASSERT_TRUE(partwrite::WriteRegion(m, w, &out, &why)) << why;
+      for (std::size_t k = 0; k < m.ents.size(); ++k) {
+        const std::string& a = m.ents[k].data;
+        const std::string& b = out.ents[k].data;
+        if (m.ents[k].type == 220) {
+          // Its ends where the frame takes them, its box round them.
+          EXPECT_LT(Dist(GetV(b, 72), w.frame.Point(GetV(a, 72))), 1e-9) << w.name;
+          EXPECT_TRUE(InBox(b, 24, GetV(b, 72)) && InBox(b, 24, GetV(b, 96))) << w.name;
+        } else if (m.ents[k].type == 231) {
+          // The arc's ends on its circle and square to its normal; its
+          // middle inside its box.
+          const anacase::V3 c = GetV(b, 72), n = GetV(b, 96);
+          const double r = Get(b, 120);
+          EXPECT_NEAR(r, Get(a, 120) * w.frame.scale, 1e-12 * r) << w.name;
+          for (const std::size_t end : {128u, 152u}) {
+            const anacase::V3 p = GetV(b, end);
+            EXPECT_NEAR(Dist(p, c), r, 1e-9 * (1 + r)) << w.name;
+            EXPECT_NEAR((p[0] - c[0]) * n[0] + (p[1] - c[1]) * n[1] + (p[2] - c[2]) * n[2], 0,
+                        1e-9 * (1 + r))
+                << w.name;
+            EXPECT_TRUE(InBox(b, 24, p)) << w.name;
+          }
+          const anacase::V3 ma = GetV(a, 128), mb = GetV(a, 152), ca = GetV(a, 72);
+          anacase::V3 mid{(ma[0] + mb[0]) / 2 - ca[0], (ma[1] + mb[1]) / 2 - ca[1],
+                          (ma[2] + mb[2]) / 2 - ca[2]};
+          const double l = Dist(mid, {0, 0, 0});
+          if (l > 1e-6 * Get(a, 120)) {
+            // The middle of the arc: the chord's middle pushed out to the
+            // circle, on the arc's side (arcs of the tests turn less than pi).
+            const double ra = Get(a, 120);
+            const anacase::V3 p{ca[0] + mid[0] * ra / l, ca[1] + mid[1] * ra / l,
+                                ca[2] + mid[2] * ra / l};
+            EXPECT_TRUE(InBox(b, 24, w.frame.Point(p))) << w.name;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PartWriters, StartEachLoopAtTheBoundaryAfterItsFirst) {
+  for (const Case& c : Cases()) {
+    const korvan_test::FigModel m = c.make().region;
+    korvan_test::FigModel out = m;
+    std::string why;
+    // Walked on as often as the loop has boundaries, each loop is back at
+    // its first; never on the way.
+    const std::size_t loops = m.loops.size() / 8;
+    std::vector<int> seen(loops, 0);
+    for (int step = 0; step < 64; ++step) {
+      korvan_test::FigModel next;
+      ASSERT_TRUE(partwrite::WriteRegion(out, partwrite::LoopsNextBoundary(), &next, &why)) << why;
+      out = next;
+      for (std::size_t l = 0; l < loops; ++l) {
+        if (seen[l] == 0 &&
+            korvan_test::FigGet32(out.loops, 8 * l + 4) == korvan_test::FigGet32(m.loops, 8 * l + 4))
+          seen[l] = step + 1;
+      }
+    }
+    for (std::size_t l = 0; l < loops; ++l) {
+      int edges = 0;
+      for (std::size_t r = 0; r + 40 <= m.bounds.size(); r += 40) {
+        const int loop = static_cast<int>(l) + 1;
+        edges += korvan_test::FigGet32(m.bounds, r + 8) == loop;
+        edges += korvan_test::FigGet32(m.bounds, r + 12) == loop;
+      }
+      EXPECT_EQ(seen[l], edges) << c.name << " loop " << l + 1;
+    }
+    EXPECT_EQ(out.ents.size(), m.ents.size());
+    EXPECT_EQ(out.bounds, m.bounds);
+    EXPECT_EQ(out.verts, m.verts);
+  }
+}
+
+TEST(PartWriters, RunEachAreaSetBackwardsAndBackAgain) {
+  for (const Case& c : Cases()) {
+    const anacase::Part part = c.make();
+    const korvan_test::FigModel m = korvan_test::AreaFile(part, c.area);
+    korvan_test::FigModel once, twice;
+    std::string why;
+    ASSERT_TRUE(partwrite::WriteArea(m, partwrite::AreaBackwards(), &once, &why)) << why;
+    ASSERT_TRUE(partwrite::WriteArea(once, partwrite::AreaBackwards(), &twice, &why)) << why;
+    EXPECT_EQ(korvan_test::BuildFigure(twice), korvan_test::BuildFigure(m)) << c.name;
+    // Each set's first curve now ends where its last one started.
+    for (std::size_t k = 0; k < m.ents.size(); ++k) {
+      if (m.ents[k].type != 400) continue;
+      const std::string& a = m.ents[k].data;
+      const std::string& b = once.ents[k].data;
+      const std::size_t at = static_cast<std::size_t>(korvan_test::FigGet32(a, 76) - 32);
+      const int n = korvan_test::FigGet32(a, 72);
+      const int lastA = korvan_test::FigGet32(a, at + 32 * static_cast<std::size_t>(n - 1));
+      const int firstB = korvan_test::FigGet32(b, at);
+      ASSERT_EQ(firstB, lastA);
+      const std::string& la = m.ents[static_cast<std::size_t>(lastA - 1)].data;
+      const std::string& fb = once.ents[static_cast<std::size_t>(firstB - 1)].data;
+      if (m.ents[static_cast<std::size_t>(lastA - 1)].type == 220) {
+        EXPECT_EQ(Dist(GetV(fb, 96), GetV(la, 72)), 0.0) << c.name;
+      }
+    }
+  }
+}
+
+TEST(PartWriters, ScaleTheLengthsOfTheParameters) {
+  Params p;
+  p.pitch = "PITCH CUSP 0.05";
+  p.corner = "ON 1.0";
+  p.pickfeed = "SMOOTH 2.0 5.0";
+  std::string up, down, why;
+  ASSERT_TRUE(partwrite::WriteParamFile(p, "d", partwrite::ScaledUp(), &up, &why)) << why;
+  ASSERT_TRUE(partwrite::WriteParamFile(p, "d", partwrite::ScaledDown(), &down, &why)) << why;
+  struct Line {
+    const char* text;
+    bool inUp, inDown;
+  };
+  const Line lines[] = {
+      {"DIAMETER 60\n", true, false},         {"DIAMETER 0.6\n", false, true},
+      {"LENGTH 600\n", true, false},          {"YUUKOU 2\n", false, true},
+      {"TOLERANCE 0.01\n", true, false},      {"TOLERANCE 0.001\n", false, true},
+      {"MESH 0.001\n", false, true},          {"LINE_MAX 2.0\n", true, false},
+      {"LINE_MAX 0.2\n", false, true},        {"PITCH_TYPE PITCH CUSP 0.5\n", true, false},
+      {"CORNER ON 0.1\n", false, true},       {"PICKFEED SMOOTH 20 50\n", true, false},
+      {"FORM ARC 90 30\n", true, false},      {"FORM LINE 45 0.2\n", false, true},
+      {"DISTANCE 100\nHEIGHT 50\n", true, false},
+  };
+  for (const Line& l : lines) {
+    EXPECT_EQ(up.find(l.text) != std::string::npos, l.inUp) << l.text;
+    EXPECT_EQ(down.find(l.text) != std::string::npos, l.inDown) << l.text;
+  }
+}
 
 }  // namespace

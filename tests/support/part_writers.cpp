@@ -549,7 +549,7 @@ bool WriteParamFile(const anacase::Params& prm, const std::string& dir, const Wr
         ScaleWords(line, {1}, s, &o);
       } else if (key == "SEG" || key == "FACE" || key == "FKKDIST" || key == "LINE_MIN" ||
                  key == "LINE_MAX") {
-        ScaleWords(line, {1}, ts, &o);
+        if (ts != 1.0) ScaleWords(line, {1}, ts, &o);
       }
     }
     if (line.rfind("THICK ", 0) == 0) ScaleWords(line, {1}, s, &o);
