@@ -34,6 +34,8 @@
 #include "tests/e2e/case_run.h"
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/analytic_case.h"
+#include "tests/support/entity_encoder.h"
+#include "tests/support/example_case.h"
 #include "tests/support/part_writers.h"
 #include "tests/support/path_check.h"
 #include "tests/support/test_dirs.h"
@@ -54,7 +56,14 @@ struct Case {
   AreaSpec area;
   Params prm;
   double coverPitch = 0;  // the pitch of a PITCH_TYPE NUM case
+  // The area file when it is not area's lines (area then its plan for the
+  // checker).
+  std::function<korvan_test::FigModel(const anacase::Part&)> areaFile = nullptr;
 };
+
+korvan_test::FigModel AreaOf(const Case& c, const anacase::Part& part) {
+  return c.areaFile ? c.areaFile(part) : korvan_test::AreaFile(part, c.area);
+}
 
 Params P(const std::string& type, const std::string& way,
          const std::string& pitch = "PITCH DIST 1.0", const std::string& pick = "LINE 5.0") {
@@ -109,6 +118,103 @@ Plan TorusSector(double r0, double r1, int a0, int a1) {
     p.push_back({r0 * std::cos(t), r0 * std::sin(t)});
   }
   return p;
+}
+
+// A polygon of n corners on the circle about (cx, cy) from angle a0 to a1
+// (degrees), both ends included.
+Plan ArcPlan(double cx, double cy, double r, double a0, double a1, int n) {
+  Plan p;
+  for (int k = 0; k <= n; ++k) {
+    const double t = (a0 + (a1 - a0) * k / n) * anacase::kPi / 180;
+    p.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  return p;
+}
+
+// Area files whose loops hold arcs, as a CAD system writes a round loop:
+// the entities appended to a model, each loop its own closed curve set.
+struct ArcWriter {
+  korvan_test::FigModel m;
+  std::vector<entenc::CrvEnt> ents;
+  std::vector<entenc::V3> pts;
+  std::int32_t Add(std::int32_t type, const entenc::Bytes& data) {
+    m.ents.push_back(excase::Ent(type, data, 300 + static_cast<std::int32_t>(m.ents.size())));
+    const auto id = static_cast<std::int32_t>(m.ents.size());
+    ents.push_back({id, 1});
+    return id;
+  }
+  // The arc about (cx, cy, z) from angle a0 to a1 (degrees), turning about
+  // +z when a1 > a0, else about -z.
+  void Arc(double cx, double cy, double z, double r, double a0, double a1) {
+    entenc::CArc a{};
+    a.cntr = {cx, cy, z};
+    a.nrm = {0, 0, a1 > a0 ? 1.0 : -1.0};
+    a.radius = r;
+    auto at = [&](double d) {
+      return entenc::V3{cx + r * std::cos(d * anacase::kPi / 180),
+                        cy + r * std::sin(d * anacase::kPi / 180), z};
+    };
+    a.sp = at(a0);
+    a.ep = at(a1);
+    std::vector<entenc::V3> b;
+    for (int k = 0; k <= 360; ++k) b.push_back(at(a0 + (a1 - a0) * k / 360));
+    a.box = excase::BoxOf(b);
+    pts.insert(pts.end(), b.begin(), b.end());
+    Add(231, entenc::carc(a));
+  }
+  // Straight lines of at most 0.5 in plan from a to b, lifted onto the part.
+  void Lines(const anacase::Part& part, const anacase::P2& a, const anacase::P2& b) {
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
+    for (int k = 0; k < n; ++k) {
+      const double s = static_cast<double>(k) / n, t = static_cast<double>(k + 1) / n;
+      const entenc::V3 p{a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), 0};
+      const entenc::V3 q{a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0};
+      const entenc::V3 lp{p[0], p[1], part.height(p[0], p[1])}, lq{q[0], q[1], part.height(q[0], q[1])};
+      pts.push_back(lp);
+      pts.push_back(lq);
+      Add(220, entenc::lin(excase::Line(lp, lq)));
+    }
+  }
+  void Close() {
+    entenc::CrvSet set{};
+    set.ocflg = 2;
+    set.box = excase::BoxOf(pts);
+    set.ctol = {0.01, 0.0174533};
+    set.ents = ents;
+    m.ents.push_back(excase::Ent(400, entenc::crvset(set), 300 + static_cast<std::int32_t>(m.ents.size())));
+    ents.clear();
+    pts.clear();
+  }
+};
+
+// A RING round the round boss: the outline's lines, the island a circle of
+// radius r about the boss's axis at the height of its top, in two half arcs.
+korvan_test::FigModel RingRoundBossArcs(const anacase::Part& part, const Plan& outline, double r) {
+  ArcWriter w;
+  w.m = anacase::LoopsArea(part, {outline});
+  const double cx = anacase::kRoundBossX, cy = anacase::kRoundBossY;
+  w.Arc(cx, cy, anacase::kRoundBossTop, r, 0, 180);
+  w.Arc(cx, cy, anacase::kRoundBossTop, r, 180, 360);
+  w.Close();
+  return w.m;
+}
+
+// A sector of the quarter torus between radii r0 and r1 (at the same
+// height on the tube) and angles a0 to a1: an arc out, a line in, an arc
+// back, a line out.
+korvan_test::FigModel TorusSectorArcs(const anacase::Part& part, double r0, double r1, double a0,
+                                      double a1) {
+  ArcWriter w;
+  const double z = part.height(r1, 0);
+  auto at = [](double r, double d) {
+    return anacase::P2{r * std::cos(d * anacase::kPi / 180), r * std::sin(d * anacase::kPi / 180)};
+  };
+  w.Arc(0, 0, z, r1, a0, a1);
+  w.Lines(part, at(r1, a1), at(r0, a1));
+  w.Arc(0, 0, z, r0, a1, a0);
+  w.Lines(part, at(r0, a0), at(r1, a0));
+  w.Close();
+  return w.m;
 }
 
 const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
@@ -170,6 +276,56 @@ const std::vector<Extra>& Extras() {
        {partwrite::Turned30, partwrite::AreaBackwards, partwrite::LooseBoxes}},
       {{"dome CLOSE bull nose", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
         Tool(P("CLOSE", "2WAY"), "RADIUS", 2, 10)},
+       {partwrite::LoopsNextBoundary}},
+      // PROBES
+      {{"pocket RING SMOOTH", [] { return anacase::Pocket(0); },
+        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
+        P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
+       {partwrite::Moved, partwrite::Turned30}},
+      {{"pocket RING flat end", [] { return anacase::Pocket(0); },
+        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
+       {partwrite::Moved, partwrite::Turned30}},
+      {{"pocket GUIDE flat end", [] { return anacase::Pocket(0); },
+        Guide(Rect(-10, 50, -10, 30), {{-15, 0}, {55, 20}}, 0.0), Tool(P("GUIDE", "1WAY"), "FLAT")},
+       {partwrite::Moved, partwrite::Turned30, partwrite::AreaBackwards}},
+      {{"pocket GUIDE bull nose", [] { return anacase::Pocket(0); },
+        Guide(Rect(-10, 50, -10, 30), {{-15, 0}, {55, 20}}, 0.0),
+        Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
+       {partwrite::Moved, partwrite::Turned30, partwrite::AreaBackwards}},
+      {{"slanted pocket CLOSE", [] { return anacase::Pocket(5); },
+        Loops({Rect(-10, 50, -10, 30)}, 0.0), P("CLOSE", "2WAY")},
+       {partwrite::Moved, partwrite::Turned30}},
+      {{"pocket CLOSE ball", [] { return anacase::Pocket(0); },
+        Loops({Rect(-10, 50, -10, 30)}, 0.0), P("CLOSE", "2WAY")},
+       {partwrite::Moved, partwrite::Turned30}},
+      {{"round boss by the outline CLOSE HIGH", [] { return anacase::RoundBoss(15, 26.43); },
+        Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
+       {partwrite::Turned30, partwrite::TurnedOdd}},
+      {{"round boss RING round island ball", [] { return anacase::RoundBoss(); },
+        Loops({Rect(4, 36, 4, 36), ArcPlan(anacase::kRoundBossX, anacase::kRoundBossY, 5, 0, 359, 359)}),
+        P("RING", "1WAY", "PITCH CUSP 0.05"), 0,
+        [](const anacase::Part& p) { return RingRoundBossArcs(p, Rect(4, 36, 4, 36), 5); }},
+       {partwrite::Turned30, partwrite::TurnedOdd}},
+      {{"quarter torus round sector CLOSE 5-axis", anacase::QuarterTorus,
+        Loops({[] {
+          Plan p = ArcPlan(0, 0, 19, 10, 80, 140);
+          const Plan in = ArcPlan(0, 0, 11, 80, 10, 140);
+          p.insert(p.end(), in.begin(), in.end());
+          return p;
+        }()}),
+        Axis5(P("CLOSE", "1WAY")), 0,
+        [](const anacase::Part& p) { return TorusSectorArcs(p, 11, 19, 10, 80); }},
+       {partwrite::Turned30, partwrite::TurnedOdd}},
+      {{"sphere cap CLOSE", anacase::SphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY")},
+       {partwrite::LoopsNextBoundary}},
+      {{"sphere cap CLOSE bull nose", anacase::SphereCap, Loops({Rect(-15, 15, -15, 15)}),
+        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+       {partwrite::LoopsNextBoundary}},
+      {{"dome CLOSE ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
+        P("CLOSE", "2WAY")},
+       {partwrite::LoopsNextBoundary}},
+      {{"dome RING ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20), Rect(-4, 4, -4, 4)}),
+        P("RING", "1WAY", "PITCH CUSP 0.05")},
        {partwrite::LoopsNextBoundary}},
   };
   return extras;
@@ -252,7 +408,7 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   const Row& row = GetParam();
   const Case& c = *row.c;
   const anacase::Part part = c.make();
-  const korvan_test::FigModel area = korvan_test::AreaFile(part, c.area);
+  const korvan_test::FigModel area = AreaOf(c, part);
   const std::string dir = RowDir(row);
 
   const FileRun first = RunFiles(dir + "/first", part.region, area,
@@ -319,7 +475,7 @@ std::vector<korvan_test::FigModel> Models() {
   for (const Case& c : Cases()) {
     const anacase::Part part = c.make();
     m.push_back(part.region);
-    m.push_back(korvan_test::AreaFile(part, c.area));
+    m.push_back(AreaOf(c, part));
   }
   return m;
 }
@@ -380,6 +536,107 @@ TEST(PartWriters, KeepEachCurveWholeAndEachBoxAroundItsRecord) {
   }
 }
 
+// The distance of p from the surface of a face record (its data d): a
+// plane, cylinder, sphere or, for a surface of revolution, the torus its
+// generating arc (gen, the arc's data) sweeps.
+double OffSurface(std::int32_t type, const std::string& d, const std::string& gen,
+                  const anacase::V3& p) {
+  auto sub = [](const anacase::V3& a, const anacase::V3& b) {
+    return anacase::V3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto dot = [](const anacase::V3& a, const anacase::V3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  // Distance from the axis through o along unit a, and the axial position.
+  auto polar = [&](const anacase::V3& o, const anacase::V3& a, double* h) {
+    const anacase::V3 w = sub(p, o);
+    *h = dot(w, a);
+    return std::sqrt(std::max(0.0, dot(w, w) - *h * *h));
+  };
+  double h = 0;
+  switch (type) {
+    case 310:
+      return std::fabs(dot(sub(p, GetV(d, 56)), GetV(d, 80)));
+    case 340:
+      return std::fabs(polar(GetV(d, 152), GetV(d, 128), &h) - Get(d, 184));
+    case 360:
+      return std::fabs(Dist(p, GetV(d, 64)) - Get(d, 160));
+    case 330: {
+      const anacase::V3 o = GetV(d, 88), a = GetV(d, 112);
+      double hc = 0;
+      const double big = polar(o, a, &h);
+      const anacase::V3 c = GetV(gen, 72);
+      const anacase::V3 wc = sub(c, o);
+      hc = dot(wc, a);
+      const double rc = std::sqrt(std::max(0.0, dot(wc, wc) - hc * hc));
+      return std::fabs(std::hypot(big - rc, h - hc) - Get(gen, 120));
+    }
+  }
+  return 0;
+}
+
+// Points along an edge's curve record: a line's or an arc's.
+std::vector<anacase::V3> EdgePoints(std::int32_t type, const std::string& d) {
+  std::vector<anacase::V3> pts;
+  if (type == 220) {
+    const anacase::V3 a = GetV(d, 72), b = GetV(d, 96);
+    for (int k = 0; k <= 8; ++k)
+      pts.push_back({a[0] + (b[0] - a[0]) * k / 8, a[1] + (b[1] - a[1]) * k / 8,
+                     a[2] + (b[2] - a[2]) * k / 8});
+  } else if (type == 231) {
+    const anacase::V3 c = GetV(d, 72), n = GetV(d, 96), sp = GetV(d, 128), ep = GetV(d, 152);
+    const double r = Get(d, 120);
+    const anacase::V3 u{(sp[0] - c[0]) / r, (sp[1] - c[1]) / r, (sp[2] - c[2]) / r};
+    const anacase::V3 v{n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
+                        n[0] * u[1] - n[1] * u[0]};
+    const anacase::V3 e{ep[0] - c[0], ep[1] - c[1], ep[2] - c[2]};
+    double sweep = std::atan2(e[0] * v[0] + e[1] * v[1] + e[2] * v[2],
+                              e[0] * u[0] + e[1] * u[1] + e[2] * u[2]);
+    if (sweep <= 0) sweep += 2 * anacase::kPi;
+    for (int k = 0; k <= 16; ++k) {
+      const double t = sweep * k / 16;
+      pts.push_back({c[0] + r * (u[0] * std::cos(t) + v[0] * std::sin(t)),
+                     c[1] + r * (u[1] * std::cos(t) + v[1] * std::sin(t)),
+                     c[2] + r * (u[2] * std::cos(t) + v[2] * std::sin(t))});
+    }
+  }
+  return pts;
+}
+
+TEST(PartWriters, KeepEveryEdgeOnTheFacesOfItsLoopsAndInTheirBoxes) {
+  for (const auto writing : {partwrite::AsFirst, partwrite::Moved, partwrite::Turned30,
+                             partwrite::TurnedOdd, partwrite::ScaledUp, partwrite::ScaledDown}) {
+    const Writing w = writing();
+    for (const Case& c : Cases()) {
+      korvan_test::FigModel m;
+      std::string why;
+      ASSERT_TRUE(partwrite::WriteRegion(c.make().region, w, &m, &why)) << why;
+      const double eps = 1e-9 * (1 + Dist(w.frame.shift, {0, 0, 0})) * std::max(1.0, w.frame.scale);
+      for (std::size_t r = 0; r + 40 <= m.bounds.size(); r += 40) {
+        const std::int32_t crv = korvan_test::FigGet32(m.bounds, r);
+        const korvan_test::FigEntity& e = m.ents[static_cast<std::size_t>(crv - 1)];
+        for (const std::size_t side : {8u, 12u}) {
+          const std::int32_t loop = korvan_test::FigGet32(m.bounds, r + side);
+          if (loop < 1) continue;
+          const std::int32_t face =
+              korvan_test::FigGet32(m.loops, 8 * static_cast<std::size_t>(loop - 1));
+          const korvan_test::FigEntity& f = m.ents[static_cast<std::size_t>(face - 1)];
+          const std::size_t box = f.type == 310 ? 8 : f.type == 360 ? 16 : 32;
+          const std::string gen =
+              f.type == 330 ? m.ents[static_cast<std::size_t>(korvan_test::FigGet32(f.data, 4) - 1)].data
+                            : std::string();
+          for (const anacase::V3& p : EdgePoints(e.type, e.data)) {
+            EXPECT_LT(OffSurface(f.type, f.data, gen, p), eps)
+                << c.name << " " << w.name << ": boundary " << r / 40 + 1 << " off face " << face;
+            EXPECT_TRUE(InBox(f.data, box, p))
+                << c.name << " " << w.name << ": boundary " << r / 40 + 1 << " outside the box of face " << face;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(PartWriters, StartEachLoopAtTheBoundaryAfterItsFirst) {
   for (const Case& c : Cases()) {
     const korvan_test::FigModel m = c.make().region;
@@ -417,7 +674,7 @@ TEST(PartWriters, StartEachLoopAtTheBoundaryAfterItsFirst) {
 TEST(PartWriters, RunEachAreaSetBackwardsAndBackAgain) {
   for (const Case& c : Cases()) {
     const anacase::Part part = c.make();
-    const korvan_test::FigModel m = korvan_test::AreaFile(part, c.area);
+    const korvan_test::FigModel m = AreaOf(c, part);
     korvan_test::FigModel once, twice;
     std::string why;
     ASSERT_TRUE(partwrite::WriteArea(m, partwrite::AreaBackwards(), &once, &why)) << why;
