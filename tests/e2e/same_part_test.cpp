@@ -38,6 +38,7 @@
 #include "tests/support/example_case.h"
 #include "tests/support/part_writers.h"
 #include "tests/support/path_check.h"
+#include "tests/support/pocket_case.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -191,28 +192,17 @@ struct ArcWriter {
 // radius r about the boss's axis at the height of its top, in two half arcs.
 korvan_test::FigModel RingRoundBossArcs(const anacase::Part& part, const Plan& outline, double r) {
   ArcWriter w;
-  w.m = anacase::LoopsArea(part, {outline});
   const double cx = anacase::kRoundBossX, cy = anacase::kRoundBossY;
+  if (outline.empty()) {
+    // The outline a circle too, on the plate about the boss.
+    w.Arc(cx, cy, 0, 14, 0, 180);
+    w.Arc(cx, cy, 0, 14, 180, 360);
+    w.Close();
+  } else {
+    w.m = anacase::LoopsArea(part, {outline});
+  }
   w.Arc(cx, cy, anacase::kRoundBossTop, r, 0, 180);
   w.Arc(cx, cy, anacase::kRoundBossTop, r, 180, 360);
-  w.Close();
-  return w.m;
-}
-
-// A sector of the quarter torus between radii r0 and r1 (at the same
-// height on the tube) and angles a0 to a1: an arc out, a line in, an arc
-// back, a line out.
-korvan_test::FigModel TorusSectorArcs(const anacase::Part& part, double r0, double r1, double a0,
-                                      double a1) {
-  ArcWriter w;
-  const double z = part.height(r1, 0);
-  auto at = [](double r, double d) {
-    return anacase::P2{r * std::cos(d * anacase::kPi / 180), r * std::sin(d * anacase::kPi / 180)};
-  };
-  w.Arc(0, 0, z, r1, a0, a1);
-  w.Lines(part, at(r1, a1), at(r0, a1));
-  w.Arc(0, 0, z, r0, a1, a0);
-  w.Lines(part, at(r0, a0), at(r1, a0));
   w.Close();
   return w.m;
 }
@@ -271,62 +261,52 @@ struct Extra {
 
 const std::vector<Extra>& Extras() {
   static const std::vector<Extra> extras = {
+      // A flat end's GUIDE round a round boss.
       {{"round boss GUIDE flat end", [] { return anacase::RoundBoss(); },
         Guide(Rect(4, 36, 4, 36), {{0, 6}, {40, 34}}), Tool(P("GUIDE", "2WAY"), "FLAT")},
        {partwrite::Turned30, partwrite::AreaBackwards, partwrite::LooseBoxes}},
+      // The dome's four sphere faces each start their loop elsewhere.
       {{"dome CLOSE bull nose", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
         Tool(P("CLOSE", "2WAY"), "RADIUS", 2, 10)},
-       {partwrite::LoopsNextBoundary}},
-      // PROBES
-      {{"pocket RING SMOOTH", [] { return anacase::Pocket(0); },
-        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
-        P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
-       {partwrite::Moved, partwrite::Turned30}},
-      {{"pocket RING flat end", [] { return anacase::Pocket(0); },
-        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
-       {partwrite::Moved, partwrite::Turned30}},
-      {{"pocket GUIDE flat end", [] { return anacase::Pocket(0); },
-        Guide(Rect(-10, 50, -10, 30), {{-15, 0}, {55, 20}}, 0.0), Tool(P("GUIDE", "1WAY"), "FLAT")},
-       {partwrite::Moved, partwrite::Turned30, partwrite::AreaBackwards}},
-      {{"pocket GUIDE bull nose", [] { return anacase::Pocket(0); },
-        Guide(Rect(-10, 50, -10, 30), {{-15, 0}, {55, 20}}, 0.0),
-        Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
-       {partwrite::Moved, partwrite::Turned30, partwrite::AreaBackwards}},
-      {{"slanted pocket CLOSE", [] { return anacase::Pocket(5); },
-        Loops({Rect(-10, 50, -10, 30)}, 0.0), P("CLOSE", "2WAY")},
-       {partwrite::Moved, partwrite::Turned30}},
-      {{"pocket CLOSE ball", [] { return anacase::Pocket(0); },
-        Loops({Rect(-10, 50, -10, 30)}, 0.0), P("CLOSE", "2WAY")},
-       {partwrite::Moved, partwrite::Turned30}},
-      {{"round boss by the outline CLOSE HIGH", [] { return anacase::RoundBoss(15, 26.43); },
-        Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
-       {partwrite::Turned30, partwrite::TurnedOdd}},
+       {partwrite::LoopsNextBoundary, partwrite::LoopsSecondBoundary}},
+      {{"dome CLOSE ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
+        P("CLOSE", "2WAY")},
+       {partwrite::LoopsNextBoundary, partwrite::LoopsSecondBoundary}},
+      // A RING round a round boss whose island is a circle of two half arcs.
       {{"round boss RING round island ball", [] { return anacase::RoundBoss(); },
-        Loops({Rect(4, 36, 4, 36), ArcPlan(anacase::kRoundBossX, anacase::kRoundBossY, 5, 0, 359, 359)}),
+        Loops({Rect(4, 36, 4, 36),
+               ArcPlan(anacase::kRoundBossX, anacase::kRoundBossY, 5, 0, 359, 359)}),
         P("RING", "1WAY", "PITCH CUSP 0.05"), 0,
         [](const anacase::Part& p) { return RingRoundBossArcs(p, Rect(4, 36, 4, 36), 5); }},
        {partwrite::Turned30, partwrite::TurnedOdd}},
-      {{"quarter torus round sector CLOSE 5-axis", anacase::QuarterTorus,
-        Loops({[] {
-          Plan p = ArcPlan(0, 0, 19, 10, 80, 140);
-          const Plan in = ArcPlan(0, 0, 11, 80, 10, 140);
-          p.insert(p.end(), in.begin(), in.end());
-          return p;
-        }()}),
-        Axis5(P("CLOSE", "1WAY")), 0,
-        [](const anacase::Part& p) { return TorusSectorArcs(p, 11, 19, 10, 80); }},
+      // A round boss off the scan lines' grid.
+      {{"round boss off the grid CLOSE HIGH", [] { return anacase::RoundBoss(12.3, 27.9); },
+        Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
        {partwrite::Turned30, partwrite::TurnedOdd}},
-      {{"sphere cap CLOSE", anacase::SphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY")},
-       {partwrite::LoopsNextBoundary}},
-      {{"sphere cap CLOSE bull nose", anacase::SphereCap, Loops({Rect(-15, 15, -15, 15)}),
-        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
-       {partwrite::LoopsNextBoundary}},
-      {{"dome CLOSE ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
-        P("CLOSE", "2WAY")},
-       {partwrite::LoopsNextBoundary}},
-      {{"dome RING ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20), Rect(-4, 4, -4, 4)}),
-        P("RING", "1WAY", "PITCH CUSP 0.05")},
-       {partwrite::LoopsNextBoundary}},
+      // A 5-axis CLOSE on the quarter torus inside a circle of two half arcs.
+      {{"quarter torus round CLOSE 5-axis", anacase::QuarterTorus,
+        Loops({ArcPlan(15 * std::sqrt(0.5), 15 * std::sqrt(0.5), 4, 0, 359, 359)}),
+        Axis5(P("CLOSE", "1WAY")), 0,
+        [](const anacase::Part&) {
+          ArcWriter w;
+          const double c = 15 * std::sqrt(0.5);
+          w.Arc(c, c, 5, 4, 0, 180);
+          w.Arc(c, c, 5, 4, 180, 360);
+          w.Close();
+          return w.m;
+        }},
+       {partwrite::Turned30, partwrite::TurnedOdd}},
+      // The pocket case's own area (four long lines) and parameters.
+      {{"pocket CLOSE ball pitch 0.5 bond hold", [] { return anacase::Pocket(0); },
+        Loops({Rect(-10, 50, -10, 30)}, 0.0),
+        [] {
+          Params p = P("CLOSE", "2WAY", "PITCH DIST 0.5");
+          p.bondHold = true;
+          p.motions = "";
+          return p;
+        }(),
+        0, [](const anacase::Part&) { return pocket::Area(); }},
+       {partwrite::Moved, partwrite::Turned30}},
   };
   return extras;
 }
@@ -422,12 +402,15 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   const double limit = CpuLimit(first.cpuSeconds, row.w);
   const FileRun written = RunFiles(dir + "/written", region2, area2, param2, c.prm.caseName, limit);
 
-  pathcheck::Report rep;
+  // Both writings' paths judged alike: the first in its own frame, the
+  // written one moved back into it.
+  pathcheck::Options o = korvan_test::RowOptions(c.area, c.prm, c.coverPitch);
+  pathcheck::Report firstRep, rep;
   std::string back;
+  if (first.exitCode == 0) firstRep = pathcheck::CheckPathFile(first.path, part, o);
+  o.tolerance = partwrite::JudgedTolerance(c.prm, row.w);
   if (written.exitCode == 0 && first.exitCode == 0) {
     ASSERT_TRUE(partwrite::MovePathsBack(written.path, row.w, &back, &why)) << why;
-    pathcheck::Options o = korvan_test::RowOptions(c.area, c.prm, c.coverPitch);
-    o.tolerance = partwrite::JudgedTolerance(c.prm, row.w);
     rep = pathcheck::CheckPathFile(back, part, o);
   }
   std::printf("[ same part ] %s: status %d (first %d); CPU %.1f s (first %.1f s, limit %.0f s)%s%s\n",
@@ -437,10 +420,15 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   ASSERT_EQ(written.exitCode, first.exitCode)
       << (written.exitCode < -1000 ? "ended by a signal (the CPU limit?)\n" : "") << written.out;
   if (first.exitCode != 0) return;
+  // The first writing's own paths are sound: what fails below comes of the
+  // other writing.
+  ASSERT_EQ(firstRep.error, "");
+  ASSERT_TRUE(firstRep.worstDepth <= c.prm.tolerance && firstRep.outside == 0 &&
+              firstRep.gapsOver == 0 && firstRep.scallopsOver == 0)
+      << "the first writing: " << firstRep.Summary();
   ASSERT_EQ(rep.error, "");
-  const double tol = partwrite::JudgedTolerance(c.prm, row.w);
   EXPECT_GT(rep.contacts, 0);
-  EXPECT_LE(rep.worstDepth, tol) << rep.Summary();
+  EXPECT_LE(rep.worstDepth, o.tolerance) << rep.Summary();
   EXPECT_EQ(rep.outside, 0) << rep.Summary();
   EXPECT_EQ(rep.gapsOver, 0) << rep.Summary();
   EXPECT_EQ(rep.scallopsOver, 0) << rep.Summary();

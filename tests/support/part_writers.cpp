@@ -131,7 +131,8 @@ class Rewriter {
       }
     }
     if (area && w_.areaBackwards) Backwards();
-    if (!area && w_.nextBoundary && !NextBoundary(why)) return false;
+    for (int k = 0; !area && k < w_.nextBoundary; ++k)
+      if (!NextBoundary(why)) return false;
     return true;
   }
 
@@ -457,36 +458,37 @@ bool Frame::Identity() const {
   return scale == 1.0 && turnDegrees == 0.0 && shift == V3{0, 0, 0};
 }
 
-Writing AsFirst() { return {"as first", {}, false, false, false, 0.0}; }
+Writing AsFirst() { return {"as first", {}, false, 0, false, 0.0}; }
 Writing Moved() {
-  Writing w{"moved", {}, false, false, false, 0.0};
+  Writing w{"moved", {}, false, 0, false, 0.0};
   w.frame.shift = {5000, -3000, 200};
   return w;
 }
 Writing Turned30() {
-  Writing w{"turned 30", {}, false, false, false, 0.0};
+  Writing w{"turned 30", {}, false, 0, false, 0.0};
   w.frame.turnDegrees = 30.0;
   return w;
 }
 Writing TurnedOdd() {
-  Writing w{"turned 37.3", {}, false, false, false, 0.0};
+  Writing w{"turned 37.3", {}, false, 0, false, 0.0};
   w.frame.turnDegrees = 37.3;
   w.frame.about = {12.5, -7.25, 0};
   return w;
 }
 Writing ScaledUp() {
-  Writing w{"scaled 10", {}, false, false, false, 0.0};
+  Writing w{"scaled 10", {}, false, 0, false, 0.0};
   w.frame.scale = 10.0;
   return w;
 }
 Writing ScaledDown() {
-  Writing w{"scaled 0.1", {}, true, false, false, 0.0};
+  Writing w{"scaled 0.1", {}, true, 0, false, 0.0};
   w.frame.scale = 0.1;
   return w;
 }
-Writing LoopsNextBoundary() { return {"loops at next boundary", {}, false, true, false, 0.0}; }
-Writing AreaBackwards() { return {"area backwards", {}, false, false, true, 0.0}; }
-Writing LooseBoxes() { return {"loose boxes", {}, false, false, false, 0.25}; }
+Writing LoopsNextBoundary() { return {"loops at next boundary", {}, false, 1, false, 0.0}; }
+Writing LoopsSecondBoundary() { return {"loops at second boundary", {}, false, 2, false, 0.0}; }
+Writing AreaBackwards() { return {"area backwards", {}, false, 0, true, 0.0}; }
+Writing LooseBoxes() { return {"loose boxes", {}, false, 0, false, 0.25}; }
 
 bool WriteRegion(const korvan_test::FigModel& in, const Writing& w, korvan_test::FigModel* out,
                  std::string* why) {

@@ -70,7 +70,7 @@ struct Writing {
   std::string name;
   Frame frame;
   bool scaleTolerances = false;  // with the scale: the tolerances too
-  bool nextBoundary = false;     // each region loop starts at its next boundary
+  int nextBoundary = 0;          // each region loop starts this many boundaries on
   bool areaBackwards = false;    // each area curve set runs the other way
   double boxGrowth = 0.0;        // every box's sides moved out by this share of its size
 };
@@ -83,6 +83,7 @@ Writing TurnedOdd();        // 37.3 degrees about (12.5, -7.25)
 Writing ScaledUp();         // x10, the tolerances kept
 Writing ScaledDown();       // x0.1, the tolerances with it
 Writing LoopsNextBoundary();
+Writing LoopsSecondBoundary();  // two boundaries on
 Writing AreaBackwards();
 Writing LooseBoxes();       // every box grown by a quarter
 
