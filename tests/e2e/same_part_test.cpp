@@ -328,6 +328,16 @@ const std::vector<Row>& Rows() {
       for (const auto w : every) r.push_back({c.name + " " + w().name, &c, w()});
     for (const Extra& e : Extras())
       for (const auto w : e.writings) r.push_back({e.c.name + " " + w().name, &e.c, w()});
+    // The forms that are the same part in the same frame written with
+    // other curves: a few cases each.
+    for (const Case& c : Cases()) {
+      if (c.name == "plate L CLOSE" || c.name == "half cylinder CLOSE 2WAY" ||
+          c.name == "round boss CLOSE ball" || c.name == "quarter torus CLOSE 1WAY 5-axis" ||
+          c.name == "sphere cap CLOSE tolerance 0.02") {
+        for (const auto w : {partwrite::BoundariesReversed, partwrite::AreaSplit})
+          r.push_back({c.name + " " + w().name, &c, w()});
+      }
+    }
     return r;
   }();
   return rows;
@@ -656,6 +666,57 @@ TEST(PartWriters, StartEachLoopAtTheBoundaryAfterItsFirst) {
     EXPECT_EQ(out.ents.size(), m.ents.size());
     EXPECT_EQ(out.bounds, m.bounds);
     EXPECT_EQ(out.verts, m.verts);
+  }
+}
+
+TEST(PartWriters, ReverseEachBoundaryAndBackAgain) {
+  for (const Case& c : Cases()) {
+    const korvan_test::FigModel m = c.make().region;
+    korvan_test::FigModel once, twice;
+    std::string why;
+    ASSERT_TRUE(partwrite::WriteRegion(m, partwrite::BoundariesReversed(), &once, &why)) << why;
+    ASSERT_TRUE(partwrite::WriteRegion(once, partwrite::BoundariesReversed(), &twice, &why)) << why;
+    EXPECT_EQ(korvan_test::BuildFigure(twice), korvan_test::BuildFigure(m)) << c.name;
+    // Each boundary's start vertex now where its curve starts: at the
+    // curve's old end.
+    for (std::size_t r = 0; r + 40 <= m.bounds.size(); r += 40) {
+      const std::int32_t crv = korvan_test::FigGet32(m.bounds, r);
+      const korvan_test::FigEntity& a = m.ents[static_cast<std::size_t>(crv - 1)];
+      const korvan_test::FigEntity& b = once.ents[static_cast<std::size_t>(crv - 1)];
+      if (a.type != 220 || a.data == b.data) continue;
+      EXPECT_EQ(korvan_test::FigGet32(once.bounds, r + 32), korvan_test::FigGet32(m.bounds, r + 36));
+      EXPECT_EQ(Dist(GetV(b.data, 72), GetV(a.data, 96)), 0.0);
+    }
+  }
+}
+
+TEST(PartWriters, SplitEachAreaLineIntoTwoHalvesInItsSet) {
+  for (const Case& c : Cases()) {
+    const anacase::Part part = c.make();
+    const korvan_test::FigModel m = AreaOf(c, part);
+    korvan_test::FigModel out;
+    std::string why;
+    ASSERT_TRUE(partwrite::WriteArea(m, partwrite::AreaSplit(), &out, &why)) << why;
+    for (std::size_t k = 0; k < m.ents.size(); ++k) {
+      if (m.ents[k].type != 400) continue;
+      const std::string& a = m.ents[k].data;
+      const std::string& b = out.ents[k].data;
+      const std::size_t at = static_cast<std::size_t>(korvan_test::FigGet32(a, 76) - 32);
+      const int n = korvan_test::FigGet32(a, 72);
+      ASSERT_EQ(korvan_test::FigGet32(b, 72), 2 * n);
+      // Each curve in the set now ends where the next one starts, and
+      // the set's ends are where they were.
+      for (int i = 0; i + 1 < 2 * n; ++i) {
+        const int id0 = korvan_test::FigGet32(b, at + 32 * static_cast<std::size_t>(i));
+        const int id1 = korvan_test::FigGet32(b, at + 32 * static_cast<std::size_t>(i + 1));
+        const std::string& l0 = out.ents[static_cast<std::size_t>(id0 - 1)].data;
+        const std::string& l1 = out.ents[static_cast<std::size_t>(id1 - 1)].data;
+        if (i % 2 == 0) EXPECT_EQ(Dist(GetV(l0, 96), GetV(l1, 72)), 0.0) << c.name;
+        else EXPECT_LT(Dist(GetV(l0, 96), GetV(l1, 72)), 1e-12) << c.name;
+      }
+      const int first = korvan_test::FigGet32(a, at);
+      EXPECT_EQ(korvan_test::FigGet32(b, at), first);
+    }
   }
 }
 

@@ -131,6 +131,8 @@ class Rewriter {
       }
     }
     if (area && w_.areaBackwards) Backwards();
+    if (area && w_.areaSplit) Split();
+    if (!area && w_.boundariesReversed) ReverseBoundaries();
     for (int k = 0; !area && k < w_.nextBoundary; ++k)
       if (!NextBoundary(why)) return false;
     return true;
@@ -329,11 +331,7 @@ class Rewriter {
     for (korvan_test::FigEntity& e : m_->ents) {
       std::string& d = e.data;
       if (e.type == 220 || e.type == 231) {
-        const std::size_t a = e.type == 220 ? 72 : 128, b = a + 24;
-        const V3 sp = GetV(d, a), ep = GetV(d, b);
-        PutV(&d, a, ep);
-        PutV(&d, b, sp);
-        if (e.type == 231) PutV(&d, 96, Mul(GetV(d, 96), -1.0));
+        Reverse(&e);
       } else if (e.type == 400) {
         const std::size_t at = Part(d, 76);
         const std::size_t n = static_cast<std::size_t>(FigGet32(d, 72));
@@ -348,6 +346,99 @@ class Rewriter {
           d.replace(at + 32 * i, 32, entries[i]);
         }
       }
+    }
+  }
+
+  // A line or an arc run the other way.
+  static void Reverse(korvan_test::FigEntity* e) {
+    std::string& d = e->data;
+    if (e->type != 220 && e->type != 231) return;
+    const std::size_t a = e->type == 220 ? 72 : 128, b = a + 24;
+    const V3 sp = GetV(d, a), ep = GetV(d, b);
+    PutV(&d, a, ep);
+    PutV(&d, b, sp);
+    if (e->type == 231) PutV(&d, 96, Mul(GetV(d, 96), -1.0));
+  }
+
+  // Each boundary's line or arc the other way round: the loop on its left
+  // now on its right and the other way, each loop's neighbours at its
+  // start and end with it, its end vertices swapped, and each vertex
+  // named by it now at its other end. A curve that generates a surface is
+  // left as it is, and so is its boundary.
+  void ReverseBoundaries() {
+    std::vector<bool> generating(m_->ents.size(), false);
+    for (const korvan_test::FigEntity& e : m_->ents) {
+      const std::int32_t crv = e.type == 330 ? FigGet32(e.data, 4) : 0;
+      if (crv >= 1 && static_cast<std::size_t>(crv) <= generating.size())
+        generating[static_cast<std::size_t>(crv - 1)] = true;
+    }
+    std::string& bounds = m_->bounds;
+    std::vector<bool> turned(bounds.size() / 40, false);
+    for (std::size_t r = 0; r + 40 <= bounds.size(); r += 40) {
+      const std::int32_t crv = FigGet32(bounds, r);
+      if (crv < 1 || static_cast<std::size_t>(crv) > m_->ents.size()) continue;
+      korvan_test::FigEntity& e = m_->ents[static_cast<std::size_t>(crv - 1)];
+      if (generating[static_cast<std::size_t>(crv - 1)] || (e.type != 220 && e.type != 231)) continue;
+      Reverse(&e);
+      std::array<std::int32_t, 10> v{};
+      for (std::size_t i = 0; i < 10; ++i) v[i] = FigGet32(bounds, r + 4 * i);
+      // idc, cadid, loopl, loopr, slbno, srbno, elbno, erbno, svno, evno.
+      const std::array<std::int32_t, 10> w{v[0], v[1], v[3], v[2], v[7], v[6], v[5], v[4], v[9], v[8]};
+      for (std::size_t i = 0; i < 10; ++i) korvan_test::FigSet32(&bounds, r + 4 * i, w[i]);
+      turned[r / 40] = true;
+    }
+    std::string& verts = m_->verts;
+    for (std::size_t v = 0; v + 8 <= verts.size(); v += 8) {
+      const std::int32_t bno = FigGet32(verts, v);
+      if (bno >= 1 && static_cast<std::size_t>(bno) <= turned.size() &&
+          turned[static_cast<std::size_t>(bno - 1)])
+        verts[v + 4] = static_cast<char>(verts[v + 4] == 1 ? 2 : 1);
+    }
+  }
+
+  // Each area line split at its middle: the first half keeps the record,
+  // the second is a new line after every record, following it in its set.
+  void Split() {
+    const std::size_t n = m_->ents.size();
+    std::vector<std::int32_t> half(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      korvan_test::FigEntity& e = m_->ents[k];
+      if (e.type != 220) continue;
+      const V3 sp = GetV(e.data, 72), ep = GetV(e.data, 96), mid = Mul(Add(sp, ep), 0.5);
+      korvan_test::FigEntity second = e;
+      second.cadid = e.cadid + 100000;
+      PutV(&e.data, 96, mid);
+      PutV(&second.data, 72, mid);
+      for (korvan_test::FigEntity* x : {&e, &second}) {
+        Box b = kEmptyBox;
+        Grow(&b, GetV(x->data, 72));
+        Grow(&b, GetV(x->data, 96));
+        PutBox(&x->data, 24, Loose(b));
+      }
+      m_->ents.push_back(second);
+      half[k] = static_cast<std::int32_t>(m_->ents.size());
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      korvan_test::FigEntity& e = m_->ents[k];
+      if (e.type != 400) continue;
+      std::string& d = e.data;
+      const std::size_t at = Part(d, 76);
+      const std::size_t count = static_cast<std::size_t>(FigGet32(d, 72));
+      std::string entries;
+      for (std::size_t i = 0; i < count; ++i) {
+        std::string entry = d.substr(at + 32 * i, 32);
+        const std::int32_t id = FigGet32(entry, 0);
+        const std::int32_t second = id >= 1 && static_cast<std::size_t>(id) <= n ? half[static_cast<std::size_t>(id - 1)] : 0;
+        if (second > 0) {
+          std::string first = entry;
+          first[4] = 1;  // the halves meet smoothly
+          entries += first;
+          korvan_test::FigSet32(&entry, 0, second);
+        }
+        entries += entry;
+      }
+      d = d.substr(0, at) + entries + d.substr(at + 32 * count);
+      korvan_test::FigSet32(&d, 72, static_cast<std::int32_t>(entries.size() / 32));
     }
   }
 
@@ -489,6 +580,16 @@ Writing LoopsNextBoundary() { return {"loops at next boundary", {}, false, 1, fa
 Writing LoopsSecondBoundary() { return {"loops at second boundary", {}, false, 2, false, 0.0}; }
 Writing AreaBackwards() { return {"area backwards", {}, false, 0, true, 0.0}; }
 Writing LooseBoxes() { return {"loose boxes", {}, false, 0, false, 0.25}; }
+Writing BoundariesReversed() {
+  Writing w{"boundaries reversed", {}, false, 0, false, 0.0};
+  w.boundariesReversed = true;
+  return w;
+}
+Writing AreaSplit() {
+  Writing w{"area lines split", {}, false, 0, false, 0.0};
+  w.areaSplit = true;
+  return w;
+}
 
 bool WriteRegion(const korvan_test::FigModel& in, const Writing& w, korvan_test::FigModel* out,
                  std::string* why) {

@@ -73,6 +73,11 @@ struct Writing {
   int nextBoundary = 0;          // each region loop starts this many boundaries on
   bool areaBackwards = false;    // each area curve set runs the other way
   double boxGrowth = 0.0;        // every box's sides moved out by this share of its size
+  // Each region boundary's curve run the other way (its record's sides,
+  // neighbours and ends swapped to match; a curve that also generates a
+  // surface stays), and each area line split at its middle.
+  bool boundariesReversed = false;
+  bool areaSplit = false;
 };
 
 // The writings of the same-part table.
@@ -86,6 +91,8 @@ Writing LoopsNextBoundary();
 Writing LoopsSecondBoundary();  // two boundaries on
 Writing AreaBackwards();
 Writing LooseBoxes();       // every box grown by a quarter
+Writing BoundariesReversed();
+Writing AreaSplit();
 
 // The region written the other way (frame, loops' first boundaries,
 // boxes); false with the reason when a record cannot be written.
