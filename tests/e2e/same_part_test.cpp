@@ -165,12 +165,14 @@ struct ArcWriter {
   }
   // Straight lines of at most 0.5 in plan from a to b, lifted onto the part.
   void Lines(const anacase::Part& part, const anacase::P2& a, const anacase::P2& b) {
-    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
+    const int n =
+        std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
     for (int k = 0; k < n; ++k) {
       const double s = static_cast<double>(k) / n, t = static_cast<double>(k + 1) / n;
       const entenc::V3 p{a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), 0};
       const entenc::V3 q{a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0};
-      const entenc::V3 lp{p[0], p[1], part.height(p[0], p[1])}, lq{q[0], q[1], part.height(q[0], q[1])};
+      const entenc::V3 lp{p[0], p[1], part.height(p[0], p[1])},
+          lq{q[0], q[1], part.height(q[0], q[1])};
       pts.push_back(lp);
       pts.push_back(lq);
       Add(220, entenc::lin(excase::Line(lp, lq)));
@@ -182,7 +184,8 @@ struct ArcWriter {
     set.box = excase::BoxOf(pts);
     set.ctol = {0.01, 0.0174533};
     set.ents = ents;
-    m.ents.push_back(excase::Ent(400, entenc::crvset(set), 300 + static_cast<std::int32_t>(m.ents.size())));
+    m.ents.push_back(
+        excase::Ent(400, entenc::crvset(set), 300 + static_cast<std::int32_t>(m.ents.size())));
     ents.clear();
     pts.clear();
   }
@@ -215,7 +218,8 @@ const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"plate L CLOSE", [] { return anacase::Plate(0, 40, 0, 30); }, Loops({kLShape}),
        P("CLOSE", "2WAY")},
-      {"plate MD", [] { return anacase::Plate(0, 40, 0, 30); },
+      {"plate MD",
+       [] { return anacase::Plate(0, 40, 0, 30); },
        {AreaSpec::kMd,
         {Rect(5, 35, 5, 25)},
         {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
@@ -246,8 +250,8 @@ const std::vector<Case>& Cases() {
       {"fillet CLOSE ball", anacase::Fillet, Loops({Rect(5, 35, 5, 28)}), P("CLOSE", "2WAY")},
       {"slot CLOSE ball", anacase::Slot, Loops({Rect(2, 38, 8, 22)}), P("CLOSE", "2WAY")},
       {"ramp RECT ball", anacase::Ramp, RectSpec(Rect(5, 35, 5, 25)), P("RECT", "2WAY")},
-      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder,
-       RectSpec(Rect(-12, 12, 5, 35)), Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
+      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder, RectSpec(Rect(-12, 12, 5, 35)),
+       Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
   };
   return cases;
 }
@@ -321,8 +325,8 @@ const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> r;
     const std::vector<Writing (*)()> every = {
-        partwrite::Moved,      partwrite::Turned30,          partwrite::TurnedOdd,
-        partwrite::ScaledUp,   partwrite::ScaledDown,        partwrite::LoopsNextBoundary,
+        partwrite::Moved,         partwrite::Turned30,   partwrite::TurnedOdd,
+        partwrite::ScaledUp,      partwrite::ScaledDown, partwrite::LoopsNextBoundary,
         partwrite::AreaBackwards, partwrite::LooseBoxes};
     for (const Case& c : Cases())
       for (const auto w : every) r.push_back({c.name + " " + w().name, &c, w()});
@@ -353,8 +357,8 @@ struct FileRun {
 // The files of a case written into dir (made absolute, the parameter file
 // naming it), run within the CPU limit (none when 0).
 FileRun RunFiles(const std::string& dir, const korvan_test::FigModel& region,
-             const korvan_test::FigModel& area, const std::string& paramText,
-             const std::string& caseName, double cpuLimit) {
+                 const korvan_test::FigModel& area, const std::string& paramText,
+                 const std::string& caseName, double cpuLimit) {
   std::filesystem::create_directories(dir);
   korvan_test::WriteFile(dir + "/region.fig", korvan_test::BuildFigure(region));
   korvan_test::WriteFile(dir + "/area.fig", korvan_test::BuildFigure(area));
@@ -402,7 +406,7 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   const std::string dir = RowDir(row);
 
   const FileRun first = RunFiles(dir + "/first", part.region, area,
-                             anacase::ParamFile(c.prm, dir + "/first"), c.prm.caseName, 0);
+                                 anacase::ParamFile(c.prm, dir + "/first"), c.prm.caseName, 0);
 
   korvan_test::FigModel region2, area2;
   std::string why, param2;
@@ -423,10 +427,10 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
     ASSERT_TRUE(partwrite::MovePathsBack(written.path, row.w, &back, &why)) << why;
     rep = pathcheck::CheckPathFile(back, part, o);
   }
-  std::printf("[ same part ] %s: status %d (first %d); CPU %.1f s (first %.1f s, limit %.0f s)%s%s\n",
-              row.name.c_str(), written.exitCode, first.exitCode, written.cpuSeconds,
-              first.cpuSeconds, limit, back.empty() ? "" : "; ",
-              back.empty() ? "" : rep.Summary().c_str());
+  std::printf(
+      "[ same part ] %s: status %d (first %d); CPU %.1f s (first %.1f s, limit %.0f s)%s%s\n",
+      row.name.c_str(), written.exitCode, first.exitCode, written.cpuSeconds, first.cpuSeconds,
+      limit, back.empty() ? "" : "; ", back.empty() ? "" : rep.Summary().c_str());
   ASSERT_EQ(written.exitCode, first.exitCode)
       << (written.exitCode < -1000 ? "ended by a signal (the CPU limit?)\n" : "") << written.out;
   if (first.exitCode != 0) return;
@@ -621,13 +625,14 @@ TEST(PartWriters, KeepEveryEdgeOnTheFacesOfItsLoopsAndInTheirBoxes) {
           const korvan_test::FigEntity& f = m.ents[static_cast<std::size_t>(face - 1)];
           const std::size_t box = f.type == 310 ? 8 : f.type == 360 ? 16 : 32;
           const std::string gen =
-              f.type == 330 ? m.ents[static_cast<std::size_t>(korvan_test::FigGet32(f.data, 4) - 1)].data
-                            : std::string();
+              f.type == 330
+                  ? m.ents[static_cast<std::size_t>(korvan_test::FigGet32(f.data, 4) - 1)].data
+                  : std::string();
           for (const anacase::V3& p : EdgePoints(e.type, e.data)) {
             EXPECT_LT(OffSurface(f.type, f.data, gen, p), eps)
                 << c.name << " " << w.name << ": boundary " << r / 40 + 1 << " off face " << face;
-            EXPECT_TRUE(InBox(f.data, box, p))
-                << c.name << " " << w.name << ": boundary " << r / 40 + 1 << " outside the box of face " << face;
+            EXPECT_TRUE(InBox(f.data, box, p)) << c.name << " " << w.name << ": boundary "
+                                               << r / 40 + 1 << " outside the box of face " << face;
           }
         }
       }
@@ -649,8 +654,8 @@ TEST(PartWriters, StartEachLoopAtTheBoundaryAfterItsFirst) {
       ASSERT_TRUE(partwrite::WriteRegion(out, partwrite::LoopsNextBoundary(), &next, &why)) << why;
       out = next;
       for (std::size_t l = 0; l < loops; ++l) {
-        if (seen[l] == 0 &&
-            korvan_test::FigGet32(out.loops, 8 * l + 4) == korvan_test::FigGet32(m.loops, 8 * l + 4))
+        if (seen[l] == 0 && korvan_test::FigGet32(out.loops, 8 * l + 4) ==
+                                korvan_test::FigGet32(m.loops, 8 * l + 4))
           seen[l] = step + 1;
       }
     }
@@ -684,7 +689,8 @@ TEST(PartWriters, ReverseEachBoundaryAndBackAgain) {
       const korvan_test::FigEntity& a = m.ents[static_cast<std::size_t>(crv - 1)];
       const korvan_test::FigEntity& b = once.ents[static_cast<std::size_t>(crv - 1)];
       if (a.type != 220 || a.data == b.data) continue;
-      EXPECT_EQ(korvan_test::FigGet32(once.bounds, r + 32), korvan_test::FigGet32(m.bounds, r + 36));
+      EXPECT_EQ(korvan_test::FigGet32(once.bounds, r + 32),
+                korvan_test::FigGet32(m.bounds, r + 36));
       EXPECT_EQ(Dist(GetV(b.data, 72), GetV(a.data, 96)), 0.0);
     }
   }
@@ -711,8 +717,10 @@ TEST(PartWriters, SplitEachAreaLineIntoTwoHalvesInItsSet) {
         const int id1 = korvan_test::FigGet32(b, at + 32 * static_cast<std::size_t>(i + 1));
         const std::string& l0 = out.ents[static_cast<std::size_t>(id0 - 1)].data;
         const std::string& l1 = out.ents[static_cast<std::size_t>(id1 - 1)].data;
-        if (i % 2 == 0) EXPECT_EQ(Dist(GetV(l0, 96), GetV(l1, 72)), 0.0) << c.name;
-        else EXPECT_LT(Dist(GetV(l0, 96), GetV(l1, 72)), 1e-12) << c.name;
+        if (i % 2 == 0)
+          EXPECT_EQ(Dist(GetV(l0, 96), GetV(l1, 72)), 0.0) << c.name;
+        else
+          EXPECT_LT(Dist(GetV(l0, 96), GetV(l1, 72)), 1e-12) << c.name;
       }
       const int first = korvan_test::FigGet32(a, at);
       EXPECT_EQ(korvan_test::FigGet32(b, at), first);
@@ -761,13 +769,20 @@ TEST(PartWriters, ScaleTheLengthsOfTheParameters) {
     bool inUp, inDown;
   };
   const Line lines[] = {
-      {"DIAMETER 60\n", true, false},         {"DIAMETER 0.6\n", false, true},
-      {"LENGTH 600\n", true, false},          {"YUUKOU 2\n", false, true},
-      {"TOLERANCE 0.01\n", true, false},      {"TOLERANCE 0.001\n", false, true},
-      {"MESH 0.001\n", false, true},          {"LINE_MAX 2.0\n", true, false},
-      {"LINE_MAX 0.2\n", false, true},        {"PITCH_TYPE PITCH CUSP 0.5\n", true, false},
-      {"CORNER ON 0.1\n", false, true},       {"PICKFEED SMOOTH 20 50\n", true, false},
-      {"FORM ARC 90 30\n", true, false},      {"FORM LINE 45 0.2\n", false, true},
+      {"DIAMETER 60\n", true, false},
+      {"DIAMETER 0.6\n", false, true},
+      {"LENGTH 600\n", true, false},
+      {"YUUKOU 2\n", false, true},
+      {"TOLERANCE 0.01\n", true, false},
+      {"TOLERANCE 0.001\n", false, true},
+      {"MESH 0.001\n", false, true},
+      {"LINE_MAX 2.0\n", true, false},
+      {"LINE_MAX 0.2\n", false, true},
+      {"PITCH_TYPE PITCH CUSP 0.5\n", true, false},
+      {"CORNER ON 0.1\n", false, true},
+      {"PICKFEED SMOOTH 20 50\n", true, false},
+      {"FORM ARC 90 30\n", true, false},
+      {"FORM LINE 45 0.2\n", false, true},
       {"DISTANCE 100\nHEIGHT 50\n", true, false},
   };
   for (const Line& l : lines) {

@@ -50,7 +50,8 @@ V3 GetV(const std::string& s, std::size_t off) {
   return {GetD(s, off), GetD(s, off + 8), GetD(s, off + 16)};
 }
 void PutV(std::string* s, std::size_t off, const V3& v) {
-  for (int i = 0; i < 3; ++i) PutD(s, off + 8 * static_cast<std::size_t>(i), v[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i)
+    PutD(s, off + 8 * static_cast<std::size_t>(i), v[static_cast<std::size_t>(i)]);
 }
 Box GetBox(const std::string& s, std::size_t off) {
   Box b;
@@ -260,7 +261,8 @@ class Rewriter {
           *why = "only non-rational free-form surfaces";
           return false;
         }
-        Points(&d, Part(d, 128), static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv), &fresh);
+        Points(&d, Part(d, 128), static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv),
+               &fresh);
         Dir(&d, 144);
         Pole(&d, 140);
         break;
@@ -272,7 +274,8 @@ class Rewriter {
         const std::int32_t n = FigGet32(d, 72);
         for (std::int32_t i = 0; i < n; ++i) {
           const std::int32_t id = FigGet32(d, at + 32 * static_cast<std::size_t>(i));
-          if (id < 1 || static_cast<std::size_t>(id) > boxes_.size() || !done_[static_cast<std::size_t>(id - 1)]) {
+          if (id < 1 || static_cast<std::size_t>(id) > boxes_.size() ||
+              !done_[static_cast<std::size_t>(id - 1)]) {
             *why = "a curve set names no curve written before it";
             return false;
           }
@@ -378,12 +381,14 @@ class Rewriter {
       const std::int32_t crv = FigGet32(bounds, r);
       if (crv < 1 || static_cast<std::size_t>(crv) > m_->ents.size()) continue;
       korvan_test::FigEntity& e = m_->ents[static_cast<std::size_t>(crv - 1)];
-      if (generating[static_cast<std::size_t>(crv - 1)] || (e.type != 220 && e.type != 231)) continue;
+      if (generating[static_cast<std::size_t>(crv - 1)] || (e.type != 220 && e.type != 231))
+        continue;
       Reverse(&e);
       std::array<std::int32_t, 10> v{};
       for (std::size_t i = 0; i < 10; ++i) v[i] = FigGet32(bounds, r + 4 * i);
       // idc, cadid, loopl, loopr, slbno, srbno, elbno, erbno, svno, evno.
-      const std::array<std::int32_t, 10> w{v[0], v[1], v[3], v[2], v[7], v[6], v[5], v[4], v[9], v[8]};
+      const std::array<std::int32_t, 10> w{v[0], v[1], v[3], v[2], v[7],
+                                           v[6], v[5], v[4], v[9], v[8]};
       for (std::size_t i = 0; i < 10; ++i) korvan_test::FigSet32(&bounds, r + 4 * i, w[i]);
       turned[r / 40] = true;
     }
@@ -428,7 +433,9 @@ class Rewriter {
       for (std::size_t i = 0; i < count; ++i) {
         std::string entry = d.substr(at + 32 * i, 32);
         const std::int32_t id = FigGet32(entry, 0);
-        const std::int32_t second = id >= 1 && static_cast<std::size_t>(id) <= n ? half[static_cast<std::size_t>(id - 1)] : 0;
+        const std::int32_t second = id >= 1 && static_cast<std::size_t>(id) <= n
+                                        ? half[static_cast<std::size_t>(id - 1)]
+                                        : 0;
         if (second > 0) {
           std::string first = entry;
           first[4] = 1;  // the halves meet smoothly
@@ -455,8 +462,10 @@ class Rewriter {
         return false;
       }
       std::int32_t next = 0;
-      if (FigGet32(bounds, r + 8) == loop) next = FigGet32(bounds, r + 24);        // elbno
-      else if (FigGet32(bounds, r + 12) == loop) next = FigGet32(bounds, r + 20);  // srbno
+      if (FigGet32(bounds, r + 8) == loop)
+        next = FigGet32(bounds, r + 24);  // elbno
+      else if (FigGet32(bounds, r + 12) == loop)
+        next = FigGet32(bounds, r + 20);  // srbno
       if (next < 1) {
         *why = "a loop's first boundary does not lead on";
         return false;
@@ -545,9 +554,7 @@ V3 Frame::PointBack(const V3& p) const {
   return Add(TurnZ(Mul(Sub(Sub(p, shift), about), 1.0 / scale), -turnDegrees), about);
 }
 V3 Frame::DirBack(const V3& d) const { return TurnZ(d, -turnDegrees); }
-bool Frame::Identity() const {
-  return scale == 1.0 && turnDegrees == 0.0 && shift == V3{0, 0, 0};
-}
+bool Frame::Identity() const { return scale == 1.0 && turnDegrees == 0.0 && shift == V3{0, 0, 0}; }
 
 Writing AsFirst() { return {"as first", {}, false, 0, false, 0.0}; }
 Writing Moved() {
@@ -643,7 +650,8 @@ bool WriteParamFile(const anacase::Params& prm, const std::string& dir, const Wr
   text->clear();
   bool conditions = false;
   for (std::string line; std::getline(in, line);) {
-    if (line == "CAL_COND_START" || line == "CUT_COND_START" || line == "TOOL_START") conditions = true;
+    if (line == "CAL_COND_START" || line == "CUT_COND_START" || line == "TOOL_START")
+      conditions = true;
     if (line == "CAL_COND_END" || line == "CUT_COND_END" || line == "TOOL_END") conditions = false;
     std::string o = line;
     if (conditions) {
@@ -665,8 +673,7 @@ double JudgedTolerance(const anacase::Params& prm, const Writing& w) {
   return prm.tolerance * (w.scaleTolerances ? 1.0 : 1.0 / w.frame.scale);
 }
 
-bool MovePathsBack(const std::string& bytes, const Writing& w, std::string* out,
-                   std::string* why) {
+bool MovePathsBack(const std::string& bytes, const Writing& w, std::string* out, std::string* why) {
   korvan_test::PathFile f = korvan_test::ReadPathFile(bytes);
   if (!f.error.empty()) {
     *why = f.error;

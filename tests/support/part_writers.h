@@ -2,7 +2,8 @@
 // area and parameters as another CAD system might export them, placed
 // elsewhere, turned about the z axis, in other units, with each face loop
 // starting at another of its boundaries, each area curve set run the other
-// way, or with loose boxes. None of these changes the part, so none may
+// way, loose boxes, the boundaries' curves run the other way or the area's
+// lines split in two. None of these changes the part, so none may
 // change whether a run ends, whether it refuses, or whether its paths cut
 // the part.
 //
@@ -82,15 +83,15 @@ struct Writing {
 
 // The writings of the same-part table.
 Writing AsFirst();
-Writing Moved();            // by (5000, -3000, 200)
-Writing Turned30();         // 30 degrees about the origin
-Writing TurnedOdd();        // 37.3 degrees about (12.5, -7.25)
-Writing ScaledUp();         // x10, the tolerances kept
-Writing ScaledDown();       // x0.1, the tolerances with it
+Writing Moved();       // by (5000, -3000, 200)
+Writing Turned30();    // 30 degrees about the origin
+Writing TurnedOdd();   // 37.3 degrees about (12.5, -7.25)
+Writing ScaledUp();    // x10, the tolerances kept
+Writing ScaledDown();  // x0.1, the tolerances with it
 Writing LoopsNextBoundary();
 Writing LoopsSecondBoundary();  // two boundaries on
 Writing AreaBackwards();
-Writing LooseBoxes();       // every box grown by a quarter
+Writing LooseBoxes();  // every box grown by a quarter
 Writing BoundariesReversed();
 Writing AreaSplit();
 
@@ -110,7 +111,6 @@ bool WriteParamFile(const anacase::Params& prm, const std::string& dir, const Wr
 double JudgedTolerance(const anacase::Params& prm, const Writing& w);
 // A path output file's points and tool axes moved back into the first
 // writing's frame, the file encoded again.
-bool MovePathsBack(const std::string& bytes, const Writing& w, std::string* out,
-                   std::string* why);
+bool MovePathsBack(const std::string& bytes, const Writing& w, std::string* out, std::string* why);
 
 }  // namespace partwrite
