@@ -216,16 +216,6 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // table's row of the same name where there is one.
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
-      {"plate L CLOSE", [] { return anacase::Plate(0, 40, 0, 30); }, Loops({kLShape}),
-       P("CLOSE", "2WAY")},
-      {"plate MD",
-       [] { return anacase::Plate(0, 40, 0, 30); },
-       {AreaSpec::kMd,
-        {Rect(5, 35, 5, 25)},
-        {{{10, 0}, {10, 30}}, {{30, 0}, {30, 30}}},
-        {Rect(15, 20, 10, 15)},
-        kOnPart},
-       P("MIDRECT", "1WAY")},
       {"plate CLOSE flat end", [] { return anacase::Plate(0, 40, 0, 30); },
        Loops({Rect(5, 35, 5, 25)}), Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"plate CLOSE bull nose 5-axis", [] { return anacase::Plate(0, 40, 0, 30); },
@@ -240,18 +230,21 @@ const std::vector<Case>& Cases() {
        P("2DRING", "1WAY")},
       {"round boss CLOSE ball", [] { return anacase::RoundBoss(); }, Loops({Rect(4, 36, 4, 36)}),
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
-      {"round boss RING ball", [] { return anacase::RoundBoss(); },
-       Loops({Rect(4, 36, 4, 36), Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
-       P("RING", "1WAY", "PITCH CUSP 0.05")},
-      {"pocket GUIDE 1WAY", [] { return anacase::Pocket(0); },
-       Guide(Rect(-10, 50, -10, 30), {{-15, 0}, {55, 20}}, 0.0), P("GUIDE", "1WAY")},
+      {"pocket RING flat end", [] { return anacase::Pocket(0); },
+       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"dome GUIDE ball", anacase::DomeOnFloor,
        Guide(Rect(-20, 20, -20, 20), {{-25, -15}, {25, 15}}), P("GUIDE", "2WAY")},
       {"fillet CLOSE ball", anacase::Fillet, Loops({Rect(5, 35, 5, 28)}), P("CLOSE", "2WAY")},
       {"slot CLOSE ball", anacase::Slot, Loops({Rect(2, 38, 8, 22)}), P("CLOSE", "2WAY")},
-      {"ramp RECT ball", anacase::Ramp, RectSpec(Rect(5, 35, 5, 25)), P("RECT", "2WAY")},
-      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder, RectSpec(Rect(-12, 12, 5, 35)),
-       Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
+      {"ramp MIDRECT ball", anacase::Ramp,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{10, 3}, {10, 27}}, {{30, 3}, {30, 27}}},
+        {Rect(15, 20, 12, 18)},
+        kOnPart},
+       P("MIDRECT", "1WAY")},
+      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder,
+       RectSpec(Rect(-12, 12, 5, 35)), Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
   };
   return cases;
 }
@@ -265,6 +258,14 @@ struct Extra {
 
 const std::vector<Extra>& Extras() {
   static const std::vector<Extra> extras = {
+      // An L on a plate; a RING round a round boss.
+      {{"plate L CLOSE", [] { return anacase::Plate(0, 40, 0, 30); }, Loops({kLShape}),
+        P("CLOSE", "2WAY")},
+       {partwrite::TurnedOdd}},
+      {{"round boss RING ball", [] { return anacase::RoundBoss(); },
+        Loops({Rect(4, 36, 4, 36), Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
+        P("RING", "1WAY", "PITCH CUSP 0.05")},
+       {partwrite::Turned30, partwrite::ScaledUp}},
       // A flat end's GUIDE round a round boss.
       {{"round boss GUIDE flat end", [] { return anacase::RoundBoss(); },
         Guide(Rect(4, 36, 4, 36), {{0, 6}, {40, 34}}), Tool(P("GUIDE", "2WAY"), "FLAT")},
@@ -335,7 +336,7 @@ const std::vector<Row>& Rows() {
     // The forms that are the same part in the same frame written with
     // other curves: a few cases each.
     for (const Case& c : Cases()) {
-      if (c.name == "plate L CLOSE" || c.name == "half cylinder CLOSE 2WAY" ||
+      if (c.name == "slot CLOSE ball" || c.name == "half cylinder CLOSE 2WAY" ||
           c.name == "round boss CLOSE ball" || c.name == "quarter torus CLOSE 1WAY 5-axis" ||
           c.name == "sphere cap CLOSE tolerance 0.02") {
         for (const auto w : {partwrite::BoundariesReversed, partwrite::AreaSplit})
