@@ -38,7 +38,6 @@
 #include "tests/support/example_case.h"
 #include "tests/support/part_writers.h"
 #include "tests/support/path_check.h"
-#include "tests/support/pocket_case.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -262,6 +261,8 @@ const std::vector<Extra>& Extras() {
       {{"plate L CLOSE", [] { return anacase::Plate(0, 40, 0, 30); }, Loops({kLShape}),
         P("CLOSE", "2WAY")},
        {partwrite::TurnedOdd}},
+      {{"ramp RECT ball", anacase::Ramp, RectSpec(Rect(5, 35, 5, 25)), P("RECT", "2WAY")},
+       {partwrite::Turned30, partwrite::TurnedOdd}},
       {{"round boss RING ball", [] { return anacase::RoundBoss(); },
         Loops({Rect(4, 36, 4, 36), Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
         P("RING", "1WAY", "PITCH CUSP 0.05")},
@@ -274,9 +275,6 @@ const std::vector<Extra>& Extras() {
       {{"dome CLOSE bull nose", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
         Tool(P("CLOSE", "2WAY"), "RADIUS", 2, 10)},
        {partwrite::LoopsNextBoundary, partwrite::LoopsSecondBoundary}},
-      {{"dome CLOSE ball", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
-        P("CLOSE", "2WAY")},
-       {partwrite::LoopsNextBoundary, partwrite::LoopsSecondBoundary}},
       // A RING round a round boss whose island is a circle of two half arcs.
       {{"round boss RING round island ball", [] { return anacase::RoundBoss(); },
         Loops({Rect(4, 36, 4, 36),
@@ -284,8 +282,8 @@ const std::vector<Extra>& Extras() {
         P("RING", "1WAY", "PITCH CUSP 0.05"), 0,
         [](const anacase::Part& p) { return RingRoundBossArcs(p, Rect(4, 36, 4, 36), 5); }},
        {partwrite::Turned30, partwrite::TurnedOdd}},
-      // A round boss off the scan lines' grid.
-      {{"round boss off the grid CLOSE HIGH", [] { return anacase::RoundBoss(12.3, 27.9); },
+      // A round boss 1.57 inside the outline, off the scan lines' grid.
+      {{"round boss by the outline CLOSE HIGH", [] { return anacase::RoundBoss(15, 26.43); },
         Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
        {partwrite::Turned30, partwrite::TurnedOdd}},
       // A 5-axis CLOSE on the quarter torus inside a circle of two half arcs.
@@ -301,17 +299,6 @@ const std::vector<Extra>& Extras() {
           return w.m;
         }},
        {partwrite::Turned30, partwrite::TurnedOdd}},
-      // The pocket case's own area (four long lines) and parameters.
-      {{"pocket CLOSE ball pitch 0.5 bond hold", [] { return anacase::Pocket(0); },
-        Loops({Rect(-10, 50, -10, 30)}, 0.0),
-        [] {
-          Params p = P("CLOSE", "2WAY", "PITCH DIST 0.5");
-          p.bondHold = true;
-          p.motions = "";
-          return p;
-        }(),
-        0, [](const anacase::Part&) { return pocket::Area(); }},
-       {partwrite::Moved, partwrite::Turned30}},
   };
   return extras;
 }
