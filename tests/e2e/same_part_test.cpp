@@ -235,15 +235,16 @@ const std::vector<Case>& Cases() {
        Guide(Rect(-20, 20, -20, 20), {{-25, -15}, {25, 15}}), P("GUIDE", "2WAY")},
       {"fillet CLOSE ball", anacase::Fillet, Loops({Rect(5, 35, 5, 28)}), P("CLOSE", "2WAY")},
       {"slot CLOSE ball", anacase::Slot, Loops({Rect(2, 38, 8, 22)}), P("CLOSE", "2WAY")},
-      {"ramp MIDRECT ball", anacase::Ramp,
+      {"ramp MIDRECT ball",
+       anacase::Ramp,
        {AreaSpec::kMd,
         {Rect(5, 35, 5, 25)},
         {{{10, 3}, {10, 27}}, {{30, 3}, {30, 27}}},
         {Rect(15, 20, 12, 18)},
         kOnPart},
        P("MIDRECT", "1WAY")},
-      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder,
-       RectSpec(Rect(-12, 12, 5, 35)), Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
+      {"example cylinder 5-axis RECT NUM", anacase::ExampleCylinder, RectSpec(Rect(-12, 12, 5, 35)),
+       Axis5(P("RECT", "2WAY", "NUM 11")), 3.0},
   };
   return cases;
 }
@@ -409,6 +410,7 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
   pathcheck::Options o = korvan_test::RowOptions(c.area, c.prm, c.coverPitch);
   pathcheck::Report firstRep, rep;
   std::string back;
+  const double checkCpu = korvan_test::CpuSeconds(RUSAGE_SELF);
   if (first.exitCode == 0) firstRep = pathcheck::CheckPathFile(first.path, part, o);
   o.tolerance = partwrite::JudgedTolerance(c.prm, row.w);
   if (written.exitCode == 0 && first.exitCode == 0) {
@@ -416,9 +418,11 @@ TEST_P(SamePart, WrittenAnotherWayRunsTheSame) {
     rep = pathcheck::CheckPathFile(back, part, o);
   }
   std::printf(
-      "[ same part ] %s: status %d (first %d); CPU %.1f s (first %.1f s, limit %.0f s)%s%s\n",
+      "[ same part ] %s: status %d (first %d); CPU %.1f s (first %.1f s, limit %.0f s, checks "
+      "%.1f s)%s%s\n",
       row.name.c_str(), written.exitCode, first.exitCode, written.cpuSeconds, first.cpuSeconds,
-      limit, back.empty() ? "" : "; ", back.empty() ? "" : rep.Summary().c_str());
+      limit, korvan_test::CpuSeconds(RUSAGE_SELF) - checkCpu, back.empty() ? "" : "; ",
+      back.empty() ? "" : rep.Summary().c_str());
   ASSERT_EQ(written.exitCode, first.exitCode)
       << (written.exitCode < -1000 ? "ended by a signal (the CPU limit?)\n" : "") << written.out;
   if (first.exitCode != 0) return;
