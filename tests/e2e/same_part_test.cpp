@@ -272,10 +272,10 @@ const std::vector<Extra>& Extras() {
       {{"round boss GUIDE flat end", [] { return anacase::RoundBoss(); },
         Guide(Rect(4, 36, 4, 36), {{0, 6}, {40, 34}}), Tool(P("GUIDE", "2WAY"), "FLAT")},
        {partwrite::Turned30, partwrite::AreaBackwards, partwrite::LooseBoxes}},
-      // The dome's four sphere faces each start their loop elsewhere.
+      // The dome's four sphere faces each start their loop two boundaries on.
       {{"dome CLOSE bull nose", anacase::DomeOnFloor, Loops({Rect(-20, 20, -20, 20)}),
         Tool(P("CLOSE", "2WAY"), "RADIUS", 2, 10)},
-       {partwrite::LoopsNextBoundary, partwrite::LoopsSecondBoundary}},
+       {partwrite::LoopsSecondBoundary}},
       // A RING round a round boss whose island is a circle of two half arcs.
       {{"round boss RING round island ball", [] { return anacase::RoundBoss(); },
         Loops({Rect(4, 36, 4, 36),
