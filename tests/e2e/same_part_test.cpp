@@ -5,13 +5,18 @@
 // part_writers.h): moved far off, turned about z by 30 degrees and by an
 // angle that is no round number, scaled x10 and x0.1, each region loop
 // started at its next boundary, each area curve set written backwards,
-// every record's box grown by a quarter. Each row runs the first writing
-// and the written one: the same exit status, and when it is 0 the paths,
-// moved back into the first writing's frame, judged by the path checker
-// against the first writing's exact faces and area as the safe-path table
-// judges them (out of the part, contacts inside, covered). The written run
-// may use three times the first writing's CPU time and a few seconds more:
-// a run that would not end is ended by the limit and fails its row.
+// every record's box grown by a quarter; a few of them also with their
+// boundaries' curves reversed and their area lines split. Further cases
+// costlier to run, or with areas of arcs, are written only the ways that
+// show their faults. Each row runs the first writing and the written one:
+// the same exit status, and when it is 0 the first writing's paths sound
+// and the written one's, moved back into the first writing's frame,
+// judged by the path checker against the first writing's exact faces and
+// area as the safe-path table judges them (out of the part, contacts
+// inside, covered). The written run may use three times the first
+// writing's CPU time and a few seconds more (a part scaled up with its
+// tolerances kept, that many times more): a run that would not end is
+// ended by the limit and fails its row.
 //
 // With SAME_PART_DIR set, each row's files stay in SAME_PART_DIR/<row>/
 // (first/ and written/, each with param.txt, area.fig, region.fig and the
