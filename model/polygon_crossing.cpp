@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr double kRound = 1.0e-6;
 // Two sides meet where they come within this part of the polygon's size.
 constexpr double kMeet = 1.0e-9;
+constexpr double kPi = 3.14159265358979323846;
 
 void pgTakeBox(double* box, const double* p) {
   box[0] = std::fmin(box[0], p[0]);
@@ -32,45 +34,110 @@ void pgTakeBox(double* box, const double* p) {
   box[3] = std::fmax(box[3], p[1]);
 }
 
-// Whether the segments a0-a1 and b0-b1 meet: their insides cross (each
-// one's ends more than eps on either side of the other), or, when touch is
-// set, an end of one lies on the other within eps; *t is the place on a0-a1.
-bool pgMeet(const double* a0, const double* a1, const double* b0, const double* b1, double eps,
-            bool touch, double* t) {
-  auto side = [](const double* p, const double* q, const double* r) {
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+// The polygon's corners by number, taken round the loop (k may be -1 or
+// run past the last corner).
+struct PgRing {
+  const double* const* pts;
+  const BmArray<std::int64_t>* at;
+  std::int64_t n;
+  const double* operator()(std::int64_t k) const { return pts[(*at)[((k % n) + n) % n]]; }
+};
+
+double pgSide(const double* p, const double* q, const double* r) {
+  return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+}
+
+// Where p lies along p0-p1 (0 to 1), when it lies on it within eps: also
+// just beyond an end, where two sides' ends meet only up to rounding.
+bool pgOn(const double* p0, const double* p1, const double* p, double eps, double* at) {
+  const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
+  const double ll = dx * dx + dy * dy;
+  if (!(ll > 0.0)) return false;
+  const double w = std::fmin(std::fmax(((p[0] - p0[0]) * dx + (p[1] - p0[1]) * dy) / ll, 0.0), 1.0);
+  if (!(std::hypot(p0[0] + w * dx - p[0], p0[1] + w * dy - p[1]) <= eps)) return false;
+  *at = w;
+  return true;
+}
+
+// The loop's pass through the point x of side k (corners k, k + 1): the
+// directions from x back to where it comes from and on to where it goes,
+// through the side's corner when x is one (within eps).
+void pgPass(const PgRing& ring, std::int64_t k, const double* x, double eps, double* in,
+            double* out) {
+  const double* p0 = ring(k);
+  const double* p1 = ring(k + 1);
+  const double* from = std::hypot(x[0] - p0[0], x[1] - p0[1]) <= eps ? ring(k - 1) : p0;
+  const double* to = std::hypot(x[0] - p1[0], x[1] - p1[1]) <= eps ? ring(k + 2) : p1;
+  for (int c = 0; c < 2; ++c) {
+    in[c] = from[c] - x[c];
+    out[c] = to[c] - x[c];
+  }
+}
+
+// Whether the direction d lies strictly within the turn counter-clockwise
+// from u to v: 1 inside, 0 outside, -1 along u or v (the two passes run
+// along each other there, and no side is taken).
+int pgWithin(const double* u, const double* v, const double* d) {
+  auto turn = [](const double* a, const double* b) {
+    const double t = std::atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1]);
+    return t < 0.0 ? t + 2.0 * kPi : t;
   };
-  // Where p lies along p0-p1 (0 to 1), when it lies on it within eps: also
-  // just beyond an end, where two sides' ends meet only up to rounding.
-  auto on = [eps](const double* p0, const double* p1, const double* p, double* at) {
-    const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
-    const double ll = dx * dx + dy * dy;
-    if (!(ll > 0.0)) return false;
-    const double w = std::fmin(std::fmax(((p[0] - p0[0]) * dx + (p[1] - p0[1]) * dy) / ll, 0.0), 1.0);
-    if (!(std::hypot(p0[0] + w * dx - p[0], p0[1] + w * dy - p[1]) <= eps)) return false;
-    *at = w;
-    return true;
-  };
+  const double tv = turn(u, v), td = turn(u, d);
+  constexpr double kSame = 1.0e-9;  // directions that agree within rounding
+  if (td < kSame || td > 2.0 * kPi - kSame || std::fabs(td - tv) < kSame) return -1;
+  return td < tv ? 1 : 0;
+}
+
+// Whether the loop crosses itself at the point x where its sides a and b
+// touch: its two passes through x cross when the directions of the one lie
+// on either side of the other's.
+bool pgCrossesAt(const PgRing& ring, std::int64_t a, std::int64_t b, const double* x, double eps) {
+  double ain[2], aout[2], bin[2], bout[2];
+  pgPass(ring, a, x, eps, ain, aout);
+  pgPass(ring, b, x, eps, bin, bout);
+  const int i = pgWithin(ain, aout, bin), o = pgWithin(ain, aout, bout);
+  return i >= 0 && o >= 0 && i != o;
+}
+
+// Whether the sides a and b of the loop meet: their insides cross (each
+// one's ends more than eps on either side of the other), or an end of one
+// lies on the other within eps and, unless touch is set, the loop crosses
+// itself there; *t is the place on side a.
+bool pgMeet(const PgRing& ring, std::int64_t a, std::int64_t b, double eps, bool touch,
+            double* t) {
+  const double* a0 = ring(a);
+  const double* a1 = ring(a + 1);
+  const double* b0 = ring(b);
+  const double* b1 = ring(b + 1);
   const double la = std::hypot(a1[0] - a0[0], a1[1] - a0[1]);
   const double lb = std::hypot(b1[0] - b0[0], b1[1] - b0[1]);
-  const double s1 = side(a0, a1, b0), s2 = side(a0, a1, b1);
-  const double s3 = side(b0, b1, a0), s4 = side(b0, b1, a1);
+  const double s1 = pgSide(a0, a1, b0), s2 = pgSide(a0, a1, b1);
+  const double s3 = pgSide(b0, b1, a0), s4 = pgSide(b0, b1, a1);
   const double ea = eps * la, eb = eps * lb;
   if (((s1 > ea && s2 < -ea) || (s1 < -ea && s2 > ea)) &&
       ((s3 > eb && s4 < -eb) || (s3 < -eb && s4 > eb))) {
     *t = s3 / (s3 - s4);
     return true;
   }
-  if (!touch) return false;
+  // The ends that lie on the other side, each with its place on side a.
+  const double* x[4];
+  double at[4];
+  int m = 0;
   double w = 0.0;
-  if (on(a0, a1, b0, t) || on(a0, a1, b1, t)) return true;
-  if (on(b0, b1, a0, &w)) {
-    *t = 0.0;
-    return true;
+  auto take = [&](const double* p, double place) {
+    x[m] = p;
+    at[m++] = place;
+  };
+  for (const double* p : {b0, b1}) {
+    if (pgOn(a0, a1, p, eps, &w)) take(p, w);
   }
-  if (on(b0, b1, a1, &w)) {
-    *t = 1.0;
-    return true;
+  if (pgOn(b0, b1, a0, eps, &w)) take(a0, 0.0);
+  if (pgOn(b0, b1, a1, eps, &w)) take(a1, 1.0);
+  for (int k = 0; k < m; ++k) {
+    if (touch || pgCrossesAt(ring, a, b, x[k], eps)) {
+      *t = at[k];
+      return true;
+    }
   }
   return false;
 }
@@ -128,7 +195,8 @@ void pgCells(const PgGrid& g, const double* p, const double* q, double eps, Fn f
 int pgSelfMeet(const double* const* pts, const BmArray<std::int64_t>& at, const double* box,
                bool touch, PgGrid* g, std::int64_t* aP, double* tP) {
   const std::int64_t n = at.size();
-  auto pt = [&](std::int64_t k) { return pts[at[k % n]]; };
+  const PgRing ring{pts, &at, n};
+  auto pt = [&](std::int64_t k) { return ring(k); };
   const double w = box[2] - box[0], hgt = box[3] - box[1];
   const double eps = kMeet * std::fmax(w, hgt);
   if (!g->lens.SetSize(n)) return -1;
@@ -173,7 +241,7 @@ int pgSelfMeet(const double* const* pts, const BmArray<std::int64_t>& at, const 
         if (b - a == 1 || b - a == n - 1) continue;  // neighbours share their corner
         if (bestA >= 0 && (a > bestA || (a == bestA && b >= bestB))) continue;
         double t = 0.0;
-        if (!pgMeet(pt(a), pt(a + 1), pt(b), pt(b + 1), eps, touch, &t)) continue;
+        if (!pgMeet(ring, a, b, eps, touch, &t)) continue;
         bestA = a;
         bestB = b;
         bestT = t;
