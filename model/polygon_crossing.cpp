@@ -34,13 +34,17 @@ void pgTakeBox(double* box, const double* p) {
   box[3] = std::fmax(box[3], p[1]);
 }
 
-// The polygon's corners by number, taken round the loop (k may be -1 or
-// run past the last corner).
+// The polygon's corners by number, taken round the loop (k from -1 to
+// 2 n - 1).
 struct PgRing {
   const double* const* pts;
   const BmArray<std::int64_t>* at;
   std::int64_t n;
-  const double* operator()(std::int64_t k) const { return pts[(*at)[((k % n) + n) % n]]; }
+  const double* operator()(std::int64_t k) const {
+    if (k < 0) k += n;
+    if (k >= n) k -= n;
+    return pts[(*at)[k]];
+  }
 };
 
 double pgSide(const double* p, const double* q, const double* r) {
@@ -54,7 +58,8 @@ bool pgOn(const double* p0, const double* p1, const double* p, double eps, doubl
   const double ll = dx * dx + dy * dy;
   if (!(ll > 0.0)) return false;
   const double w = std::fmin(std::fmax(((p[0] - p0[0]) * dx + (p[1] - p0[1]) * dy) / ll, 0.0), 1.0);
-  if (!(std::hypot(p0[0] + w * dx - p[0], p0[1] + w * dy - p[1]) <= eps)) return false;
+  const double ex = p0[0] + w * dx - p[0], ey = p0[1] + w * dy - p[1];
+  if (!(ex * ex + ey * ey <= eps * eps)) return false;
   *at = w;
   return true;
 }
@@ -109,8 +114,14 @@ bool pgMeet(const PgRing& ring, std::int64_t a, std::int64_t b, double eps, bool
   const double* a1 = ring(a + 1);
   const double* b0 = ring(b);
   const double* b1 = ring(b + 1);
-  const double la = std::hypot(a1[0] - a0[0], a1[1] - a0[1]);
-  const double lb = std::hypot(b1[0] - b0[0], b1[1] - b0[1]);
+  // Sides whose boxes lie apart by more than eps do not meet.
+  for (int c = 0; c < 2; ++c) {
+    if (std::fmax(a0[c], a1[c]) + eps < std::fmin(b0[c], b1[c]) ||
+        std::fmax(b0[c], b1[c]) + eps < std::fmin(a0[c], a1[c]))
+      return false;
+  }
+  const double la = std::sqrt((a1[0] - a0[0]) * (a1[0] - a0[0]) + (a1[1] - a0[1]) * (a1[1] - a0[1]));
+  const double lb = std::sqrt((b1[0] - b0[0]) * (b1[0] - b0[0]) + (b1[1] - b0[1]) * (b1[1] - b0[1]));
   const double s1 = pgSide(a0, a1, b0), s2 = pgSide(a0, a1, b1);
   const double s3 = pgSide(b0, b1, a0), s4 = pgSide(b0, b1, a1);
   const double ea = eps * la, eb = eps * lb;
@@ -268,9 +279,10 @@ int NSglbPlgCrs(std::int64_t n, const double* const* pts, int touch, std::int64_
   if (!(size > 0.0) || !std::isfinite(size)) return 0;
   // The corners kept: each one farther than the rounding from the one kept
   // before it, and the last one from the first.
-  const double round = kRound * size;
+  const double round2 = kRound * size * kRound * size;
   auto apart = [&](const double* p, const double* q) {
-    return std::hypot(p[0] - q[0], p[1] - q[1]) > round;
+    const double dx = p[0] - q[0], dy = p[1] - q[1];
+    return dx * dx + dy * dy > round2;
   };
   BmArray<std::int64_t> at(bdg_trc.id());
   for (std::int64_t i = 0; i < n; ++i) {
