@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm_array.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr double kRound = 1.0e-6;
 // Two sides meet where they come within this part of the polygon's size.
 constexpr double kMeet = 1.0e-9;
-constexpr double kPi = 3.14159265358979323846;
 
 void pgTakeBox(double* box, const double* p) {
   box[0] = std::fmin(box[0], p[0]);
@@ -85,11 +85,11 @@ void pgPass(const PgRing& ring, std::int64_t k, const double* x, double eps, dou
 int pgWithin(const double* u, const double* v, const double* d) {
   auto turn = [](const double* a, const double* b) {
     const double t = std::atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1]);
-    return t < 0.0 ? t + 2.0 * kPi : t;
+    return t < 0.0 ? t + kZ2Pi : t;
   };
   const double tv = turn(u, v), td = turn(u, d);
   constexpr double kSame = 1.0e-9;  // directions that agree within rounding
-  if (td < kSame || td > 2.0 * kPi - kSame || std::fabs(td - tv) < kSame) return -1;
+  if (td < kSame || td > kZ2Pi - kSame || std::fabs(td - tv) < kSame) return -1;
   return td < tv ? 1 : 0;
 }
 
