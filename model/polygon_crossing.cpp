@@ -120,8 +120,8 @@ bool pgMeet(const PgRing& ring, std::int64_t a, std::int64_t b, double eps, bool
         std::fmax(b0[c], b1[c]) + eps < std::fmin(a0[c], a1[c]))
       return false;
   }
-  const double la = std::sqrt((a1[0] - a0[0]) * (a1[0] - a0[0]) + (a1[1] - a0[1]) * (a1[1] - a0[1]));
-  const double lb = std::sqrt((b1[0] - b0[0]) * (b1[0] - b0[0]) + (b1[1] - b0[1]) * (b1[1] - b0[1]));
+  const double ax = a1[0] - a0[0], ay = a1[1] - a0[1], bx = b1[0] - b0[0], by = b1[1] - b0[1];
+  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
   const double s1 = pgSide(a0, a1, b0), s2 = pgSide(a0, a1, b1);
   const double s3 = pgSide(b0, b1, a0), s4 = pgSide(b0, b1, a1);
   const double ea = eps * la, eb = eps * lb;

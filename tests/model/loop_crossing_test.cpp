@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -231,11 +230,7 @@ V3 OnCircle(const V3& c, double r, double a, double z) {
   return {c[0] + r * std::cos(a), c[1] + r * std::sin(a), z};
 }
 
-// p turned about the z axis by the angle turn and scaled about the origin.
-V3 Turned(const V3& p, double turn, double scale) {
-  return {scale * (p[0] * std::cos(turn) - p[1] * std::sin(turn)),
-          scale * (p[0] * std::sin(turn) + p[1] * std::cos(turn)), scale * p[2]};
-}
+using trimfig::FrameName;
 
 // Ends the figure: the face in a surface group, the topology encoded.
 korvan_test::FigModel Finish(trimfig::Builder* b, std::int32_t face) {
@@ -250,7 +245,7 @@ korvan_test::FigModel Finish(trimfig::Builder* b, std::int32_t face) {
 // the whole turned about z by turn and scaled by scale; the loop starts at
 // the first (start 0) or the second half circle. The face is entity 1.
 korvan_test::FigModel Disc(double turn, double scale, int start) {
-  const V3 c = Turned({20, 20, 6}, turn, scale);
+  const V3 c = trimfig::TurnedZ({20, 20, 6}, turn, scale);
   const double r = 8 * scale;
   trimfig::Builder b;
   entenc::Pln pl{};
@@ -273,7 +268,7 @@ korvan_test::FigModel Disc(double turn, double scale, int start) {
 // loop the foot's half circle, the line up at pi, the rim's half circle
 // back and the line down at 0; turned, scaled and started as Disc.
 korvan_test::FigModel HalfWall(double turn, double scale, int start) {
-  const V3 c = Turned({20, 20, 0}, turn, scale), top{c[0], c[1], 6 * scale};
+  const V3 c = trimfig::TurnedZ({20, 20, 0}, turn, scale), top{c[0], c[1], 6 * scale};
   const double r = 8 * scale, h = 6 * scale;
   trimfig::Builder b;
   entenc::Cyl cy{};
@@ -301,35 +296,6 @@ korvan_test::FigModel HalfWall(double turn, double scale, int start) {
   return Finish(&b, f);
 }
 
-// The level plate [0, 40] x [0, 30] with a hole through the points given,
-// every point turned and scaled; the face is entity 1.
-korvan_test::FigModel TurnedPlate(const std::vector<V3>& hole, double turn, double scale) {
-  trimfig::Builder b;
-  std::vector<V3> outer = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
-  for (V3& p : outer) p = Turned(p, turn, scale);
-  entenc::Pln pl{};
-  pl.box = excase::BoxOf(outer);
-  pl.pnt = outer[0];
-  pl.nrm = {0, 0, 1};
-  pl.srfnrm = {0, 0, 1};
-  const std::int32_t face = b.Ent(310, entenc::pln(pl));
-  auto ring = [&](const std::vector<V3>& pts) {
-    std::vector<std::int32_t> vs;
-    for (std::size_t i = 0; i < pts.size(); ++i) vs.push_back(b.Vtx());
-    std::vector<excase::Use> uses;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-      const std::size_t j = (i + 1) % pts.size();
-      uses.push_back({b.Line(pts[i], pts[j], vs[i], vs[j], 0), 1});
-    }
-    b.Loop(face, uses);
-  };
-  ring(outer);
-  std::vector<V3> h = hole;
-  for (V3& p : h) p = Turned(p, turn, scale);
-  ring(h);
-  return Finish(&b, face);
-}
-
 const double kTurns[] = {0.0, 30.0, 37.3};  // degrees
 const double kScales[] = {0.1, 0.5, 1.0, 2.0, 5.0, 7.0, 10.0, 20.0, 100.0};
 
@@ -350,15 +316,6 @@ TEST_P(TurnedLoops, MeetOnlyAtTheirVertices) {
   V3 at{};
   EXPECT_EQ(Crossing(face, &lop, &at), 0) << at[0] << " " << at[1] << " " << at[2];
   EXPECT_EQ(lop, 0);
-}
-
-// Names a frame: "turn37p3_scale0p1".
-std::string FrameName(double turn, double scale) {
-  char n[64];
-  std::snprintf(n, sizeof n, "turn%g_scale%g", turn, scale);
-  std::string s(n);
-  std::replace(s.begin(), s.end(), '.', 'p');
-  return s;
 }
 
 std::string TurnedLoopName(const ::testing::TestParamInfo<TurnedLoops::ParamType>& i) {
@@ -404,12 +361,13 @@ class TurnedCrossings
 TEST_P(TurnedCrossings, AreFoundWhereTheyAre) {
   const auto [c, turn, scale] = GetParam();
   const double a = turn * kPi / 180.0;
-  const std::int32_t face = Open(TurnedPlate(c.hole, a, scale), 1, "crossing.fig");
+  const std::int32_t face =
+      Open(trimfig::LevelPlate({0, 1, 2, 3}, c.hole, 1, a, scale), 1, "crossing.fig");
   std::int32_t lop = -1;
   V3 at{};
   EXPECT_EQ(Crossing(face, &lop, &at), 1);
   EXPECT_EQ(lop, 2);
-  const V3 want = Turned(c.at, a, scale);
+  const V3 want = trimfig::TurnedZ(c.at, a, scale);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], want[k], 1e-9 * 40 * scale) << k;
 }
 

@@ -1,11 +1,12 @@
 // The machining area's loop check at INIT, on area files read as a run
 // reads them: a loop whose curves meet only at their own ends (a circle of
 // two half arcs, a square of four lines, a slot's outline of two lines and
-// two half arcs; also two squares that touch at a corner) is no crossing, whatever the turn of the area about z, its
-// scale and the curve its set starts with, though the ends of its curves
-// meet there only up to their rounding; a loop that truly crosses itself
-// (a bow tie of lines, a slot whose sides cross) is refused with the place
-// of its crossing, turned and scaled with it.
+// two half arcs; also two squares that touch at a corner) is no crossing,
+// whatever the turn of the area about z, its scale and the curve its set
+// starts with, though the ends of its curves meet there only up to their
+// rounding; a loop that truly crosses itself (a bow tie of lines, a slot
+// whose sides cross) is refused with the place of its crossing, turned and
+// scaled with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
+#include "tests/support/trimmed_faces.h"
 
 namespace {
 
@@ -40,18 +42,13 @@ struct Piece {
 
 using Loop = std::vector<Piece>;
 
-V3 Turned(const V3& p, double turn, double scale) {
-  return {scale * (p[0] * std::cos(turn) - p[1] * std::sin(turn)),
-          scale * (p[0] * std::sin(turn) + p[1] * std::cos(turn)), scale * p[2]};
-}
-
 // The loop turned about z by turn and scaled about the origin, its pieces
 // rotated to start with piece `start`.
 Loop Placed(const Loop& l, double turn, double scale, int start) {
   Loop out = l;
   for (Piece& p : out) {
-    p.from = Turned(p.from, turn, scale);
-    p.c = Turned(p.c, turn, scale);
+    p.from = trimfig::TurnedZ(p.from, turn, scale);
+    p.c = trimfig::TurnedZ(p.c, turn, scale);
   }
   std::rotate(out.begin(), out.begin() + start % static_cast<int>(out.size()), out.end());
   return out;
@@ -75,7 +72,8 @@ korvan_test::FigModel AreaOf(const std::vector<std::pair<Loop, bool>>& sets) {
       const V3& to = loop[(i + 1) % loop.size()].from;
       if (p.arc) {
         const double r = std::hypot(p.from[0] - p.c[0], p.from[1] - p.c[1]);
-        const entenc::Box box = excase::BoxOf({{p.c[0] - r, p.c[1] - r, 0}, {p.c[0] + r, p.c[1] + r, 0}});
+        const entenc::Box box =
+            excase::BoxOf({{p.c[0] - r, p.c[1] - r, 0}, {p.c[0] + r, p.c[1] + r, 0}});
         m.ents.push_back(excase::Ent(
             231, entenc::carc({box, p.c, {0, 0, p.cw ? -1.0 : 1.0}, r, p.from, to}), cad++));
         all.insert(all.end(), {{box[0], box[2], 0}, {box[1], box[3], 0}});
@@ -188,15 +186,6 @@ enum class Sound {
 const double kTurns[] = {0.0, 30.0, 37.3};  // degrees
 const double kScales[] = {0.1, 0.5, 1.0, 2.0, 5.0, 7.0, 10.0, 20.0, 100.0};
 
-// Names a frame: "turn37p3_scale0p1".
-std::string FrameName(double turn, double scale) {
-  char n[64];
-  std::snprintf(n, sizeof n, "turn%g_scale%g", turn, scale);
-  std::string s(n);
-  std::replace(s.begin(), s.end(), '.', 'p');
-  return s;
-}
-
 class SoundAreas : public AreaLoopCheck,
                    public ::testing::WithParamInterface<std::tuple<Sound, double, double, int>> {};
 
@@ -235,8 +224,8 @@ std::string SoundName(const ::testing::TestParamInfo<SoundAreas::ParamType>& i) 
                                        "close_two_squares", "ring_circle", "ring_slot",
                                        "guide_slot"};
   const auto& [kind, turn, scale, start] = i.param;
-  return std::string(kNames[static_cast<int>(kind)]) + "_" + FrameName(turn, scale) + "_start" +
-         std::to_string(start);
+  return std::string(kNames[static_cast<int>(kind)]) + "_" + trimfig::FrameName(turn, scale) +
+         "_start" + std::to_string(start);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SoundAreas,
@@ -277,7 +266,7 @@ TEST_P(CrossedAreas, AreRefusedWhereTheyCross) {
   ASSERT_NE(k, std::string::npos) << r.out;
   double x = 0.0, y = 0.0;
   ASSERT_EQ(std::sscanf(r.out.c_str() + k + head.size(), "%lf Y=%lf]", &x, &y), 2) << r.out;
-  const V3 want = Turned({20, 20, 0}, a, scale);
+  const V3 want = trimfig::TurnedZ({20, 20, 0}, a, scale);
   EXPECT_NEAR(x, want[0], 1e-6) << r.out;
   EXPECT_NEAR(y, want[1], 1e-6) << r.out;
 }
@@ -286,8 +275,8 @@ const Crossed kCrossed[] = {{"bow_tie", &kBowTie}, {"crossed_slot", &kCrossedSlo
 
 std::string CrossedName(const ::testing::TestParamInfo<CrossedAreas::ParamType>& i) {
   const auto& [c, ring, turn, scale, start] = i.param;
-  return std::string(c.name) + (ring ? "_ring_" : "_close_") + FrameName(turn, scale) + "_start" +
-         std::to_string(start);
+  return std::string(c.name) + (ring ? "_ring_" : "_close_") + trimfig::FrameName(turn, scale) +
+         "_start" + std::to_string(start);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CrossedAreas,
