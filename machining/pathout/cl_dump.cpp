@@ -255,7 +255,7 @@ void refuseDouble(const Rd& r, const char* step, const char* what, const DblRun&
   } else {
     refuse(r, step,
            "%s: its %s%s%s is %g, where doubles are %g apart: too coarse for the tolerance %g "
-           "(TOLERANCE, DISTANCE) the area's coordinates are held to",
+           "(TOLERANCE, DISTANCE) and the lengths of 1e-06 the calculation resolves",
            what, d.name, sep, comp, v, std::fabs(v) * DBL_EPSILON, r.tol);
   }
 }
