@@ -87,10 +87,6 @@ void NSkvnOutTmpDrop();
 // INIT: reads the parameter file and prepares the run (0 or -1 .. -12; -13
 // coordinates too far from the origin for the tolerances).
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP);
-// The spacing of the doubles at coordinates up to reach, when it is fine
-// enough for the tolerance tol and the lengths of 1e-6 the stages compare
-// against; else -1 (also for a reach that is no finite number).
-double NSkvnSpacingAt(double reach, double tol);
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
 // A target shape whose groups repeat (the same surface list twice): 0, or
