@@ -4,9 +4,10 @@
 // written as 0 and never read back). The reader checks every count it reads
 // against the bytes the file still holds and against the stored capacity
 // before it allocates or links anything, takes no file with bytes that no
-// count accounts for, and no double that is not finite or lies where the
+// count accounts for, no double that is not finite or lies where the
 // doubles are too coarse for the run's tolerance (the bound INIT holds the
-// area to); each refusal names the record with a line of its own.
+// area to), and no point beyond the reach of the run's tool over its part;
+// each refusal names the record with a line of its own.
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
@@ -21,6 +22,7 @@
 #include "base/bm.h"
 #include "base/le_bytes.h"
 #include "machining/pathout/nskvn_out.h"
+#include "model/nsglb.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -174,6 +176,11 @@ struct Rd {
   std::int64_t size;
   std::int64_t pos;
   double tol;
+  // The box every CL point of the run lies in (x min, x max, y min, y max,
+  // z min, z max): the target shape's box grown by twice the escape height
+  // and the offset radius, the margin INIT takes round the area when it
+  // gathers the surfaces. reach[0] > reach[1] when there is none to hold to.
+  double reach[6];
   std::int64_t left() const { return size - pos; }
 };
 
@@ -190,52 +197,64 @@ void refuse(const Rd& r, const char* step, const char* fmt, ...) {
 }
 
 // A run of doubles of a record: where it lies in the record, how many, its
-// name, and whether it may hold the marks of an empty box (+-1e9, which a
-// new CL list starts its box and ends with).
+// name, whether it may hold the marks of an empty box (+-1e9, which a
+// new CL list starts its box and ends with), and whether it is a place of
+// the part (a point or a box, x first), held to the run's reach.
 struct DblRun {
   std::size_t off;
   int n;
   const char* name;
   bool marks;
+  bool place;
 };
 constexpr double kEmptyMark = 1.0e9;
 
 constexpr DblRun kPthDbl[] = {
-    {offsetof(NSplbfPthPts, boxAA), 6, "box", true},
-    {offsetof(NSplbfPthPts, stPntA), 3, "start point", true},
-    {offsetof(NSplbfPthPts, edPntA), 3, "end point", true},
+    {offsetof(NSplbfPthPts, boxAA), 6, "box", true, true},
+    {offsetof(NSplbfPthPts, stPntA), 3, "start point", true, true},
+    {offsetof(NSplbfPthPts, edPntA), 3, "end point", true, true},
 };
 constexpr DblRun kEltDbl[] = {
-    {offsetof(NSplbfEltPPts, outval), 1, "output value", false},
-    {offsetof(NSplbfEltPPts, hosval), 1, "compensation offset", false},
-    {offsetof(NSplbfEltPPts, boxAA), 6, "box", true},
-    {offsetof(NSplbfEltPPts, stVctA), 3, "start direction", false},
-    {offsetof(NSplbfEltPPts, edVctA), 3, "end direction", false},
-    {offsetof(NSplbfEltPPts, stPntA), 3, "start point", true},
-    {offsetof(NSplbfEltPPts, edPntA), 3, "end point", true},
-    {offsetof(NSplbfEltPPts, wrkA1), 3, "first work point", false},
-    {offsetof(NSplbfEltPPts, wrkA2), 2, "second work point", false},
-    {offsetof(NSplbfEltPPts, wrkD1), 1, "first work height", false},
-    {offsetof(NSplbfEltPPts, wrkD2), 1, "second work height", false},
+    {offsetof(NSplbfEltPPts, outval), 1, "output value", false, false},
+    {offsetof(NSplbfEltPPts, hosval), 1, "compensation offset", false, false},
+    {offsetof(NSplbfEltPPts, boxAA), 6, "box", true, true},
+    {offsetof(NSplbfEltPPts, stVctA), 3, "start direction", false, false},
+    {offsetof(NSplbfEltPPts, edVctA), 3, "end direction", false, false},
+    {offsetof(NSplbfEltPPts, stPntA), 3, "start point", true, true},
+    {offsetof(NSplbfEltPPts, edPntA), 3, "end point", true, true},
+    {offsetof(NSplbfEltPPts, wrkA1), 3, "first work point", false, false},
+    {offsetof(NSplbfEltPPts, wrkA2), 2, "second work point", false, false},
+    {offsetof(NSplbfEltPPts, wrkD1), 1, "first work height", false, false},
+    {offsetof(NSplbfEltPPts, wrkD2), 1, "second work height", false, false},
 };
 constexpr DblRun kPntDbl[] = {
-    {offsetof(NSplbfPlyLPnt, xyA), 2, "2D point", false},
-    {offsetof(NSplbfPlyLPnt, cpntA), 3, "tool centre", false},
-    {offsetof(NSplbfPlyLPnt, tpntA), 3, "touch point", false},
+    {offsetof(NSplbfPlyLPnt, xyA), 2, "2D point", false, true},
+    {offsetof(NSplbfPlyLPnt, cpntA), 3, "tool centre", false, true},
+    {offsetof(NSplbfPlyLPnt, tpntA), 3, "touch point", false, true},
 };
 
+// Which coordinate of the reach box component i of a run of n holds to
+// (a box's six in their order, a point's x, y and z).
+int reachAxis(int n, int i) { return n == 6 ? i / 2 : i; }
+
 // The first double of the record rec (of the runs given) that is no finite
-// number, or lies where the doubles are too coarse for the tolerance (the
-// bound INIT holds the area's coordinates to); false when there is none.
-// *run and *k tell which one.
+// number, lies where the doubles are too coarse for the tolerance (the
+// bound INIT holds the area's coordinates to), or, for a place of the part,
+// beyond the run's reach; false when there is none. *run and *k tell which
+// one.
 template <std::size_t N>
-bool badDouble(const void* rec, const DblRun (&runs)[N], double tol, const DblRun** run, int* k,
+bool badDouble(const void* rec, const DblRun (&runs)[N], const Rd& r, const DblRun** run, int* k,
                double* v) {
   for (const DblRun& d : runs) {
     for (int i = 0; i < d.n; ++i) {
       std::memcpy(v, static_cast<const unsigned char*>(rec) + d.off + sizeof(double) * i, sizeof *v);
       if (d.marks && std::fabs(*v) == kEmptyMark) continue;
-      if (std::isfinite(*v) && NSkvnSpacingAt(*v, tol) >= 0.0) continue;
+      bool ok = std::isfinite(*v) && NSkvnSpacingAt(*v, r.tol) >= 0.0;
+      if (ok && d.place && r.reach[0] <= r.reach[1]) {
+        const int a = reachAxis(d.n, i);
+        ok = *v >= r.reach[2 * a] && *v <= r.reach[2 * a + 1];
+      }
+      if (ok) continue;
       *run = &d;
       *k = i;
       return true;
@@ -252,11 +271,31 @@ void refuseDouble(const Rd& r, const char* step, const char* what, const DblRun&
   const char* sep = d.n > 1 ? " " : "";
   if (!std::isfinite(v)) {
     refuse(r, step, "%s: its %s%s%s is %g, not a finite number", what, d.name, sep, comp, v);
-  } else {
+  } else if (NSkvnSpacingAt(v, r.tol) < 0.0) {
     refuse(r, step,
            "%s: its %s%s%s is %g, where doubles are %g apart: too coarse for the tolerance %g "
            "(TOLERANCE, DISTANCE) and the lengths of 1e-06 the calculation resolves",
            what, d.name, sep, comp, v, std::fabs(v) * DBL_EPSILON, r.tol);
+  } else {
+    const int a = reachAxis(d.n, k);
+    refuse(r, step,
+           "%s: its %s%s%s is %g, beyond the reach of the run's tool over its part (%g to %g)",
+           what, d.name, sep, comp, v, r.reach[2 * a], r.reach[2 * a + 1]);
+  }
+}
+
+// The reach of the run's CL: the target shape's box grown by twice the
+// escape height and the offset radius (as INIT grows the area's box when it
+// gathers the surfaces) and the tolerance; none without a target shape.
+void setReach(Rd* r, const NSkvnfCalCnd* cal, const NScmnfTarShp* tar) {
+  r->reach[0] = 1.0;
+  r->reach[1] = 0.0;
+  if (cal == nullptr || tar == nullptr || tar->numGrpSrf <= 0) return;
+  if (!(tar->box[0] <= tar->box[1] && tar->box[2] <= tar->box[3] && tar->box[4] <= tar->box[5])) return;
+  const double d = 2.0 * (std::fabs(cal->escVal) + std::fabs(NSkvnxOffRad)) + std::fmax(cal->tol, cal->dist);
+  for (int a = 0; a < 3; ++a) {
+    r->reach[2 * a] = tar->box[2 * a] - d;
+    r->reach[2 * a + 1] = tar->box[2 * a + 1] + d;
   }
 }
 
@@ -363,7 +402,7 @@ int getPoints(Rd* r, NSplbfEltPPts* e, std::int32_t np, std::int32_t i, std::int
     const DblRun* d = nullptr;
     int k = 0;
     double v = 0.0;
-    if (!badDouble(&e->pntsSP[j], kPntDbl, r->tol, &d, &k, &v)) continue;
+    if (!badDouble(&e->pntsSP[j], kPntDbl, *r, &d, &k, &v)) continue;
     char what[96];
     std::snprintf(what, sizeof what, "point %d of %d of element path %d of %d (byte %lld)", j + 1,
                   np, i + 1, m, static_cast<long long>(r->pos + static_cast<std::int64_t>(j) * kPntSz));
@@ -415,7 +454,7 @@ int kvnGetCL(Rd* r, std::int32_t off, NSplbfPthPts** pthP, NSkvnfCLInfHed* inf) 
   int k = 0;
   double v = 0.0;
   char what[96];
-  if (badDouble(pth, kPthDbl, r->tol, &d, &k, &v)) {
+  if (badDouble(pth, kPthDbl, *r, &d, &k, &v)) {
     std::snprintf(what, sizeof what, "the path header (byte %lld)", hedAt);
     refuseDouble(*r, step, what, *d, k, v);
     return -9;
@@ -447,7 +486,7 @@ int kvnGetCL(Rd* r, std::int32_t off, NSplbfPthPts** pthP, NSkvnfCLInfHed* inf) 
              static_cast<long long>(r->left()));
       return -8;
     }
-    if (badDouble(e, kEltDbl, r->tol, &d, &k, &v)) {
+    if (badDouble(e, kEltDbl, *r, &d, &k, &v)) {
       std::snprintf(what, sizeof what, "element path %d of %d (byte %lld)", i + 1, m, at);
       refuseDouble(*r, step, what, *d, k, v);
       return -9;
@@ -549,9 +588,11 @@ int NSkvnRdAllCL(const char* filNam, NSplbfPthPts** clPthP, NSkvnfCLInfHed** clI
   }
   *clPthP = nullptr;
   *clInfP = nullptr;
-  // The coordinates must resolve the tolerance INIT holds the area to.
+  // The coordinates must resolve the tolerance INIT holds the area to, and
+  // lie within the run's reach.
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  Rd r{h, filNam, fileSize(h), 0, cal != nullptr ? std::fmin(cal->tol, cal->dist) : HUGE_VAL};
+  Rd r{h, filNam, fileSize(h), 0, cal != nullptr ? std::fmin(cal->tol, cal->dist) : HUGE_VAL, {}};
+  setReach(&r, cal, NSkvnxPrmSet.tarShpSP);
   std::int32_t off = 0;
   const bool snap = bdg_trc.snapping();
   int st = r.size < 0 ? -1 : kvnGetCLHed(clInfP, &r, &off);

@@ -213,6 +213,26 @@ const Damage kDamages[] = {
        korvan_test::PutLeF64(d, l.eltAt[1] + 120, -5.0e9);
        return EltName(l, 1) + ": its box x min is -5e+09, where doubles are";
      }},
+    // Finite coordinates that resolve the tolerance, but lie where no tool
+    // over the plate (x 0 .. 40, y 0 .. 30, z 0) can stand or touch.
+    {"touch point beside the part",
+     [](std::string* d, const korvan_test::DumpLayout& l) {
+       korvan_test::PutLeF64(d, l.pointsAt[1] + 96 * 2 + 72, 500.0);
+       return PointName(l, 1, 2) +
+              ": its touch point x is 500, beyond the reach of the run's tool over its part";
+     }},
+    {"tool centre under the part",
+     [](std::string* d, const korvan_test::DumpLayout& l) {
+       korvan_test::PutLeF64(d, l.pointsAt[0] + 64, -56.0);
+       return PointName(l, 0, 0) +
+              ": its tool centre z is -56, beyond the reach of the run's tool over its part";
+     }},
+    {"2D point beside the part",
+     [](std::string* d, const korvan_test::DumpLayout& l) {
+       korvan_test::PutLeF64(d, l.pointsAt[2] + 40, -300.0);
+       return PointName(l, 2, 0) +
+              ": its 2D point y is -300, beyond the reach of the run's tool over its part";
+     }},
     {"NaN in the path header",
      [](std::string* d, const korvan_test::DumpLayout& l) {
        korvan_test::PutLeF64(d, l.pathAt + 56, kNaN);
