@@ -143,6 +143,8 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
 
   if (NSkvnxPthDmpMod != 1) {
     int st = slvRunOffset(run);
+    // The meshes the in/out sections kept end with the offset stage.
+    NSscnBsCacheDrop();
     if (st != 0) return st;
   }
   slvLogStageEnd(run, "オフセット領域　:");
