@@ -51,7 +51,8 @@ void NSkvnRstTarShp(NScmnfTarShp* tarShp);
 // the exit status.
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm);
 // Drops every cache of the run's record (run/nskvn_cch.h): the tile cache,
-// the section cache of a scan stage and the idle work patch models. The
+// the section cache of a scan stage, the meshes of the in/out sections and
+// the idle work patch models. The
 // run's start finds the record empty this way, and its end leaves it so.
 void NSkvnDropCch();
 

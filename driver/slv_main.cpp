@@ -149,6 +149,8 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
 
   if (!fromDump) {
     int st = slvRunOffset(run);
+    // The meshes the in/out sections kept end with the offset stage.
+    NSscnBsCacheDrop();
     if (st != 0) return st;
   }
   slvLogStageEnd(run, "オフセット領域　:");
