@@ -91,6 +91,8 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
 // enough for the tolerance tol and the lengths of 1e-6 the stages compare
 // against; else -1 (also for a reach that is no finite number).
 double NSkvnSpacingAt(double reach, double tol);
+// The largest coordinate at which the doubles are that fine for tol.
+double NSkvnReachFor(double tol);
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
 // A target shape whose groups repeat (the same surface list twice): 0, or
@@ -102,9 +104,11 @@ int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
 // spheres), every coordinate within reach. 0, or -8 with a line naming the
 // region file, the face, the loop, the curve and the fault.
 int NSkvnChkRgnFc(const NScmnfTarShp* tarShp, double tol, double reach);
-// The area file's curves, each converted as the reading of the machining
-// areas converts it: 0, or -8 with a line naming the area file, the curve
-// set and the curve when one is taken as a point (shorter than that
+// The area file's curves, each checked and converted as the reading of the
+// machining areas converts it: 0, or -8 with a line naming the area file,
+// the curve set and the curve when a value of its record is no finite
+// number or a coordinate lies beyond the reach the tolerance resolves
+// (naming the value), or when it is taken as a point (shorter than that
 // tolerance).
 int NSkvnChkAreCv();
 // Counts and sorts the groups and surfaces of the target shape (highest

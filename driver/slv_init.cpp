@@ -136,6 +136,8 @@ double NSkvnSpacingAt(double reach, double tol) {
   return gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6 ? gap : -1.0;
 }
 
+double NSkvnReachFor(double tol) { return std::fmin(tol / 1024.0, 1.0e-6 / 64.0) / DBL_EPSILON; }
+
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP) {
   BDG_TRACE(78001, "NSkvnSlvIni");
   NSkvnIniGlb();
