@@ -1,6 +1,6 @@
 // The curves of the area file checked before the machining areas are read:
 // a value of a curve's record that is no finite number, or a coordinate so
-// far from the origin that the tolerance cannot be resolved there, and a
+// far from the origin that no tolerance can be resolved there, and a
 // curve that the reading takes at its chordal tolerance as a point (it is
 // shorter than that tolerance) break its loop, and the reading then fails
 // with the conversion's status alone. Refused here with a line that names
@@ -45,12 +45,10 @@ double acChord(const NSentRec* r) {
   }
 }
 
-// A value of a curve record that fails: what it is, the value, and whether
-// it is held to the reach or only to be finite.
+// A value of a curve record that fails: what it is and the value.
 struct AcValue {
   char what[48];
   double v;
-  bool reach;
 };
 
 // Checks the values of the record in turn: each coordinate of a point, and
@@ -67,28 +65,27 @@ class AcValues {
       const bool mark = k == 2 && NSkvnxMDFlg == 1 && p[k] > 1.0e8;
       if (mark ? std::isfinite(p[k]) : std::fabs(p[k]) <= reach_) continue;
       std::snprintf(bad_->what, sizeof bad_->what, "%s's %c", name, kAxis[k]);
-      return Bad(p[k], !mark);
+      return Bad(p[k]);
     }
     return false;
   }
   bool Length(const char* name, double v) {
     if (std::fabs(v) <= reach_) return false;
     std::snprintf(bad_->what, sizeof bad_->what, "%s", name);
-    return Bad(v, true);
+    return Bad(v);
   }
   bool Finite(const char* name, const double* v, int n) {
     for (int k = 0; k < n; ++k) {
       if (std::isfinite(v[k])) continue;
       std::snprintf(bad_->what, sizeof bad_->what, n > 1 ? "%s's value %d" : "%s", name, k + 1);
-      return Bad(v[k], false);
+      return Bad(v[k]);
     }
     return false;
   }
 
  private:
-  bool Bad(double v, bool reach) {
+  bool Bad(double v) {
     bad_->v = v;
-    bad_->reach = reach;
     return true;
   }
   double reach_;
@@ -133,17 +130,17 @@ bool acBadValue(const NSentRec* r, double reach, AcValue* bad) {
   }
 }
 
-// Refuses curve j of the set: its line, with what (a printf form) and its
-// value.
+// Refuses curve j of the set: its line, with what (a printf form and its
+// values) is wrong with it.
 int acFail(std::int32_t setid, const NSatrCrvSet* set, std::int32_t j, const char* what, ...) {
-  char cause[192];
+  char cause[256];
   va_list ap;
   va_start(ap, what);
   std::vsnprintf(cause, sizeof cause, what, ap);
   va_end(ap);
   BdgErrSts(-8);
   std::printf("\n### NSkvnSlvIni ERROR(%d): area file %s, curve set %d, curve %d of %d (entity "
-              "%d): %s: its loop cannot be read\n",
+              "%d): %s\n",
               -8, NSkvnxPrmSet.slvPrmSP->areFil, static_cast<int>(NSapiIdx(setid)),
               static_cast<int>(j + 1), static_cast<int>(set->nump),
               static_cast<int>(NSapiIdx(set->entP[j].id)), cause);
@@ -152,7 +149,7 @@ int acFail(std::int32_t setid, const NSatrCrvSet* set, std::int32_t j, const cha
 
 // Curve j of the set: 0, or -8 with its line when a value of its record is
 // not one the reading can work with (reach: the largest coordinate the
-// tolerance resolves) or the conversion at tol takes it as a point.
+// calculation resolves) or the conversion at tol takes it as a point.
 int acCurve(std::int32_t setid, const NSatrCrvSet* set, std::int32_t j, const double* tol,
             double reach) {
   NSentRec* rec = nullptr;
@@ -160,9 +157,13 @@ int acCurve(std::int32_t setid, const NSatrCrvSet* set, std::int32_t j, const do
   AcValue bad{};
   if (acBadValue(rec, reach, &bad)) {
     NSapiWkFree01(1, &rec);
-    if (!bad.reach) return acFail(setid, set, j, "its %s is %g, not a finite number", bad.what, bad.v);
+    if (!std::isfinite(bad.v)) {
+      return acFail(setid, set, j, "its %s is %g, not a finite number: its loop cannot be read",
+                    bad.what, bad.v);
+    }
     return acFail(setid, set, j,
-                  "its %s is %g, not a finite number within %g, the reach the tolerance resolves",
+                  "its %s is %g, beyond %g, the reach any tolerance resolves: its loop cannot "
+                  "be worked; move the area and the model nearer the origin",
                   bad.what, bad.v, reach);
   }
   YCrv* crv = nullptr;
@@ -172,8 +173,9 @@ int acCurve(std::int32_t setid, const NSatrCrvSet* set, std::int32_t j, const do
   NSapiWkFree01(1, &rec);
   if (st != 1) return 0;
   return acFail(setid, set, j,
-                "%g long, no longer than %g, the tolerance the area's curves are read at", len,
-                tol[0]);
+                "%g long, no longer than %g, the tolerance the area's curves are read at: its "
+                "loop cannot be read",
+                len, tol[0]);
 }
 
 }  // namespace
@@ -186,7 +188,11 @@ int NSkvnChkAreCv() {
   // The tolerance the area's reading converts its curves at.
   double tol[2] = {cal->dist * 0.5, cal->ang};
   if (NSkvnxOfsOp % 8 > 3) tol[0] = cal->dist;
-  const double reach = NSkvnReachFor(std::fmin(cal->tol, cal->dist));
+  // The reach at which the doubles resolve the calculation's lengths of
+  // 1e-6 whatever the tolerance: a curve beyond it is refused as the
+  // curve's fault; a tolerance too fine for where the area lies is left to
+  // the check of the area's box, which names the tolerance.
+  const double reach = NSkvnReachFor(HUGE_VAL);
   std::int32_t id = 0;
   if (NSapiInqSeq01(s->areMdlNo, NSATR_CRVSET, &id) != 0) return 0;
   while (id != 0) {

@@ -91,7 +91,8 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
 // enough for the tolerance tol and the lengths of 1e-6 the stages compare
 // against; else -1 (also for a reach that is no finite number).
 double NSkvnSpacingAt(double reach, double tol);
-// The largest coordinate at which the doubles are that fine for tol.
+// The largest coordinate at which the doubles are that fine for tol (for
+// HUGE_VAL: for the lengths of 1e-6 alone).
 double NSkvnReachFor(double tol);
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
@@ -107,9 +108,9 @@ int NSkvnChkRgnFc(const NScmnfTarShp* tarShp, double tol, double reach);
 // The area file's curves, each checked and converted as the reading of the
 // machining areas converts it: 0, or -8 with a line naming the area file,
 // the curve set and the curve when a value of its record is no finite
-// number or a coordinate lies beyond the reach the tolerance resolves
-// (naming the value), or when it is taken as a point (shorter than that
-// tolerance).
+// number or a coordinate lies beyond the reach any tolerance resolves
+// (naming the value), or when it is taken as a point (shorter than the
+// tolerance it is converted at).
 int NSkvnChkAreCv();
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).

@@ -1,8 +1,8 @@
 // The program korvan on area files it cannot machine:
-// - an area curve with a coordinate that is no finite number or lies far
-//   beyond the reach the tolerance resolves: refused at INIT (status -2)
+// - an area curve with a coordinate that is no finite number or lies
+//   beyond the reach any tolerance resolves: refused at INIT (status -2)
 //   with a line naming the area file, the curve set, the curve, the point
-//   and the value, and no path output file;
+//   and the value (and the reach), and no path output file;
 // - the two loops of a RING area given to AREA_TYPE 2DGUIDE: the first loop
 //   is taken as the guide line and lies wholly outside the second, the
 //   outline; the 2D offset refuses it with a line that says so (status -4),
@@ -77,15 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
     Values, AreaValue,
     ::testing::Values(
         ValueCase{"close_start_x_nan", "CLOSE", 10, false, 0, kNaN,
-                  "curve set 201, curve 11 of 200 (entity 11)", "start point's x is nan, not a finite number within 7.03687e+07, the reach"},
+                  "curve set 201, curve 11 of 200 (entity 11)",
+                  "its start point's x is nan, not a finite number: its loop cannot be read"},
         ValueCase{"close_end_y_1e300", "CLOSE", 150, true, 1, 1e300,
-                  "curve set 201, curve 151 of 200 (entity 151)", "end point's y is 1e+300"},
+                  "curve set 201, curve 151 of 200 (entity 151)",
+                  "its end point's y is 1e+300, beyond 7.03687e+07, the reach any tolerance "
+                  "resolves"},
         ValueCase{"rect_start_z_infinite", "RECT", 70, false, 2, kInf,
-                  "curve set 122, curve 11 of 60 (entity 72)", "start point's z is inf"},
+                  "curve set 122, curve 11 of 60 (entity 72)",
+                  "its start point's z is inf, not a finite number"},
         ValueCase{"rect_end_x_minus_1e10", "RECT", 130, true, 0, -1e10,
-                  "curve set 163, curve 11 of 40 (entity 133)", "end point's x is -1e+10"},
+                  "curve set 163, curve 11 of 40 (entity 133)",
+                  "its end point's x is -1e+10, beyond 7.03687e+07"},
         ValueCase{"guide_outline_start_y_1e300", "GUIDE", 100, false, 1, 1e300,
-                  "curve set 285, curve 18 of 200 (entity 102)", "start point's y is 1e+300"}),
+                  "curve set 285, curve 18 of 200 (entity 102)",
+                  "its start point's y is 1e+300, beyond 7.03687e+07"}),
     [](const ::testing::TestParamInfo<ValueCase>& i) { return std::string(i.param.name); });
 
 // The plate's RING case: an outline and an island, run as a 2DGUIDE.
