@@ -1283,6 +1283,7 @@ constexpr std::int32_t BDG_ID_NSkvnMakRltLD = 81897;
 constexpr std::int32_t BDG_ID_kvnMRLSub00 = 81898;
 // The contacts at the ends of an offset area's ranges.
 constexpr std::int32_t BDG_ID_NSkvnChkTchAr = 81899;
+constexpr std::int32_t BDG_ID_NSkvnChkTchMD = 81900;
 // Point-line work file, cut lines, division of cut lines and the level CL
 // of the divided CL.
 constexpr std::int32_t BDG_ID_NSkvnWrtPntLN = 81970;

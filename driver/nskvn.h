@@ -99,10 +99,12 @@ int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
 // spheres), every coordinate within reach. 0, or -8 with a line naming the
 // region file, the face, the loop, the curve and the fault.
 int NSkvnChkRgnFc(const NScmnfTarShp* tarShp, double tol, double reach);
-// The area file's curves, each converted as the reading of the machining
-// areas converts it: 0, or -8 with a line naming the area file, the curve
-// set and the curve when one is taken as a point (shorter than that
-// tolerance).
+// The area file's curves, each checked and converted as the reading of the
+// machining areas converts it: 0, or -8 with a line naming the area file,
+// the curve set and the curve when a value of its record is no finite
+// number or a coordinate lies beyond the reach any tolerance resolves
+// (naming the value), or when it is taken as a point (shorter than the
+// tolerance it is converted at).
 int NSkvnChkAreCv();
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).

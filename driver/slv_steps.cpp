@@ -18,17 +18,19 @@ int NSkvnOfsSts(int kind, int ret) {
     std::printf("\n### NSkvnSlvMan ERROR(%d): the %s offset failed, status = %d\n", -4, which, ret);
     return -4;
   };
+  auto cannot = [ret]() {
+    std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET ret = %d\n", 1, ret);
+    return 1;
+  };
   switch (kind) {
-    case 1:  // MD offset
+    case 1:  // MD offset: 1 a tool its area cannot hold
+      if (ret == 1) return cannot();
       return ret < 0 ? failed("MD") : 0;
     case 2:  // 2D offset
       if (ret == 999) return 9;
       return ret != 0 ? failed("2D") : 0;
     default:  // 3D offset
-      if (ret == 1) {
-        std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET ret = %d\n", 1, ret);
-        return 1;
-      }
+      if (ret == 1) return cannot();
       if (ret == 2) {
         std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET(island) ret = %d\n", 2, ret);
         return 2;

@@ -2,7 +2,6 @@
 // region model around the machining areas, with their counts, the groups and
 // the surfaces of each group sorted by the top of their boxes.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -77,7 +76,7 @@ int rgnChkLoops(const NScmnfTarShp* tarShp, const NSglbMdlTol* tol) {
 int rgnChkFaces(const NScmnfTarShp* tarShp) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double tol = std::fmax(cal->tol, cal->dist);
-  const double reach = std::fmin(std::fmin(cal->tol, cal->dist) / 1024.0, 1.0e-6 / 64.0) / DBL_EPSILON;
+  const double reach = NSkvnReachFor(std::fmin(cal->tol, cal->dist));
   return NSkvnChkRgnFc(tarShp, tol, reach);
 }
 

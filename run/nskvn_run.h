@@ -403,6 +403,9 @@ extern std::int32_t NSkvnxBndHldDmp;          // BNDHLDDMP
 // refuses coordinates beyond it for min(TOLERANCE, DISTANCE), and so does
 // the reading of a CL dump.
 double NSkvnSpacingAt(double reach, double tol);
+// The largest coordinate at which the doubles are that fine for tol (for
+// HUGE_VAL: for the lengths of 1e-6 alone).
+double NSkvnReachFor(double tol);
 
 // Second names of run globals, as the trace CL and the CL ordering call them.
 inline std::int32_t& NSkvnxDbgMode = NSkvnxDbgOff;      // DBGMODE: 0 ON, 1 OFF

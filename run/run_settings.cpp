@@ -82,3 +82,5 @@ double NSkvnSpacingAt(double reach, double tol) {
   const double gap = std::fabs(reach) * DBL_EPSILON;
   return gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6 ? gap : -1.0;
 }
+
+double NSkvnReachFor(double tol) { return std::fmin(tol / 1024.0, 1.0e-6 / 64.0) / DBL_EPSILON; }

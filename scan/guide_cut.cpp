@@ -343,13 +343,16 @@ int NSscnCutCrvLp(int gidNo, const NSscnfLopHed* lop, NSscnfGidHed* gid, int* pn
   return 0;
 }
 
-int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
+int NSscnCutGidLp(NSscnfGidHed** gidP, const NSscnfLopHed* lop) {
   BDG_TRACE(BDG_ID_NSscnCutGidLp, "NSscnCutGidLp");
   const bool snap = bdg_trc.snapping();
+  NSscnfGidHed* gid = gidP != nullptr ? *gidP : nullptr;
   if (gid == nullptr || lop == nullptr || gid->numGid == 0) return 1;
+  // Nothing left: the header goes, and the caller's reference with it.
   auto freeHeader = [&]() {
     if (gid->pntA != nullptr) BmFreeArea(gid->pntA);
     gid->pntA = nullptr;
+    *gidP = nullptr;
     if (BmFreeArea(gid) != 0) return BdgFailLine("NSscnCutGidLp", -11, "Memory Free");
     return 1;
   };

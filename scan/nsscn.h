@@ -303,8 +303,12 @@ int NSscnSrtTrsPt(NSscnfTrsPnt *trsA, int num);
 int NSscnCnvTrsPh(NSscnfTrsPntHed *hed, NSplbfPthPts *pth);
 int NSscnDmpTrsPt(int num, const NSscnfTrsPnt *trsA, int op);
 
-// Guide lines cut by loop lines.
-int NSscnCutGidLp(NSscnfGidHed *gid, const NSscnfLopHed *lop);
+// Guide lines cut by loop lines: the header *gidP rebuilt from the stretches
+// inside the loops (0). 1 when nothing is left: no header, no loop header
+// or no guide line on entry (the header untouched), or no guide line after
+// cleaning or no stretch inside, where the header is freed and *gidP set
+// to null. Negative on failure (the header is the caller's to free).
+int NSscnCutGidLp(NSscnfGidHed **gidP, const NSscnfLopHed *lop);
 int NSscnDmpGidHd(const NSscnfGidHed *gid);
 int NSscnDmpLopHd(const NSscnfLopHed *lop, int level);
 

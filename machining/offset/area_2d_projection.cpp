@@ -50,24 +50,30 @@ int warnNotOnSurface(int st) {
 // The guide line of a GUIDE area cut by the area's outline (its second
 // input shape); a guide given as a point becomes a circle of half the path
 // pitch first. 0; -1 input; -2 circle; -3 loop; -4 the guide lies outside
-// the area; -5 cut failed.
-int kvnPA2Sub00(int traced, NSkvnfArea* area, NSscnfGidHed* gid) {
+// the area (its line printed; the cut has freed the header and set *gidP
+// to null); -5 cut failed.
+int kvnPA2Sub00(int traced, NSkvnfArea* area, NSscnfGidHed** gidP) {
   BDG_TRACE(BDG_ID_kvnPA2Sub00, "kvnPA2Sub00");
-  if (area == nullptr || gid == nullptr || area->numshp < 2) return -1;
+  if (area == nullptr || *gidP == nullptr || area->numshp < 2) return -1;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double tol = cal != nullptr ? cal->tol : 0.0;
-  if (NSkvnMakGidCr(NSkvnxPthPit * 0.5, tol, gid) < 0) return -2;
+  if (NSkvnMakGidCr(NSkvnxPthPit * 0.5, tol, *gidP) < 0) return -2;
   NSscnfLopHed* lop = nullptr;
   if (NSkvnCnvShpLp(1, &area->arshpSP[1], &lop) < 0) {
     freeLop(lop);
     return -3;
   }
   if (traced) NSscnDmpLopHd(lop, 0);
-  const int cut = NSscnCutGidLp(gid, lop);
+  const int cut = NSscnCutGidLp(gidP, lop);
   freeLop(lop);
-  if (cut == 1) return -4;
+  if (cut == 1) {
+    std::printf("\n### %s ERROR(%d): the guide line (the area file's first curve set) lies "
+                "wholly outside the outline (its second): nothing of it is left to machine\n",
+                kPrj, -4);
+    return -4;
+  }
   if (cut < 0) return -5;
-  if (traced) NSscnDmpGidHd(gid);
+  if (traced) NSscnDmpGidHd(*gidP);
   return 0;
 }
 
@@ -113,7 +119,7 @@ int projectLine(bool snap, NSkvnfArea* area, NSkvnfShpAr* shp, bool guide, NSscn
   if (snap) NSscnDmpGidHd(gid);
   int rc = 0;
   if (guide) {
-    if (const int st = kvnPA2Sub00(snap, area, gid); st != 0) {
+    if (const int st = kvnPA2Sub00(snap, area, &gid); st != 0) {
       std::printf("\n[%s ERROR] on %s(): %d\n", kPrj, "kvnPA2Sub00", st);
       rc = -4;
     }

@@ -2,7 +2,10 @@
 // touches the part at each end of each range on the scan lines; a tool too
 // large for the area (wider than the area is across), which cannot touch
 // the area line where it bounds a range, ends the range with a centre whose
-// contact lies outside the area.
+// contact lies outside the area. The area is what bounds the contacts in
+// plan for its type: the loop of a RECT area's four sides, a GUIDE area's
+// outline, the closed shapes of a CLOSE or RING area and an MD area's
+// outline less its removal areas.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,15 +24,54 @@
 
 namespace {
 
-// Distance in plan of p from the area outside it (0 inside): the closed
-// shapes of the area taken even-odd, so that islands count as outside.
-double OutsideBy(const NSkvnfArea* area, const double* p) {
+// Which shapes of the area bound it in plan, and whether each is walked
+// round (closed) or only along its points (a side of a RECT area, whose
+// four sides join into one loop).
+struct Bound {
+  const NSkvnfShpAr* shp;
+  bool closed;
+};
+
+// The shapes that bound the area by its type: a RECT area's four sides, a
+// GUIDE area's outline (its second shape; the first is the guide line),
+// and the closed shapes of the others (a RING's islands and an MD area's
+// removal areas among them). False when a shape the type needs is missing
+// or has no segment.
+bool BoundsOf(const NSkvnfArea* area, Bound* out, int* num) {
+  *num = 0;
+  auto take = [&](const NSkvnfShpAr& s, bool closed) {
+    if (s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return false;
+    out[(*num)++] = {&s, closed};
+    return true;
+  };
+  switch (area->areatyp) {
+    case 1:  // RECT
+      if (area->numshp != 4) return false;
+      for (int k = 0; k < 4; ++k) {
+        if (!take(area->arshpSP[k], false)) return false;
+      }
+      return true;
+    case 4:  // GUIDE
+      return area->numshp >= 2 && area->arshpSP[1].ocflag == 1 && take(area->arshpSP[1], true);
+    default:
+      for (int k = 0; k < area->numshp; ++k) {
+        if (area->arshpSP[k].ocflag != 1 || !take(area->arshpSP[k], true)) return false;
+      }
+      return *num > 0;
+  }
+}
+
+// Distance in plan of p from the area outside it (0 inside): the segments
+// of its bounds taken even-odd, so that islands count as outside and the
+// sides of a RECT area close into one loop.
+double OutsideBy(const Bound* bounds, int num, const double* p) {
   bool inside = false;
   double best = 1.0e300;
-  for (int k = 0; k < area->numshp; ++k) {
-    const NSkvnfArePnt* first = area->arshpSP[k].pntFstSP;
+  for (int k = 0; k < num; ++k) {
+    const NSkvnfArePnt* first = bounds[k].shp->pntFstSP;
     for (const NSkvnfArePnt* a = first; a != nullptr; a = a->nxtSP) {
-      const NSkvnfArePnt* b = a->nxtSP != nullptr ? a->nxtSP : first;
+      const NSkvnfArePnt* b = a->nxtSP != nullptr ? a->nxtSP : bounds[k].closed ? first : nullptr;
+      if (b == nullptr) break;
       const double* u = a->pnt;
       const double* v = b->pnt;
       if ((u[1] > p[1]) != (v[1] > p[1]) &&
@@ -69,14 +111,14 @@ bool ContactAt(NSscnfScnLin* lin, const NSkvnfCLPtInf& e, double* at, int* rc) {
 // ends are read off the scan model before the paths are made; for a tool
 // the area holds they can stand a little outside where the final paths do
 // not, and are no cause to refuse the run.
-bool WiderThanArea(const NSkvnfArea* area) {
+bool WiderThanArea(const Bound* bounds, int num) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const NSprmfTool* set = cal != nullptr ? cal->toolSetSP : nullptr;
   const NSatrTool* t = set != nullptr ? set->toolSP : nullptr;
   if (t == nullptr) return false;
   double lo[2] = {1.0e300, 1.0e300}, hi[2] = {-1.0e300, -1.0e300};
-  for (int k = 0; k < area->numshp; ++k) {
-    for (const NSkvnfArePnt* a = area->arshpSP[k].pntFstSP; a != nullptr; a = a->nxtSP) {
+  for (int k = 0; k < num; ++k) {
+    for (const NSkvnfArePnt* a = bounds[k].shp->pntFstSP; a != nullptr; a = a->nxtSP) {
       for (int c = 0; c < 2; ++c) {
         lo[c] = std::min(lo[c], a->pnt[c]);
         hi[c] = std::max(hi[c], a->pnt[c]);
@@ -86,54 +128,110 @@ bool WiderThanArea(const NSkvnfArea* area) {
   return t->diamet > std::min(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
-}  // namespace
+// The contact outside the area by the most, found so far.
+struct Worst {
+  double out = 0.0;
+  double at[3] = {0.0, 0.0, 0.0};
+  double centre[3] = {0.0, 0.0, 0.0};
+};
 
-int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
-  BDG_TRACE(BDG_ID_NSkvnChkTchAr, "NSkvnChkTchAr");
-  if (area == nullptr || ucr == nullptr || area->arshpSP == nullptr || area->numshp < 1) return 0;
-  for (int k = 0; k < area->numshp; ++k) {
-    const NSkvnfShpAr& s = area->arshpSP[k];
-    if (s.ocflag != 1 || s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return 0;
+// The contacts at the ends of the uncut region's ranges against the area's
+// bounds, the worst kept; with onOutline only the ends marked as lying on
+// the offset outline. 0, or -1 when parked points could not be fetched.
+int Judge(const Bound* bounds, int numBounds, const NSkvnfUnCutRegion* ucr, bool onOutline,
+          Worst* worst) {
+  int rc = 0;
+  for (int d = 0; ucr != nullptr && d < 2; ++d) {
+    const NSkvnfUnCutRng* lines = d == 0 ? ucr->xScnSP : ucr->yScnSP;
+    const int numLines = d == 0 ? ucr->numScnX : ucr->numScnY;
+    for (int l = 0; lines != nullptr && l < numLines; ++l) {
+      const NSkvnfUnCutRng& line = lines[l];
+      for (int r = 0; line.rngSP != nullptr && r < line.numRng; ++r) {
+        const NSkvnfScnRng& rng = line.rngSP[r];
+        if (rng.type == NSkvncRngDel) continue;
+        for (const NSkvnfCLPtInf* e : {&rng.clpStS, &rng.clpEdS}) {
+          if (onOutline && e->trcFlg != 1) continue;
+          double at[3];
+          if (!ContactAt(line.scnLinSP, *e, at, &rc)) {
+            if (rc != 0) return -1;
+            continue;
+          }
+          const double out = OutsideBy(bounds, numBounds, at);
+          if (out > worst->out) {
+            worst->out = out;
+            std::copy(at, at + 3, worst->at);
+            std::copy(e->pntS, e->pntS + 3, worst->centre);
+          }
+        }
+      }
+    }
   }
-  if (!WiderThanArea(area)) return 0;
+  return 0;
+}
+
+// 0 when the worst contact lies inside the area, within what the scan
+// model's reading allows; else 1 with the line naming it.
+int Report(const Worst& w) {
   // The contacts are read off the scan model, between its points and on
   // its mesh: a contact counts as outside beyond TOLERANCE and DISTANCE.
   // The scan model is that of a ball; a flat or bull-nose end, whose area
   // is narrowed by the radius of its flat tip, touches up to that radius
   // past the ball's contact.
   const double tol = mch::Tol() + mch::Dist() + mch::FlatTipRadius();
-  double worst = 0.0, worstAt[3] = {0.0, 0.0, 0.0}, worstCentre[3] = {0.0, 0.0, 0.0};
-  int rc = 0;
-  for (int d = 0; d < 2; ++d) {
-    const NSkvnfUnCutRng* lines = d == 0 ? ucr->xScnSP : ucr->yScnSP;
-    const int num = d == 0 ? ucr->numScnX : ucr->numScnY;
-    for (int l = 0; lines != nullptr && l < num; ++l) {
-      const NSkvnfUnCutRng& line = lines[l];
-      for (int r = 0; line.rngSP != nullptr && r < line.numRng; ++r) {
-        const NSkvnfScnRng& rng = line.rngSP[r];
-        if (rng.type == NSkvncRngDel) continue;
-        for (const NSkvnfCLPtInf* e : {&rng.clpStS, &rng.clpEdS}) {
-          double at[3];
-          if (!ContactAt(line.scnLinSP, *e, at, &rc)) {
-            if (rc != 0) return BdgFail(-1);
-            continue;
-          }
-          const double out = OutsideBy(area, at);
-          if (out > worst) {
-            worst = out;
-            std::copy(at, at + 3, worstAt);
-            std::copy(e->pntS, e->pntS + 3, worstCentre);
-          }
-        }
-      }
-    }
-  }
-  if (!(worst > tol)) return 0;
+  if (!(w.out > tol)) return 0;
   std::printf("\n### NSkvnChkTchAr WARNING: the tool cannot keep its contacts in the area: with "
               "its centre at (%.4f, %.4f, %.4f) it touches the part at (%.4f, %.4f, %.4f), "
               "%.4f mm outside the area (allowed %.4f); a smaller tool or a larger area is "
               "needed\n",
-              worstCentre[0], worstCentre[1], worstCentre[2], worstAt[0], worstAt[1], worstAt[2],
-              worst, tol);
+              w.centre[0], w.centre[1], w.centre[2], w.at[0], w.at[1], w.at[2], w.out, tol);
   return 1;
+}
+
+}  // namespace
+
+int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
+  BDG_TRACE(BDG_ID_NSkvnChkTchAr, "NSkvnChkTchAr");
+  if (area == nullptr || ucr == nullptr || area->arshpSP == nullptr || area->numshp < 1) return 0;
+  auto* bounds = static_cast<Bound*>(BmAllocAry(BDG_ID_NSkvnChkTchAr, area->numshp, sizeof(Bound)));
+  if (bounds == nullptr) return BdgFail(-2);
+  int num = 0;
+  Worst worst;
+  int st = 0;
+  if (BoundsOf(area, bounds, &num) && WiderThanArea(bounds, num)) {
+    st = Judge(bounds, num, ucr, false, &worst) != 0 ? -1 : Report(worst);
+  }
+  BmFreeArea(bounds);
+  return st < 0 ? BdgFail(st) : st;
+}
+
+int NSkvnChkTchMD(const NSkvnfMidGudHd* hdr) {
+  BDG_TRACE(BDG_ID_NSkvnChkTchMD, "NSkvnChkTchMD");
+  if (hdr == nullptr || hdr->areSP == nullptr || hdr->areSP->bfrshp == nullptr) return 0;
+  const NSkvnfShpAr* outline = hdr->areSP->bfrshp;
+  if (outline->ocflag != 1 || outline->pntFstSP == nullptr || outline->pntFstSP->nxtSP == nullptr)
+    return 0;
+  auto* bounds =
+      static_cast<Bound*>(BmAllocAry(BDG_ID_NSkvnChkTchMD, hdr->numRmv + 1, sizeof(Bound)));
+  if (bounds == nullptr) return BdgFail(-2);
+  // The outline and the removal areas kept (one too small to offset is
+  // machined over, with its warning).
+  int num = 0;
+  bounds[num++] = {outline, true};
+  for (int i = 0; hdr->rmvSP != nullptr && i < hdr->numRmv; ++i) {
+    const NSkvnfMidAr& r = hdr->rmvSP[i];
+    const NSkvnfShpAr* s = r.bfrshp;
+    if (r.id == -1 || s == nullptr || s->pntFstSP == nullptr || s->pntFstSP->nxtSP == nullptr)
+      continue;
+    bounds[num++] = {s, true};
+  }
+  // The machining area's ranges run over the whole region; the ends the
+  // offset outline's transit points marked are those that bound the area.
+  Worst worst;
+  int st = 0;
+  if (WiderThanArea(bounds, 1)) {
+    st = Judge(bounds, num, hdr->areSP->ucrSP, true, &worst);
+    if (st == 0) st = Report(worst);
+  }
+  BmFreeArea(bounds);
+  return st < 0 ? BdgFail(st) : st;
 }

@@ -399,9 +399,8 @@ int guideStep(GuideRun* r, int g) {
   } else {
     NSkvnMakGidCr(NSkvnxPthPit / 2.0, r->tol, r->gid);
   }
-  rc = NSscnCutGidLp(r->gid, r->lop);
+  rc = NSscnCutGidLp(&r->gid, r->lop);
   if (rc == 1) {
-    r->gid = nullptr;  // the cut gave the header back
     BdgErrSts(-11);
     std::printf("\n### NSkvnCreBas03 GuideCrv Out of Area: ret = %d \n", -11);
     return -11;

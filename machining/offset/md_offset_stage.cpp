@@ -171,7 +171,8 @@ int FreeArea(NSkvnfArea* area) {
 // The machining area and the removal areas offset by the tool; the
 // machining area's offset outline kept, closed, as transit points. A removal
 // area too small to offset is dropped with a warning (its id set to -1). The
-// caller releases the area afterwards.
+// caller releases the area afterwards. 0; 1 the tool cannot keep its
+// contacts in the area (its line printed); below 0 a failure.
 int OffsetAreas(int dbg, NSkvnfArea* area, NSkvnfMidGudHd* hdr) {
   hdr->curEle = 0;
   if (const int st = NSkvnSetOffAr(0, hdr, 1, 1, area); st != 0) {
@@ -245,7 +246,9 @@ int OffsetAreas(int dbg, NSkvnfArea* area, NSkvnfMidGudHd* hdr) {
     r.ucrSP = ru;
     area->wkshpSP = nullptr;
   }
-  return 0;
+  // A tool too wide for the area: the contacts where the ranges end.
+  const int tch = NSkvnChkTchMD(hdr);
+  return tch < 0 ? Fail(-20, "\n[%s ERROR] in NSkvnChkTchMD status = %d\n", tch) : tch;
 }
 
 // The divided areas, from the header alone (the area is released by now):

@@ -31,6 +31,9 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
                 NSkvnfDivAreaHd** divAreaHdOut);
 int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** ofsDatP);
+// NSkvnOffAreMD, the MD offset: the list of divided areas in *listP. 0; 1
+// the tool cannot keep its contacts in the area (its line printed);
+// negative on failure.
 int NSkvnOffAreMD(NSkvnfArea* area, NSkvnfMidGudHd* midHd, NSkvnfDivAreaHd** listP);
 
 // An uncut region over x scan lines xNoA[0]..xNoA[1] and y scan lines

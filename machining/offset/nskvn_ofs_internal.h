@@ -338,12 +338,18 @@ int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
 // shape's page gave no segment (the points inserted before stay).
 int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
 // Checks the contacts of the tool at the ends of the ranges of an offset
-// area's uncut region against the area (its shapes all closed; any other
-// area is not checked): 0 when none lies outside the area by more than
-// TOLERANCE and DISTANCE (and the radius of a flat tip); 1, with a warning line naming the worst contact and its
-// distance, when one does (the tool cannot be kept in the area); -1 when
-// the points of a parked polyline could not be fetched.
+// area's uncut region against the area (the loop of a RECT area's sides, a
+// GUIDE area's outline, the closed shapes of the others), when the tool is
+// wider than the area is across: 0 when none lies outside the area by more
+// than TOLERANCE and DISTANCE (and the radius of a flat tip); 1, with a
+// warning line naming the worst contact and its distance, when one does
+// (the tool cannot be kept in the area); -1 when the points of a parked
+// polyline could not be fetched, -2 no memory.
 int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr);
+// The same for the MD offset's machining area and removal areas, whose
+// uncut regions the header holds: their contacts against the outline less
+// the removal areas kept.
+int NSkvnChkTchMD(const NSkvnfMidGudHd* hdr);
 // Removes or exchanges the cut points at which the valid chain of shp turns
 // back by more than about 150 degrees. 1 when a fold-back was found and the
 // walk reached its end, else 0.

@@ -97,17 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                 254,
                 "DIAMETER 0.0"},
         // The part and its area moved up far enough that neighbouring doubles
-        // are more than 1e-6 apart.
+        // are more than 1e-6 apart: the area's first curve, read first, is
+        // refused with its height and the reach.
         BadCase{"model_at_1e10",
                 {{"AREA area.fig", "AREA area.fig" + kShift + "1e10"},
                  {"REGION region.fig", "REGION region.fig" + kShift + "1e10"}},
                 254,
-                "coordinates reach 1e+10"},
+                "z is 1e+10, beyond 7.03687e+07, the reach any tolerance resolves"},
         BadCase{"model_at_1e15",
                 {{"AREA area.fig", "AREA area.fig" + kShift + "1e15"},
                  {"REGION region.fig", "REGION region.fig" + kShift + "1e15"}},
                 254,
-                "coordinates reach 1e+15"},
+                "z is 1e+15, beyond 7.03687e+07, the reach any tolerance resolves"},
         // Path pitches whose trace lines over the area (60 x 20) make far
         // more points than a run may: refused before the meshes are made.
         // At 0.001 the run went on for minutes and many GB.

@@ -121,7 +121,8 @@ TEST_F(GuideCut, StretchesInsideTheRegion) {
       for (const auto& l : c.lines) n += static_cast<int>(l.size());
       return n;
     }());
-    ASSERT_EQ(NSscnCutGidLp(h, &lh.h), 0) << c.name;
+    ASSERT_EQ(NSscnCutGidLp(&h, &lh.h), 0) << c.name;
+    ASSERT_NE(h, nullptr) << c.name;
     ASSERT_EQ(h->numGid, static_cast<int>(c.want.size())) << c.name;
     int maxPnt = 0;
     for (int g = 0; g < h->numGid; ++g) {
@@ -167,17 +168,24 @@ TEST_F(GuideCut, StretchesInsideTheRegion) {
 
 TEST_F(GuideCut, NothingInsideFreesTheHeader) {
   const scnloop::LoopHeader lh({kOuter});
+  // The header is freed and the caller's reference cleared, so that the
+  // caller, which frees the headers it still holds, cannot free it again
+  // (the fixture checks that nothing is left and nothing freed twice).
   NSscnfGidHed* h = MakeHeader({{{-5, -5}, {-1, -5}}, {{20, 0}, {30, 10}}});
-  EXPECT_EQ(NSscnCutGidLp(h, &lh.h), 1);  // h is gone; the fixture checks
+  EXPECT_EQ(NSscnCutGidLp(&h, &lh.h), 1);
+  EXPECT_EQ(h, nullptr);
   // Nothing to do: the header stays.
   NSscnfGidHed* h2 = MakeHeader({{{1, 1}, {2, 2}}});
-  EXPECT_EQ(NSscnCutGidLp(h2, nullptr), 1);
-  EXPECT_EQ(NSscnCutGidLp(nullptr, &lh.h), 1);
+  EXPECT_EQ(NSscnCutGidLp(&h2, nullptr), 1);
+  NSscnfGidHed* none = nullptr;
+  EXPECT_EQ(NSscnCutGidLp(&none, &lh.h), 1);
+  ASSERT_NE(h2, nullptr);
   EXPECT_EQ(h2->numGid, 1);
   FreeHeader(h2);
   // A header whose points all coincide is cleaned to nothing.
   NSscnfGidHed* h3 = MakeHeader({{{1, 1}, {1, 1}, {1, 1}}});
-  EXPECT_EQ(NSscnCutGidLp(h3, &lh.h), 1);
+  EXPECT_EQ(NSscnCutGidLp(&h3, &lh.h), 1);
+  EXPECT_EQ(h3, nullptr);
 }
 
 TEST_F(GuideCut, CleaningCollapsesVanishingSegments) {
