@@ -63,8 +63,15 @@ NSkvnfArePnt* Nearest(const NSkvnfShpAr* shp, NSkvnfArePnt* from, const double* 
 void MakePoint(const NSkvnfArePnt* c, NSplbfPlyLPnt* q) { mch::PlainCutPoint(c->ofp, q); }
 
 // Whether cut point c's touch is known: it lies the offset radius from its
-// tool centre (the points the smoothing puts on chords carry none).
+// tool centre. The points the smoothing puts on chords carry none: their
+// touch is left at the origin, which may well lie about the offset radius
+// from their centres where the part stands round the origin. A touch at
+// the origin counts only under its centre, as a tool resting there on a
+// level face gives it.
 bool KnownTouch(const NSkvnfArePnt* c, const NSkvnfCalCnd* cal) {
+  if (c->pnt[0] == 0.0 && c->pnt[1] == 0.0 && c->pnt[2] == 0.0 &&
+      std::hypot(c->ofp[0], c->ofp[1]) > cal->tol)
+    return false;
   const double R = cal->toolRad + cal->thick;
   return std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
 }
