@@ -75,16 +75,6 @@ int emptyShape(NSkvnfShpAr* shp, int sid) {
   return -30;
 }
 
-// The curve set's box as the shape's box (MD mode: heights above 1.0e8
-// lowered to it).
-void setBox(NSkvnfShpAr* shp, const NSatrCrvSet* set) {
-  std::memcpy(shp->arbox, set->MINMAX, sizeof shp->arbox);
-  if (NSkvnxMDFlg == 1) {
-    if (shp->arbox[4] > kMdZ) shp->arbox[4] = kMdZ;
-    if (shp->arbox[5] > kMdZ) shp->arbox[5] = kMdZ;
-  }
-}
-
 // The points of one curve: yacp02 with doubled room until they suffice.
 // 0 with the points (WmFreeWk); -5 the approximation failed or the fifth
 // try still had too little room.
@@ -148,6 +138,12 @@ int addCurve(SetWork* w, std::int32_t j, const NSentRec* rec, int num, const dou
       if (p->pnt[a] > c->crvbox[2 * a + 1]) c->crvbox[2 * a + 1] = p->pnt[a];
     }
   }
+  // The shape's box is that of its points: the curve set's record box is
+  // only a bound, and a loose one would move the scan grid laid over it.
+  for (int a = 0; num > 0 && a < 3; ++a) {
+    if (c->crvbox[2 * a] < shp->arbox[2 * a]) shp->arbox[2 * a] = c->crvbox[2 * a];
+    if (c->crvbox[2 * a + 1] > shp->arbox[2 * a + 1]) shp->arbox[2 * a + 1] = c->crvbox[2 * a + 1];
+  }
   ++w->k;
   return 0;
 }
@@ -169,7 +165,6 @@ int splitShape(SetWork* w, int* loops) {
   st = emptyShape(shp, *w->shpNum + 1);
   if (st < 0) return st;
   shp->ocflag = 1;
-  setBox(shp, w->set);
   shp->crvSP = static_cast<NSkvnfShpCrv*>(
       BmAllocAry(kUidArePL, w->set->nump, sizeof(NSkvnfShpCrv)));
   if (shp->crvSP == nullptr) return plMemory(-10, "Memory Alloc");
@@ -233,7 +228,6 @@ int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* lo
   const NSatrCrvSet* set = static_cast<const NSatrCrvSet*>(setRec->atrP);
   SetWork w{area, set, shpNumP, &area->arshpSP[*shpNumP], 0, nullptr};
   w.shp->ocflag = set->ocflg == 2 ? 1 : 0;
-  setBox(w.shp, set);
   if (set->nump > 0)
     w.shp->crvSP = static_cast<NSkvnfShpCrv*>(
         BmAllocAry(kUidArePL, set->nump, sizeof(NSkvnfShpCrv)));

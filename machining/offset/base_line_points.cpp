@@ -63,8 +63,15 @@ NSkvnfArePnt* Nearest(const NSkvnfShpAr* shp, NSkvnfArePnt* from, const double* 
 void MakePoint(const NSkvnfArePnt* c, NSplbfPlyLPnt* q) { mch::PlainCutPoint(c->ofp, q); }
 
 // Whether cut point c's touch is known: it lies the offset radius from its
-// tool centre (the points the smoothing puts on chords carry none).
+// tool centre. The points the smoothing puts on chords carry none: their
+// touch is left at the origin, which may well lie about the offset radius
+// from their centres where the part stands round the origin. A touch at
+// the origin counts only under its centre, as a tool resting there on a
+// level face gives it.
 bool KnownTouch(const NSkvnfArePnt* c, const NSkvnfCalCnd* cal) {
+  if (c->pnt[0] == 0.0 && c->pnt[1] == 0.0 && c->pnt[2] == 0.0 &&
+      std::hypot(c->ofp[0], c->ofp[1]) > cal->tol)
+    return false;
   const double R = cal->toolRad + cal->thick;
   return std::fabs(zqDist3(c->ofp, c->pnt) - R) <= 0.1 * R + cal->tol;
 }
@@ -359,13 +366,16 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
 // The base line of n points (made from the cut points src) with the outline's
 // corners put back: where the outline turns at a vertex between the touch
 // points of two cut points (the next one whose touch lies on the outline,
-// passing over at most kCornerGap points made between them by the smoothing,
-// which lie on the chord or, after several of its passes, round the corner),
-// the point where the tool touches the vertex takes the place of those
-// between. A loop (its last cut point its first) that starts among such
-// points has the corner across its start put back too: it then starts and
-// ends on that corner. The line is replaced when a corner was put in. 0; -1
-// memory; below -1 the drop failed.
+// passing over the points between: those the smoothing made, which carry no
+// touch and lie on its chords round the corner, however many its passes
+// made there, and at most kCornerGap whose touch lies off the outline), the
+// point where the tool touches the vertex takes the place of those between.
+// How many points the smoothing makes round a corner depends on where the
+// scan lines cross its sides, not on the corner: a count of them would keep
+// or lose the corner as the part stands to the axes. A loop (its last cut
+// point its first) that starts among such points has the corner across its
+// start put back too: it then starts and ends on that corner. The line is
+// replaced when a corner was put in. 0; -1 memory; below -1 the drop failed.
 constexpr int kCornerGap = 8;
 
 int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
@@ -382,17 +392,19 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   const double tol = cal->tol;
   const double near = 5.0 * tol + cal->dist;  // a cut point's touch from the outline
   int* seg = held.Take<int>(n);
+  int* touch = held.Take<int>(n);
   int* at = held.Take<int>(n);
   int* to = held.Take<int>(n);
   auto* v = held.Take<double[2]>(n);
   auto* q = held.Take<NSplbfPlyLPnt>(n);
   int* ok = held.Take<int>(n);
   auto* level = held.Take<double>(n);
-  if (seg == nullptr || at == nullptr || to == nullptr || v == nullptr || q == nullptr ||
-      ok == nullptr || level == nullptr)
+  if (seg == nullptr || touch == nullptr || at == nullptr || to == nullptr || v == nullptr ||
+      q == nullptr || ok == nullptr || level == nullptr)
     return -1;
   for (int k = 0; k < n; ++k) {
-    seg[k] = KnownTouch(src[k], cal) ? NearSeg(o, src[k]->pnt, near) : -1;
+    touch[k] = KnownTouch(src[k], cal) ? 1 : 0;
+    seg[k] = touch[k] != 0 ? NearSeg(o, src[k]->pnt, near) : -1;
   }
   // The points of a loop are counted round it, its last one being its first.
   const bool loop = n > 3 && src[0] == src[n - 1];
@@ -434,8 +446,8 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   int m = 0;
   for (int k = 0; k + 1 < n; ++k) {
     if (seg[k] < 0) continue;
-    int k2 = k + 1;
-    while (k2 < n && k2 - k - 1 <= kCornerGap && seg[k2] < 0) ++k2;
+    int k2 = k + 1, off = 0;
+    for (; k2 < n && seg[k2] < 0 && off <= kCornerGap; ++k2) off += touch[k2];
     if (k2 >= n || seg[k2] < 0) continue;
     if (!corner(k, k2, m)) continue;
     ++m;
@@ -448,7 +460,10 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
     int first = 0, last = round - 1;
     while (first < round && seg[first] < 0) ++first;
     while (last > first && seg[last] < 0) --last;
-    if (first < last && round - 1 - last + first <= kCornerGap && corner(last, first, m))
+    int off = 0;
+    for (int j = last + 1; j < round; ++j) off += touch[j];
+    for (int j = 0; j < first; ++j) off += touch[j];
+    if (first < last && off <= kCornerGap && corner(last, first, m))
       wrap = m++;
   }
   if (m == 0) return 0;

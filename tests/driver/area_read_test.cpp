@@ -29,10 +29,12 @@ struct Crv {
 };
 Crv Ln(V3 a, V3 b) { return Crv{a, b}; }
 
-// One curve set: its curves in order and whether it is closed.
+// One curve set: its curves in order, whether it is closed, and how far its
+// record box reaches beyond its curves on every side (a loose box).
 struct Set {
   std::vector<Crv> crvs;
   bool closed;
+  double loose = 0.0;
 };
 
 std::vector<Crv> Poly(const std::vector<V3>& p, bool close) {
@@ -66,6 +68,7 @@ korvan_test::FigModel AreaModel(const std::vector<Set>& sets) {
       cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
     }
     cs.box = excase::BoxOf(pts);
+    for (int k = 0; k < 3; ++k) cs.box[2 * k] -= s.loose, cs.box[2 * k + 1] += s.loose;
     cs.ctol = {0.01, 0.0174533};
     m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
   }
@@ -266,6 +269,20 @@ std::vector<AreaCase> Cases() {
          ExpectShape(a.arshpSP[0], Poly(kSqCcw, true), Iota(4));
          ExpectShape(a.arshpSP[1], Poly({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true), Iota(3, 4));
          EXPECT_EQ(a.areabox[1], 80.0);
+         // Each loop split off a set has the box of its own points.
+         const double boxes[2][6] = {{0, 10, 0, 10, 0, 0}, {20, 30, 0, 10, 0, 0}};
+         for (int i = 0; i < 2; ++i)
+           for (int k = 0; k < 6; ++k) EXPECT_EQ(a.arshpSP[i].arbox[k], boxes[i][k]) << i << k;
+       }},
+      // A record's box is only a bound: the shape's box, and with it the
+      // area's that places the scan grid, is that of the curves' points.
+      {"LooseRecordBoxIsOnlyABound",
+       {{{Crv{{5, 0, 0}, {-5, 0, 0}, true, {0, 0, 0}, 5.0}, Crv{{-5, 0, 0}, {5, 0, 0}, true, {0, 0, 0}, 5.0}},
+         true, 2.5}},
+       3, 0, 0, "",
+       [](const NSkvnfArea& a) {
+         const double box[6] = {-5, 5, -5, 5, 0, 0};
+         for (int k = 0; k < 6; ++k) EXPECT_NEAR(a.areabox[k], box[k], 1e-9) << k;
        }},
       {"CurveNeedingMoreThan1000Points", {{{Ln({0, 0, 0}, {4500, 0, 0})}, false}}, 3, 0, 1, "",
        [](const NSkvnfArea& a) {

@@ -79,7 +79,7 @@ class BaseLinePoints : public floorcase::FloorShapes {
     for (int i = 0; i < n; ++i) v.push_back({pts[i].cpntA[0], pts[i].cpntA[1]});
     return v;
   }
-  void LoopCorners(int start);
+  void LoopCorners(int start, P2 shift = {0, 0});
   NSatrTool atr_{};
   NSprmfTool set_{};
 };
@@ -252,9 +252,10 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
 // An L of edges divided every 0.5 as area files give them, its corner
 // (4, 4) concave; scan lines every 0.7 from 0.35, none through a vertex.
 // The loop's cut points start at the cut point `start` of the chain the
-// area lays along the outline from (0, 0).
-void BaseLinePoints::LoopCorners(int start) {
-  const std::vector<P2> corners = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}};
+// area lays along the outline from its corner (0, 0); the whole L is moved
+// by shift.
+void BaseLinePoints::LoopCorners(int start, P2 shift) {
+  std::vector<P2> corners = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 8}, {0, 8}};
   const int nc = static_cast<int>(corners.size());
   // Each cut point's touch and tool centre.
   struct CutPoint {
@@ -265,7 +266,8 @@ void BaseLinePoints::LoopCorners(int start) {
     const P2 a = corners[c], b = corners[(c + 1) % nc];
     const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
     for (double t = 0; t < len - 1e-9; t += 0.5)
-      in_[0].Add(a[0] + (b[0] - a[0]) * t / len, a[1] + (b[1] - a[1]) * t / len, 0.0);
+      in_[0].Add(shift[0] + a[0] + (b[0] - a[0]) * t / len,
+                 shift[1] + a[1] + (b[1] - a[1]) * t / len, 0.0);
   }
   for (int c = 0; c < nc; ++c) {
     const P2 a = corners[c], b = corners[(c + 1) % nc];
@@ -294,6 +296,14 @@ void BaseLinePoints::LoopCorners(int start) {
     }
   }
   std::rotate(chain.begin(), chain.begin() + start, chain.end());
+  for (P2& c : corners) c = {c[0] + shift[0], c[1] + shift[1]};
+  for (CutPoint& q : chain) {
+    const bool unknown = q.touch[0] == 0.0 && q.touch[1] == 0.0;  // left at the origin
+    for (int k = 0; k < 2; ++k) {
+      if (!unknown) q.touch[k] += shift[k];
+      q.centre[k] += shift[k];
+    }
+  }
   for (const CutPoint& q : chain) wk_[0].Add(q.touch, q.centre);
   Area(3, 1);
   const double tol = cal_->tol;
@@ -318,7 +328,7 @@ void BaseLinePoints::LoopCorners(int start) {
     double box[6];
     ASSERT_EQ(NSkvnCreBas02(&shpWk_[0], 2, st, st, &n, &pts, box, &shpIn_[0]), 0);
     for (const P2& v : corners) {
-      if (v == P2{4, 4}) continue;  // concave
+      if (v == corners[3]) continue;  // concave
       int hit = -1;
       for (int i = 0; i < n && hit < 0; ++i)
         if (std::hypot(pts[i].cpntA[0] - v[0], pts[i].cpntA[1] - v[1]) <= tol) hit = i;
@@ -345,6 +355,15 @@ TEST_F(BaseLinePoints, LoopStartingRoundACornerPassesItToo) {
   // The chain's cut points: twelve along the bottom up to (8.05, 0), then
   // the six round the corner (10, 0); it starts at the third of them.
   LoopCorners(14);
+}
+
+// The smoothing's points leave their touch at the origin. With the origin
+// on the outline 0.5 before the corner (10, 0), their tool centres round
+// that corner lie about the offset radius from it, and still none of them
+// has a known touch: the corner is put back as elsewhere.
+TEST_F(BaseLinePoints, LoopBesideTheOriginPassesTheCornersToo) { LoopCorners(0, {-9.5, 0}); }
+TEST_F(BaseLinePoints, LoopStartingBesideTheOriginPassesTheCornersToo) {
+  LoopCorners(14, {-9.5, 0});
 }
 
 // On a slope the flat of a flat or bull-nose end rests on its rim, and the
