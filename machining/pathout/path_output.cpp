@@ -694,10 +694,14 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
 }
 
 // The 5-axis points of a flat or bull-nose end put at the tool's own
-// reference point along their postures, with the move into each element
-// path from the last point of the one before (but from a retract to the
-// next approach, where the tool is taken clear of the part). The element
-// paths filed in the store are fetched for it and filed again.
+// reference point along their postures, with the move into each cutting
+// element path from the last point of the cutting one before it. The
+// element paths that are not cut keep their points and their upright
+// axis: where a cutting element path meets one (or the path starts or
+// ends) and its end point stands tilted, the tool goes through the ball
+// centre of that end point with its posture (kvnBallEnds), where it can
+// turn upright clear of the part. The element paths filed in the store
+// are fetched for it and filed again.
 int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;
   if (NSkvnxPrmSet.tarShpSP == nullptr || ct == nullptr || ct->calToolSP == nullptr ||
@@ -713,22 +717,34 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
                ? slv->pthPit
                : 0.0;
   };
+  // The next element path with points after e (null: none).
+  auto after = [](const NSplbfEltPPts* e) {
+    NSplbfEltPPts* n = e->nextSP;
+    while (n != nullptr && n->numPnt < 1) n = n->nextSP;
+    return n;
+  };
   NSplbfPlyLPnt last{};
-  bool haveLast = false;
-  std::uint8_t lastMove = 0;
+  bool lastCut = false;
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     if (e->numPnt < 1) continue;
+    if (e->movtyp != 3) {
+      lastCut = false;
+      continue;
+    }
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    const bool joined = haveLast && !(lastMove == 2 && e->movtyp == 1);
+    const NSplbfPlyLPnt first = e->pntsSP[0];
     const NSplbfPlyLPnt end = e->pntsSP[e->numPnt - 1];
-    const int st =
-        kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, joined ? &last : nullptr, levels(e));
+    const NSplbfEltPPts* next = after(e);
+    int st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, lastCut ? &last : nullptr, levels(e));
+    if (st == 0) {
+      st = kvnBallEnds(e, lastCut ? nullptr : &first,
+                       next != nullptr && next->movtyp == 3 ? nullptr : &end, uid);
+    }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
     last = end;
-    haveLast = true;
-    lastMove = e->movtyp;
+    lastCut = true;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;

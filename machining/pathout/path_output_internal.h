@@ -295,16 +295,20 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // points one stands on its touch point and the next is raised off its own
 // (the ball comes to a fold), a point is put in where the tool, keeping
 // the resting point's posture along the move (its tip on its own ground),
-// last stands on the part: its side then meets the other face; where both
+// last stands on the part with its tip on that ground: its side then meets
+// the other face (on a convex face the tip leaves the face first); where both
 // stand on their touch points and the posture turns across a concave fold
 // (a ball climbing from a floor onto a wall), each end is carried so
 // towards the other. Where the tool placed so
 // would reach into the part along a move between two points (the posture
-// turned evenly along it), or a move is longer than LINE_MAX, or a move
-// from an upright point to a tilted one passes clear of the part, points
-// placed the same way are put in along it; `before` (null: none) is the point, not
-// yet placed, that the move into e's first point comes from, whose move is
-// treated alike (points put in go at e's start). With `pitch` > 0 (the
+// turned evenly along it), or a move is longer than LINE_MAX, points
+// placed the same way are put in along it, but where that move turns the
+// posture across a fold (by 30 degrees or more) they stand at their ball
+// centres, clear of the part; where a move from an upright point to a
+// tilted one passes clear of the part, upright points placed so are put
+// in. `before` (null: none) is the point, not yet placed, of the cutting
+// element path before e that the move into e's first point comes from,
+// whose move is treated alike (points put in go at e's start). With `pitch` > 0 (the
 // levels of a CLOSE or RING area), an upright point whose ball rests on
 // level ground while the end there is raised by a face beside it moves
 // across its path, away from the face, to the tool's own fold where the
@@ -316,6 +320,19 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // unchanged).
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 const NSplbfPlyLPnt* before, double pitch);
+// The ends of a cutting element path e placed by kvnToolAxis where it
+// meets an element path that is not cut, whose points stand upright: the
+// tool standing tilted at e's first point comes down onto it along its
+// posture from the ball centre of that point, and from its last point
+// goes up along its posture to that point's ball centre. There the end
+// lies inside the ball the scan model keeps clear of the part, whatever
+// its posture, and the tool turns upright without reaching into the
+// part; a tilted end turned upright on the part would sweep its rim into
+// it. `first` and `end` are e's end points as the scan model gave them
+// (before kvnToolAxis), null where e meets a cutting element path there;
+// an end that stands upright needs none. 0; -1 no memory.
+int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPnt* end,
+                std::int32_t uid);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.

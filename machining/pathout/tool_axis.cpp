@@ -10,7 +10,9 @@
 // corner radius above the tip. Where the ball comes to a fold (a point
 // standing on its touch point, the next raised off its own), the tool runs
 // on from the resting point with its posture as far as it still stands on
-// the part, so that its side meets the other face; where the ball passes
+// the part, its tip on its own ground, so that its side meets the other
+// face (on a convex face, where the tip soon leaves the face, there is no
+// fold to reach and it stops at once); where the ball passes
 // from one face onto another across a concave fold, both resting, each
 // end runs on so towards the other. On the levels of a CLOSE or RING area
 // an upright point whose ball rests on level ground, the end there raised
@@ -30,9 +32,18 @@
 // straight move, not placed), a point is put in halfway along the move
 // (its ball centre taken on the move between the element points, its
 // posture halfway between the two ends', then placed like them), round
-// after round. A move from a point standing upright to a tilted one that
-// passes clear of the part by more than TOLERANCE / 4 (where the posture
-// turns across a fold before the ball reaches it) gets points alike.
+// after round. Where the move reaching into the part turns the posture
+// across a fold (from one face's normal to the other's), the point put in
+// stands at its ball centre instead, clear of the part: placed, its
+// posture halfway between two faces' would touch them with its rim. A
+// move from a point standing upright to a tilted one that passes clear of
+// the part by more than TOLERANCE / 4 (where the posture turns across a
+// fold before the ball reaches it) gets upright points, placed: they rest
+// on the ground or hang on the fold by the rim.
+//
+// The element paths that are not cut keep their upright points; a cutting
+// element path that meets one with a tilted end goes through that end's
+// ball centre (kvnBallEnds), where the tool turns clear of the part.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -78,6 +89,9 @@ struct Node {
                     // clear of the part
   bool rests;       // placed standing on its touch point (raised by no
                     // more than TOLERANCE / 4)
+  bool deep;        // the move to the next node reached into the part
+  bool aloft;       // put in where a move reaching into the part turns the
+                    // posture across a fold: it stands at its ball centre
   double ball[3];   // ball centre
   double axis[3];   // unit posture
   double ref[3];    // the tool's reference point, once placed
@@ -103,7 +117,8 @@ bool Normalize(double* v) {
   return true;
 }
 
-bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
+bool Upright(const double* a) { return a[2] > 1.0 - 1e-12; }
+bool Upright(const Node& d) { return Upright(d.axis); }
 
 // A lift of a tool that finds nothing within the tool's radius below its
 // tip (it stays where it stands).
@@ -137,6 +152,28 @@ int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], 
   return 0;
 }
 
+// How far the tips tip[k] stand above the part along their axes axis[k]
+// (the part straight beneath each, within TOLERANCE / 4 of the axis):
+// negative where the tip would have to come down to touch it, kNoFloor
+// where nothing lies within the tool's radius below it. 0; -1 no memory;
+// -2 the work meshes failed.
+int TipLifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
+  if (m == 0) return 0;
+  BmAreaSet work(c.uid);
+  auto* low = work.Take<double[3]>(m);
+  if (low == nullptr) return -1;
+  const double below = c.R;
+  for (int k = 0; k < m; ++k) {
+    for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
+  }
+  const mch::CalToolScope fine(c.cal, -1.0);
+  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, c.cal->tol / 4.0, 0.0,
+                             below + c.cal->tol, lift);
+  if (st != 0) return st == -1 ? -1 : -2;
+  for (int k = 0; k < m; ++k) lift[k] = lift[k] > 0.0 ? lift[k] - below : kNoFloor;
+  return 0;
+}
+
 // Places the posed nodes from first on: tip at the touch point, raised
 // until the end clears the part. Where the node's posture has the tool rise
 // by more than TOLERANCE / 4 (a posture taken between the faces of a fold,
@@ -161,7 +198,7 @@ int Place(const Ctx& c, Nodes* s, int first) {
   int m = 0;
   for (int k = first; k < n; ++k) {
     const Node& d = (*s)[k];
-    if (!d.posed) continue;
+    if (!d.posed || d.aloft) continue;
     for (int i = 0; i < 3; ++i) tip[m][i] = d.ball[i] - c.R * d.axis[i], axis[m][i] = d.axis[i];
     at[m++] = k;
   }
@@ -235,10 +272,11 @@ int ReachFolds(const Ctx& c, Nodes* s) {
   auto* tip = work.Take<double[3]>(cap);
   auto* axis = work.Take<double[3]>(cap);
   auto* lift = work.Take<double>(cap);
+  auto* under = work.Take<double>(cap);
   auto* open = work.Take<int>(cap);
   if (at == nullptr || back == nullptr || both == nullptr || lo == nullptr || hi == nullptr ||
       len == nullptr || run == nullptr || tip == nullptr || axis == nullptr || lift == nullptr ||
-      open == nullptr) {
+      under == nullptr || open == nullptr) {
     return -1;
   }
   // The resting end r and the other end q of candidate j (r the later
@@ -298,9 +336,14 @@ int ReachFolds(const Ctx& c, Nodes* s) {
     }
     if (mo == 0) break;
     if (int st = Lifts(c, mo, tip, axis, lift); st != 0) return st;
+    if (int st = TipLifts(c, mo, tip, axis, under); st != 0) return st;
     for (int o = 0; o < mo; ++o) {
       const int j = open[o];
-      (lift[o] <= budget ? lo[j] : hi[j]) = 0.5 * (lo[j] + hi[j]);
+      // Standing on its ground: not raised by the part, its tip not lifted
+      // off it (on a convex face the carried tool touches it ever farther
+      // from its tip).
+      const bool stands = lift[o] <= budget && under[o] >= -budget;
+      (stands ? lo[j] : hi[j]) = 0.5 * (lo[j] + hi[j]);
     }
   }
   for (int j = 0; j < m; ++j) {
@@ -391,7 +434,7 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
     const Node& y = (*s)[pair[j] + 1];
     const bool both = x.posed && y.posed && Upright(x) != Upright(y);
     if (lift[j] > budget) {
-      fail[pair[j]] = 1;
+      fail[pair[j]] = 3;
     } else if (both && lift[j] != kNoFloor && lift[j] < -budget && fail[pair[j]] == 0) {
       fail[pair[j]] = 2;
     }
@@ -401,6 +444,7 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
     if (!Pair(*s, k)) continue;
     if (fail[k] != 0) {
       (*s)[k].clear = fail[k] == 2;
+      (*s)[k].deep = fail[k] == 3;
       bad[(*nbad)++] = k;
     } else {
       (*s)[k].held = true;
@@ -430,11 +474,29 @@ bool Halve(const Ctx& c, const Nodes& s, int k, Node* d) {
   d->held = false;
   d->still = !x.clear || zqDist3(x.ball, y.ball) <= c.cal->tol;
   d->clear = false;
+  d->deep = false;
   d->posed = true;
   d->fixed = false;
+  // Where the move reached into the part while the posture turns across a
+  // fold (by more than kFoldTurn: from one face's normal to another's), the
+  // tool goes round through the ball centres, which the scan model keeps
+  // clear: the tool's end lies inside the ball there, whatever its
+  // posture. A point placed touching the part there would touch it with
+  // its rim or corner, its posture halfway between the two faces'. The
+  // moves to and from such a point that reach into the part are halved so
+  // too.
+  d->aloft = x.deep && (x.aloft || y.aloft || zqDot3(x.axis, y.axis) < kFoldTurn);
+  d->rests = false;
+  // A move that turns the tool across a fold clear of the part, from an
+  // upright point to a tilted one, gets upright points: placed, they rest
+  // on the ground or hang on the fold by the rim, as the tool touches
+  // there where it cannot stand square to either face; a posture halfway
+  // between the faces' would touch them with the rim elsewhere too.
+  const bool fold = x.clear && zqDot3(x.axis, y.axis) < kFoldTurn;
   for (int i = 0; i < 3; ++i) {
     d->ball[i] = 0.5 * (x.ball[i] + y.ball[i]);
-    d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
+    d->axis[i] = fold ? (i == 2 ? 1.0 : 0.0) : 0.5 * (x.axis[i] + y.axis[i]);
+    d->ref[i] = d->ball[i];
   }
   return Normalize(d->axis);
 }
@@ -939,4 +1001,49 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   if (!Seed(pts, n, axes, posed, cal->tol, &s)) return -1;
   if (int st = PlaceAll(c, pts, &s); st != 0) return st;
   return Rebuild(e, s, pts, lead, uid);
+}
+
+int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPnt* end,
+                std::int32_t uid) {
+  if (e == nullptr || e->numPnt < 1 || e->pntsSP == nullptr) return 0;
+  const int n = e->numPnt;
+  // The ball centre of an end point with the posture it was placed with:
+  // whether it is wanted (the end tilted and placed off the centre).
+  auto aloft = [](const NSplbfPlyLPnt* ball, const NSplbfPlyLPnt& placed, NSplbfPlyLPnt* q) {
+    double a[3];
+    if (ball == nullptr || !Posture(placed, a) || Upright(a) ||
+        zqDist3(ball->cpntA, placed.cpntA) < 1e-9) {
+      return false;
+    }
+    *q = placed;
+    std::memcpy(q->cpntA, ball->cpntA, sizeof q->cpntA);
+    for (int i = 0; i < 2; ++i) {
+      if (q->xyA[i] < kFar) q->xyA[i] = q->cpntA[i];
+    }
+    return true;
+  };
+  NSplbfPlyLPnt head{}, tail{};
+  const bool lead = aloft(first, e->pntsSP[0], &head);
+  const bool trail = aloft(end, e->pntsSP[n - 1], &tail);
+  if (!lead && !trail) return 0;
+  const int m = n + (lead ? 1 : 0) + (trail ? 1 : 0);
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  if (lead) out[o++] = head;
+  std::memcpy(out + o, e->pntsSP, n * sizeof(NSplbfPlyLPnt));
+  o += n;
+  if (trail) out[o++] = tail;
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = m;
+  for (int k = 0; k < m; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
+      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
+    }
+  }
+  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, out[m - 1].cpntA, sizeof e->edPntA);
+  return 0;
 }
