@@ -733,10 +733,12 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     }
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    const NSplbfPlyLPnt first = e->pntsSP[0];
     const NSplbfPlyLPnt end = e->pntsSP[e->numPnt - 1];
+    int st = lastCut ? 0 : kvnLoopCorner(e, levels(e), cal->tol, uid);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    const NSplbfPlyLPnt first = e->pntsSP[0];
     const NSplbfEltPPts* next = after(e);
-    int st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, lastCut ? &last : nullptr, levels(e));
+    st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, lastCut ? &last : nullptr, levels(e));
     if (st == 0) {
       st = kvnBallEnds(e, lastCut ? nullptr : &first,
                        next != nullptr && next->movtyp == 3 ? nullptr : &end, uid);

@@ -286,9 +286,10 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch
 // point to that centre; for a flat or bull-nose end the tool's tip is put
-// at that touch point, square to the posture, and raised along the
-// posture until its end (a bull nose's rounded by its corner) clears the
-// meshes, the reference point then standing the corner radius above the
+// at that touch point, square to the posture, and moved along the
+// posture until its end (a bull nose's rounded by its corner) just clears
+// the meshes (raised out of them, or come down onto them where it stands
+// clear), the reference point then standing the corner radius above the
 // tip; where that posture has the tool rise off the touch point while
 // upright it would stand on it (a ball moving along a fold, its posture
 // between the faces), the tool stands upright. Where of two neighbouring
@@ -333,6 +334,16 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
 // an end that stands upright needs none. 0; -1 no memory.
 int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPnt* end,
                 std::int32_t uid);
+// A closed level e of a CLOSE or RING area (its last point its first, in
+// memory, not yet placed), laid `pitch` apart: the trace starts and ends
+// it on a chord cut across a corner of its loop, which a 5-axis flat or
+// bull-nose end, square to a convex face, would leave as the corner's
+// material (the face curving away from its flat). Where the lines of the
+// loop's last side and first side, carried on past the chord, meet within
+// the pitch of its start and turn by 30 degrees or more, e starts at that
+// corner (the height where the lines reach it, the posture of its first
+// point). 0; -1 no memory.
+int kvnLoopCorner(NSplbfEltPPts* e, double pitch, double tol, std::int32_t uid);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.

@@ -4,10 +4,11 @@
 //
 // A point of the scan model is a ball centre of the tool's radius R with
 // its posture a, the unit direction from the touch point to the centre.
-// The tool's tip goes to that touch point, square to a, and rises along a
+// The tool's tip goes to that touch point, square to a, and moves along a
 // until its end (flat out to R less the corner radius, rounded by the
-// corner beyond) clears the meshes; its reference point then stands the
-// corner radius above the tip. Where the ball comes to a fold (a point
+// corner beyond) just clears the meshes, rising out of them or coming
+// down onto them; its reference point then stands the corner radius above
+// the tip. Where the ball comes to a fold (a point
 // standing on its touch point, the next raised off its own), the tool runs
 // on from the resting point with its posture as far as it still stands on
 // the part, its tip on its own ground, so that its side meets the other
@@ -174,8 +175,9 @@ int TipLifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3
   return 0;
 }
 
-// Places the posed nodes from first on: tip at the touch point, raised
-// until the end clears the part. Where the node's posture has the tool rise
+// Places the posed nodes from first on: tip at the touch point, moved
+// along the posture until the end just clears the part (raised out of it,
+// or come down onto it where it stands clear). Where the node's posture has the tool rise
 // by more than TOLERANCE / 4 (a posture taken between the faces of a fold,
 // which the ball touches both) and the tool standing upright on the ball's
 // touch point below its centre rises by no more than that, the node stands
@@ -203,7 +205,13 @@ int Place(const Ctx& c, Nodes* s, int first) {
     at[m++] = k;
   }
   if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
-  for (int j = 0; j < m; ++j) lift[j] = std::max(lift[j], 0.0);
+  // The end comes down onto the part where it stands clear of it (a touch
+  // point taken between two that of the scan model lies off the face, as
+  // at a corner where a level's sides carried on meet), as far as the
+  // part lies within the tool's radius below its tip.
+  for (int j = 0; j < m; ++j) {
+    if (lift[j] == kNoFloor) lift[j] = 0.0;
+  }
   // The upright tool where the node's own rises.
   int mu = 0;
   for (int j = 0; j < m; ++j) {
@@ -961,6 +969,34 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
   return p.auxflg == kPosed;
 }
 
+// e's points with `head` put before them and `tail` after them (either
+// null: none), its box and ends following. 0; -1 no memory.
+int PutEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* head, const NSplbfPlyLPnt* tail,
+            std::int32_t uid) {
+  const int n = e->numPnt;
+  const int m = n + (head != nullptr ? 1 : 0) + (tail != nullptr ? 1 : 0);
+  if (m == n) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  if (head != nullptr) out[o++] = *head;
+  std::memcpy(out + o, e->pntsSP, n * sizeof(NSplbfPlyLPnt));
+  o += n;
+  if (tail != nullptr) out[o++] = *tail;
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = m;
+  for (int k = 0; k < m; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
+      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
+    }
+  }
+  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, out[m - 1].cpntA, sizeof e->edPntA);
+  return 0;
+}
+
 }  // namespace
 
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
@@ -1025,25 +1061,49 @@ int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPn
   NSplbfPlyLPnt head{}, tail{};
   const bool lead = aloft(first, e->pntsSP[0], &head);
   const bool trail = aloft(end, e->pntsSP[n - 1], &tail);
-  if (!lead && !trail) return 0;
-  const int m = n + (lead ? 1 : 0) + (trail ? 1 : 0);
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
-  if (out == nullptr) return -1;
-  int o = 0;
-  if (lead) out[o++] = head;
-  std::memcpy(out + o, e->pntsSP, n * sizeof(NSplbfPlyLPnt));
-  o += n;
-  if (trail) out[o++] = tail;
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = m;
-  for (int k = 0; k < m; ++k) {
-    for (int i = 0; i < 3; ++i) {
-      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
-      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
-    }
+  return PutEnds(e, lead ? &head : nullptr, trail ? &tail : nullptr, uid);
+}
+
+int kvnLoopCorner(NSplbfEltPPts* e, double pitch, double tol, std::int32_t uid) {
+  if (e == nullptr || e->pntsSP == nullptr || e->numPnt < 5 || !(pitch > 0.0)) return 0;
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* P = e->pntsSP;
+  if (zqDist3(P[0].cpntA, P[n - 1].cpntA) > tol) return 0;
+  // The last side, into the chord's start, and the first side, out of
+  // its end, in plan.
+  const double* a = P[n - 3].cpntA;
+  const double* b = P[n - 2].cpntA;
+  const double* c = P[1].cpntA;
+  const double* d = P[2].cpntA;
+  const double d1[2] = {b[0] - a[0], b[1] - a[1]};
+  const double d2[2] = {d[0] - c[0], d[1] - c[1]};
+  const double l1 = std::hypot(d1[0], d1[1]), l2 = std::hypot(d2[0], d2[1]);
+  if (!(l1 > tol) || !(l2 > tol)) return 0;
+  if ((d1[0] * d2[0] + d1[1] * d2[1]) / (l1 * l2) >= kFoldTurn) return 0;  // no corner
+  // b + s d1 = c - t d2.
+  const double det = d1[0] * d2[1] - d1[1] * d2[0];
+  if (std::fabs(det) < 1e-12 * l1 * l2) return 0;
+  const double rx = c[0] - b[0], ry = c[1] - b[1];
+  const double sp = (rx * d2[1] - ry * d2[0]) / det;
+  const double tp = (d1[0] * ry - d1[1] * rx) / det;
+  if (!(sp > 0.0) || !(tp > 0.0)) return 0;
+  NSplbfPlyLPnt x = P[0];
+  // The posture where the sides' postures, carried on alike, reach it.
+  double ax[3];
+  for (int i = 0; i < 3; ++i) {
+    ax[i] = P[n - 2].tpntA[i] + sp * (P[n - 2].tpntA[i] - P[n - 3].tpntA[i]) + P[1].tpntA[i] -
+            tp * (P[2].tpntA[i] - P[1].tpntA[i]);
   }
-  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
-  std::memcpy(e->edPntA, out[m - 1].cpntA, sizeof e->edPntA);
-  return 0;
+  if (!Normalize(ax)) return 0;
+  std::memcpy(x.tpntA, ax, sizeof x.tpntA);
+  x.cpntA[0] = b[0] + sp * d1[0];
+  x.cpntA[1] = b[1] + sp * d1[1];
+  // The height where the two sides' lines, carried on, reach the corner.
+  x.cpntA[2] = 0.5 * (b[2] + sp * (b[2] - a[2]) + c[2] - tp * (d[2] - c[2]));
+  const double off = std::hypot(x.cpntA[0] - P[0].cpntA[0], x.cpntA[1] - P[0].cpntA[1]);
+  if (!(off > tol) || off > pitch) return 0;
+  for (int i = 0; i < 2; ++i) {
+    if (x.xyA[i] < kFar) x.xyA[i] = x.cpntA[i];
+  }
+  return PutEnds(e, &x, nullptr, uid);
 }

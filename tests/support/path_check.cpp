@@ -894,66 +894,6 @@ bool Reachable(const Faces& faces, const Options& o, const V3& s, const V3& n, b
   return tilt && fits(c, n);
 }
 
-// The normal curvature at s of the faces of the part through it whose
-// upward normal there is n, in the unit tangent direction d: the most of
-// them, positive where the face curves away from the air (a convex face),
-// negative where it curves towards it, 0 on a plane.
-double NormalCurvature(const anacase::Part& part, const V3& s, const V3& n, const V3& d) {
-  double most = -kInf;
-  for (const anacase::Face& f : part.faces) {
-    if (Norm(Sub(anacase::Foot(f, s), s)) > 1e-9) continue;
-    const V3 away = anacase::Normal(f, s);  // away from the axis, centre or tube
-    if (Norm(Cross(away, n)) > 1e-6) continue;
-    const double sign = Dot(away, n) > 0 ? 1.0 : -1.0;
-    double k = 0;
-    switch (f.kind) {
-      case anacase::Face::kPlane:
-        break;
-      case anacase::Face::kSphere:
-        k = 1 / f.r;
-        break;
-      case anacase::Face::kCylinder: {
-        const double c = Dot(d, Unit(Cross(f.ax, away)));
-        k = c * c / f.r;
-        break;
-      }
-      case anacase::Face::kTorus: {
-        const V3 w = Sub(s, f.o);
-        const V3 plan = Sub(w, Mul(f.ax, Dot(w, f.ax)));
-        const double rho = Norm(plan);
-        const V3 around = Unit(Cross(f.ax, plan));
-        const V3 tube = Cross(away, around);
-        const double cosB = (rho - f.r2) / f.r;
-        const double a = Dot(d, around), b = Dot(d, tube);
-        k = b * b / f.r + a * a * cosB / std::max(rho, 1e-12);
-        break;
-      }
-    }
-    most = std::max(most, sign * k);
-  }
-  return most == -kInf ? 0.0 : most;
-}
-
-// What two 5-axis passes of a tool square to a convex face leave between
-// their tips at s (n the upward normal there), the passes running along
-// `pass`: each flat lies on the face's tangent plane at its tip, and the
-// face curving away from the flats with normal curvature k across the
-// passes lies below both midway by 1 / k - sqrt(1 / k^2 - w^2 / 4). The
-// passes are laid `pitch` apart for the ball of the tool's radius R, whose
-// centres lie the radius off the face: on a face curving so, their touches
-// (the tips) lie w = pitch / (1 + k R) apart. 0 on a plane or a concave
-// face, and along a cylinder's axis.
-double ConvexSag(const anacase::Part& part, const V3& s, const V3& n, const V3& pass,
-                 double pitch, double radius) {
-  const V3 along = Sub(pass, Mul(n, Dot(pass, n)));
-  if (Norm(along) < 1e-12 || pitch <= 0) return 0.0;
-  const double k = NormalCurvature(part, s, n, Unit(Cross(n, Unit(along))));
-  if (k <= 1e-12) return 0.0;
-  const double rho = 1 / k;
-  const double w = std::min(pitch / (1 + k * radius), 2 * rho);
-  return rho - std::sqrt(rho * rho - w * w / 4);
-}
-
 // Coverage by a flat or bull-nose end over the plan grid of the area (see
 // CheckPathFile): `moves` the cutting moves of the reference point, `axes`
 // their end postures by the same index.
@@ -1083,11 +1023,7 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
           return EndOnlyDepth(faces, t, c, a, nullptr, nullptr, true, o.tolerance) <= o.tolerance;
         };
         bool square = false;
-        for (const V3& m : normals) {
-          if (!fits(m, kLeans)) continue;
-          square = true;
-          allowed = std::max(allowed, ConvexSag(faces.part(), s, m, nearDir, o.pitch, t.radius));
-        }
+        for (const V3& m : normals) square = square || fits(m, kLeans);
         double least = kInf;
         for (std::size_t j = 0; j < normals.size() && !square; ++j) {
           for (int k = 0; k < kLeans; ++k) {

@@ -34,12 +34,6 @@
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
 //
-// A tool square to a convex face (5-axis) leaves the face curving away
-// from its flat between two passes: with the normal curvature k across the
-// passes, laid a pitch apart for the ball of the tool's radius R (their
-// tips pitch / (1 + k R) apart), 1 / k - sqrt(1 / k^2 - w^2 / 4) midway
-// between the tips, w their spacing; that is allowed there too.
-//
 // 5-axis postures (path files of 5-axis element paths): every point of an
 // element path that is not cut (approach, retract, pick feed, ...) carries
 // the axis (0, 0, 1); every cutting point whose tool touches the part
