@@ -302,14 +302,12 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // (a ball climbing from a floor onto a wall), each end is carried so
 // towards the other. Where the tool placed so
 // would reach into the part along a move between two points (the posture
-// turned evenly along it), or a move is longer than LINE_MAX, points
-// placed the same way are put in along it, but where that move turns the
-// posture across a fold (by 30 degrees or more) they stand at their ball
-// centres, clear of the part; where a move from an upright point to a
-// tilted one passes clear of the part, upright points placed so are put
-// in. `before` (null: none) is the point, not yet placed, of the cutting
-// element path before e that the move into e's first point comes from,
-// whose move is treated alike (points put in go at e's start). With `pitch` > 0 (the
+// turned evenly along it), or a move is longer than LINE_MAX, or a move
+// from an upright point to a tilted one passes clear of the part, points
+// placed the same way are put in along it; `before` (null: none) is the
+// point, not yet placed, of the cutting element path before e that the
+// move into e's first point comes from, whose move is treated alike
+// (points put in go at e's start). With `pitch` > 0 (the
 // levels of a CLOSE or RING area), an upright point whose ball rests on
 // level ground while the end there is raised by a face beside it moves
 // across its path, away from the face, to the tool's own fold where the

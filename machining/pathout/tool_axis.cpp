@@ -33,18 +33,15 @@
 // straight move, not placed), a point is put in halfway along the move
 // (its ball centre taken on the move between the element points, its
 // posture halfway between the two ends', then placed like them), round
-// after round. Where the move reaching into the part turns the posture
-// across a fold (from one face's normal to the other's), the point put in
-// stands at its ball centre instead, clear of the part: placed, its
-// posture halfway between two faces' would touch them with its rim. A
-// move from a point standing upright to a tilted one that passes clear of
-// the part by more than TOLERANCE / 4 (where the posture turns across a
-// fold before the ball reaches it) gets upright points, placed: they rest
-// on the ground or hang on the fold by the rim.
+// after round. A move from a point standing upright to a tilted one that
+// passes clear of the part by more than TOLERANCE / 4 (where the posture
+// turns across a fold before the ball reaches it) gets points alike.
 //
 // The element paths that are not cut keep their upright points; a cutting
 // element path that meets one with a tilted end goes through that end's
-// ball centre (kvnBallEnds), where the tool turns clear of the part.
+// ball centre (kvnBallEnds), where the tool turns clear of the part. A
+// closed level starts at the corner of its loop that the trace's start
+// cut across (kvnLoopCorner).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,9 +87,6 @@ struct Node {
                     // clear of the part
   bool rests;       // placed standing on its touch point (raised by no
                     // more than TOLERANCE / 4)
-  bool deep;        // the move to the next node reached into the part
-  bool aloft;       // put in where a move reaching into the part turns the
-                    // posture across a fold: it stands at its ball centre
   double ball[3];   // ball centre
   double axis[3];   // unit posture
   double ref[3];    // the tool's reference point, once placed
@@ -200,7 +194,7 @@ int Place(const Ctx& c, Nodes* s, int first) {
   int m = 0;
   for (int k = first; k < n; ++k) {
     const Node& d = (*s)[k];
-    if (!d.posed || d.aloft) continue;
+    if (!d.posed) continue;
     for (int i = 0; i < 3; ++i) tip[m][i] = d.ball[i] - c.R * d.axis[i], axis[m][i] = d.axis[i];
     at[m++] = k;
   }
@@ -442,7 +436,7 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
     const Node& y = (*s)[pair[j] + 1];
     const bool both = x.posed && y.posed && Upright(x) != Upright(y);
     if (lift[j] > budget) {
-      fail[pair[j]] = 3;
+      fail[pair[j]] = 1;
     } else if (both && lift[j] != kNoFloor && lift[j] < -budget && fail[pair[j]] == 0) {
       fail[pair[j]] = 2;
     }
@@ -452,7 +446,6 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
     if (!Pair(*s, k)) continue;
     if (fail[k] != 0) {
       (*s)[k].clear = fail[k] == 2;
-      (*s)[k].deep = fail[k] == 3;
       bad[(*nbad)++] = k;
     } else {
       (*s)[k].held = true;
@@ -482,29 +475,11 @@ bool Halve(const Ctx& c, const Nodes& s, int k, Node* d) {
   d->held = false;
   d->still = !x.clear || zqDist3(x.ball, y.ball) <= c.cal->tol;
   d->clear = false;
-  d->deep = false;
   d->posed = true;
   d->fixed = false;
-  // Where the move reached into the part while the posture turns across a
-  // fold (by more than kFoldTurn: from one face's normal to another's), the
-  // tool goes round through the ball centres, which the scan model keeps
-  // clear: the tool's end lies inside the ball there, whatever its
-  // posture. A point placed touching the part there would touch it with
-  // its rim or corner, its posture halfway between the two faces'. The
-  // moves to and from such a point that reach into the part are halved so
-  // too.
-  d->aloft = x.deep && (x.aloft || y.aloft || zqDot3(x.axis, y.axis) < kFoldTurn);
-  d->rests = false;
-  // A move that turns the tool across a fold clear of the part, from an
-  // upright point to a tilted one, gets upright points: placed, they rest
-  // on the ground or hang on the fold by the rim, as the tool touches
-  // there where it cannot stand square to either face; a posture halfway
-  // between the faces' would touch them with the rim elsewhere too.
-  const bool fold = x.clear && zqDot3(x.axis, y.axis) < kFoldTurn;
   for (int i = 0; i < 3; ++i) {
     d->ball[i] = 0.5 * (x.ball[i] + y.ball[i]);
-    d->axis[i] = fold ? (i == 2 ? 1.0 : 0.0) : 0.5 * (x.axis[i] + y.axis[i]);
-    d->ref[i] = d->ball[i];
+    d->axis[i] = 0.5 * (x.axis[i] + y.axis[i]);
   }
   return Normalize(d->axis);
 }
@@ -527,6 +502,23 @@ bool Seed(const NSplbfPlyLPnt* pts, int n, const double (*axes)[3], const std::u
     if (!s->Push(d)) return false;
   }
   return true;
+}
+
+// e takes the n points out (the memory manager's) in place of its own:
+// its box and ends follow them.
+void Adopt(NSplbfEltPPts* e, NSplbfPlyLPnt* out, int n) {
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = n;
+  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = out[0].cpntA[i];
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
+      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
+    }
+  }
+  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, out[n - 1].cpntA, sizeof e->edPntA);
 }
 
 // The element's points from the nodes over pts (pts[1 ..] the element's
@@ -553,18 +545,7 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
     }
     out[o++] = q;
   }
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = n;
-  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = out[0].cpntA[i];
-  for (int k = 0; k < n; ++k) {
-    for (int i = 0; i < 3; ++i) {
-      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
-      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
-    }
-  }
-  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
-  std::memcpy(e->edPntA, out[n - 1].cpntA, sizeof e->edPntA);
+  Adopt(e, out, n);
   return 0;
 }
 
@@ -970,7 +951,7 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
 }
 
 // e's points with `head` put before them and `tail` after them (either
-// null: none), its box and ends following. 0; -1 no memory.
+// null: none). 0; -1 no memory.
 int PutEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* head, const NSplbfPlyLPnt* tail,
             std::int32_t uid) {
   const int n = e->numPnt;
@@ -983,17 +964,7 @@ int PutEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* head, const NSplbfPlyLPnt* ta
   std::memcpy(out + o, e->pntsSP, n * sizeof(NSplbfPlyLPnt));
   o += n;
   if (tail != nullptr) out[o++] = *tail;
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = m;
-  for (int k = 0; k < m; ++k) {
-    for (int i = 0; i < 3; ++i) {
-      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
-      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
-    }
-  }
-  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
-  std::memcpy(e->edPntA, out[m - 1].cpntA, sizeof e->edPntA);
+  Adopt(e, out, m);
   return 0;
 }
 

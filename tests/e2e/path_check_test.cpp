@@ -89,6 +89,15 @@ const V3 kLeanAt{-10 + 0.05 - 4 * std::sin(kLean) - 3 * std::cos(kLean), 0, 1};
 // circle's uphill point (20, 7, z) 0.98 off the face.
 const double kOnRoof = (7 + std::sqrt(5.0) * 0.98) / 2;
 
+// The report on a path file of the element paths over the part, the
+// area holding all of it.
+pathcheck::Report CheckOver(const std::vector<Elt>& elts, Shape shape, const pathcheck::Tool& t) {
+  pathcheck::Options o;
+  o.tool = t;
+  o.area.outlines = {anacase::Rect(-100, 100, -100, 100)};
+  return pathcheck::CheckPathFile(PathFile(elts), Make(shape), o);
+}
+
 struct DepthCase {
   const char* name;
   Shape shape;
@@ -138,10 +147,8 @@ const DepthCase kDepthCases[] = {
 TEST(PathCheck, MeasuresTheDepthOfKnownFaults) {
   for (const DepthCase& c : kDepthCases) {
     SCOPED_TRACE(c.name);
-    pathcheck::Options o;
-    o.tool = c.tool;
-    o.area.outlines = {anacase::Rect(-100, 100, -100, 100)};
-    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(c.elts), Make(c.shape), o);
+    const pathcheck::Options o;
+    const pathcheck::Report r = CheckOver(c.elts, c.shape, c.tool);
     ASSERT_EQ(r.error, "");
     EXPECT_NEAR(r.worstDepth, c.depth, 2e-4) << r.Summary();
     EXPECT_EQ(r.worstOnMove, c.onMove) << r.Summary();
@@ -972,12 +979,9 @@ TEST(PathCheck, JudgesFiveAxisPostures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pathcheck::Options o;
-    o.tool = c.tool;
-    o.area.outlines = {anacase::Rect(-100, 100, -100, 100)};
-    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(c.elts), Make(c.shape), o);
+    const pathcheck::Report r = CheckOver(c.elts, c.shape, c.tool);
     ASSERT_EQ(r.error, "");
-    EXPECT_LE(r.worstDepth, o.tolerance) << r.Summary();
+    EXPECT_LE(r.worstDepth, pathcheck::Options().tolerance) << r.Summary();
     EXPECT_EQ(r.posedCuts, 1) << r.Summary();
     EXPECT_EQ(r.restTilted, c.restTilted) << r.Summary();
     EXPECT_EQ(r.offNormal, c.offNormal) << r.Summary();
@@ -985,14 +989,12 @@ TEST(PathCheck, JudgesFiveAxisPostures) {
   }
   // The figures of the tip 0.3 and 1 off the sphere's tangent point.
   for (const double d : {0.3, 1.0}) {
-    pathcheck::Options o;
-    o.tool = {3, 0};
-    const pathcheck::Report r = pathcheck::CheckPathFile(
-        PathFile({{1, {onSphere(d)}, {a}}}), Make(Shape::kSphereCap), o);
+    const pathcheck::Report r = CheckOver({{1, {onSphere(d)}, {a}}}, Shape::kSphereCap, {3, 0});
     EXPECT_NEAR(r.worstTip, std::sqrt(100 + d * d) - 10, 1e-9) << r.Summary();
     if (d < 0.5) {
       EXPECT_NEAR(r.worstOffNormal, std::atan(d / 10), 1e-9) << r.Summary();
-      EXPECT_NEAR(r.offNormalAllowed, std::sqrt(4 * o.tolerance / 10), 1e-12) << r.Summary();
+      EXPECT_NEAR(r.offNormalAllowed, std::sqrt(4 * pathcheck::Options().tolerance / 10), 1e-12)
+          << r.Summary();
     }
   }
 }
