@@ -1130,7 +1130,7 @@ struct Stance {
   double angle = 0;       // the axis's angle off that normal (radians)
   double allowed = 0;     // what the mesh's rounding explains there (radians)
   double tip = 0;         // the tip's height above the skin
-  bool folded = false;    // not along it, touching where no tool square to the face fits
+  bool folded = false;    // not along it, beside a concave fold (not judged)
 };
 
 // The angle by which the normal of a mesh facet can part from the face's
@@ -1474,7 +1474,7 @@ std::string Report::Summary() const {
     std::snprintf(excess, sizeof excess,
                   " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
                   worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1]);
-  char postures[400] = "";
+  char postures[640] = "";
   constexpr double kDeg = 180 / anacase::kPi;
   if (restPoints > 0 || posedCuts > 0) {
     int n = std::snprintf(postures, sizeof postures, "; postures: %d of %d points not cut tilted",
@@ -1497,7 +1497,7 @@ std::string Report::Summary() const {
                     worstOffNormalAt[1], worstOffNormalAt[2], worstOffNormalElement + 1,
                     worstOffNormalTip, worstTip, worstTipAt[0], worstTipAt[1], worstTipAt[2]);
   }
-  char buf[1600];
+  char buf[2048];
   std::snprintf(buf, sizeof buf,
                 "%d element paths, %d points, %d moves; worst depth %.4f at (%.3f, %.3f, %.3f) "
                 "(element path %d kind %d, %s); %d points and %d moves over; %d of %d contacts "

@@ -152,8 +152,7 @@ struct Report {
   // what is allowed: its angle off the normal and that allowance (radians),
   // where, its tip's height above the skin, its element path; the highest
   // tip of all and where.
-  // Those touching where no tool square to the face fits are not judged
-  // (`folded`).
+  // Those beside a concave fold are not judged (`folded`).
   int posedCuts = 0, offNormal = 0, folded = 0;
   double worstOffNormal = -std::numeric_limits<double>::infinity(), offNormalAllowed = 0.0;
   V3 worstOffNormalAt{};
