@@ -588,6 +588,10 @@ constexpr std::int32_t BDG_ID_NSbndyhpsP3_03 = 82912;
 constexpr std::int32_t BDG_ID_NSbndyhpsP3_04 = 82913;
 constexpr std::int32_t BDG_ID_NSbndykioP0_01 = 82914;
 constexpr std::int32_t BDG_ID_NSbndykioP0_02 = 82915;
+// The loop checks of INIT: a face's loops, and the closed polygon search
+// they share with the machining area's check.
+constexpr std::int32_t BDG_ID_NSglbMdlLpCrs = 82940;
+constexpr std::int32_t BDG_ID_NSglbPlgCrs = 82941;
 constexpr std::int32_t BDG_ID_NSbndyxcc00P1 = 81131;
 constexpr std::int32_t BDG_ID_NSbndFltAxis1 = 81132;
 constexpr std::int32_t BDG_ID_NSbndGetHePl = 81133;

@@ -2,7 +2,10 @@
 // over 100 x 100 (control heights -10 to 30) with a closed machining area
 // 10 .. 90 x 10 .. 90 lying on it, the default settings of the face case (a
 // 6 mm ball, pitch 2.0), its mesh tolerance (MESH) giving about 10^5, 10^6
-// and 1.18 x 10^6 triangles. The triangles SET S_MODEL parks are counted once
+// and 1.18 x 10^6 triangles; and at 1.18 x 10^6 the same area lifted 1 mm
+// above the face, whose touch points on the area line lie below it, so
+// that the offset judges them in or out by vertical sections of the mesh
+// (16 sections). The triangles SET S_MODEL parks are counted once
 // per case in a child process (wrapping NSapiPutMsh1); then the program
 // korvan runs as a child of its own, from the parameter file to the path
 // output file. Reported per case: the triangles, the program's peak
@@ -45,11 +48,11 @@ struct Usage {
   double cpu = 0.0;
 };
 
-// The case of mesh tolerance mesh in its own folder under g_dir; the
-// parameter file's name relative to that folder.
-std::string CaseFolder(double mesh, std::string* folder) {
+// The case of mesh tolerance mesh, its area lift mm above the face, in its
+// own folder under g_dir; the parameter file's name relative to that folder.
+std::string CaseFolder(double mesh, double lift, std::string* folder) {
   char name[64];
-  std::snprintf(name, sizeof name, "/mesh_%g", mesh);
+  std::snprintf(name, sizeof name, "/mesh_%g_lift_%g", mesh, lift);
   *folder = g_dir + name;
   std::filesystem::create_directories(*folder);
   const smcase::Face f = WaveFace();
@@ -57,7 +60,7 @@ std::string CaseFolder(double mesh, std::string* folder) {
     std::ofstream r(*folder + "/region.fig", std::ios::binary);
     r << korvan_test::BuildFigure(smcase::Region(f));
     std::ofstream a(*folder + "/area.fig", std::ios::binary);
-    a << korvan_test::BuildFigure(smcase::AreaOnFace(f, {smcase::RectPlan(10.0, 90.0, 10.0, 90.0, 40)}));
+    a << korvan_test::BuildFigure(smcase::AreaOnFace(f, {smcase::RectPlan(10.0, 90.0, 10.0, 90.0, 40)}, lift));
   }
   smcase::Case c;
   c.mesh = mesh;
@@ -89,11 +92,11 @@ Usage RunProgram(const char* exe, const std::string& folder, const std::string& 
   return u;
 }
 
-// range(0): MESH in units of 10^-5.
+// range(0): MESH in units of 10^-5; range(1): the area's lift in mm.
 void BM_LargeRun(benchmark::State& state) {
   const double mesh = 1e-5 * static_cast<double>(state.range(0));
   std::string folder;
-  const std::string prm = CaseFolder(mesh, &folder);
+  const std::string prm = CaseFolder(mesh, static_cast<double>(state.range(1)), &folder);
   Count cnt{};
   const std::string why = RunInChild("LARGE_RUN_SHOW", [&] {
     Count c{};
@@ -146,10 +149,11 @@ void BM_LargeRun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LargeRun)
-    ->ArgName("mesh_e5")
-    ->Arg(56)
-    ->Arg(8)
-    ->Arg(6)
+    ->ArgNames({"mesh_e5", "lift"})
+    ->Args({56, 0})
+    ->Args({8, 0})
+    ->Args({6, 0})
+    ->Args({6, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kSecond);

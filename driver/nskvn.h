@@ -51,7 +51,8 @@ void NSkvnRstTarShp(NScmnfTarShp* tarShp);
 // the exit status.
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm);
 // Drops every cache of the run's record (run/nskvn_cch.h): the tile cache,
-// the section cache of a scan stage and the idle work patch models. The
+// the section cache of a scan stage, the meshes of the in/out sections and
+// the idle work patch models. The
 // run's start finds the record empty this way, and its end leaves it so.
 void NSkvnDropCch();
 
@@ -87,10 +88,6 @@ void NSkvnOutTmpDrop();
 // INIT: reads the parameter file and prepares the run (0 or -1 .. -12; -13
 // coordinates too far from the origin for the tolerances).
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP);
-// The spacing of the doubles at coordinates up to reach, when it is fine
-// enough for the tolerance tol and the lengths of 1e-6 the stages compare
-// against; else -1 (also for a reach that is no finite number).
-double NSkvnSpacingAt(double reach, double tol);
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
 // A target shape whose groups repeat (the same surface list twice): 0, or

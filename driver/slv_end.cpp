@@ -14,6 +14,7 @@
 
 void NSkvnDropCch() {
   NSscnSecCacheDrop();
+  NSscnBsCacheDrop();
   NSprjWmPoolDrop();
   NSglbTcDrop(0);
 }

@@ -131,11 +131,6 @@ int iniCheckReach(const NSkvnfArea* area, const NScmnfTarShp* tar, const NSkvnfC
 
 }  // namespace
 
-double NSkvnSpacingAt(double reach, double tol) {
-  const double gap = std::fabs(reach) * DBL_EPSILON;
-  return gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6 ? gap : -1.0;
-}
-
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP) {
   BDG_TRACE(78001, "NSkvnSlvIni");
   NSkvnIniGlb();

@@ -122,7 +122,13 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
   double rad = cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick;
   if (s->areTyp == 2 && s->pitTyp == 1) slvRingReport(run);
 
-  if (NSkvnxPthDmpMod != 1) {
+  // A run that reads its CL from a dump skips the scan model, except for
+  // 5-axis output: the tool postures are set in CRE PATH from the scan
+  // lines around every path point, after the dump was written, so the dump
+  // holds none and the read form makes the same scan model the writing run
+  // made.
+  const bool fromDump = NSkvnxPthDmpMod == 1;
+  if (!fromDump || s->pthAxis == 5) {
     NScmnBatStr(1, 2, "SET S_MODEL");
     if (NSkvnCreSPly(run->area != nullptr ? run->area->areabox : nullptr, 0, &run->scnBas, 0.0,
                      NSkvnxScnSetA, &run->bndLine) < 0)
@@ -141,8 +147,10 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
   std::printf("---> Scan Pitch : %lf\n\n", NSkvnxScnPth);
   s->islDist = 1.0e9;
 
-  if (NSkvnxPthDmpMod != 1) {
+  if (!fromDump) {
     int st = slvRunOffset(run);
+    // The meshes the in/out sections kept end with the offset stage.
+    NSscnBsCacheDrop();
     if (st != 0) return st;
   }
   slvLogStageEnd(run, "オフセット領域　:");
@@ -155,7 +163,7 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
     NSkvnxMdlSizRem = run->mdlSiz;
   }
 
-  if (NSkvnxPthDmpMod == 1) {
+  if (fromDump) {
     // No stage has made a list in this form: the dump fills the CL fields
     // of a list of one area that the driver makes itself.
     if (run->list == nullptr) {

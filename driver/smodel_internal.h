@@ -51,6 +51,32 @@ double kvnMemAtHand();
 // beyond the memory at hand is refused with a line naming PITCH_TYPE, the
 // pitches, the area and the estimate. 0, or -3 with the line.
 int kvnChkWork(const double* box);
+
+// The meshes of the target surfaces weighed before any is made. A surface
+// bending through about a radian over its extent E (the diagonal of its box
+// grown by its offset on every side) with a radius about E needs patches
+// of side sqrt(8 E t) to keep the chord error within t, and so about
+// E / (8 t) patches, two triangles each; a plane needs no division for its
+// bend and counts 2. The triangles of the surface with the most, the run's
+// triangles and the bytes of the run's peak they take.
+struct NScmnfTarSrf;
+struct KvnMeshEst {
+  const NScmnfTarSrf* srf;  // the surface with the most triangles (null: none)
+  double extent;            // its E
+  double tris;              // its triangles
+  double total;             // the triangles of every surface
+  double bytes;             // the run's peak memory they take
+};
+// The triangles of surface s at the chord tolerance chktol.
+double kvnSrfTris(const NScmnfTarSrf& s, double chktol, double* extent);
+void kvnEstMesh(KvnMeshEst* e);
+// The most triangles one mesh holds: a model is one block of at most 2^31 -
+// 1 bytes, 16 bytes a face and 48 a vertex (half a vertex a triangle).
+double kvnMaxMeshTris();
+// A surface whose mesh at the chord tolerance is more than one mesh holds,
+// or meshes whose memory is beyond the memory at hand, are refused with a
+// line naming the surface and the estimate. 0, or -3 with the line.
+int kvnChkMesh();
 // The marks of every point of a scan polyline of direction d: figure class
 // by the counts of the region model m, motion-type code by clusters of
 // coinciding tool centres, and codes lowered to 3 on vertical runs.

@@ -458,6 +458,9 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
   // A pitch the run cannot follow in reasonable work and memory is refused
   // before the meshes are made; the CREMESH run makes the meshes only.
   if (!slv->creMesh && areabox != nullptr && kvnChkWork(areabox) != 0) return end(-2);
+  // So is a surface whose mesh the chord tolerance makes larger than a mesh
+  // holds or the memory allows (a region at a scale far beyond the part's).
+  if (kvnChkMesh() != 0) return end(-1);
   if (NSbndChkFlt(&flt) < 0) return end(-24);
   if (NScmnCreMesh() < 0) return end(-1);
   NScmnBatPrg("CRE MESH", 0, 0, 0);

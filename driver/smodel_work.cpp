@@ -1,7 +1,9 @@
-// The work a run's pitch asks for, estimated from the machining-area box
-// before the meshes are made, against the most a run may make and the
-// memory at hand: a pitch far too fine for the area is refused at once
-// with its figures, rather than run for hours or until the memory is gone.
+// The work a run's pitch and its surfaces' meshes ask for, estimated from
+// the machining-area box and the surfaces' boxes before the meshes are
+// made, against the most a run may make and the memory at hand: a pitch far
+// too fine for the area, or a surface far too large for the chord
+// tolerance, is refused at once with its figures, rather than run for hours
+// or until the memory is gone.
 #include <sys/resource.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "model/nsglb.h"
 #include "driver/smodel_internal.h"
 
 namespace {
@@ -32,6 +36,15 @@ namespace {
 constexpr double kBaseBytes = 24.0e6;
 constexpr double kScanBytesPerMm = 360.0;
 constexpr double kTraceBytesPerPoint = 100.0;
+
+// A run's peak memory per triangle of its meshes: release runs on the
+// tests' wave face meshed into 1.18 x 10^6 triangles peaked at about 250
+// bytes a triangle above their base (the meshes parked, their tiles and
+// chunks, the sections), raised by a fifth.
+constexpr double kMeshBytesPerTri = 300.0;
+// A model block: at most 2^31 - 1 bytes, 16 bytes a face and 48 a vertex.
+constexpr double kMeshBlockBytes = 2147483647.0;
+constexpr double kMeshBlockBytesPerTri = 16.0 + 48.0 / 2.0;
 
 // A bound in bytes (negative: not known) taken into the least one.
 void TakeLeast(double* least, double bound) {
@@ -201,6 +214,75 @@ double kvnMemAtHand() {
   TakeLeast(&least, ProcKb("/proc/meminfo", "MemAvailable:", "SwapFree:"));
   TakeLeast(&least, CgroupLeft());
   return least;
+}
+
+double kvnMaxMeshTris() { return kMeshBlockBytes / kMeshBlockBytesPerTri; }
+
+double kvnSrfTris(const NScmnfTarSrf& s, double chktol, double* extent) {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double ofs = cal == nullptr ? 0.0 : cal->toolRad + (s.itf == 1 ? cal->itfThick : cal->thick);
+  double e2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double d = s.box[2 * k + 1] - s.box[2 * k] + 2.0 * std::fabs(ofs);
+    e2 += d > 0.0 ? d * d : 0.0;
+  }
+  *extent = std::sqrt(e2);
+  std::int32_t type = 0;
+  if (NSapiInqTyp(s.srfId, &type) == 0 && (type == 310 || type == 311)) return 2.0;
+  // A box that is no number weighs as beyond every mesh.
+  if (!(chktol > 0.0) || !std::isfinite(*extent)) return HUGE_VAL;
+  return 2.0 * std::fmax(*extent / (8.0 * chktol), 1.0);
+}
+
+void kvnEstMesh(KvnMeshEst* e) {
+  *e = KvnMeshEst{};
+  const NScmnfTarShp* shp = NSkvnxPrmSet.tarShpSP;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double chktol = cal != nullptr && cal->mdlTolSP != nullptr ? cal->mdlTolSP->chktol : 0.0;
+  for (std::int32_t g = 0; shp != nullptr && g < shp->numGrpSrf; ++g) {
+    const NScmnfTarGrp& grp = shp->grpSP[g];
+    for (std::int32_t i = 0; i < grp.numSrfInf; ++i) {
+      const NScmnfTarSrf& s = grp.srfSP[i];
+      if (s.vldFlg == 0) continue;
+      double extent = 0.0;
+      const double tris = kvnSrfTris(s, chktol, &extent);
+      e->total += tris;
+      if (e->srf == nullptr || tris > e->tris) {
+        e->srf = &s;
+        e->tris = tris;
+        e->extent = extent;
+      }
+    }
+  }
+  e->bytes = kBaseBytes + kMeshBytesPerTri * e->total;
+}
+
+int kvnChkMesh() {
+  KvnMeshEst e{};
+  kvnEstMesh(&e);
+  if (e.srf == nullptr) return 0;
+  const bool tooMany = !(e.tris <= kvnMaxMeshTris());
+  const double have = tooMany ? -1.0 : kvnMemAtHand();
+  if (!tooMany && (have < 0.0 || e.bytes <= have)) return 0;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const double* b = e.srf->box;
+  std::printf("\n### NSkvnCreSPly ERROR(%d): surface %d of the region file %s is too large to mesh "
+              "within the chord tolerance %g: its box of %g x %g x %g mm, %g across with the "
+              "offset, gives about %.3g triangles",
+              -3, static_cast<int>(NSapiIdx(e.srf->srfId)), slv != nullptr ? slv->rgnFil : "",
+              cal != nullptr && cal->mdlTolSP != nullptr ? cal->mdlTolSP->chktol : 0.0,
+              b[1] - b[0], b[3] - b[2], b[5] - b[4], e.extent, e.tris);
+  if (tooMany) {
+    std::printf(", more than the %.3g one mesh holds: check the region's scale or raise MESH\n",
+                kvnMaxMeshTris());
+  } else {
+    std::printf(" (%.3g for every surface), about %.0f MB of work, more than the %.0f MB of "
+                "memory at hand: check the region's scale or raise MESH\n",
+                e.total, e.bytes / 1.0e6, have / 1.0e6);
+  }
+  BdgErrSts(-3);
+  return -3;
 }
 
 int kvnChkWork(const double* box) {

@@ -1,6 +1,8 @@
 // The whole-run entry of the fuzz targets: one input holds the three files
 // of a case, the parameter file, then after kAreaMark the area file and after
 // kRegionMark the region file, and the case is run as the program runs it.
+// After kDumpMark there may follow a fourth file, cl.dump, the CL dump that
+// a parameter file with PATHDUMP R reads back.
 // A run is the work of one process (its end shuts the run-time base down,
 // and an error end leaves the entity store to the process end), so it runs
 // in a child process of its own, in a fresh folder under `dir`, with the
@@ -38,6 +40,7 @@ namespace korvan_fuzz {
 
 inline constexpr char kAreaMark[] = "\n@@ area.fig @@\n";
 inline constexpr char kRegionMark[] = "\n@@ region.fig @@\n";
+inline constexpr char kDumpMark[] = "\n@@ cl.dump @@\n";
 
 // CPU seconds, wall seconds and resident memory a run may take: a run
 // beyond them is a fault of its own (a hang, memory without bound),
@@ -51,11 +54,13 @@ enum class RunEnd { kDone, kTime, kMemory };
 
 struct CaseBytes {
   std::string param, area, region;
+  bool hasDump = false;
+  std::string dump;
 };
 
-// The three files of an input; false when a mark is missing or the
-// parameter file names a path with a folder in it (every file a run reads
-// or writes must stay in its own folder).
+// The files of an input; false when a mark is missing or the parameter
+// file names a path with a folder in it (every file a run reads or writes
+// must stay in its own folder).
 inline bool SplitCase(const std::uint8_t* data, std::size_t size, CaseBytes* c) {
   const std::string in(reinterpret_cast<const char*>(data), size);
   const std::size_t a = in.find(kAreaMark);
@@ -63,9 +68,13 @@ inline bool SplitCase(const std::uint8_t* data, std::size_t size, CaseBytes* c) 
   const std::size_t areaAt = a + sizeof kAreaMark - 1;
   const std::size_t r = in.find(kRegionMark, areaAt);
   if (r == std::string::npos) return false;
+  const std::size_t regionAt = r + sizeof kRegionMark - 1;
+  const std::size_t d = in.find(kDumpMark, regionAt);
   c->param = in.substr(0, a);
   c->area = in.substr(areaAt, r - areaAt);
-  c->region = in.substr(r + sizeof kRegionMark - 1);
+  c->hasDump = d != std::string::npos;
+  c->region = in.substr(regionAt, c->hasDump ? d - regionAt : std::string::npos);
+  c->dump = c->hasDump ? in.substr(d + sizeof kDumpMark - 1) : std::string();
   return c->param.find('/') == std::string::npos;
 }
 
@@ -147,7 +156,9 @@ inline int WholeRun(const std::uint8_t* data, std::size_t size, const std::strin
   std::filesystem::create_directories(run, ec);
   for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"param.txt", &c.param},
                                     {"area.fig", &c.area},
-                                    {"region.fig", &c.region}}) {
+                                    {"region.fig", &c.region},
+                                    {"cl.dump", &c.dump}}) {
+    if (bytes == &c.dump && !c.hasDump) continue;
     if (FILE* f = std::fopen((run + "/" + name).c_str(), "wb")) {
       std::fwrite(bytes->data(), 1, bytes->size(), f);
       std::fclose(f);

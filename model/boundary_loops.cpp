@@ -1,7 +1,7 @@
 // Boundary loops of a face as boundary-edge polylines, loop by loop in the
 // store's order, each polyline oriented along its loop; the reversal of a
-// polyline; the release of a loop set.
-#include <algorithm>
+// polyline; the release of a loop set; whether a loop crosses or touches
+// itself in the face's parameters.
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr std::int32_t kUid = BDG_ID_NSglbMdlBndLp;
-constexpr std::int32_t kIdLpCrs = 82940;
 
 void lpStart(double* box, double* uvbox) {
   for (int i = 0; i < 3; ++i) {
@@ -135,18 +134,14 @@ void lpClose(NLopDat* lop) {
   std::memcpy(lop->plyA[0].plinP[0].lsprm, uv, sizeof uv);
 }
 
-// A point of a loop in the face's parameters, with its place in space.
-struct LpPt {
-  double uv[2];
-  const double* xyz;
-};
-
-// The loop's points in order, without repeats: 1; 0 when the loop is no
-// closed polygon in the parameter plane (it runs round a seam or through a
-// pole, where the parameters jump): such a loop is not looked at; -1 when
-// the list cannot grow.
-int lpPolygon(const NLopDat* lop, BmArray<LpPt>* pts) {
-  pts->Clear();
+// The points of a loop in order, their parameters in the face's and their
+// places in space: 1; 0 when the loop is no closed polygon in the
+// parameter plane (it runs round a seam or through a pole, where the
+// parameters jump): such a loop is not looked at; -1 when the lists cannot
+// grow.
+int lpPolygon(const NLopDat* lop, BmArray<const double*>* uv, BmArray<const double*>* xyz) {
+  uv->Clear();
+  xyz->Clear();
   double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
   for (std::int32_t i = 0; i < lop->nply; ++i) {
     const PlyLin& ply = lop->plyA[i];
@@ -155,179 +150,16 @@ int lpPolygon(const NLopDat* lop, BmArray<LpPt>* pts) {
   const double size = std::fmax(box[2] - box[0], box[3] - box[1]);
   if (!(size > 0.0) || !std::isfinite(size)) return 0;
   const double gap = 1.0e-4 * size;  // polyline ends that meet
-  const double same = 1.0e-12 * size;
+  auto dist = [](const double* p, const double* q) { return std::hypot(p[0] - q[0], p[1] - q[1]); };
   for (std::int32_t i = 0; i < lop->nply; ++i) {
     const PlyLin& ply = lop->plyA[i];
     for (std::int32_t j = 0; j < ply.npnt; ++j) {
-      const double* uv = ply.plinP[j].lsprm;
-      if (!pts->empty()) {
-        const double du = uv[0] - pts->back().uv[0], dv = uv[1] - pts->back().uv[1];
-        const double d = std::hypot(du, dv);
-        if (j == 0 && d > gap) return 0;
-        if (d <= same) continue;
-      }
-      if (!pts->Push({{uv[0], uv[1]}, ply.plinP[j].pntA})) return -1;
+      const double* p = ply.plinP[j].lsprm;
+      if (j == 0 && !uv->empty() && dist(p, uv->back()) > gap) return 0;
+      if (!uv->Push(p) || !xyz->Push(ply.plinP[j].pntA)) return -1;
     }
   }
-  if (pts->size() < 4) return 0;
-  const double du = (*pts)[0].uv[0] - pts->back().uv[0];
-  const double dv = (*pts)[0].uv[1] - pts->back().uv[1];
-  if (std::hypot(du, dv) > gap) return 0;
-  if (std::hypot(du, dv) <= same) pts->Truncate(pts->size() - 1);
-  return pts->size() >= 4 ? 1 : 0;
-}
-
-// Whether the segments a0-a1 and b0-b1 meet: they cross, or an end of one
-// lies on the other (within eps); *t is the place on a0-a1.
-bool lpMeet(const double* a0, const double* a1, const double* b0, const double* b1, double eps,
-            double* t) {
-  auto side = [](const double* p, const double* q, const double* r) {
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-  };
-  // Where p lies along p0-p1 (0 to 1), when it lies on it within eps.
-  auto on = [eps](const double* p0, const double* p1, const double* p, double* at) {
-    const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
-    const double ll = dx * dx + dy * dy;
-    if (!(ll > 0.0)) return false;
-    const double w = ((p[0] - p0[0]) * dx + (p[1] - p0[1]) * dy) / ll;
-    if (w < 0.0 || w > 1.0) return false;
-    if (std::hypot(p0[0] + w * dx - p[0], p0[1] + w * dy - p[1]) > eps) return false;
-    *at = w;
-    return true;
-  };
-  const double la = std::hypot(a1[0] - a0[0], a1[1] - a0[1]);
-  const double lb = std::hypot(b1[0] - b0[0], b1[1] - b0[1]);
-  const double s1 = side(a0, a1, b0), s2 = side(a0, a1, b1);
-  const double s3 = side(b0, b1, a0), s4 = side(b0, b1, a1);
-  const double ea = eps * la, eb = eps * lb;
-  if (((s1 > ea && s2 < -ea) || (s1 < -ea && s2 > ea)) &&
-      ((s3 > eb && s4 < -eb) || (s3 < -eb && s4 > eb))) {
-    *t = s3 / (s3 - s4);
-    return true;
-  }
-  double w = 0.0;
-  if (on(a0, a1, b0, t) || on(a0, a1, b1, t)) return true;
-  if (on(b0, b1, a0, &w)) {
-    *t = 0.0;
-    return true;
-  }
-  if (on(b0, b1, a1, &w)) {
-    *t = 1.0;
-    return true;
-  }
-  return false;
-}
-
-
-// A grid over a closed polygon's box in the parameter plane, each cell
-// listing the segments (k: points k, k + 1) that pass within eps of it:
-// two segments can meet only where they share a cell. The cell's side is
-// the median segment length, made larger so that there are at most about
-// 12 cells a segment; a segment is listed in the cells it runs through,
-// column by column, so that a loop of n segments fills O(n) places (plus
-// the long segments' length in cells) whatever way its segments run.
-struct LpGrid {
-  explicit LpGrid(std::int32_t uid) : first(uid), segs(uid), lens(uid) {}
-  double u0 = 0.0, v0 = 0.0, h = 1.0;
-  std::int64_t nu = 1, nv = 1;
-  BmArray<std::int64_t> first;  // cell c's segments: segs[first[c] .. first[c + 1])
-  BmArray<std::int32_t> segs;
-  BmArray<double> lens;
-};
-
-// Calls fn(cell) for each cell segment p-q comes within eps of.
-template <typename Fn>
-void lpCells(const LpGrid& g, const double* p, const double* q, double eps, Fn fn) {
-  auto col = [&](double u) {
-    const double c = std::floor((u - g.u0) / g.h);
-    return static_cast<std::int64_t>(std::fmin(std::fmax(c, 0.0), static_cast<double>(g.nu - 1)));
-  };
-  auto row = [&](double v) {
-    const double r = std::floor((v - g.v0) / g.h);
-    return static_cast<std::int64_t>(std::fmin(std::fmax(r, 0.0), static_cast<double>(g.nv - 1)));
-  };
-  const double ulo = std::fmin(p[0], q[0]) - eps, uhi = std::fmax(p[0], q[0]) + eps;
-  const double du = q[0] - p[0], dv = q[1] - p[1];
-  const std::int64_t c1 = col(uhi);
-  for (std::int64_t c = col(ulo); c <= c1; ++c) {
-    // The segment's v over the column's part of its u range.
-    const double a = std::fmax(ulo, g.u0 + static_cast<double>(c) * g.h);
-    const double b = std::fmin(uhi, g.u0 + static_cast<double>(c + 1) * g.h);
-    double vlo = std::fmin(p[1], q[1]), vhi = std::fmax(p[1], q[1]);
-    if (std::fabs(du) > 0.0) {
-      const double wa = std::fmin(std::fmax((a - p[0]) / du, 0.0), 1.0);
-      const double wb = std::fmin(std::fmax((b - p[0]) / du, 0.0), 1.0);
-      vlo = std::fmin(p[1] + wa * dv, p[1] + wb * dv);
-      vhi = std::fmax(p[1] + wa * dv, p[1] + wb * dv);
-    }
-    const std::int64_t r1 = row(vhi + eps);
-    for (std::int64_t r = row(vlo - eps); r <= r1; ++r) fn(c * g.nv + r);
-  }
-}
-
-// Whether two segments of the closed polygon pts meet, other than
-// neighbours at their shared end: 1 with the lowest such segment a (the
-// pair with the lowest other segment for it) and the place t on it; 0;
-// -1 when the grid cannot be had.
-int lpSelfMeet(const BmArray<LpPt>& pts, LpGrid* g, std::int32_t* aP, double* tP) {
-  const auto n = static_cast<std::int32_t>(pts.size());
-  auto at = [&](std::int32_t k) { return pts[k % n].uv; };
-  double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
-  for (const LpPt& p : pts) lpTakeUv(box, p.uv);
-  const double w = box[2] - box[0], hgt = box[3] - box[1];
-  const double eps = 1.0e-9 * std::fmax(w, hgt);
-  if (!g->lens.SetSize(n)) return -1;
-  for (std::int32_t k = 0; k < n; ++k) {
-    g->lens[k] = std::hypot(at(k + 1)[0] - at(k)[0], at(k + 1)[1] - at(k)[1]);
-  }
-  std::nth_element(g->lens.begin(), g->lens.begin() + n / 2, g->lens.end());
-  const double cells = 4.0 * static_cast<double>(n);
-  g->h = std::fmax(std::fmax(g->lens[n / 2], std::sqrt(w * hgt / cells)),
-                   std::fmax(w, hgt) / cells);
-  if (!(g->h > 0.0)) g->h = 1.0;
-  g->u0 = box[0];
-  g->v0 = box[1];
-  g->nu = static_cast<std::int64_t>(w / g->h) + 1;
-  g->nv = static_cast<std::int64_t>(hgt / g->h) + 1;
-  const std::int64_t ncell = g->nu * g->nv;
-  // Counts, then their running sums, then the lists.
-  if (!g->first.Assign(ncell + 1, 0)) return -1;
-  std::int64_t total = 0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    lpCells(*g, at(k), at(k + 1), eps, [&](std::int64_t c) {
-      ++g->first[c + 1];
-      ++total;
-    });
-  }
-  for (std::int64_t c = 0; c < ncell; ++c) g->first[c + 1] += g->first[c];
-  if (!g->segs.SetSize(total)) return -1;
-  for (std::int32_t k = 0; k < n; ++k) {
-    lpCells(*g, at(k), at(k + 1), eps, [&](std::int64_t c) { g->segs[g->first[c]++] = k; });
-  }
-  for (std::int64_t c = ncell; c > 0; --c) g->first[c] = g->first[c - 1];
-  g->first[0] = 0;
-  // Every pair that shares a cell; the lowest pair is kept, so that the
-  // answer does not hang on the grid.
-  std::int32_t bestA = -1, bestB = -1;
-  double bestT = 0.0;
-  for (std::int64_t c = 0; c < ncell; ++c) {
-    for (std::int64_t i = g->first[c]; i < g->first[c + 1]; ++i) {
-      for (std::int64_t j = i + 1; j < g->first[c + 1]; ++j) {
-        const std::int32_t a = std::min(g->segs[i], g->segs[j]);
-        const std::int32_t b = std::max(g->segs[i], g->segs[j]);
-        if (b - a == 1 || b - a == n - 1) continue;  // neighbours share their end
-        if (bestA >= 0 && (a > bestA || (a == bestA && b >= bestB))) continue;
-        double t = 0.0;
-        if (!lpMeet(at(a), at(a + 1), at(b), at(b + 1), eps, &t)) continue;
-        bestA = a;
-        bestB = b;
-        bestT = t;
-      }
-    }
-  }
-  if (bestA < 0) return 0;
-  *aP = bestA;
-  *tP = bestT;
+  if (uv->size() < 4 || dist((*uv)[0], uv->back()) > gap) return 0;
   return 1;
 }
 
@@ -335,28 +167,27 @@ int lpSelfMeet(const BmArray<LpPt>& pts, LpGrid* g, std::int32_t* aP, double* tP
 
 int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double* tolA,
                   std::int32_t* lopNo, double* xyz) {
-  BDG_TRACE(kIdLpCrs, "NSglbMdlLpCrs");
+  BDG_TRACE(BDG_ID_NSglbMdlLpCrs, "NSglbMdlLpCrs");
   *lopNo = 0;
   std::int32_t nlop = 0;
   std::int32_t* lopids = nullptr;
   if (NSapiInqFacLp(srfid, &nlop, &lopids) != 0) return -3;
   int found = 0;
-  BmArray<LpPt> pts(bdg_trc.id());
-  LpGrid grid(bdg_trc.id());
+  BmArray<const double*> uv(bdg_trc.id());
+  BmArray<const double*> pnt(bdg_trc.id());
   for (std::int32_t l = 0; l < nlop && found == 0; ++l) {
     NLopDat lop{};
     int st = lpLoop(lopids[l], 1, 0.0, chktol, dsttol, tolA, false, &lop);
-    const int poly = st == 0 ? lpPolygon(&lop, &pts) : 0;
+    const int poly = st == 0 ? lpPolygon(&lop, &uv, &pnt) : 0;
     if (poly < 0) st = -1;
     if (st == 0 && poly > 0) {
+      std::int64_t a = 0, b = 0;
       double t = 0.0;
-      std::int32_t a = 0;
-      const int met = lpSelfMeet(pts, &grid, &a, &t);
+      const int met = NSglbPlgCrs(uv.size(), uv.data(), 1, &a, &b, &t);
       if (met < 0) st = -1;
       if (met > 0) {
-        const auto n = static_cast<std::int32_t>(pts.size());
-        const double* p = pts[a].xyz;
-        const double* q = pts[(a + 1) % n].xyz;
+        const double* p = pnt[a];
+        const double* q = pnt[b];
         for (int c = 0; c < 3; ++c) xyz[c] = p[c] + t * (q[c] - p[c]);
         *lopNo = l + 1;
         found = 1;

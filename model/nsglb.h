@@ -449,6 +449,23 @@ int NSglbMdlBndLn(std::int32_t bndid, int ofsdir, double ofsval, double chktol, 
 int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double* tolA,
                   std::int32_t* lopNo, double* xyz);
 
+// Whether the closed polygon of the n corners pts[0 .. n - 1] (two
+// coordinates each, the last joined back to the first) meets itself other
+// than where neighbouring sides share their corner. Corners within rounding
+// of the corner before them (1e-6 of the polygon's size: the precision to
+// which the ends of a loop's curves are known), and the last within it of
+// the first, are one corner, so that curves that meet at a vertex only up
+// to that rounding meet there. Two sides meet where their insides cross;
+// where an end of one lies on the other (within 1e-9 of the size), they
+// meet when touch is set, and otherwise where the polygon crosses itself
+// there (its two passes through the point lie across each other). 1 with
+// the side of the meeting that comes first along the polygon (from corner
+// *fromP to corner *toP, indexes into pts) and the place *tP (0 to 1) on
+// it; 0 none (also for a polygon of fewer than four corners or of no
+// extent); -1 memory.
+int NSglbPlgCrs(std::int64_t n, const double* const* pts, int touch, std::int64_t* fromP,
+                std::int64_t* toP, double* tP);
+
 // ---------------------------------------------------------------------------
 // Patch form for the tool-touch searches: the polyhedron work arena, the
 // conversion of a model into patches with the outlines of crossed faces,

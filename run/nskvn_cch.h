@@ -1,6 +1,7 @@
 // The caches of the run: what a fast run keeps between calls (the tile
 // cache's unpacked tiles and converted chunks, the section cache of a scan
-// stage, the idle work patch models of the touch searches, the open trace
+// stage, the meshes of the offset stage's in/out sections, the idle work
+// patch models of the touch searches, the open trace
 // run's knowledge of its CL chain) and the counts against which a holder
 // of something cached knows it is still good. One record, reached from
 // here by every stage: each owner keeps its part's definition in its own
@@ -13,6 +14,7 @@
 
 struct NSglbfTcCch;     // the tile cache (model/tile_cache.cpp)
 struct NSscnfSecCache;  // the section cache of a scan stage (scan/section_cache_internal.h)
+struct NSscnfBsCache;   // the in/out sections' meshes (scan/section_cache_internal.h)
 struct NSprjfWrkMdl;    // a work patch model (projection/work_mesh.cpp)
 struct NSkvnfChainRun;  // the open trace run's chain (machining/clmake/clm_common_internal.h)
 
@@ -25,6 +27,10 @@ struct NSkvnfRunCch {
   std::uint32_t tileEpoch;
   // The sectioning cache of the scan stage in progress; null outside one.
   NSscnfSecCache* secSP;
+  // The meshes the in/out sections of the offset stage cut (NSscnCutMshBs),
+  // each read and offset once; a memory-manager area, null while none is
+  // kept.
+  NSscnfBsCache* bsSP;
   // The idle work patch models, kept between drops (a list through the
   // models, a few at most), and how many wait in it.
   NSprjfWrkMdl* wmIdleSP;

@@ -397,6 +397,13 @@ extern char NSkvnxRingAreFil[NSKVN_NAMLEN];   // RINGAREA
 extern std::int32_t NSkvnxDbgFlNum;           // DBGFLNUM
 extern std::int32_t NSkvnxBndHldDmp;          // BNDHLDDMP
 
+// The spacing of the doubles at coordinates up to reach, when it is fine
+// enough for the tolerance tol and the lengths of 1e-6 the stages compare
+// against; else -1 (also for a reach that is no finite number). INIT
+// refuses coordinates beyond it for min(TOLERANCE, DISTANCE), and so does
+// the reading of a CL dump.
+double NSkvnSpacingAt(double reach, double tol);
+
 // Second names of run globals, as the trace CL and the CL ordering call them.
 inline std::int32_t& NSkvnxDbgMode = NSkvnxDbgOff;      // DBGMODE: 0 ON, 1 OFF
 inline std::int32_t& NSkvnxMDFlag = NSkvnxMDFlg;

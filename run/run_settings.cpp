@@ -1,7 +1,11 @@
 // The run settings and the root of the case records, with their starting
-// values: the driver sets them, every stage reads them.
-#include "run/nskvn_run.h"
+// values: the driver sets them, every stage reads them. And the spacing of
+// the doubles that the run's coordinates are checked against.
+#include <cfloat>
+#include <cmath>
+
 #include "run/nskvn_cch.h"
+#include "run/nskvn_run.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
 NSkvnfDbgSet NSkvnxDbg{};
@@ -73,3 +77,8 @@ std::int32_t NSkvnxDbgFlNum = 0;
 std::int32_t NSkvnxBndHldDmp = 0;
 
 NSkvnfRunCch NSkvnxRunCch{};
+
+double NSkvnSpacingAt(double reach, double tol) {
+  const double gap = std::fabs(reach) * DBL_EPSILON;
+  return gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6 ? gap : -1.0;
+}

@@ -220,9 +220,14 @@ void NSscnSecCacheDrop();
 // ---------------------------------------------------------------------------
 
 // The meshes of the surfaces cut by one plane (for the offset-area
-// editing): *tmpAP the pieces (memory manager), their points owned.
+// editing): *tmpAP the pieces (memory manager), their points owned. A
+// parked mesh is read and offset at its first section and kept for the
+// later ones in the run's record (NSkvnxRunCch.bsSP).
 int NSscnCutMshBs(int numSrf, NScmnfTarSrf **srfPA, NSscnfCtPln *cutPln,
                   int *numTmpP, NSscnfTmpPlyL **tmpAP);
+// Frees the meshes NSscnCutMshBs keeps, if any (the end of the offset stage
+// and the run's end call it).
+void NSscnBsCacheDrop();
 
 // The head of a temporary polyline is the store's polyline record.
 static_assert(offsetof(NSscnfTmpPlyL, NPNT) == offsetof(NSplbfIofPly, numPnt) &&

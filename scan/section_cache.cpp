@@ -1,6 +1,7 @@
 // The sectioning cache of a scan stage: its life from block to block, its
 // surface and boundary entries, and the sectioning of a cached model by
-// the planes of a block through the model's faces sorted along the axis.
+// the planes of a block through the model's faces sorted along the axis;
+// and the surface entries the in/out sections of the offset stage keep.
 #include "scan/block_internal.h"
 #include "scan/section_cache_internal.h"
 
@@ -10,8 +11,10 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "run/nskvn_cch.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -50,8 +53,7 @@ void freeModel(CutModel* m) {
 }
 
 void freeSurf(SurfEnt* e) {
-  if (!e->shared) std::free(e->mesh);
-  for (int k = 0; k < e->nOfs; ++k) freeModel(e->ofs[k]);
+  secSurfClear(e);
   std::free(e);
 }
 
@@ -181,6 +183,15 @@ void NSscnSecCacheDrop() {
   NSkvnxRunCch.secSP = nullptr;
 }
 
+void NSscnBsCacheDrop() {
+  NSscnfBsCache* c = NSkvnxRunCch.bsSP;
+  if (c == nullptr) return;
+  for (int i = 0; i < c->num; ++i) secSurfClear(&c->srf[i]);
+  if (c->srf != nullptr) BmFreeArea(c->srf);
+  BmFreeArea(c);
+  NSkvnxRunCch.bsSP = nullptr;
+}
+
 namespace scnsec {
 
 NSscnfSecCache* secOpen() {
@@ -224,6 +235,40 @@ void secClose(int scnDir, const int rangeA[2], bool ok) {
 }
 
 void secFree(CutModel* m) { freeModel(m); }
+
+void secSurfClear(SurfEnt* e) {
+  if (!e->shared) std::free(e->mesh);
+  for (int k = 0; k < e->nOfs; ++k) freeModel(e->ofs[k]);
+  *e = SurfEnt{e->srfId, e->revFlg, false, false, 0, nullptr, 0, {0.0, 0.0}, {nullptr, nullptr}};
+}
+
+SurfEnt* secBsSurf(std::int32_t srfId) {
+  NSscnfBsCache* c = NSkvnxRunCch.bsSP;
+  if (c != nullptr && c->epoch != NSglbTcEpoch()) NSscnBsCacheDrop();
+  c = NSkvnxRunCch.bsSP;
+  if (c == nullptr) {
+    // Its areas go before the memory manager ends, whoever ends it.
+    if (BmOnTerm(NSscnBsCacheDrop) != 0) return nullptr;
+    c = static_cast<NSscnfBsCache*>(BmCAllocArea(BDG_ID_NSscnCutMshBs, sizeof(NSscnfBsCache)));
+    if (c == nullptr) return nullptr;
+    c->epoch = NSglbTcEpoch();
+    NSkvnxRunCch.bsSP = c;
+  }
+  for (int i = 0; i < c->num; ++i) {
+    if (c->srf[i].srfId == srfId) return &c->srf[i];
+  }
+  if (c->num == c->cap) {
+    const int ncap = c->cap + 16;
+    auto* a = static_cast<SurfEnt*>(c->srf == nullptr ? BmAllocAry(BDG_ID_NSscnCutMshBs, ncap, sizeof(SurfEnt))
+                                                      : BmReallocAry(c->srf, ncap, sizeof(SurfEnt)));
+    if (a == nullptr) return nullptr;
+    c->srf = a;
+    c->cap = ncap;
+  }
+  SurfEnt* e = &c->srf[c->num++];
+  *e = SurfEnt{srfId, 0, false, false, 0, nullptr, 0, {0.0, 0.0}, {nullptr, nullptr}};
+  return e;
+}
 
 CutModel* secModel(NMdlDat* mdl) {
   auto* m = cAlloc<CutModel>(1);

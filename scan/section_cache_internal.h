@@ -106,6 +106,21 @@ struct NSscnfSecCache {
   scnsec::FaceNrm nrm;
 };
 
+// The meshes of the in/out sections (NSscnCutMshBs): per surface whose
+// mesh is parked, the mesh read once (the tile cache's read-only copy, or
+// the section's own when the tile cache cannot keep it) and its model
+// offset by 0 with the boundary points put back into their faces, made at
+// the first section and cut again by every later one. The record and its
+// entries are memory-manager areas (user id of NSscnCutMshBs), the models
+// are the C library's as the meshes are. It holds while the tile cache
+// counts the same (no model's meshes have gone since), and goes with the
+// offset stage (NSscnBsCacheDrop).
+struct NSscnfBsCache {
+  std::uint32_t epoch;  // the tile cache's count when the entries were made
+  int num, cap;
+  scnsec::SurfEnt* srf;
+};
+
 namespace scnsec {
 
 // The open cache, or null outside a block of a stage.
@@ -119,6 +134,15 @@ void secClose(int scnDir, const int rangeA[2], bool ok);
 // A model into the cache's keeping (null when memory fails; the model is
 // then still the caller's).
 CutModel* secModel(NMdlDat* mdl);
+
+// Releases what a surface entry holds (its own mesh, its offset models),
+// leaving it empty.
+void secSurfClear(SurfEnt* e);
+
+// The entry of surface srfId in the run's in/out section cache (made, empty,
+// when missing; every entry dropped first when a model's meshes have gone
+// since they were made); null when no memory.
+SurfEnt* secBsSurf(std::int32_t srfId);
 
 // Frees a model of the cache's keeping with what it holds.
 void secFree(CutModel* m);

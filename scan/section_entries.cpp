@@ -16,6 +16,7 @@
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "run/nskvn_run.h"
 #include "scan/block_internal.h"
 #include "scan/nsscn.h"
@@ -655,10 +656,31 @@ int bsFail(int sts, const char* what, int rc, std::int32_t srfId) {
 }
 
 // The mesh of a surface: the parked one, or one built now, parked while
-// the budget allows and offset once more by ESCAPE_VAL. 0 or the status.
-int bsMesh(const NSkvnfCalCnd* c, const NScmnfTarSrf* srf, NMdlDat** meshP) {
-  int rc = NSapiGetMsh1(srf->srfId, meshP);
-  if (rc == 0) return 0;
+// the budget allows and offset once more by ESCAPE_VAL. A parked mesh goes
+// into the cache's entry se (when given): read once, through the tile
+// cache when it keeps it, and handed out from there by the later sections;
+// a built one stays the caller's. 0 or the status.
+int bsMesh(const NSkvnfCalCnd* c, const NScmnfTarSrf* srf, SurfEnt* se, NMdlDat** meshP) {
+  *meshP = nullptr;
+  if (se != nullptr && se->filled) {
+    *meshP = se->mesh;
+    return 0;
+  }
+  const NMdlDat* kept = nullptr;
+  int rc = se != nullptr ? NSglbTcMsh1(srf->srfId, &kept) : -1;
+  if (rc == 0 && kept != nullptr) {
+    *meshP = const_cast<NMdlDat*>(kept);
+    se->shared = true;
+  } else {
+    rc = NSapiGetMsh1(srf->srfId, meshP);
+  }
+  if (rc == 0) {
+    if (se != nullptr) {
+      se->mesh = *meshP;
+      se->filled = true;
+    }
+    return 0;
+  }
   if (rc != 1) return bsFail(-1, "NSapiGetMsh1", rc, srf->srfId);
   void* page = BmAllocVpage(BDG_ID_NSscnCutMshBs, 40960);
   if (page == nullptr) {
@@ -709,14 +731,18 @@ int NSscnCutMshBs(int numSrf, NScmnfTarSrf** srfPA, NSscnfCtPln* cutPln, int* nu
     return BdgFail(-11);
   }
   for (int s = 0; s < numSrf; ++s) {
+    // Without memory for the cache's entry the surface is read and offset
+    // for this section alone.
+    SurfEnt* se = secBsSurf(srfPA[s]->srfId);
     NMdlDat* mesh = nullptr;
-    int sts = bsMesh(c, srfPA[s], &mesh);
+    int sts = bsMesh(c, srfPA[s], se, &mesh);
+    const bool kept = se != nullptr && se->filled;
     NSscnfTPlyIdx* idx = nullptr;
     if (sts == 0) {
-      const int rc = NSscnCutMsh2(1, mesh, srfPA[s]->srfId, 0, 0.0, 1, cutPln, c, &idx);
+      const int rc = secCutMsh(kept ? se : nullptr, 1, mesh, srfPA[s]->srfId, 0, 0.0, 1, cutPln, c, &idx);
       if (rc != 0) sts = bsFail(-2, "NSscnCutMsh2", rc, srfPA[s]->srfId);
     }
-    std::free(mesh);
+    if (!kept) std::free(mesh);
     if (sts == 0 && num + idx[0].numPlyL > cap) {
       const int ncap = cap + num + idx[0].numPlyL + 20;
       auto* a = static_cast<NSscnfTmpPlyL*>(BmReallocAry(out, ncap, sizeof(NSscnfTmpPlyL)));

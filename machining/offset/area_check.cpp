@@ -1,8 +1,6 @@
 // The check of the machining area by area type: the shapes must fit the
 // type; the check completes the area box, the role, direction and region
 // side of each shape, and joins the four sides of a RECT area into a loop.
-#include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "base/bm.h"
 #include "base/bm_array.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "model/nsglb.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -68,64 +67,22 @@ void boxUnion(NSkvnfArea* a) {
   }
 }
 
-// Orientation of c against the line a -> b in xy: +1 left, -1 right, 0 on
-// it within the rounding of the coordinates.
-int xyTurn(const double* a, const double* b, const double* c) {
-  const double d = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-  const double scale = (std::fabs(b[0] - a[0]) + std::fabs(b[1] - a[1])) *
-                       (std::fabs(c[0] - a[0]) + std::fabs(c[1] - a[1]));
-  if (std::fabs(d) <= 8.0 * DBL_EPSILON * scale) return 0;
-  return d > 0.0 ? 1 : -1;
-}
-
-// Where a closed shape's loop crosses itself in plan (xy): the first pair
-// of its segments, not neighbours along the loop, whose insides cross; the
-// crossing point into at. 1 for a crossing, 0 for a loop that does not cross
-// itself, -1 when the work lists cannot be had.
+// Where a closed shape's loop crosses itself in plan (xy): the first side
+// along the loop whose inside crosses that of another (points that
+// coincide within rounding, as the curves of a set meet at their ends,
+// taken as one); the crossing point into at. 1 for a crossing, 0 for a
+// loop that does not cross itself, -1 when the work lists cannot be had.
 int chkCrossAt(const NSkvnfShpAr* s, double* at) {
   BmArray<const double*> pts(kUidChk);
   for (const NSkvnfArePnt* p = s->pntFstSP; p != nullptr; p = p->nxtSP) {
-    if (!pts.empty() && pts.back()[0] == p->pnt[0] && pts.back()[1] == p->pnt[1]) continue;
     if (!pts.Push(p->pnt)) return -1;
   }
-  while (pts.size() > 1 && pts.back()[0] == pts[0][0] && pts.back()[1] == pts[0][1]) {
-    pts.Truncate(pts.size() - 1);
-  }
-  const std::int64_t n = pts.size();
-  if (n < 4) return 0;
-  // Segment i runs from point i to point i + 1 (the last one back to the
-  // first); they are taken in the order of their smallest x, so that each
-  // is compared only with those whose x ranges meet its own.
-  BmArray<std::int64_t> ord(kUidChk);
-  if (!ord.Reserve(n)) return -1;
-  for (std::int64_t i = 0; i < n; ++i) (void)ord.Push(i);
-  auto lo = [&](std::int64_t i) { return std::fmin(pts[i][0], pts[(i + 1) % n][0]); };
-  auto hi = [&](std::int64_t i) { return std::fmax(pts[i][0], pts[(i + 1) % n][0]); };
-  std::sort(ord.begin(), ord.end(), [&](std::int64_t u, std::int64_t v) { return lo(u) < lo(v); });
-  for (std::int64_t oi = 0; oi < n; ++oi) {
-    const std::int64_t i = ord[oi];
-    const double* a = pts[i];
-    const double* b = pts[(i + 1) % n];
-    for (std::int64_t oj = oi + 1; oj < n && lo(ord[oj]) <= hi(i); ++oj) {
-      const std::int64_t j = ord[oj];
-      if ((i + 1) % n == j || (j + 1) % n == i) continue;
-      const double* c = pts[j];
-      const double* d = pts[(j + 1) % n];
-      if (std::fmax(c[1], d[1]) < std::fmin(a[1], b[1]) || std::fmin(c[1], d[1]) > std::fmax(a[1], b[1])) {
-        continue;
-      }
-      const int t1 = xyTurn(a, b, c), t2 = xyTurn(a, b, d);
-      const int t3 = xyTurn(c, d, a), t4 = xyTurn(c, d, b);
-      if (t1 * t2 < 0 && t3 * t4 < 0) {
-        const double den = (b[0] - a[0]) * (d[1] - c[1]) - (b[1] - a[1]) * (d[0] - c[0]);
-        const double u = ((c[0] - a[0]) * (d[1] - c[1]) - (c[1] - a[1]) * (d[0] - c[0])) / den;
-        at[0] = a[0] + u * (b[0] - a[0]);
-        at[1] = a[1] + u * (b[1] - a[1]);
-        return 1;
-      }
-    }
-  }
-  return 0;
+  std::int64_t a = 0, b = 0;
+  double t = 0.0;
+  const int found = NSglbPlgCrs(pts.size(), pts.data(), 0, &a, &b, &t);
+  if (found <= 0) return found;
+  for (int k = 0; k < 2; ++k) at[k] = pts[a][k] + t * (pts[b][k] - pts[a][k]);
+  return 1;
 }
 
 // A closed loop of the area that crosses itself has no inside to machine:

@@ -19,8 +19,10 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas,
 // (0; -1 input, -2 open, -3 CL info part, -4 path part, -5 close). Pointer
 // slots are written as 0; element paths must hold their points in memory.
 // Reads them back as new allocations of the caller (0; -2 open, -3 CL info
-// part, -4 path part, -5 close); a file whose counts cannot hold is refused
-// and nothing of it is kept (both results null).
+// part, -4 path part, -5 close); a file whose counts cannot hold or leave
+// bytes over, or with a double that is not finite or too far out for the
+// run's tolerance, is refused with a line naming the record, and nothing
+// of it is kept (both results null).
 int NSkvnRdAllCL(const char* filNam, NSplbfPthPts** clPthP, NSkvnfCLInfHed** clInfP);
 int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam);
 

@@ -7,11 +7,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "base/bm.h"
@@ -188,6 +190,74 @@ TEST_F(WorkTest, MoreTracePointsThanARunMayMakeAreRefused) {
   }
 }
 
+// One surface of a free kind (the store is not started: no plane) with the
+// given box as the run's target shape, meshed with a 6 mm ball at the chord
+// tolerance chktol.
+class MeshWeight {
+ public:
+  MeshWeight(const std::array<double, 6>& box, double chktol) {
+    for (int k = 0; k < 6; ++k) srf_.box[k] = box[static_cast<std::size_t>(k)];
+    srf_.srfId = 0x01000002;
+    srf_.vldFlg = 1;
+    grp_.numSrfInf = 1;
+    grp_.srfSP = &srf_;
+    shp_.numGrpSrf = 1;
+    shp_.grpSP = &grp_;
+    NSkvnxPrmSet.tarShpSP = &shp_;
+    NSkvnxPrmSet.calCndSP->mdlTolSP->chktol = chktol;
+    NSkvnxPrmSet.calCndSP->toolRad = kRad;
+    NSkvnxPrmSet.calCndSP->thick = 0.0;
+    std::snprintf(NSkvnxPrmSet.slvPrmSP->rgnFil, sizeof NSkvnxPrmSet.slvPrmSP->rgnFil, "%s",
+                  "case/region.fig");
+  }
+  ~MeshWeight() { NSkvnxPrmSet.tarShpSP = nullptr; }
+
+ private:
+  NScmnfTarSrf srf_{};
+  NScmnfTarGrp grp_{};
+  NScmnfTarShp shp_{};
+};
+
+// A surface whose mesh at the chord tolerance is more than one mesh holds
+// (a model block of 2^31 - 1 bytes) is refused with a line naming it and the
+// estimate; the wave face of the large-run benchmark (1.18 x 10^6 triangles
+// made at MESH 6e-5) and the quarter torus of the tests run.
+TEST_F(WorkTest, SurfacesBeyondWhatAMeshHoldsAreRefused) {
+  struct Case {
+    const char* name;
+    std::array<double, 6> box;
+    double chktol;
+    int status;
+    const char* line;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"the wave face at MESH 6e-5", {0, 100, 0, 100, -5, 20}, 6e-5, 0, ""},
+      {"the quarter torus", {0, 20, 0, 20, 0, 5}, 0.005, 0, ""},
+      {"the quarter torus scaled 1e5", {0, 2e6, 0, 2e6, 0, 5e5}, 0.005, -3,
+       "\n### NSkvnCreSPly ERROR(-3): surface 2 of the region file case/region.fig is too large to "
+       "mesh within the chord tolerance 0.005: its box of 2e+06 x 2e+06 x 500000 mm, 2.87229e+06 "
+       "across with the offset, gives about 1.44e+08 triangles, more than the 5.37e+07 one mesh "
+       "holds: check the region's scale or raise MESH\n"},
+      {"a 100 mm face at MESH 1e-9", {0, 100, 0, 100, 0, 0}, 1e-9, -3,
+       "its box of 100 x 100 x 0 mm, 150.027 across with the offset, gives about 3.75e+10 "
+       "triangles, more than the 5.37e+07 one mesh holds"},
+      {"a box without end", {0, inf, 0, 1, 0, 1}, 0.005, -3, "gives about inf triangles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshWeight w(c.box, c.chktol);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(kvnChkMesh(), c.status);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.status == 0) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    }
+  }
+}
+
 // The bytes of a /proc/self/status entry.
 double StatusBytes(const char* key) {
   FILE* f = std::fopen("/proc/self/status", "r");
@@ -258,6 +328,37 @@ TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(" MB of memory at hand: choose a larger pitch\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("status -3 0\n"), std::string::npos) << out;
+}
+
+// In a child process the memory at hand is made 64 MB: a free surface of
+// 5000 x 5000 mm at the chord tolerance 0.005 (about 3.5 x 10^5 triangles,
+// some 130 MB of a run) is refused with the memory line; one of 100 x 100
+// mm is meshed.
+TEST_P(WorkLimitTest, TightLimitRefusesMeshesThatDoNotFit) {
+  const LimitCase& c = GetParam();
+  const korvan_test::ChildOutput child = korvan_test::RunWithOutput([&] {
+    if (!c.tighten()) _exit(2);
+    int big = 0, small = 0;
+    {
+      MeshWeight w({0, 5000, 0, 5000, 0, 10}, 0.005);
+      big = kvnChkMesh();
+    }
+    {
+      MeshWeight w({0, 100, 0, 100, 0, 10}, 0.005);
+      small = kvnChkMesh();
+    }
+    std::printf("status %d %d\n", big, small);
+  });
+  const std::string& out = child.out;
+  ASSERT_EQ(child.exitCode, 0) << out;
+  EXPECT_NE(out.find("surface 2 of the region file case/region.fig is too large to mesh within the "
+                     "chord tolerance 0.005: its box of 5000 x 5000 x 10 mm"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" MB of memory at hand: check the region's scale or raise MESH\n"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("status -3 0\n"), std::string::npos) << out;
 }
 

@@ -4,11 +4,38 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
 
 namespace korvan_test {
+
+// The area of a case in plan: closed loops (the outline, then islands), a
+// RECT, a GUIDE (guide and outline) or an MD area (guides, the outline,
+// removal areas), its lines lifted onto the part or at height z.
+struct AreaSpec {
+  enum Kind { kLoops, kRect, kGuide, kMd } kind = kLoops;
+  std::vector<anacase::Plan> loops;  // loops[0] the outline; a RECT's rectangle
+  std::vector<anacase::Plan> guides;
+  std::vector<anacase::Plan> removals;
+  double z = anacase::kOnPart;
+};
+
+// The area file of the spec on the part.
+FigModel AreaFile(const anacase::Part& part, const AreaSpec& a);
+
+// The checker's options for a case on the area: the tool and tolerance
+// (CheckOptions), the area in plan (the outline of a set of loops the one
+// with the largest plan box, as the program takes it), the MD road's
+// strips left uncut by request, the 2D types' centres in the area, and the
+// pitch or cusp height the parameters give (coverPitch for PITCH_TYPE NUM).
+pathcheck::Options RowOptions(const AreaSpec& area, const anacase::Params& prm,
+                              double coverPitch = 0.0);
+
+// CPU time (user and system) of this process (RUSAGE_SELF) or of its
+// children waited for (RUSAGE_CHILDREN).
+double CpuSeconds(int who);
 
 struct CaseRun {
   int exitCode = 0;  // as KorvanRun

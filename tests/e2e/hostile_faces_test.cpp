@@ -5,7 +5,9 @@
 // resolves, faces smaller than the tolerance, and area loops of curves the
 // reading takes as points are refused at INIT within seconds with a line
 // naming the file, what in it was refused and why, and no path output file
-// is left.
+// is left. A region scaled within the reach but far beyond what its meshes
+// can be made of at the chord tolerance is refused at SET S_MODEL, before
+// any mesh is made.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -247,6 +249,61 @@ INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord, ::testing::ValuesIn(DamageRows(
                          [](const ::testing::TestParamInfo<DamageCase>& i) {
                            return std::string(i.param.name);
                          });
+
+
+// ---- Regions too large to mesh at the chord tolerance ----
+//
+// The 5-axis torus case with its region scaled by 1e5 or 1e6 (coordinates
+// up to 2e6 and 2e7, within the reach of TOLERANCE 0.01) asks for about
+// 1.4 x 10^8 and 1.4 x 10^9 triangles: it is refused before the meshes with
+// status -3 and a line naming the surface and the estimate, CREMESH ON or
+// not. At 1e6 its mesh was made for over a minute under the sanitizers,
+// coarser than the tolerance by thousands of times, before the run ended
+// elsewhere. The torus as drawn runs to its normal end.
+struct ScaleCase {
+  const char* name;
+  double scale;
+  bool creMesh;  // CREMESH ON: the run makes the meshes only
+  int exitCode;
+  const char* line;  // a piece of the run's output
+};
+
+class ScaledRegion : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledRegion, RefusedBeforeTheMeshesWhenTooLarge) {
+  const ScaleCase& c = GetParam();
+  anacase::Part part = MakePart(Model::kTorus);
+  anacase::Params prm;
+  const korvan_test::FigModel area = AreaOf(part, Model::kTorus, "CLOSE", &prm);
+  if (c.scale != 1.0) damfig::Scale(&part.region, c.scale);
+  if (c.creMesh) prm.extra = "CREMESH ON\n";
+  const std::string file = anacase::WriteCase("case", part, area, prm);
+  const korvan_test::KorvanRun r = korvan_test::RunKorvan(file);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+  EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  if (c.exitCode != 0) {
+    // Refused before the surface was meshed: no modelling line of it.
+    EXPECT_EQ(r.out.find("Surface Modeling"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("NORMAL END AT"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(std::filesystem::exists("case/" + prm.caseName), c.exitCode == 0 && !c.creMesh) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Torus, ScaledRegion,
+    ::testing::Values(
+        ScaleCase{"as_drawn", 1.0, false, 0, "NORMAL END AT"},
+        ScaleCase{"scaled_1e5", 1e5, false, 253,
+                  "\n### NSkvnCreSPly ERROR(-3): surface 2 of the region file case/region.fig is too "
+                  "large to mesh within the chord tolerance 0.005: its box of 2e+06 x 2e+06 x 500000 mm, "},
+        ScaleCase{"scaled_1e6", 1e6, false, 253,
+                  "surface 2 of the region file case/region.fig is too large to mesh within the chord "
+                  "tolerance 0.005: its box of 2e+07 x 2e+07 x 5e+06 mm, 2.87228e+07 across with the "
+                  "offset, gives about 1.44e+09 triangles, more than the 5.37e+07 one mesh holds: check "
+                  "the region's scale or raise MESH\n"},
+        ScaleCase{"scaled_1e6_meshes_only", 1e6, true, 253,
+                  "surface 2 of the region file case/region.fig is too large to mesh"}),
+    [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 
 // ---- Area loops of curves the reading takes as points ----

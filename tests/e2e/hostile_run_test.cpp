@@ -26,12 +26,14 @@
 
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/child_output.h"
+#include "tests/support/path_file_reader.h"
 #include "tests/support/test_dirs.h"
 #include "korvan_test_paths.h"
 
 namespace {
 
 using korvan_test::ReadFile;
+using korvan_test::WithoutCreationTime;
 using korvan_test::WriteFile;
 
 const char kOut[] = "examples/basic/BASIC01";
@@ -59,15 +61,6 @@ std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& 
   }
   WriteFile("examples/basic/hostile.txt", prm);
   return "examples/basic/hostile.txt";
-}
-
-// Two path output files alike but for the time stamp of the header.
-bool SameButTimeStamp(std::string a, std::string b) {
-  constexpr std::size_t kStampAt = 64, kStampLen = 20;
-  if (a.size() != b.size() || a.size() < kStampAt + kStampLen) return false;
-  a.replace(kStampAt, kStampLen, kStampLen, ' ');
-  b.replace(kStampAt, kStampLen, kStampLen, ' ');
-  return a == b;
 }
 
 struct BadCase {
@@ -353,7 +346,7 @@ TEST_P(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
       // The file takes its name only when it is whole: the run ended before
       // the signal came, or the signal came after the rename, while the
       // process was ending (perhaps before its last line was out).
-      EXPECT_TRUE(SameButTimeStamp(ReadFile(kOut), wholeFile)) << out;
+      EXPECT_TRUE(WithoutCreationTime(ReadFile(kOut)) == WithoutCreationTime(wholeFile)) << out;
       continue;
     }
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;

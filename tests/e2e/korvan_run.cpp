@@ -1,7 +1,9 @@
 #include "tests/e2e/korvan_run.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,8 +15,15 @@
 
 namespace korvan_test {
 
-KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* batchf) {
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* batchf,
+                    double cpuSeconds) {
   const ChildOutput r = RunWithOutput([&] {
+    if (cpuSeconds > 0) {
+      // The soft limit sends SIGXCPU, the hard one a second later SIGKILL.
+      const auto soft = static_cast<rlim_t>(std::ceil(cpuSeconds));
+      const rlimit lim{soft, soft + 1};
+      setrlimit(RLIMIT_CPU, &lim);
+    }
     if (batchf != nullptr) {
       setenv("BATCHF", batchf, 1);
     } else {

@@ -13,9 +13,11 @@ struct KorvanRun {
 
 // With a snap output file named, failures are also reported into it; the
 // progress log is off unless a BATCHF file is named (the program writes
-// into it only when it exists).
+// into it only when it exists). With cpuSeconds above 0 the program may
+// use that much CPU time (rounded up to whole seconds) and is then ended
+// by SIGXCPU, a run that would not end showing as such a status.
 KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr,
-                    const char* batchf = nullptr);
+                    const char* batchf = nullptr, double cpuSeconds = 0);
 
 // The inputs of the example under examples/<dir> (param.txt, area.fig,
 // region.fig) copied into the same place under the test's directory; a path

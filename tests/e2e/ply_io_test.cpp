@@ -11,6 +11,7 @@
 
 #include "tests/e2e/korvan_run.h"
 #include "tests/support/analytic_case.h"
+#include "tests/support/path_file_reader.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -23,13 +24,6 @@ struct PlyIoRow {
 };
 
 void PrintTo(const PlyIoRow& row, std::ostream* os) { *os << row.name; }
-
-// The path file with its time stamp blanked.
-std::string Unstamped(std::string bytes) {
-  constexpr std::size_t kStampAt = 64, kStampLen = 20;
-  if (bytes.size() >= kStampAt + kStampLen) bytes.replace(kStampAt, kStampLen, kStampLen, ' ');
-  return bytes;
-}
 
 // Runs the case in dir with the two switches set; the path file's bytes.
 std::string RunWith(const std::string& dir, const anacase::Params& prm, bool parkTemp,
@@ -72,7 +66,8 @@ TEST_P(PlyIo, ParkingPolylinesInTheStoreLeavesThePathFileAsItIs) {
                             Switches{"both ON", true, true}}) {
     SCOPED_TRACE(s.name);
     const std::string stored = RunWith("on", prm, s.parkTemp, s.parkScan);
-    EXPECT_TRUE(Unstamped(stored) == Unstamped(memory))
+    using korvan_test::WithoutCreationTime;
+    EXPECT_TRUE(WithoutCreationTime(stored) == WithoutCreationTime(memory))
         << stored.size() << " bytes against " << memory.size();
   }
 }

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "tests/e2e/case_run.h"
 #include "tests/support/analytic_case.h"
 #include "tests/support/path_check.h"
+#include "tests/support/path_file_reader.h"
 
 namespace {
 
@@ -57,8 +60,18 @@ enum class Model {
   kFillet,
   kSlot,
   kHipRoof,
-  kSteppedPlate
+  kSteppedPlate,
+  kSlopedIsland,
+  kTwoIslands,
+  kThinRib,
+  kFilletedPocket,
+  kTwoRoundIslands,
+  kBlendedBoss
 };
+
+// Two round islands of radius 6, 7.2 apart (1.2 diameters of a tool of 6):
+// the neck between them about (27.05, 20).
+constexpr std::array<double, 3> kRoundIslandA = {17.45, 20, 6}, kRoundIslandB = {36.65, 20, 6};
 
 anacase::Part Make(Model m) {
   switch (m) {
@@ -100,20 +113,23 @@ anacase::Part Make(Model m) {
       return anacase::HipRoof();
     case Model::kSteppedPlate:
       return anacase::SteppedPlate();
+    case Model::kSlopedIsland:
+      return anacase::SlopedFloorIsland();
+    case Model::kTwoIslands:
+      return anacase::TwoIslands();
+    case Model::kThinRib:
+      return anacase::ThinRib();
+    case Model::kFilletedPocket:
+      return anacase::FilletedPocket();
+    case Model::kBlendedBoss:
+      return anacase::BlendedBoss();
+    case Model::kTwoRoundIslands:
+      return anacase::RoundBosses({0, 54, 0, 40}, {kRoundIslandA, kRoundIslandB}, 6.0);
   }
   return anacase::Plate(0, 40, 0, 30);
 }
 
-// The area of a row in plan: closed loops (the outline, then islands), a
-// RECT, a GUIDE (guide and outline) or an MD area (guides, the outline,
-// removal areas).
-struct AreaSpec {
-  enum Kind { kLoops, kRect, kGuide, kMd } kind = kLoops;
-  std::vector<Plan> loops;  // loops[0] the outline; a RECT's rectangle
-  std::vector<Plan> guides;
-  std::vector<Plan> removals;
-  double z = kOnPart;
-};
+using korvan_test::AreaSpec;
 
 // An area on the torus: between radii r0 and r1, angles a0 to a1 degrees.
 Plan TorusSector(double r0 = 11, double r1 = 19, int a0 = 10, int a1 = 80) {
@@ -137,6 +153,9 @@ struct Row {
   AreaSpec area;
   Params prm;
   double coverPitch = 0;  // the pitch of a PITCH_TYPE NUM case
+  // The approaches, retracts and pick feeds of FanMoves are judged for
+  // their form as well (MotionFormFaults).
+  bool judgeMoves = false;
   // 5-axis postures known to stand off the part's normal (reported in the
   // summary, not judged): see the row.
   bool posturesOff = false;
@@ -315,6 +334,118 @@ void AddCaseTable(std::vector<Row>* rows) {
   }
 }
 
+Plan RectOf(const std::array<double, 4>& b) { return Rect(b[0], b[1], b[2], b[3]); }
+
+// Approaches and retracts of the LINE form, fanned every 30 degrees from
+// the direction of travel, 2 long rising at 45 degrees with a z-up of 1
+// above them, and a HIGH pick feed of clearance 5 for every gap (the case's
+// PICKFEED HIGH: no pick feeds of the case's own between the paths).
+constexpr double kFanLength = 2.0, kFanAngle = 45.0, kFanZup = 1.0, kFanClearance = 5.0;
+Params FanMoves(Params p) {
+  p.pickfeed = "HIGH";
+  char m[512];
+  std::snprintf(m, sizeof m,
+                "APPROACH_START\nTYPE AREABND\nPOSITION ALL\nFORM LINE %g %g %g\nAPPROACH_END\n"
+                "RETRACT_START\nTYPE AREABND\nPOSITION ALL\nFORM LINE %g %g %g\nRETRACT_END\n"
+                "PICKFEED_START\nDISTANCE 100.0\nHEIGHT %g\nPICKFEED_END\n",
+                kFanAngle, kFanLength, kFanZup, kFanAngle, kFanLength, kFanZup, kFanClearance);
+  p.motions = m;
+  return p;
+}
+
+// Shape classes beyond the table of case classes, each where a tool meets
+// a shape it has not met elsewhere:
+// - a floor sloped 10 degrees with a box island standing on it, a RING
+//   round the island with a bull nose of diameter 10, corner 2: the
+//   approaches come down onto the slope, the retracts leave beside the
+//   island's wall; once more with FanMoves, their form judged;
+// - a pocket whose walls meet in vertical fillets of radius 3 and the
+//   floor in fillets of radius 2 (torus pieces in the corners): a ball of
+//   radius 3, the corner fillets' own, and a bull nose;
+// - two box islands and two round islands 7.2 apart (1.2 diameters of a
+//   flat end of 6), a RING round both: the neck between them;
+// - the MD road over the ramp: guides on both sides of the outline, and
+//   guides inside it with the removal area on the slope (x 16 .. 21, y 15
+//   .. 20), each tool;
+// - a ball beside a RING's inner loop on a round boss's top and on a
+//   sphere cap, on a boss's walls up to their top edge, over a dome;
+// - a bull nose round a boss with a concave blend of radius 2 at its
+//   foot; a flat end beside a rib 1 wide; a ball on a sphere cap at
+//   TOLERANCE 0.005;
+// - 5-axis flat and bull-nose ends on a convex cylinder, a sphere cap and
+//   a dome, standing along the faces' normals;
+// - a RING round a round boss with the HIGH pick feed of the parameter
+//   file's PICKFEED section and FanMoves, their form judged.
+void AddShapeClasses(std::vector<Row>* rows) {
+  const Params bull10 = With(Tool(P("RING", "1WAY"), "RADIUS", 2.0), 0.01, 10.0);
+  rows->push_back({"sloped floor island RING bull nose", Model::kSlopedIsland,
+                   Loops({Rect(2, 38, 2, 28), RectOf(anacase::kSlopedIsland)}), bull10});
+  rows->push_back({"sloped floor island RING bull nose fan moves", Model::kSlopedIsland,
+                   Loops({Rect(2, 38, 2, 28), RectOf(anacase::kSlopedIsland)}),
+                   FanMoves(bull10), 0, true});
+  rows->push_back({"pocket with fillets CLOSE ball", Model::kFilletedPocket,
+                   Loops({Rect(-5, 45, -5, 25)}), P("CLOSE", "2WAY")});
+  rows->push_back({"pocket with fillets CLOSE bull nose", Model::kFilletedPocket,
+                   Loops({Rect(-5, 45, -5, 25)}), Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)});
+  rows->push_back(
+      {"two islands RING flat end", Model::kTwoIslands,
+       Loops({Rect(3, 51, 5, 35), RectOf(anacase::kIslandA), RectOf(anacase::kIslandB)}),
+       Tool(P("RING", "1WAY"), "FLAT")});
+  rows->push_back({"two round islands RING flat end", Model::kTwoRoundIslands,
+                   Loops({Rect(3, 51, 5, 35), Round(kRoundIslandA[0], kRoundIslandA[1], 6),
+                          Round(kRoundIslandB[0], kRoundIslandB[1], 6)}),
+                   Tool(P("RING", "1WAY"), "FLAT")});
+  // Guides on both sides of the outline over the ramp (on a plate the same
+  // area runs).
+  rows->push_back({"ramp MD guides on the outline ball", Model::kRamp,
+                   {AreaSpec::kMd,
+                    {Rect(5, 35, 5, 25)},
+                    {{{5, 3}, {5, 27}}, {{35, 3}, {35, 27}}},
+                    {Rect(16, 21, 15, 20)},
+                    kOnPart},
+                   P("MIDRECT", "1WAY")});
+  rows->push_back({"round boss RING ball beside the inner loop", Model::kRoundBoss,
+                   Loops({Rect(4, 36, 4, 36),
+                          Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
+                   P("RING", "1WAY", "PITCH DIST 1.0")});
+  rows->push_back({"blended boss CLOSE bull nose", Model::kBlendedBoss, Loops({Rect(4, 36, 4, 36)}),
+                   Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)});
+  rows->push_back({"thin rib CLOSE flat end", Model::kThinRib, Loops({Rect(3, 37, 2, 28)}),
+                   Tool(P("CLOSE", "2WAY"), "FLAT")});
+  rows->push_back({"example cylinder CLOSE flat end 5-axis", Model::kExampleCylinder,
+                   Loops({Rect(-15, 15, 3, 37)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))});
+  rows->push_back({"sphere cap CLOSE bull nose 5-axis", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15)}),
+                   Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))});
+  rows->push_back({"dome CLOSE bull nose 5-axis", Model::kDome, Loops({Rect(-14, 14, -14, 14)}),
+                   Axis5(With(Tool(P("CLOSE", "2WAY"), "RADIUS", 2.0), 0.01, 10.0))});
+  const AreaSpec rampMd = {AreaSpec::kMd,
+                           {Rect(5, 35, 5, 25)},
+                           {{{10, 3}, {10, 27}}, {{30, 3}, {30, 27}}},
+                           {Rect(16, 21, 15, 20)},
+                           kOnPart};
+  rows->push_back({"ramp MD removal area on the slope ball", Model::kRamp, rampMd,
+                   P("MIDRECT", "1WAY")});
+  rows->push_back({"ramp MD removal area on the slope flat end", Model::kRamp, rampMd,
+                   Tool(P("MIDRECT", "1WAY"), "FLAT")});
+  rows->push_back({"ramp MD removal area on the slope bull nose", Model::kRamp, rampMd,
+                   Tool(P("MIDRECT", "1WAY"), "RADIUS", 1.0)});
+  rows->push_back({"sphere cap RING ball island on the cap", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15), Rect(-4, 4, -4, 4)}),
+                   P("RING", "1WAY", "PITCH DIST 1.25")});
+  rows->push_back({"boss CLOSE ball up to the top edge", Model::kBoss,
+                   Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "1WAY", "PITCH DIST 1.6")});
+  rows->push_back({"dome CLOSE ball over the pole", Model::kDome, Loops({Rect(-20, 20, -20, 20)}),
+                   P("CLOSE", "2WAY")});
+  rows->push_back({"sphere cap CLOSE tolerance 0.005", Model::kSphereCap,
+                   Loops({Rect(-15, 15, -15, 15)}),
+                   Distance(With(P("CLOSE", "2WAY"), 0.005), 0.005)});
+  rows->push_back({"round boss RING HIGH fan moves", Model::kRoundBoss,
+                   Loops({Rect(4, 36, 4, 36),
+                          Round(anacase::kRoundBossX, anacase::kRoundBossY, 5)}),
+                   FanMoves(P("RING", "1WAY", "PITCH DIST 1.0")), 0, true});
+}
+
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> r = {
@@ -393,7 +524,7 @@ const std::vector<Row>& Rows() {
         // centres stand 4 and 8 high in turn), and the 5-axis end follows
         // them over the top edges touching with its rim.
         {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), 0, true},
+         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), 0, false, true},
         {"pocket RING flat end", Model::kPocket,
          Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
          Tool(P("RING", "1WAY"), "FLAT")},
@@ -520,85 +651,10 @@ const std::vector<Row>& Rows() {
          Loops({Rect(-15, 15, -15, 15)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
     };
     AddCaseTable(&r);
+    AddShapeClasses(&r);
     return r;
   }();
   return rows;
-}
-
-korvan_test::FigModel AreaFile(const anacase::Part& part, const AreaSpec& a) {
-  switch (a.kind) {
-    case AreaSpec::kLoops:
-      return anacase::LoopsArea(part, a.loops, a.z);
-    case AreaSpec::kRect: {
-      const Plan& r = a.loops[0];
-      return anacase::RectArea(part, r[0][0], r[1][0], r[0][1], r[2][1], a.z);
-    }
-    case AreaSpec::kGuide:
-      return anacase::GuideArea(part, a.guides[0], a.loops[0], a.z);
-    case AreaSpec::kMd:
-      return anacase::MdArea(part, a.guides, a.loops[0], a.removals, a.z);
-  }
-  return {};
-}
-
-// The outline of a set of loops is, as the program takes it, the loop with
-// the largest plan box (the first of equal ones); the others are islands.
-std::size_t OutlineOf(const std::vector<Plan>& loops) {
-  std::size_t best = 0;
-  double bestDiag = 0;
-  for (std::size_t k = 0; k < loops.size(); ++k) {
-    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    for (const anacase::P2& q : loops[k]) {
-      x0 = std::min(x0, q[0]);
-      x1 = std::max(x1, q[0]);
-      y0 = std::min(y0, q[1]);
-      y1 = std::max(y1, q[1]);
-    }
-    const double diag = (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
-    if (diag > bestDiag) {
-      bestDiag = diag;
-      best = k;
-    }
-  }
-  return best;
-}
-
-// The box of a plan polygon: x0, x1, y0, y1.
-std::array<double, 4> BoxOf(const Plan& p) {
-  std::array<double, 4> b = {1e300, -1e300, 1e300, -1e300};
-  for (const auto& q : p) {
-    b[0] = std::min(b[0], q[0]), b[1] = std::max(b[1], q[0]);
-    b[2] = std::min(b[2], q[1]), b[3] = std::max(b[3], q[1]);
-  }
-  return b;
-}
-
-pathcheck::Area CheckArea(const AreaSpec& a) {
-  pathcheck::Area out;
-  const std::size_t outline = a.kind == AreaSpec::kLoops ? OutlineOf(a.loops) : 0;
-  out.outlines = {a.loops[outline]};
-  for (std::size_t k = 0; k < a.loops.size(); ++k)
-    if (k != outline) out.islands.push_back(a.loops[k]);
-  for (const Plan& r : a.removals) out.islands.push_back(r);
-  return out;
-}
-
-// The strips the MD road leaves uncut by request: its pieces of pass
-// shorter than REMOVE_MAX (`removeMax`) between a removal rectangle and the
-// outline's parallel side are left out.
-std::vector<Plan> UncutStrips(const AreaSpec& a, double removeMax) {
-  std::vector<Plan> out;
-  if (a.kind != AreaSpec::kMd) return out;
-  const std::array<double, 4> o = BoxOf(a.loops[0]);
-  for (const Plan& r : a.removals) {
-    if (r.size() != 4) continue;
-    const std::array<double, 4> b = BoxOf(r);
-    if (b[2] - o[2] < removeMax) out.push_back(Rect(b[0], b[1], o[2] - 1, b[2]));
-    if (o[3] - b[3] < removeMax) out.push_back(Rect(b[0], b[1], b[3], o[3] + 1));
-    if (b[0] - o[0] < removeMax) out.push_back(Rect(o[0] - 1, b[0], b[2], b[3]));
-    if (o[1] - b[1] < removeMax) out.push_back(Rect(b[1], o[1] + 1, b[2], b[3]));
-  }
-  return out;
 }
 
 struct Measured {
@@ -608,57 +664,283 @@ struct Measured {
   double seconds = 0;       // the program's run
   double checkSeconds = 0;  // the checker's reading and judging of its path file
   double cpuSeconds = 0, checkCpuSeconds = 0;  // the same in CPU time (user and system)
+  std::string path;  // the path output file's bytes
 };
-
-// CPU time (user and system) of this process or of its children waited for.
-double CpuSeconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 Measured RunRow(const Row& row) {
   const anacase::Part part = Make(row.model);
-  const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
-  const korvan_test::CaseRun r = korvan_test::RunCase(part, AreaFile(part, row.area), row.prm);
+  const double childCpu = korvan_test::CpuSeconds(RUSAGE_CHILDREN);
+  const korvan_test::CaseRun r =
+      korvan_test::RunCase(part, korvan_test::AreaFile(part, row.area), row.prm);
+  // With KORVAN_KEEP_CASES set to a directory, the row's case files stay in
+  // <it>/<the row's test name>/case, for the program to be run on them
+  // again from <it>/<the row's test name> (korvan case/param.txt).
+  if (const char* keep = std::getenv("KORVAN_KEEP_CASES")) {
+    const std::string to = std::string(keep) + "/" + korvan_test::RowTestName(row.name);
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    std::filesystem::copy("case", to + "/case", std::filesystem::copy_options::recursive);
+  }
   Measured m;
-  m.cpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - childCpu;
+  m.cpuSeconds = korvan_test::CpuSeconds(RUSAGE_CHILDREN) - childCpu;
   m.seconds = r.seconds;
   m.exitCode = r.exitCode;
+  m.path = r.path;
   m.out = r.out;
   if (r.exitCode != 0) return m;
-  pathcheck::Options o = korvan_test::CheckOptions(row.prm);
-  o.area = CheckArea(row.area);
-  // REMOVE_MAX is not given: half the tool's diameter.
-  o.uncut = UncutStrips(row.area, row.prm.diameter / 2);
-  // The 2D area types bound the tool's centre. Their passes, like the
-  // offset's levels, are clipped by the tool swept along the pass before
-  // in space, so they too lie the pitch apart along the face: on a slope
-  // nearer in plan.
-  o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
-  o.pitchInPlan = false;
-  o.pitch = row.coverPitch;
-  const std::string& pt = row.prm.pitch;
-  if (pt.rfind("PITCH DIST ", 0) == 0) {
-    o.pitch = std::stod(pt.substr(11));
-  } else if (pt.rfind("PITCH CUSP ", 0) == 0) {
-    // The pitch is what leaves the cusp height between a ball's passes on
-    // open floor; a flat or bull-nose end is held to what that pitch
-    // leaves on the face's plane (on a slope more than the cusp height).
-    const double cusp = std::stod(pt.substr(11));
-    const double rr = o.tool.radius;
-    o.pitch = 2 * std::sqrt(cusp * (2 * rr - cusp));
-    if (row.prm.tool == "BALL") o.cusp = cusp;
-  }
+  const pathcheck::Options o = korvan_test::RowOptions(row.area, row.prm, row.coverPitch);
   const auto checkStart = std::chrono::steady_clock::now();
-  const double checkCpu = CpuSeconds(RUSAGE_SELF);
+  const double checkCpu = korvan_test::CpuSeconds(RUSAGE_SELF);
   m.report = pathcheck::CheckPathFile(r.path, part, o);
   m.checkSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStart).count();
-  m.checkCpuSeconds = CpuSeconds(RUSAGE_SELF) - checkCpu;
+  m.checkCpuSeconds = korvan_test::CpuSeconds(RUSAGE_SELF) - checkCpu;
   return m;
 }
+
+// The form of the non-cutting moves that FanMoves asks, judged on the path
+// file as written (points of a straight stretch may be split on the way:
+// a point within DISTANCE / 10 of the chord of its neighbours is passed
+// over). With b the end of the cutting path a move joins and s the
+// direction of travel there in plan (along the cutting path's first
+// stretch for an approach, its last for a retract; (1, 0, 0) where that
+// stands upright):
+// - an approach ends on its cutting path's first point, a retract starts
+//   on its last point (within 1e-6);
+// - the z-up: an approach starts kFanZup straight above its next point, a
+//   retract ends kFanZup straight above the point before;
+// - the rest is one of the fan's straight moves: from b out kFanLength in
+//   plan and up kFanLength tan(kFanAngle), in a direction turned k x 30
+//   degrees from s (an approach comes in along that line); or, where each
+//   of those touches the part, the move along the path itself: every point
+//   in plan on the cutting path's track, rising away from b;
+// - a pick feed runs from the end of the element path before it to the
+//   start of the one after it: lifted over the part, straight up from its
+//   start, across and down to its end, kFanClearance or more above the
+//   higher end; else at the higher end's height, with a corner over its
+//   start where that lies lower by more than DISTANCE, and one over its
+//   end where that lies lower and apart from the start by more than
+//   DISTANCE;
+// - an approach is followed by its cutting path, a retract follows its
+//   own: a pick feed between them stands for a move the form does not
+//   ask (the approach's end is reported, and the pick feed judged too).
+// Positions are judged within DISTANCE / 2.
+std::vector<std::string> MotionFormFaults(const std::string& bytes, double distance) {
+  using korvan_test::PathFileElt;
+  constexpr int kCut = 1, kApproach = 2, kRetract = 3, kPick = 5;
+  std::vector<std::string> faults;
+  const korvan_test::PathFile file = korvan_test::ReadPathFile(bytes);
+  if (!file.error.empty()) return {"the path file does not read: " + file.error};
+  std::vector<PathFileElt> elts;
+  for (const korvan_test::PathFileEntity& e : file.ents) {
+    PathFileElt elt;
+    if ((e.type == 1110 || e.type == 1130) && korvan_test::DecodeElt(e, &elt)) elts.push_back(elt);
+  }
+  using V = anacase::V3;
+  auto sub = [](const V& a, const V& b) { return V{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+  auto len = [](const V& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+  auto plan = [](const V& a, const V& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); };
+  const double onChord = distance / 10, near = distance / 2;
+  auto points = [](const PathFileElt& e) {
+    std::vector<V> p;
+    for (const auto& q : e.pts) p.push_back(q.pnt);
+    return p;
+  };
+  // The points but for those lying on the chord of their neighbours.
+  auto corners = [&](std::vector<V> p) {
+    for (std::size_t i = 1; i + 1 < p.size();) {
+      const V ac = sub(p[i + 1], p[i - 1]), ab = sub(p[i], p[i - 1]);
+      const double l2 = ac[0] * ac[0] + ac[1] * ac[1] + ac[2] * ac[2];
+      const double t = l2 > 0 ? (ab[0] * ac[0] + ab[1] * ac[1] + ab[2] * ac[2]) / l2 : 0.0;
+      const V off{ab[0] - t * ac[0], ab[1] - t * ac[1], ab[2] - t * ac[2]};
+      if (l2 > 0 && t >= 0 && t <= 1 && len(off) <= onChord) {
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 1;
+      } else {
+        ++i;
+      }
+    }
+    return p;
+  };
+  // The direction in plan from a to the first point of `track` (walked
+  // from its front) lying more than 1e-5 from a.
+  auto travel = [&](const std::vector<V>& track, bool backwards) {
+    const V& a = backwards ? track.back() : track.front();
+    for (std::size_t k = 1; k < track.size(); ++k) {
+      const V& q = backwards ? track[track.size() - 1 - k] : track[k];
+      if (len(sub(q, a)) <= 1e-5) continue;
+      const V d = backwards ? sub(a, q) : sub(q, a);
+      const double h = std::hypot(d[0], d[1]);
+      if (std::abs(1 - std::abs(d[2]) / len(d)) < 1e-8 || h == 0) break;
+      return std::array<double, 2>{d[0] / h, d[1] / h};
+    }
+    return std::array<double, 2>{1, 0};
+  };
+  // Whether the plan point lies within `near` of the track in plan.
+  auto onTrack = [&](const V& q, const std::vector<V>& track) {
+    for (std::size_t k = 0; k + 1 < track.size(); ++k) {
+      const double ex = track[k + 1][0] - track[k][0], ey = track[k + 1][1] - track[k][1];
+      const double l2 = ex * ex + ey * ey;
+      const double t =
+          l2 > 0 ? std::clamp(((q[0] - track[k][0]) * ex + (q[1] - track[k][1]) * ey) / l2, 0.0, 1.0)
+                 : 0.0;
+      if (std::hypot(q[0] - track[k][0] - t * ex, q[1] - track[k][1] - t * ey) <= near) return true;
+    }
+    return track.size() == 1 && plan(q, track[0]) <= near;
+  };
+  auto where = [](const char* what, std::size_t k) {
+    return std::string(what) + " (element path " + std::to_string(k + 1) + ")";
+  };
+  const double zl = kFanLength * std::tan(kFanAngle * anacase::kPi / 180);
+  // How far the moves `core` lie from the form: 0 where they ramp along
+  // the track, rising away from b (the last of core for an approach);
+  // else the distance of the far end from the nearest far end of the fan's
+  // moves out of b along s (sign +1 a retract, -1 an approach), infinite
+  // for a move of more than two points.
+  auto offFan = [&](const std::vector<V>& core, const V& b, const std::array<double, 2>& s,
+                    double sign, const std::vector<V>& track) {
+    bool alongTrack = true;
+    for (std::size_t k = 0; k < core.size(); ++k) {
+      alongTrack = alongTrack && onTrack(core[k], track);
+      // Rising away from b: no point lower than its neighbour nearer b.
+      if (sign > 0 && k > 0 && core[k][2] < core[k - 1][2] - onChord) alongTrack = false;
+      if (sign < 0 && k + 1 < core.size() && core[k][2] < core[k + 1][2] - onChord)
+        alongTrack = false;
+    }
+    if (alongTrack) return 0.0;
+    double off = std::numeric_limits<double>::infinity();
+    if (core.size() != 2) return off;
+    const V& far = sign > 0 ? core[1] : core[0];
+    for (int k = 0; k < 12; ++k) {
+      const double t = k * anacase::kPi / 6;
+      const double wx = std::cos(t) * s[0] - std::sin(t) * s[1];
+      const double wy = std::sin(t) * s[0] + std::cos(t) * s[1];
+      const V want{b[0] + sign * kFanLength * wx, b[1] + sign * kFanLength * wy, b[2] + zl};
+      off = std::min(off, len(sub(far, want)));
+    }
+    return off;
+  };
+  auto offFault = [&](const char* what, std::size_t k, double off) {
+    char m[160];
+    std::snprintf(m, sizeof m, "%s: its far end %.4f from the fan's nearest (element path %zu)",
+                  what, off, k + 1);
+    return std::string(m);
+  };
+  // An approach (into the first point of the cutting path after it) or a
+  // retract (out of the last point of the one before it), its corners p.
+  auto judgeEnd = [&](std::size_t k, const std::vector<V>& p, bool approach) {
+    const char* name = approach ? "approach" : "retract";
+    // Its cutting path, joined to it by nothing but pick feeds.
+    std::size_t c = k;
+    do {
+      c = approach ? c + 1 : c - 1;
+    } while (c > 0 && c < elts.size() && elts[c].flags[2] == kPick);
+    if (c >= elts.size() || elts[c].flags[2] != kCut) return;
+    const std::vector<V> track = points(elts[c]);
+    const V& b = approach ? track.front() : track.back();
+    const V& joint = approach ? p.back() : p.front();
+    if (len(sub(joint, b)) > 1e-6) {
+      char m[160];
+      std::snprintf(m, sizeof m, "%s %s %.4f off its cut's %s, %.4f above it (element path %zu)",
+                    name, approach ? "ends" : "starts", len(sub(joint, b)),
+                    approach ? "start" : "end", joint[2] - b[2], k + 1);
+      faults.push_back(m);
+      return;  // its form is judged about where it ends
+    }
+    // The z-up: its outer end straight above its next corner.
+    const std::size_t n = p.size();
+    const V& top = approach ? p.front() : p.back();
+    const V& under = n < 2 ? top : approach ? p[1] : p[n - 2];
+    if (n < 2 || plan(top, under) > near || std::abs(top[2] - under[2] - kFanZup) > near) {
+      faults.push_back(where(approach ? "approach starts without its z-up"
+                                      : "retract ends without its z-up", k));
+      return;
+    }
+    const std::vector<V> core(p.begin() + (approach ? 1 : 0), p.end() - (approach ? 0 : 1));
+    const double off = offFan(core, b, travel(track, !approach), approach ? -1 : 1, track);
+    if (off > near)
+      faults.push_back(offFault(approach ? "approach off the fan and the path's track"
+                                         : "retract off the fan and the path's track",
+                                k, off));
+  };
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const int kind = elts[k].flags[2];
+    std::vector<V> p = corners(points(elts[k]));
+    if (p.empty()) continue;
+    if (kind == kApproach || kind == kRetract) {
+      judgeEnd(k, p, kind == kApproach);
+    } else if (kind == kPick && k > 0 && k + 1 < elts.size()) {
+      const V& from = elts[k - 1].pts.back().pnt;
+      const V& to = elts[k + 1].pts.front().pnt;
+      if (len(sub(p.front(), from)) > 1e-6 || len(sub(p.back(), to)) > 1e-6) {
+        faults.push_back(where("pick feed off the ends it joins", k));
+        continue;
+      }
+      const V& s = p.front();
+      const V& e = p.back();
+      const double high = std::max(s[2], e[2]);
+      // Lifted: up to one height above both ends and down. Free: at the
+      // higher end's height, over the start where that lies apart from the
+      // start and higher, over the end where that lies apart from both
+      // ends and higher than the end.
+      const bool lifted = p.size() > 2 && p[1][2] > high + onChord;
+      const double z = lifted ? p[1][2] : high;
+      std::vector<V> want = {s};
+      const V overStart{s[0], s[1], z}, overEnd{e[0], e[1], z};
+      if (lifted || (len(sub(overStart, s)) > distance && overStart[2] > s[2]))
+        want.push_back(overStart);
+      if (lifted || (len(sub(overEnd, s)) > distance && len(sub(overEnd, e)) > distance &&
+                     overEnd[2] > e[2]))
+        want.push_back(overEnd);
+      want.push_back(e);
+      want = corners(want);  // a corner over an end may coincide with the other end
+      bool same = want.size() == p.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i) same = len(sub(p[i], want[i])) <= near;
+      if (!same) {
+        char m[200];
+        std::snprintf(m, sizeof m,
+                      "pick feed from z %.4f to z %.4f not straight up, across at z %.4f and down "
+                      "(element path %zu)",
+                      s[2], e[2], z, k + 1);
+        faults.push_back(m);
+      }
+      if (lifted && z < high + kFanClearance - onChord)
+        faults.push_back(where("lifted pick feed less than its clearance above its ends", k));
+    }
+  }
+  return faults;
+}
+
+// The closed forms of a part agree with one another: its top over every
+// node of a plan grid (where it has material) lies on one of its faces.
+class PartForms : public ::testing::TestWithParam<Model> {};
+
+TEST_P(PartForms, TopLiesOnTheFaces) {
+  const anacase::Part part = Make(GetParam());
+  std::vector<anacase::FaceFoot> feet;
+  for (const anacase::Face& f : part.faces) feet.emplace_back(f);
+  int samples = 0;
+  for (double x = -15; x <= 60; x += 0.37) {
+    for (double y = -15; y <= 45; y += 0.37) {
+      const double z = part.height(x, y);
+      if (!std::isfinite(z)) continue;
+      ++samples;
+      const anacase::V3 s{x, y, z};
+      double best = 1e300;
+      for (const anacase::FaceFoot& foot : feet) {
+        const anacase::V3 q = foot(s);
+        best = std::min(best, std::hypot(q[0] - x, q[1] - y, q[2] - z));
+      }
+      ASSERT_LE(best, 1e-4) << part.name << " at (" << x << ", " << y << ", " << z << ")";
+    }
+  }
+  EXPECT_GT(samples, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PartForms,
+                         ::testing::Values(Model::kSlopedIsland, Model::kTwoIslands,
+                                           Model::kThinRib, Model::kFilletedPocket,
+                                           Model::kTwoRoundIslands, Model::kBlendedBoss));
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
@@ -680,6 +962,12 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   EXPECT_EQ(m.report.restTilted, 0) << m.report.Summary();
   if (!row.posturesOff) {
     EXPECT_EQ(m.report.offNormal, 0) << m.report.Summary();
+  }
+  if (row.judgeMoves) {
+    const std::vector<std::string> faults = MotionFormFaults(m.path, row.prm.distance);
+    std::string list;
+    for (std::size_t k = 0; k < faults.size() && k < 10; ++k) list += "\n  " + faults[k];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " moves off their form:" << list;
   }
 }
 

@@ -3,7 +3,12 @@
 // or whose hole is a bow tie is found with the loop's number and the place
 // of the crossing; the sound faces of every kind (a plane with a round hole,
 // a cylinder with a window, a sphere cap up to its pole, a half cone up to
-// its apex, a bicubic face with a wavy edge) are not.
+// its apex, a bicubic face with a wavy edge) are not. Turned about the
+// axis, scaled or started at another boundary, the faces whose loops meet
+// themselves only at their own vertices are still no crossing (a disc of
+// two half circles, a half cylinder between two half circles and two
+// lines), and the loops that truly cross or touch themselves are still
+// found, at the place turned and scaled with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/bm.h"
@@ -20,6 +26,7 @@
 #include "tests/model/edge_polyline_support.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
 #include "tests/support/test_dirs.h"
 #include "tests/support/trimmed_faces.h"
@@ -212,5 +219,167 @@ TEST_F(LoopCrossing, RandomHolesAgreeWithEveryPairOfSides) {
   EXPECT_GT(crossing, 10);
   EXPECT_GT(sound, 10);
 }
+
+
+// ---- The same faces turned about z and scaled ------------------------------
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The point of the circle about c of radius r at angle a, at height z.
+V3 OnCircle(const V3& c, double r, double a, double z) {
+  return {c[0] + r * std::cos(a), c[1] + r * std::sin(a), z};
+}
+
+using trimfig::FrameName;
+
+// Ends the figure: the face in a surface group, the topology encoded.
+korvan_test::FigModel Finish(trimfig::Builder* b, std::int32_t face) {
+  const std::int32_t set = b->Ent(500, entenc::idlist(500, {face}));
+  b->Ent(1410, entenc::idlist(1410, {set}));
+  excase::EncodeTopo(b->topo, &b->fig.model.loops, &b->fig.model.bounds, &b->fig.model.verts);
+  return b->fig.model;
+}
+
+// A level disc of radius 8 about (20, 20, 6) (a boss's top), its loop two
+// half circles meeting at the vertices at angles 0 and pi of its frame;
+// the whole turned about z by turn and scaled by scale; the loop starts at
+// the first (start 0) or the second half circle. The face is entity 1.
+korvan_test::FigModel Disc(double turn, double scale, int start) {
+  const V3 c = trimfig::TurnedZ({20, 20, 6}, turn, scale);
+  const double r = 8 * scale;
+  trimfig::Builder b;
+  entenc::Pln pl{};
+  pl.box = {c[0] - r, c[0] + r, c[1] - r, c[1] + r, c[2], c[2]};
+  pl.pnt = c;
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  const std::int32_t f = b.Ent(310, entenc::pln(pl));
+  const std::int32_t v0 = b.Vtx(), v1 = b.Vtx();
+  const V3 p0 = OnCircle(c, r, turn, c[2]), p1 = OnCircle(c, r, turn + kPi, c[2]);
+  std::vector<excase::Use> uses = {{b.Arc(c, {0, 0, 1}, r, p0, p1, v0, v1, 0), 1},
+                                   {b.Arc(c, {0, 0, 1}, r, p1, p0, v1, v0, 0), 1}};
+  std::rotate(uses.begin(), uses.begin() + start, uses.end());
+  b.Loop(f, uses);
+  return Finish(&b, f);
+}
+
+// The half of the vertical cylinder of radius 8 about (20, 20), z 0 to 6,
+// over the angles 0 to pi of its frame (a boss's wall, a slot's end): its
+// loop the foot's half circle, the line up at pi, the rim's half circle
+// back and the line down at 0; turned, scaled and started as Disc.
+korvan_test::FigModel HalfWall(double turn, double scale, int start) {
+  const V3 c = trimfig::TurnedZ({20, 20, 0}, turn, scale), top{c[0], c[1], 6 * scale};
+  const double r = 8 * scale, h = 6 * scale;
+  trimfig::Builder b;
+  entenc::Cyl cy{};
+  cy.revlv = 1;
+  cy.box = {c[0] - r, c[0] + r, c[1] - r, c[1] + r, 0, h};
+  cy.xvec = {std::cos(turn), std::sin(turn), 0};
+  cy.yvec = {-std::sin(turn), std::cos(turn), 0};
+  cy.zvec = {0, 0, 1};
+  cy.cntr = c;
+  cy.length = h;
+  cy.radius = r;
+  cy.sang = 0;
+  cy.eang = kPi;
+  cy.srfnrm = {0, 0, 1};
+  const std::int32_t f = b.Ent(340, entenc::cyl(cy));
+  const std::int32_t f0 = b.Vtx(), f1 = b.Vtx(), t0 = b.Vtx(), t1 = b.Vtx();
+  const V3 f0p = OnCircle(c, r, turn, 0), f1p = OnCircle(c, r, turn + kPi, 0);
+  const V3 t0p = OnCircle(c, r, turn, h), t1p = OnCircle(c, r, turn + kPi, h);
+  std::vector<excase::Use> uses = {{b.Arc(c, {0, 0, 1}, r, f0p, f1p, f0, f1, 0), 1},
+                                   {b.Line(f1p, t1p, f1, t1, 0), 1},
+                                   {b.Arc(top, {0, 0, 1}, r, t0p, t1p, t0, t1, 0), 2},
+                                   {b.Line(t0p, f0p, t0, f0, 0), 1}};
+  std::rotate(uses.begin(), uses.begin() + start, uses.end());
+  b.Loop(f, uses);
+  return Finish(&b, f);
+}
+
+const double kTurns[] = {0.0, 30.0, 37.3};  // degrees
+const double kScales[] = {0.1, 0.5, 1.0, 2.0, 5.0, 7.0, 10.0, 20.0, 100.0};
+
+enum class Shape { kDisc, kHalfWall };
+
+class TurnedLoops : public LoopCrossing,
+                    public ::testing::WithParamInterface<std::tuple<Shape, double, double, int>> {};
+
+// A loop that meets itself only at its own vertices, where its curves'
+// ends agree only up to their rounding, is no crossing in any frame.
+TEST_P(TurnedLoops, MeetOnlyAtTheirVertices) {
+  const auto [shape, turn, scale, start] = GetParam();
+  const double a = turn * kPi / 180.0;
+  const std::int32_t face = Open(shape == Shape::kDisc ? Disc(a, scale, start)
+                                                       : HalfWall(a, scale, start),
+                                 1, "turned.fig");
+  std::int32_t lop = -1;
+  V3 at{};
+  EXPECT_EQ(Crossing(face, &lop, &at), 0) << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_EQ(lop, 0);
+}
+
+std::string TurnedLoopName(const ::testing::TestParamInfo<TurnedLoops::ParamType>& i) {
+  const auto& [shape, turn, scale, start] = i.param;
+  return std::string(shape == Shape::kDisc ? "disc_" : "half_wall_") + FrameName(turn, scale) +
+         "_start" + std::to_string(start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TurnedLoops,
+    ::testing::Combine(::testing::Values(Shape::kDisc, Shape::kHalfWall),
+                       ::testing::ValuesIn(kTurns), ::testing::ValuesIn(kScales),
+                       ::testing::Values(0, 1)),
+    TurnedLoopName);
+
+// Holes of a plate that truly cross or touch themselves, with the place in
+// the plate's own frame (before it is turned and scaled).
+struct TrueCase {
+  const char* name;
+  std::vector<V3> hole;
+  V3 at;
+};
+
+const TrueCase kTrue[] = {
+    {"bow_tie", {{10, 10, 0}, {10, 20, 0}, {30, 10, 0}, {30, 20, 0}}, {20, 15, 0}},
+    {"crossing_between_points",
+     {{10, 10, 0}, {12, 22, 0}, {30, 10, 0}, {28, 20, 0}},
+     {690.0 / 33.0, 530.0 / 33.0, 0.0}},
+    // Two triangles that share the corner (20, 15): the loop passes it twice.
+    {"pinched",
+     {{10, 10, 0}, {20, 15, 0}, {30, 10, 0}, {30, 20, 0}, {20, 15, 0}, {10, 20, 0}},
+     {20, 15, 0}},
+    // A corner of the loop on one of its far sides.
+    {"corner_on_a_side",
+     {{10, 10, 0}, {30, 10, 0}, {30, 20, 0}, {20, 10, 0}, {10, 20, 0}},
+     {20, 10, 0}},
+};
+
+class TurnedCrossings
+    : public LoopCrossing,
+      public ::testing::WithParamInterface<std::tuple<TrueCase, double, double>> {};
+
+TEST_P(TurnedCrossings, AreFoundWhereTheyAre) {
+  const auto [c, turn, scale] = GetParam();
+  const double a = turn * kPi / 180.0;
+  const std::int32_t face =
+      Open(trimfig::LevelPlate({0, 1, 2, 3}, c.hole, 1, a, scale), 1, "crossing.fig");
+  std::int32_t lop = -1;
+  V3 at{};
+  EXPECT_EQ(Crossing(face, &lop, &at), 1);
+  EXPECT_EQ(lop, 2);
+  const V3 want = trimfig::TurnedZ(c.at, a, scale);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], want[k], 1e-9 * 40 * scale) << k;
+}
+
+std::string TurnedCrossingName(const ::testing::TestParamInfo<TurnedCrossings::ParamType>& i) {
+  const auto& [c, turn, scale] = i.param;
+  return std::string(c.name) + "_" + FrameName(turn, scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TurnedCrossings,
+    ::testing::Combine(::testing::ValuesIn(kTrue), ::testing::ValuesIn(kTurns),
+                       ::testing::Values(0.1, 1.0, 10.0, 100.0)),
+    TurnedCrossingName);
 
 }  // namespace

@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "base/bdg_ids.h"
 #include "model/boundary_loops_internal.h"
 #include "scan/block_internal.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 #include "tests/common/cmn_fixture.h"
 #include "tests/scan/section_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ class ScanRegionTest : public cmntest::CmnTest {
     NSscnxCtPnSet = &set_;
   }
   void TearDown() override {
+    NSscnBsCacheDrop();  // the meshes in/out sections keep for the next ones
     NSscnxCtPnSet = nullptr;
     if (shp_.grpSP != nullptr) {
       for (std::int32_t g = 0; g < shp_.numGrpSrf; ++g) {
@@ -288,6 +292,106 @@ TEST_F(ScanRegionTest, SurfaceListCutByOnePlane) {
     BmFreeArea(t[i].PNTP);
   }
   BmFreeArea(t);
+}
+
+// The in/out sections of the offset stage: a run of sections over two
+// surfaces with parked meshes (a trimmed bicubic and a cup) gives, section
+// by section, the pieces of each mesh read and cut alone and lying on the
+// brute-force section of the mesh; the two meshes are read and offset once
+// for the whole run. When the parked meshes go and others are parked under
+// the same surfaces, the next sections cut the new ones.
+class InOutSectionTest : public korvan_test::SnapCapture<ScanRegionTest> {
+ protected:
+  // Parks grid g as the mesh of face f.
+  void Park(int f, scnfx::Grid g) {
+    g.entid = NSapiMkId(fd_, r_.faceEnt(f));
+    std::unique_ptr<NMdlDat, scnfx::MdlFree> mesh(scnfx::MakeMesh(g));
+    ASSERT_EQ(NSapiPutMsh1(g.entid, mesh.get()), 0);
+  }
+  // ENTER lines of the trace id in the snap output.
+  static int Entries(const std::string& out, std::int32_t id) {
+    const std::string key = "(" + std::to_string(id) + ") ";
+    int n = 0;
+    for (std::size_t at = out.find("ENTER "); at != std::string::npos; at = out.find("ENTER ", at + 1)) {
+      if (out.substr(at, out.find('\n', at) - at).find(key) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  static constexpr std::int32_t kGetMsh1 = 75178;  // the trace id of NSapiGetMsh1
+};
+
+struct InOutPlane {
+  int axis;  // 0 x = pos, 1 y = pos
+  double pos;
+};
+
+TEST_F(InOutSectionTest, MeshesReadAndOffsetOnceWithTheSamePieces) {
+  Build();
+  const std::vector<InOutPlane> planes = {{0, 0.55},  {1, 0.47},  {0, 2.5031}, {1, 0.617},
+                                          {0, -0.31}, {1, 2.97},  {0, 0.55},   {1, 1.6613}};
+  using Grids = std::vector<scnfx::Grid>;
+  const std::vector<Grids> phases = {{scnfx::Bicubic(9, 11), scnfx::Cup(12, 10)},
+                                     {scnfx::Cup(7, 9), scnfx::Bicubic(6, 5)}};
+  std::vector<NScmnfTarSrf*> srf = {&shp_.grpSP[0].srfSP[0], &shp_.grpSP[0].srfSP[1]};
+  for (std::size_t ph = 0; ph < phases.size(); ++ph) {
+    SCOPED_TRACE("phase " + std::to_string(ph));
+    if (ph > 0) {
+      ASSERT_EQ(NSapiFilInt(), 0);  // the parked meshes go
+    }
+    for (int f = 0; f < 2; ++f) Park(f, phases[ph][static_cast<std::size_t>(f)]);
+    // Each section as it was made before the meshes were kept: every
+    // surface's mesh read and cut alone.
+    std::vector<std::vector<NSplbfPlyLPnt>> want;
+    for (const InOutPlane& q : planes) {
+      NSscnfCtPln pl = q.axis == 0 ? scnfx::PlaneX(q.pos) : scnfx::PlaneY(q.pos);
+      for (std::size_t k = 0; k < srf.size(); ++k) {
+        NMdlDat* mesh = nullptr;
+        ASSERT_EQ(NSapiGetMsh1(srf[k]->srfId, &mesh), 0);
+        NSscnfTPlyIdx* idx = nullptr;
+        ASSERT_EQ(NSscnCutMsh2(1, mesh, srf[k]->srfId, 0, 0.0, 1, &pl, Cal(), &idx), 0);
+        std::free(mesh);
+        for (int i = 0; i < idx[0].numPlyL; ++i) {
+          const NSscnfTmpPlyL& t = idx[0].tPlyLSP[i];
+          want.emplace_back(t.PNTP, t.PNTP + t.NPNT);
+        }
+        for (int i = 0; i < idx[0].numPlyL; ++i) BmFreeArea(idx[0].tPlyLSP[i].PNTP);
+        if (idx[0].tPlyLSP != nullptr) BmFreeArea(idx[0].tPlyLSP);
+        BmFreeArea(idx);
+      }
+    }
+    Start(std::to_string(kGetMsh1) + "\n" + std::to_string(BDG_ID_NSglbOfsMsh));
+    std::size_t w = 0;
+    for (const InOutPlane& q : planes) {
+      SCOPED_TRACE(std::to_string(q.axis) + " " + std::to_string(q.pos));
+      NSscnfCtPln pl = q.axis == 0 ? scnfx::PlaneX(q.pos) : scnfx::PlaneY(q.pos);
+      int n = 0;
+      NSscnfTmpPlyL* t = nullptr;
+      ASSERT_EQ(NSscnCutMshBs(2, srf.data(), &pl, &n, &t), 0);
+      for (int i = 0; i < n; ++i, ++w) {
+        ASSERT_LT(w, want.size());
+        ASSERT_EQ(t[i].NPNT, static_cast<int>(want[w].size()));
+        EXPECT_EQ(std::memcmp(t[i].PNTP, want[w].data(), want[w].size() * sizeof(NSplbfPlyLPnt)), 0) << i;
+        // On the brute-force section of its mesh.
+        const int f = t[i].ENTID == srf[0]->srfId ? 0 : 1;
+        const scnfx::Grid& g = phases[ph][static_cast<std::size_t>(f)];
+        std::unique_ptr<NMdlDat, scnfx::MdlFree> base(scnfx::MakeMesh(g));
+        std::unique_ptr<NMdlDat, scnfx::MdlFree> cut(scnfx::OffsetProjected(base.get(), 0.0));
+        const std::vector<scnfx::Seg> ref = scnfx::Brute(cut.get(), g, q.axis, q.pos);
+        for (int j = 0; j < t[i].NPNT; ++j) {
+          const double* c = t[i].PNTP[j].cpntA;
+          double best = 1e300;
+          for (const scnfx::Seg& sg : ref) best = std::min(best, scnfx::DistPntSeg({c[0], c[1], c[2]}, sg.a, sg.b));
+          EXPECT_LT(best, 1e-9) << "piece " << i << " point " << j;
+        }
+        BmFreeArea(t[i].PNTP);
+      }
+      BmFreeArea(t);
+    }
+    EXPECT_EQ(w, want.size());
+    const std::string out = Stop();
+    EXPECT_EQ(Entries(out, kGetMsh1), 2) << out;
+    EXPECT_EQ(Entries(out, BDG_ID_NSglbOfsMsh), 2) << out;
+  }
 }
 
 // A boundary's parked polyline model is fetched and sectioned (without

@@ -912,58 +912,67 @@ Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
   return p;
 }
 
-Part RoundBoss() { return RoundBoss(kRoundBossX, kRoundBossY); }
+namespace {
 
-Part RoundBoss(double cx, double cy) {
-  Part p;
-  p.name = "round boss";
-  Region g{{}, &p, {}, {}};
-  constexpr double r = kRoundBossR, h = kRoundBossTop;
-  const std::int32_t plate =
-      PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, r}});
-  // The foot and the rim, each two half arcs between the vertices at
-  // angles 0 and pi, counter-clockwise seen from above.
-  const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), t0 = g.Vtx(), t1 = g.Vtx();
-  const auto foot = Circle(&g, {cx, cy, 0}, r, f0, f1);
-  const auto rim = Circle(&g, {cx, cy, h}, r, t0, t1);
-  g.b.Loop(plate, {{foot[1], 2}, {foot[0], 2}});
+// A round boss's wall about the vertical axis through (cx, cy), radius r,
+// from z0 to its level top at h: its foot and its rim, each two half arcs
+// between the vertices at angles 0 and pi, counter-clockwise seen from
+// above.
+struct RoundWall {
+  double cx, cy, r, z0, h;
+  std::int32_t f0, f1, t0, t1;
+  std::array<std::int32_t, 2> foot, rim;
+};
+
+RoundWall RoundWallEdges(Region* g, double cx, double cy, double r, double z0, double h) {
+  RoundWall w{cx, cy, r, z0, h, g->Vtx(), g->Vtx(), g->Vtx(), g->Vtx(), {}, {}};
+  w.foot = Circle(g, {cx, cy, z0}, r, w.f0, w.f1);
+  w.rim = Circle(g, {cx, cy, h}, r, w.t0, w.t1);
+  return w;
+}
+
+// The wall's faces and the top's, on its edges.
+void RoundWallFaces(Region* g, const RoundWall& w) {
+  const double cx = w.cx, cy = w.cy, r = w.r, z0 = w.z0, h = w.h;
   // The wall in two half faces, each with its frame turned to its half so
   // that its loop never crosses the seam of the angles: its loop runs the
   // foot's arc forwards, up the side at angle pi, back along the rim, down
   // the side at angle 0 (counter-clockwise in angle and height).
-  const V3 f0p{cx + r, cy, 0}, f1p{cx - r, cy, 0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
+  const V3 f0p{cx + r, cy, z0}, f1p{cx - r, cy, z0}, t0p{cx + r, cy, h}, t1p{cx - r, cy, h};
   for (int k = 0; k < 2; ++k) {
     const double s = k == 0 ? 1.0 : -1.0;
     entenc::Cyl c{};
     c.revlv = 1;
-    c.box = {cx - r, cx + r, cy - r, cy + r, 0, h};
+    c.box = {cx - r, cx + r, cy - r, cy + r, z0, h};
     c.xvec = {s, 0, 0};
     c.yvec = {0, s, 0};
     c.zvec = {0, 0, 1};
-    c.cntr = {cx, cy, 0};
-    c.length = h;
+    c.cntr = {cx, cy, z0};
+    c.length = h - z0;
     c.radius = r;
     c.sang = 0;
     c.eang = kPi;
     c.srfnrm = {0, 0, 1};
-    const std::int32_t f = g.Face(340, entenc::cyl(c));
+    const std::int32_t f = g->Face(340, entenc::cyl(c));
     const std::size_t i = static_cast<std::size_t>(k);
     if (k == 0)
-      g.b.Loop(f, {{foot[i], 1}, g.Line(f1, f1p, t1, t1p), {rim[i], 2}, g.Line(t0, t0p, f0, f0p)});
+      g->b.Loop(f, {{w.foot[i], 1}, g->Line(w.f1, f1p, w.t1, t1p), {w.rim[i], 2},
+                    g->Line(w.t0, t0p, w.f0, f0p)});
     else
-      g.b.Loop(f, {{foot[i], 1}, g.Line(f0, f0p, t0, t0p), {rim[i], 2}, g.Line(t1, t1p, f1, f1p)});
+      g->b.Loop(f, {{w.foot[i], 1}, g->Line(w.f0, f0p, w.t0, t0p), {w.rim[i], 2},
+                    g->Line(w.t1, t1p, w.f1, f1p)});
   }
   Face wall;
   wall.kind = Face::kCylinder;
-  wall.o = {cx, cy, 0};
+  wall.o = {cx, cy, z0};
   wall.ax = {0, 0, 1};
   wall.e1 = {1, 0, 0};
   wall.r = r;
   wall.a0 = 0;
   wall.a1 = 2 * kPi;
   wall.b0 = 0;
-  wall.b1 = h;
-  p.faces.push_back(wall);
+  wall.b1 = h - z0;
+  g->part->faces.push_back(wall);
   // The round top: a plane face whose loop is the rim; in closed form its
   // region is a polygon of 1440 corners on the rim (within 2e-5 of it; the
   // wall's top edge is the rim itself).
@@ -972,18 +981,103 @@ Part RoundBoss(double cx, double cy) {
   pl.pnt = {cx, cy, h};
   pl.nrm = {0, 0, 1};
   pl.srfnrm = {0, 0, 1};
-  const std::int32_t top = g.Face(310, entenc::pln(pl));
-  g.b.Loop(top, {{rim[0], 1}, {rim[1], 1}});
+  const std::int32_t top = g->Face(310, entenc::pln(pl));
+  g->b.Loop(top, {{w.rim[0], 1}, {w.rim[1], 1}});
   Face tf;
   tf.kind = Face::kPlane;
   tf.o = {cx, cy, h};
   for (int k = 0; k < 1440; ++k)
     tf.outer.push_back({r * std::cos(k * kPi / 720), r * std::sin(k * kPi / 720)});
-  p.faces.push_back(tf);
+  g->part->faces.push_back(tf);
+}
+
+}  // namespace
+
+Part RoundBoss() { return RoundBoss(kRoundBossX, kRoundBossY); }
+
+Part RoundBoss(double cx, double cy) {
+  Part p = RoundBosses({0, 40, 0, 40}, {{cx, cy, kRoundBossR}}, kRoundBossTop);
+  p.name = "round boss";
+  return p;
+}
+
+Part RoundBosses(const std::array<double, 4>& block, const std::vector<std::array<double, 3>>& bosses,
+                 double h) {
+  Part p;
+  p.name = "round bosses";
+  Region g{{}, &p, {}, {}};
+  const std::int32_t plate =
+      PlaneFace(&g, Corners(block[0], block[1], block[2], block[3], 0), Vtxs(&g, 4), {0, 0, 1},
+                bosses);
+  for (const auto& [cx, cy, r] : bosses) {
+    const RoundWall w = RoundWallEdges(&g, cx, cy, r, 0, h);
+    g.b.Loop(plate, {{w.foot[1], 2}, {w.foot[0], 2}});
+    RoundWallFaces(&g, w);
+  }
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    for (const auto& [cx, cy, r] : bosses)
+      if (std::hypot(x - cx, y - cy) <= r) return h;
+    return 0.0;
+  };
+  return p;
+}
+
+Part BlendedBoss() {
+  Part p;
+  p.name = "round boss with a blend";
+  Region g{{}, &p, {}, {}};
+  constexpr double cx = kRoundBossX, cy = kRoundBossY, r = kRoundBossR, h = kRoundBossTop;
+  constexpr double rf = kBlendR, rb = r + rf;  // the blend's radius, its foot's
+  const std::int32_t plate =
+      PlaneFace(&g, Corners(0, 40, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, {{cx, cy, rb}});
+  // The plate's hole; the blend's own edges: its foot and its top (the
+  // wall's foot) in halves from angle 0 to pi and on, and the profiles at
+  // angles 0 and pi, each from the foot up to the wall.
+  {
+    const std::int32_t a = g.Vtx(), b = g.Vtx();
+    const auto hole = Circle(&g, {cx, cy, 0}, rb, a, b);
+    g.b.Loop(plate, {{hole[1], 2}, {hole[0], 2}});
+  }
+  const std::int32_t f0 = g.Vtx(), f1 = g.Vtx(), w0 = g.Vtx(), w1 = g.Vtx();
+  const auto foot = Circle(&g, {cx, cy, 0}, rb, f0, f1);
+  const auto top = Circle(&g, {cx, cy, rf}, r, w0, w1);
+  const std::array<std::int32_t, 2> profile = {
+      g.b.Arc({cx + rb, cy, rf}, {0, 1, 0}, rf, {cx + rb, cy, 0}, {cx + r, cy, rf}, f0, w0, 0),
+      g.b.Arc({cx - rb, cy, rf}, {0, -1, 0}, rf, {cx - rb, cy, 0}, {cx - r, cy, rf}, f1, w1, 0)};
+  for (std::size_t k = 0; k < 2; ++k) {
+    entenc::Rev rv{};
+    rv.crvno = g.b.topo.edges[static_cast<std::size_t>(profile[k]) - 1].curve;
+    rv.box = {cx - rb, cx + rb, cy - rb, cy + rb, 0, rf};
+    rv.revlv = 1;
+    rv.axpnt = {cx, cy, 0};
+    rv.axvec = {0, 0, 1};
+    rv.sang = 0;
+    rv.eang = kPi;
+    rv.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(330, entenc::rev_file(rv, nullptr));
+    g.b.Loop(f, {{foot[k], 1}, {profile[1 - k], 1}, {top[k], 2}, {profile[k], 2}});
+  }
+  Face bf;
+  bf.kind = Face::kTorus;
+  bf.o = {cx, cy, rf};
+  bf.r = rf;
+  bf.r2 = rb;
+  bf.a0 = 0;
+  bf.a1 = 2 * kPi;
+  bf.b0 = kPi;  // the wall's foot, towards the axis
+  bf.b1 = 3 * kPi / 2;  // the floor
+  p.faces.push_back(bf);
+  // The wall from the blend up, with edges of its own.
+  RoundWallFaces(&g, RoundWallEdges(&g, cx, cy, r, rf, h));
   p.region = g.Finish();
   p.height = [=](double x, double y) {
     if (x < 0 || x > 40 || y < 0 || y > 40) return kNoMaterial;
-    return std::hypot(x - cx, y - cy) <= r ? h : 0.0;
+    const double rho = std::hypot(x - cx, y - cy);
+    if (rho <= r) return h;
+    if (rho >= rb) return 0.0;
+    return rf - std::sqrt(std::max(0.0, rf * rf - (rb - rho) * (rb - rho)));
   };
   return p;
 }
@@ -1023,6 +1117,52 @@ Part LPocket45() {
   return p;
 }
 
+namespace {
+
+// A concave fillet of radius r between a floor and a wall: the quarter of
+// the cylinder about the level line from o along the unit t, len long,
+// from angle 0 straight below the line (the floor's edge) to pi / 2
+// towards the unit level d (the wall's foot). Concave: like the trough,
+// its loop runs the same way as the floor's and the wall's along the
+// shared lines, so it has edges of its own.
+void ConcaveFillet(Region* g, const V3& o, const V3& t, const V3& d, double r, double len) {
+  const V3 e = Add(o, Mul(t, len));
+  const V3 f0 = Sub(o, {0, 0, r}), w0 = Add(o, Mul(d, r));
+  const V3 f1 = Sub(e, {0, 0, r}), w1 = Add(e, Mul(d, r));
+  entenc::Cyl c{};
+  c.revlv = 1;
+  c.box = {std::min({f0[0], w0[0], f1[0], w1[0]}), std::max({f0[0], w0[0], f1[0], w1[0]}),
+           std::min({f0[1], w0[1], f1[1], w1[1]}), std::max({f0[1], w0[1], f1[1], w1[1]}),
+           f0[2], o[2]};
+  c.xvec = {0, 0, -1};
+  c.yvec = d;
+  c.zvec = t;
+  c.cntr = o;
+  c.length = len;
+  c.radius = r;
+  c.sang = 0;
+  c.eang = kPi / 2;
+  c.srfnrm = {0, 0, 1};
+  const std::int32_t f = g->Face(340, entenc::cyl(c));
+  const std::vector<std::int32_t> u = Vtxs(g, 4);
+  const std::int32_t arc0 = g->b.Arc(o, t, r, f0, w0, u[0], u[1], 0);
+  const std::int32_t arc1 = g->b.Arc(e, t, r, f1, w1, u[2], u[3], 0);
+  g->b.Loop(f, {{arc0, 1}, g->Line(u[1], w0, u[3], w1), {arc1, 2}, g->Line(u[2], f1, u[0], f0)});
+  Face cf;
+  cf.kind = Face::kCylinder;
+  cf.o = o;
+  cf.ax = t;
+  cf.e1 = {0, 0, -1};  // e2 = ax x e1 = d
+  cf.r = r;
+  cf.a0 = 0;
+  cf.a1 = kPi / 2;
+  cf.b0 = 0;
+  cf.b1 = len;
+  g->part->faces.push_back(cf);
+}
+
+}  // namespace
+
 Part Fillet() {
   Part p;
   p.name = "fillet";
@@ -1035,39 +1175,8 @@ Part Fillet() {
   PlaneFace(&g, {f0, f1, f2, f3}, {v[0], v[1], v[2], v[3]}, {0, 0, 1});
   PlaneFace(&g, {w0, w1, w2, w3}, {v[4], v[5], v[6], v[7]}, {0, -1, 0});
   PlaneFace(&g, {w3, w2, t2, t3}, {v[7], v[6], v[8], v[9]}, {0, 0, 1});
-  // The fillet about the line y 18, z 2 along +x, angle 0 straight down
-  // (the floor's edge), pi / 2 towards +y (the wall's foot). Concave: like
-  // the trough, its loop runs the same way as the floor's and the wall's
-  // along the shared lines, so it has edges of its own.
-  entenc::Cyl c{};
-  c.revlv = 1;
-  c.box = {0, len, foot, wall, 0, r};
-  c.xvec = {0, 0, -1};
-  c.yvec = {0, 1, 0};
-  c.zvec = {1, 0, 0};
-  c.cntr = {0, foot, r};
-  c.length = len;
-  c.radius = r;
-  c.sang = 0;
-  c.eang = kPi / 2;
-  c.srfnrm = {0, 0, 1};
-  const std::int32_t f = g.Face(340, entenc::cyl(c));
-  const std::vector<std::int32_t> u = Vtxs(&g, 4);
-  const V3 axis{1, 0, 0};
-  const std::int32_t arc0 = g.b.Arc({0, foot, r}, axis, r, f3, w0, u[0], u[1], 0);
-  const std::int32_t arc1 = g.b.Arc({len, foot, r}, axis, r, f2, w1, u[2], u[3], 0);
-  g.b.Loop(f, {{arc0, 1}, g.Line(u[1], w0, u[3], w1), {arc1, 2}, g.Line(u[2], f2, u[0], f3)});
-  Face cf;
-  cf.kind = Face::kCylinder;
-  cf.o = {0, foot, r};
-  cf.ax = {1, 0, 0};
-  cf.e1 = {0, 0, -1};  // e2 = ax x e1 = (0, 1, 0)
-  cf.r = r;
-  cf.a0 = 0;
-  cf.a1 = kPi / 2;
-  cf.b0 = 0;
-  cf.b1 = len;
-  p.faces.push_back(cf);
+  // The fillet about the line y 18, z 2 along +x.
+  ConcaveFillet(&g, {0, foot, r}, {1, 0, 0}, {0, 1, 0}, r, len);
   p.region = g.Finish();
   p.height = [=](double x, double y) {
     if (x < 0 || x > len || y < 0 || y > back) return kNoMaterial;
@@ -1151,6 +1260,283 @@ Part ExampleCylinder() {
     const double half = C::kRadius * std::sin(C::kHalfAngle * kPi / 180);
     if (y < 0 || y > C::kLength || std::fabs(x) > half) return kNoMaterial;
     return std::sqrt(C::kRadius * C::kRadius - x * x);
+  };
+  return p;
+}
+
+namespace {
+
+// A floor plane z = slope x over `block` with box bosses (plan boxes x0,
+// x1, y0, y1) standing on it to the level top z `top`: the floor has a
+// hole for each boss's foot, each boss four vertical walls facing out and
+// its top.
+void FloorWithBoxes(Region* g, const std::array<double, 4>& block, double slope,
+                    const std::vector<std::array<double, 4>>& boxes, double top) {
+  auto on = [&](double x, double y) { return V3{x, y, slope * x}; };
+  const std::vector<V3> pb = {on(block[0], block[2]), on(block[1], block[2]),
+                              on(block[1], block[3]), on(block[0], block[3])};
+  const std::int32_t floor = PlaneFace(g, pb, Vtxs(g, 4), Unit({-slope, 0, 1}));
+  struct Boss {
+    std::vector<V3> foot, cap;
+    std::vector<std::int32_t> vf, vt;
+  };
+  std::vector<Boss> bosses;
+  // The holes first, while the floor is the last face in closed form.
+  for (const auto& b : boxes) {
+    Boss q;
+    q.foot = {on(b[0], b[2]), on(b[1], b[2]), on(b[1], b[3]), on(b[0], b[3])};
+    q.cap = Corners(b[0], b[1], b[2], b[3], top);
+    q.vf = Vtxs(g, 4);
+    q.vt = Vtxs(g, 4);
+    PolygonHole(g, floor, q.foot, q.vf);
+    bosses.push_back(q);
+  }
+  for (const Boss& q : bosses) {
+    PlaneFace(g, q.cap, q.vt, {0, 0, 1});
+    for (std::size_t a = 0; a < 4; ++a) {
+      const std::size_t b = (a + 1) % 4;
+      const std::vector<V3> w = {q.foot[a], q.foot[b], q.cap[b], q.cap[a]};
+      PlaneFace(g, w, {q.vf[a], q.vf[b], q.vt[b], q.vt[a]},
+                Unit(Cross(Sub(w[1], w[0]), Sub(w[3], w[0]))));
+    }
+  }
+}
+
+Part BoxesOnFloor(const char* name, const std::array<double, 4>& block, double slope,
+                  const std::vector<std::array<double, 4>>& boxes, double top) {
+  Part p;
+  p.name = name;
+  Region g{{}, &p, {}, {}};
+  FloorWithBoxes(&g, block, slope, boxes, top);
+  p.region = g.Finish();
+  const std::vector<Face> faces = p.faces;
+  p.height = PlanesTopOf(faces);
+  return p;
+}
+
+// The points of the arc about c of radius r from angle t0 to t1, its ends
+// included, `steps` chords apart.
+void ArcPoints(Plan* p, const P2& c, double r, double t0, double t1, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    const double t = t0 + (t1 - t0) * k / steps;
+    p->push_back({c[0] + r * std::cos(t), c[1] + r * std::sin(t)});
+  }
+}
+
+// A level plane face in closed form at height z, its outline in plan.
+Face LevelFace(double z, Plan outline) {
+  Face f;
+  f.kind = Face::kPlane;
+  f.o = {0, 0, z};
+  f.outer = std::move(outline);
+  return f;
+}
+
+std::int32_t LevelPlaneEnt(Region* g, const std::array<double, 4>& box, double z) {
+  entenc::Pln pl{};
+  pl.box = {box[0], box[1], box[2], box[3], z, z};
+  pl.pnt = {box[0], box[2], z};
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  return g->Face(310, entenc::pln(pl));
+}
+
+}  // namespace
+
+Part SlopedFloorIsland() {
+  return BoxesOnFloor("sloped floor with an island", {0, 40, 0, 30},
+                      std::tan(kSlopedFloorDeg * kPi / 180), {kSlopedIsland}, kSlopedIslandTop);
+}
+
+Part TwoIslands() {
+  return BoxesOnFloor("two islands", {0, 54, 0, 40}, 0.0, {kIslandA, kIslandB}, kIslandTop);
+}
+
+Part ThinRib() { return BoxesOnFloor("thin rib", {0, 40, 0, 30}, 0.0, {kRib}, kRibTop); }
+
+Part FilletedPocket() {
+  Part p;
+  p.name = "pocket with fillets";
+  Region g{{}, &p, {}, {}};
+  constexpr double top = kFPocketTop, rv = kFPocketCornerR, rf = kFPocketFloorR;
+  constexpr double x1 = kFPocketX, y1 = kFPocketY;
+  constexpr int kSteps = 360;  // chords of a quarter arc in closed form
+  const std::array<double, 4> block{-10, x1 + 10, -10, y1 + 10};
+  // Wall k: its normal into the pocket, its foot running from a to b
+  // (along z x n); corner k, the vertical fillet's axis, follows it.
+  const std::array<V3, 4> n = {V3{0, 1, 0}, V3{1, 0, 0}, V3{0, -1, 0}, V3{-1, 0, 0}};
+  const std::array<P2, 4> a = {P2{x1 - rv, 0}, P2{0, rv}, P2{rv, y1}, P2{x1, y1 - rv}};
+  const std::array<P2, 4> b = {P2{rv, 0}, P2{0, y1 - rv}, P2{x1 - rv, y1}, P2{x1, rv}};
+  const std::array<P2, 4> c = {P2{rv, rv}, P2{rv, y1 - rv}, P2{x1 - rv, y1 - rv}, P2{x1 - rv, rv}};
+  // Corner k's quarter, counter-clockwise from the next wall's start.
+  const std::array<double, 4> alpha = {kPi, kPi / 2, 0, 3 * kPi / 2};
+  auto at = [](const P2& q, double z) { return V3{q[0], q[1], z}; };
+  auto dir = [](double t) { return V3{std::cos(t), std::sin(t), 0}; };
+  auto plus = [](const P2& q, const V3& v, double s) { return P2{q[0] + s * v[0], q[1] + s * v[1]}; };
+
+  // The top: the block less the opening (its closed form in two halves,
+  // below and above y1 / 2, each a simple polygon).
+  const std::int32_t topEnt = LevelPlaneEnt(&g, block, top);
+  {
+    const std::int32_t f = topEnt;
+    const std::vector<std::int32_t> vb = Vtxs(&g, 4);
+    const std::vector<V3> pb = Corners(block[0], block[1], block[2], block[3], top);
+    std::vector<excase::Use> outer;
+    for (std::size_t i = 0; i < 4; ++i) outer.push_back(g.Line(vb[i], pb[i], vb[(i + 1) % 4], pb[(i + 1) % 4]));
+    g.b.Loop(f, outer);
+  }
+  // The wall tops' vertices, shared by the top and the walls.
+  const std::vector<std::int32_t> ta = Vtxs(&g, 4), tb = Vtxs(&g, 4);
+  {
+    // The opening's loop, clockwise seen from above: each wall's top from
+    // a to b, then the corner's arc.
+    std::vector<excase::Use> hole;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t m = (k + 1) % 4;
+      hole.push_back(g.Line(ta[k], at(a[k], top), tb[k], at(b[k], top)));
+      hole.push_back({g.b.Arc(at(c[k], top), {0, 0, -1}, rv, at(b[k], top), at(a[m], top), tb[k],
+                              ta[m], 0),
+                      1});
+    }
+    g.b.Loop(topEnt, hole);
+    const double ym = y1 / 2;
+    Plan lower = {{block[0], block[2]}, {block[1], block[2]}, {block[1], ym}, {x1, ym}};
+    ArcPoints(&lower, c[3], rv, 0, -kPi / 2, kSteps);
+    ArcPoints(&lower, c[0], rv, -kPi / 2, -kPi, kSteps);
+    lower.push_back({0, ym});
+    lower.push_back({block[0], ym});
+    Plan upper = {{block[0], ym}, {0, ym}};
+    ArcPoints(&upper, c[1], rv, kPi, kPi / 2, kSteps);
+    ArcPoints(&upper, c[2], rv, kPi / 2, 0, kSteps);
+    upper.push_back({x1, ym});
+    upper.push_back({block[1], ym});
+    upper.push_back({block[1], block[3]});
+    upper.push_back({block[0], block[3]});
+    p.faces.push_back(LevelFace(top, lower));
+    p.faces.push_back(LevelFace(top, upper));
+  }
+  // The floor: the opening inset by the floor fillets' radius, its corners
+  // rounded by rv - rf where the corner pieces meet it.
+  {
+    const double rc = rv - rf;
+    const std::int32_t f = LevelPlaneEnt(&g, {rf, x1 - rf, rf, y1 - rf}, 0);
+    std::vector<excase::Use> cw;  // clockwise seen from above, as the opening's loop
+    const std::vector<std::int32_t> va = Vtxs(&g, 4), vb = Vtxs(&g, 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t m = (k + 1) % 4;
+      const V3 p0 = at(plus(a[k], n[k], rf), 0), p1 = at(plus(b[k], n[k], rf), 0);
+      const V3 q0 = at(plus(a[m], n[m], rf), 0);
+      cw.push_back(g.Line(va[k], p0, vb[k], p1));
+      cw.push_back({g.b.Arc(at(c[k], 0), {0, 0, -1}, rc, p1, q0, vb[k], va[m], 0), 1});
+    }
+    std::vector<excase::Use> ccw;
+    for (auto it = cw.rbegin(); it != cw.rend(); ++it) ccw.push_back({it->edge, it->dir == 1 ? 2 : 1});
+    g.b.Loop(f, ccw);
+    Plan floor;
+    for (std::size_t j = 0; j < 4; ++j) {
+      // Counter-clockwise: the corners 3, 2, 1 and 0 in turn.
+      const std::size_t k = 3 - j;
+      ArcPoints(&floor, c[k], rc, alpha[k], alpha[k] + kPi / 2, kSteps);
+    }
+    p.faces.push_back(LevelFace(0, floor));
+  }
+  // The floor fillets along the walls' feet: concave, with edges of their
+  // own (their loops run the same way as their neighbours' along the
+  // shared lines). Angle 0 straight down, pi / 2 towards the wall.
+  for (std::size_t k = 0; k < 4; ++k) {
+    ConcaveFillet(&g, at(plus(a[k], n[k], rf), rf), Cross({0, 0, 1}, n[k]), Mul(n[k], -1), rf,
+                  std::hypot(b[k][0] - a[k][0], b[k][1] - a[k][1]));
+  }
+  // The corner pieces: a quarter of the torus about corner k's axis, tube
+  // centres rv - rf from it at height rf, tube radius rf, from the vertical
+  // fillet's foot (outward) down to the floor; edges of their own.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double rc = rv - rf;
+    const V3 e0 = dir(alpha[k]), e1 = dir(alpha[k] + kPi / 2);
+    const std::vector<std::int32_t> v = Vtxs(&g, 4);
+    const V3 w0 = at(plus(c[k], e0, rv), rf), f0 = at(plus(c[k], e0, rc), 0);
+    const V3 w1 = at(plus(c[k], e1, rv), rf), f1 = at(plus(c[k], e1, rc), 0);
+    const std::int32_t gen =
+        g.b.Arc(at(plus(c[k], e0, rc), rf), Cross({0, 0, 1}, e0), rf, w0, f0, v[0], v[1], 0);
+    entenc::Rev rv2{};
+    rv2.crvno = g.b.topo.edges[static_cast<std::size_t>(gen) - 1].curve;
+    rv2.box = {c[k][0] - rv, c[k][0] + rv, c[k][1] - rv, c[k][1] + rv, 0, rf};
+    rv2.revlv = 1;
+    rv2.axpnt = at(c[k], 0);
+    rv2.axvec = {0, 0, 1};
+    rv2.sang = 0;
+    rv2.eang = kPi / 2;
+    rv2.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(330, entenc::rev_file(rv2, nullptr));
+    const std::int32_t far =
+        g.b.Arc(at(plus(c[k], e1, rc), rf), Cross({0, 0, 1}, e1), rf, w1, f1, v[2], v[3], 0);
+    const std::int32_t outer = g.b.Arc(at(c[k], rf), {0, 0, 1}, rv, w0, w1, v[0], v[2], 0);
+    const std::int32_t inner = g.b.Arc(at(c[k], 0), {0, 0, 1}, rc, f0, f1, v[1], v[3], 0);
+    g.b.Loop(f, {{outer, 1}, {far, 1}, {inner, 2}, {gen, 2}});
+    Face tf;
+    tf.kind = Face::kTorus;
+    tf.o = at(c[k], rf);
+    tf.r = rf;
+    tf.r2 = rc;
+    tf.a0 = alpha[k];
+    tf.a1 = alpha[k] + kPi / 2;
+    tf.b0 = -kPi / 2;
+    tf.b1 = 0;
+    p.faces.push_back(tf);
+  }
+  // The walls, from the floor fillets' tops to the top.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::vector<std::int32_t> vf = Vtxs(&g, 2);
+    PlaneFace(&g, {at(a[k], rf), at(b[k], rf), at(b[k], top), at(a[k], top)},
+              {vf[0], vf[1], tb[k], ta[k]}, n[k]);
+  }
+  // The vertical fillets in the corners: concave, edges of their own; the
+  // loop runs the foot's arc forwards, up, back along the rim, down.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double t0 = alpha[k];
+    entenc::Cyl cy{};
+    cy.revlv = 1;
+    cy.box = {c[k][0] - rv, c[k][0] + rv, c[k][1] - rv, c[k][1] + rv, rf, top};
+    cy.xvec = dir(t0);
+    cy.yvec = dir(t0 + kPi / 2);
+    cy.zvec = {0, 0, 1};
+    cy.cntr = at(c[k], rf);
+    cy.length = top - rf;
+    cy.radius = rv;
+    cy.sang = 0;
+    cy.eang = kPi / 2;
+    cy.srfnrm = {0, 0, 1};
+    const std::int32_t f = g.Face(340, entenc::cyl(cy));
+    const std::vector<std::int32_t> v = Vtxs(&g, 4);
+    const V3 p0 = at(plus(c[k], dir(t0), rv), rf), p1 = at(plus(c[k], dir(t0 + kPi / 2), rv), rf);
+    const V3 q0 = at(plus(c[k], dir(t0), rv), top), q1 = at(plus(c[k], dir(t0 + kPi / 2), rv), top);
+    const std::int32_t foot = g.b.Arc(at(c[k], rf), {0, 0, 1}, rv, p0, p1, v[0], v[1], 0);
+    const std::int32_t rim = g.b.Arc(at(c[k], top), {0, 0, 1}, rv, q0, q1, v[3], v[2], 0);
+    g.b.Loop(f, {{foot, 1}, g.Line(v[1], p1, v[2], q1), {rim, 2}, g.Line(v[3], q0, v[0], p0)});
+    Face cf;
+    cf.kind = Face::kCylinder;
+    cf.o = at(c[k], rf);
+    cf.ax = {0, 0, 1};
+    cf.e1 = {1, 0, 0};
+    cf.r = rv;
+    cf.a0 = t0;
+    cf.a1 = t0 + kPi / 2;
+    cf.b0 = 0;
+    cf.b1 = top - rf;
+    p.faces.push_back(cf);
+  }
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    // Plan distance from the core [rv, x1 - rv] x [rv, y1 - rv]: the
+    // opening lies within rv of it, the floor within rv - rf.
+    const double dx = std::max({rv - x, 0.0, x - (x1 - rv)});
+    const double dy = std::max({rv - y, 0.0, y - (y1 - rv)});
+    const double d = std::hypot(dx, dy);
+    if (d >= rv) return top;
+    const double q = d - (rv - rf);
+    if (q <= 0) return 0.0;
+    return rf - std::sqrt(std::max(0.0, rf * rf - q * q));
   };
   return p;
 }

@@ -118,7 +118,18 @@ Part RoundBoss();
 // The same with the boss about (cx, cy), both within 8 .. 32.
 Part RoundBoss(double cx, double cy);
 constexpr double kRoundBossX = 20.0, kRoundBossY = 20.0;
+// Round bosses (x, y, radius each) of height h on a plate z = 0 over
+// `block` (x0, x1, y0, y1).
+Part RoundBosses(const std::array<double, 4>& block, const std::vector<std::array<double, 3>>& bosses,
+                 double h);
 constexpr double kRoundBossR = 8.0, kRoundBossTop = 6.0;
+// The round boss of RoundBoss() with a concave blend of radius kBlendR at
+// its foot: the plate z = 0 to radius kRoundBossR + kBlendR about the
+// boss's axis, a quarter of the torus about it (tube centres at that
+// radius and height kBlendR, tube radius kBlendR) up to the wall, the wall
+// from z kBlendR to the top.
+Part BlendedBoss();
+constexpr double kBlendR = 2.0;
 // Two level floors joined by a plane ramp, x 0 .. 40: z 0 for y 0 .. 10,
 // the ramp rising to z kRampTop from y 10 to y 20, z kRampTop for y 20 .. 30.
 Part Ramp();
@@ -150,6 +161,36 @@ Part SteppedPlate();
 // The cylinder of the 5-axis example (excase::CylinderCase): radius 20
 // about the y axis, within 60 degrees of its top, y 0 .. 40, its own region.
 Part ExampleCylinder();
+
+// A floor rising kSlopedFloorDeg degrees along +x (z = tan(10 deg) x)
+// over [0, 40] x [0, 30] with a box island kSlopedIsland (x0, x1, y0, y1)
+// standing on it, vertical walls, its level top at kSlopedIslandTop.
+Part SlopedFloorIsland();
+constexpr double kSlopedFloorDeg = 10.0;
+constexpr std::array<double, 4> kSlopedIsland = {15, 25, 11, 19};
+constexpr double kSlopedIslandTop = 12.0;
+// A floor z = 0 over [0, 54] x [0, 40] with two box islands of height
+// kIslandTop, 7.2 apart in x (1.2 diameters of a tool of 6): the neck
+// between them x 23.45 .. 30.65, about (27.05, 20).
+Part TwoIslands();
+constexpr std::array<double, 4> kIslandA = {13.45, 23.45, 14, 26};
+constexpr std::array<double, 4> kIslandB = {30.65, 40.65, 14, 26};
+constexpr double kIslandTop = 6.0;
+// A floor z = 0 over [0, 40] x [0, 30] with a thin rib kRib (1 wide)
+// standing kRibTop high.
+Part ThinRib();
+constexpr std::array<double, 4> kRib = {19.5, 20.5, 5, 25};
+constexpr double kRibTop = 8.0;
+// A pocket with filleted corners: the top z kFPocketTop over [-10, 50] x
+// [-10, 30] with the opening [0, kFPocketX] x [0, kFPocketY]; vertical
+// walls; the walls meet in vertical concave fillets of radius
+// kFPocketCornerR and the floor z = 0 in concave fillets of radius
+// kFPocketFloorR along their feet; where these meet in a corner, a
+// quarter of a torus about the corner fillet's axis (tube centres
+// kFPocketCornerR - kFPocketFloorR from it, tube radius kFPocketFloorR).
+Part FilletedPocket();
+constexpr double kFPocketTop = 10.0, kFPocketX = 40.0, kFPocketY = 20.0;
+constexpr double kFPocketCornerR = 3.0, kFPocketFloorR = 2.0;
 
 // Areas on a part. Each loop or line is written as straight lines of at
 // most 0.5 mm in plan, lifted onto the part's top (or at height z when z is

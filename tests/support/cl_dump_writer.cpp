@@ -6,11 +6,7 @@ namespace korvan_test {
 namespace {
 
 void i32(std::string* b, std::size_t at, std::int32_t v) { PutLeI32(b, at, v); }
-void f64(std::string* b, std::size_t at, double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, 8);
-  for (int k = 0; k < 8; ++k) (*b)[at + k] = static_cast<char>((u >> (8 * k)) & 0xff);
-}
+void f64(std::string* b, std::size_t at, double v) { PutLeF64(b, at, v); }
 void f64s(std::string* b, std::size_t at, const double* v, int n) {
   for (int k = 0; k < n; ++k) f64(b, at + 8 * static_cast<std::size_t>(k), v[k]);
 }
@@ -20,6 +16,51 @@ void f64s(std::string* b, std::size_t at, const double* v, int n) {
 void PutLeI32(std::string* b, std::size_t at, std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
   for (int k = 0; k < 4; ++k) (*b)[at + k] = static_cast<char>((u >> (8 * k)) & 0xff);
+}
+
+void PutLeF64(std::string* b, std::size_t at, double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, 8);
+  for (int k = 0; k < 8; ++k) (*b)[at + k] = static_cast<char>((u >> (8 * k)) & 0xff);
+}
+
+std::int32_t GetLeI32(const std::string& b, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int k = 3; k >= 0; --k) u = (u << 8) | static_cast<unsigned char>(b[at + k]);
+  return static_cast<std::int32_t>(u);
+}
+
+bool ClDumpLayout(const std::string& bytes, DumpLayout* out) {
+  *out = DumpLayout{};
+  auto fits = [&bytes](std::size_t at, std::size_t n) { return at <= bytes.size() && n <= bytes.size() - at; };
+  if (!fits(0, 16)) return false;
+  const std::int32_t n = GetLeI32(bytes, 4);
+  if (n < 0) return false;
+  std::size_t at = 16;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (!fits(at, 60)) return false;
+    out->entryAt.push_back(at);
+    const std::int32_t k = GetLeI32(bytes, at + 56);
+    at += 60;
+    if (k < 0) return false;
+    if (k != 0) at += 4 * (static_cast<std::size_t>(k) + 1);
+  }
+  if (!fits(at, 112)) return false;
+  out->pathAt = at;
+  const std::int32_t m = GetLeI32(bytes, at + 96);
+  if (m < 0) return false;
+  at += 112;
+  for (std::int32_t i = 0; i < m; ++i) {
+    if (!fits(at, 376)) return false;
+    const std::int32_t np = GetLeI32(bytes, at + 16);
+    if (np < 0 || !fits(at + 376, 96 * static_cast<std::size_t>(np))) return false;
+    out->eltAt.push_back(at);
+    out->numPnt.push_back(np);
+    out->pointsAt.push_back(at + 376);
+    at += 376 + 96 * static_cast<std::size_t>(np);
+  }
+  out->end = at;
+  return true;
 }
 
 std::string ClDumpBytes(const DumpCLInfo& inf, const DumpPath& pth) {

@@ -55,5 +55,21 @@ std::string ClDumpBytes(const DumpCLInfo& inf, const DumpPath& pth);
 
 // Little-endian pieces, for tests that patch a file image.
 void PutLeI32(std::string* b, std::size_t at, std::int32_t v);
+void PutLeF64(std::string* b, std::size_t at, double v);
+std::int32_t GetLeI32(const std::string& b, std::size_t at);
+
+// Where the records of a dump file lie, found from its counts as the
+// format tables lay the records out: each CL info entry, the path header,
+// each element path with its point count and its first point.
+struct DumpLayout {
+  std::vector<std::size_t> entryAt;
+  std::size_t pathAt = 0;
+  std::vector<std::size_t> eltAt;
+  std::vector<std::int32_t> numPnt;
+  std::vector<std::size_t> pointsAt;
+  std::size_t end = 0;  // the byte after the last point
+};
+// False when the counts do not fit the bytes.
+bool ClDumpLayout(const std::string& bytes, DumpLayout* out);
 
 }  // namespace korvan_test

@@ -66,13 +66,13 @@ Plan RectPlan(double x0, double x1, double y0, double y1, int per) {
   return plan;
 }
 
-korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops) {
+korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops, double lift) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
   std::vector<entenc::CrvSet> sets;
   for (const Plan& plan : loops) {
     std::vector<entenc::V3> pts;
-    for (const auto& [x, y] : plan) pts.push_back({x, y, f.Height(x, y)});
+    for (const auto& [x, y] : plan) pts.push_back({x, y, f.Height(x, y) + lift});
     entenc::CrvSet set{};
     set.ocflg = 2;
     set.box = excase::BoxOf(pts);

@@ -37,8 +37,9 @@ using Plan = std::vector<std::pair<double, double>>;
 // with x first.
 Plan RectPlan(double x0, double x1, double y0, double y1, int per);
 // A machining area on the face: one curve set per loop, in order, each the
-// closed polygon through the plan points with its lines' ends on the face.
-korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops);
+// closed polygon through the plan points with its lines' ends on the face
+// (lift above it, when given).
+korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops, double lift = 0.0);
 
 // What a case sets in its parameter file.
 struct Case {

@@ -57,6 +57,12 @@ bool block(const std::string& b, std::size_t pair, std::string* out) {
 
 }  // namespace
 
+std::string WithoutCreationTime(std::string bytes) {
+  constexpr std::size_t kAt = 64, kLen = 20;
+  if (bytes.size() >= kAt + kLen) bytes.replace(kAt, kLen, kLen, ' ');
+  return bytes;
+}
+
 PathFile ReadPathFile(const std::string& b) {
   PathFile f;
   if (b.size() < 184) {

@@ -76,6 +76,9 @@ struct PathFile {
 };
 
 PathFile ReadPathFile(const std::string& bytes);
+// The bytes of a path output file with its header's creation time blanked,
+// so that the files of two runs compare byte for byte.
+std::string WithoutCreationTime(std::string bytes);
 // Decodes one entity's data; false when it is not of the kind.
 bool DecodeElt(const PathFileEntity& e, PathFileElt* out);
 bool DecodePath(const PathFileEntity& e, PathFilePath* out);

@@ -1,7 +1,9 @@
 // The five trimmed faces of trimmed_faces.h, record by record.
 #include "tests/support/trimmed_faces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
@@ -218,9 +220,23 @@ Figure TrimmedFaces() {
   return b.fig;
 }
 
+V3 TurnedZ(const V3& p, double turn, double scale) {
+  return {scale * (p[0] * std::cos(turn) - p[1] * std::sin(turn)),
+          scale * (p[0] * std::sin(turn) + p[1] * std::cos(turn)), scale * p[2]};
+}
+
+std::string FrameName(double turnDeg, double scale) {
+  char n[64];
+  std::snprintf(n, sizeof n, "turn%g_scale%g", turnDeg, scale);
+  std::string s(n);
+  std::replace(s.begin(), s.end(), '.', 'p');
+  return s;
+}
+
 korvan_test::FigModel LevelPlate(const std::vector<int>& order, const std::vector<V3>& hole,
-                                 int groups) {
-  const std::vector<V3> c = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+                                 int groups, double turn, double scale) {
+  std::vector<V3> c = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+  for (V3& p : c) p = TurnedZ(p, turn, scale);
   Builder b;
   entenc::Pln pl{};
   pl.box = excase::BoxOf(c);
@@ -241,7 +257,9 @@ korvan_test::FigModel LevelPlate(const std::vector<int>& order, const std::vecto
   std::vector<V3> outer;
   for (int i : order) outer.push_back(c[static_cast<std::size_t>(i)]);
   ring(outer);
-  if (!hole.empty()) ring(hole);
+  std::vector<V3> h = hole;
+  for (V3& p : h) p = TurnedZ(p, turn, scale);
+  if (!h.empty()) ring(h);
   const std::int32_t set = b.Ent(500, entenc::idlist(500, {face}));
   b.Ent(1410, entenc::idlist(1410, std::vector<std::int32_t>(static_cast<std::size_t>(groups), set)));
   excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/support/entity_encoder.h"
@@ -110,9 +111,17 @@ Figure TrimmedFaces();
 // corners (0,0), (40,0), (40,30), (0,30) in the order given (indexes into
 // that list: a swapped pair makes the loop cross itself), with a hole
 // through the points given (none when empty); its face is entity 1 and its
-// surface-group list names its one group `groups` times.
+// surface-group list names its one group `groups` times. Every point, the
+// hole's too, is turned about the z axis by the angle turn (radians) and
+// scaled about the origin by scale.
 korvan_test::FigModel LevelPlate(const std::vector<int>& order, const std::vector<V3>& hole,
-                                 int groups = 1);
+                                 int groups = 1, double turn = 0.0, double scale = 1.0);
+
+// p turned about the z axis by the angle turn (radians) and scaled about
+// the origin by scale.
+V3 TurnedZ(const V3& p, double turn, double scale);
+// Such a frame in a test's name, the turn in degrees: "turn37p3_scale0p1".
+std::string FrameName(double turnDeg, double scale);
 
 // The CAD id each face's record carries.
 constexpr std::int32_t CadId(int face) { return 0x6100 + face; }

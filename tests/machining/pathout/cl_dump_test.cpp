@@ -2,8 +2,11 @@
 // reader on files of that writer, and files whose counts cannot hold.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,23 @@ std::vector<DumpCase> Cases() {
     c.push_back(k);
   }
   {
+    // An element path without points keeps the marks of its empty box
+    // (+-1e9, as a new CL list starts), far beyond the coordinates a run
+    // takes.
+    DumpCase k{"ElementWithEmptyBox", {}, {}};
+    k.inf.capacity = 1;
+    k.inf.ents.push_back(Ent(1, {}, false));
+    DumpElement e = Elt(1, 0);
+    for (int a = 0; a < 3; ++a) {
+      e.box[2 * a] = 1.0e9;
+      e.box[2 * a + 1] = -1.0e9;
+      e.spnt[a] = e.epnt[a] = -1.0e9;
+    }
+    k.pth.elts.push_back(e);
+    for (int a = 0; a < 6; ++a) k.pth.box[a] = e.box[a];
+    c.push_back(k);
+  }
+  {
     // More entries than element paths: the extra entries stay unlinked.
     DumpCase k{"MoreEntriesThanPaths", {}, {}};
     k.inf.capacity = 3;
@@ -385,42 +405,109 @@ TEST_F(ClDumpFile, WriterFailures) {
   }
 }
 
-// Files whose counts cannot hold: refused with the reader's status, nothing
-// kept (the fixture checks that every area returns).
+// Files whose counts cannot hold, or whose values no run can take (not
+// finite, or so far out that the doubles there are too coarse for the
+// tolerance): refused with the reader's status and a line naming the
+// record, nothing kept (the fixture checks that every area returns).
 struct BadCase {
   const char* name;
   int status;
+  int stepStatus;  // the status of the step that refuses it
   void (*patch)(std::string*);
+  const char* line;  // what the refusal line says of the record
 };
 
 // The file of the bad cases: two plain entries (capacity 2), two element
 // paths of 2 and 3 points.
-constexpr std::size_t kEnt0 = 16;           // first entry
-constexpr std::size_t kPth2 = 16 + 2 * 60;  // path header
-constexpr std::size_t kElt0 = kPth2 + 112;  // first element path
+constexpr std::size_t kEnt0 = 16;                 // first entry
+constexpr std::size_t kPth2 = 16 + 2 * 60;        // path header
+constexpr std::size_t kElt0 = kPth2 + 112;        // first element path
+constexpr std::size_t kElt1 = kElt0 + 376 + 2 * 96;  // second element path
+constexpr std::size_t kEnd = kElt1 + 376 + 3 * 96;
+// Point j (from 0) of element path 0 or 1.
+constexpr std::size_t PntAt(int elt, int j) { return (elt == 0 ? kElt0 : kElt1) + 376 + 96 * j; }
 void Put(std::string* b, std::size_t at, std::int32_t v) { korvan_test::PutLeI32(b, at, v); }
+void PutF(std::string* b, std::size_t at, double v) { korvan_test::PutLeF64(b, at, v); }
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const BadCase kBad[] = {
-    {"MoreEntriesThanCapacity", -3, [](std::string* b) { Put(b, 8, 1); }},
-    {"NegativeEntryCount", -3, [](std::string* b) { Put(b, 4, -1); }},
-    {"EntryCountBeyondFile", -3, [](std::string* b) { Put(b, 4, 0x7fffffff); Put(b, 8, 0x7fffffff); }},
-    {"NegativeCapacity", -3, [](std::string* b) { Put(b, 8, -5); }},
-    {"HugeCapacity", -3, [](std::string* b) { Put(b, 8, 0x7fffffff); }},
-    {"ParentCountBeyondFile", -3, [](std::string* b) { Put(b, kEnt0 + 56, 0x40000000); }},
-    {"NegativeParentCount", -3, [](std::string* b) { Put(b, kEnt0 + 56, -3); }},
-    {"MorePathsThanEntries", -4, [](std::string* b) { Put(b, kPth2 + 96, 3); }},
-    {"NegativePathCount", -4, [](std::string* b) { Put(b, kPth2 + 96, -1); }},
-    {"PointsBeyondFile", -4, [](std::string* b) { Put(b, kElt0 + 16, 1000000); }},
-    {"PointsIntoNextPath", -4, [](std::string* b) { Put(b, kElt0 + 16, 6); }},
-    {"NegativePointCount", -4, [](std::string* b) { Put(b, kElt0 + 16, -2); }},
-    {"SecondPathCut", -4, [](std::string* b) { b->resize(b->size() - 100); }},
-    {"HeaderCut", -3, [](std::string* b) { b->resize(10); }},
-    {"PathHeaderCut", -4, [](std::string* b) { b->resize(kPth2 + 50); }},
+    {"MoreEntriesThanCapacity", -3, -4, [](std::string* b) { Put(b, 8, 1); },
+     "the CL info header (byte 0) has room for 1 entries, against its 2 in use"},
+    {"NegativeEntryCount", -3, -5, [](std::string* b) { Put(b, 4, -1); },
+     "the CL info header (byte 0) counts -1 entries"},
+    {"EntryCountBeyondFile", -3, -5,
+     [](std::string* b) { Put(b, 4, 0x7fffffff); Put(b, 8, 0x7fffffff); },
+     "the CL info header (byte 0) counts 2147483647 entries of at least 60 bytes, 1464 bytes "
+     "follow it"},
+    {"NegativeCapacity", -3, -4, [](std::string* b) { Put(b, 8, -5); },
+     "the CL info header (byte 0) has room for -5 entries, against its 2 in use"},
+    {"HugeCapacity", -3, -4, [](std::string* b) { Put(b, 8, 0x7fffffff); },
+     "the CL info header (byte 0) has room for 2147483647 entries, against its 2 in use"},
+    {"ParentCountBeyondFile", -3, -9, [](std::string* b) { Put(b, kEnt0 + 56, 0x40000000); },
+     "CL info entry 1 of 2 (byte 16) counts 1073741824 parents, against the 2 CL of the list"},
+    {"NegativeParentCount", -3, -9, [](std::string* b) { Put(b, kEnt0 + 56, -3); },
+     "CL info entry 1 of 2 (byte 16) counts -3 parents"},
+    {"ParentListBeyondFile", -3, -8,
+     [](std::string* b) {
+       Put(b, kEnt0 + 60 + 56, 2);
+       b->resize(kPth2 + 8);
+     },
+     "the parent list of CL info entry 2 of 2 (byte 136) needs 12 bytes, 8 are left with the "
+     "entries after it"},
+    // The list repeats its count, here read from the path header's zeros.
+    {"ParentListCountDisagrees", -3, -9, [](std::string* b) { Put(b, kEnt0 + 60 + 56, 2); },
+     "the parent list of CL info entry 2 of 2 (byte 136) counts 0 parents, its entry 2"},
+    {"MorePathsThanEntries", -4, -5, [](std::string* b) { Put(b, kPth2 + 96, 3); },
+     "the path header (byte 136) counts 3 element paths, against the 2 CL info entries"},
+    {"NegativePathCount", -4, -3, [](std::string* b) { Put(b, kPth2 + 96, -1); },
+     "the path header (byte 136) counts -1 element paths"},
+    {"PointsBeyondFile", -4, -8, [](std::string* b) { Put(b, kElt0 + 16, 1000000); },
+     "element path 1 of 2 (byte 248) counts 1000000 points of 96 bytes"},
+    {"PointsIntoNextPath", -4, -8, [](std::string* b) { Put(b, kElt0 + 16, 6); },
+     "element path 1 of 2 (byte 248) counts 6 points of 96 bytes, 856 bytes are left with the "
+     "element paths after it"},
+    {"NegativePointCount", -4, -8, [](std::string* b) { Put(b, kElt0 + 16, -2); },
+     "element path 1 of 2 (byte 248) counts -2 points"},
+    {"SecondPathCut", -4, -8, [](std::string* b) { b->resize(b->size() - 100); },
+     "element path 2 of 2 (byte 816) counts 3 points of 96 bytes, 188 bytes are left"},
+    {"HeaderCut", -3, -3, [](std::string* b) { b->resize(10); },
+     "the CL info header (byte 0) needs 16 bytes, the file holds 10"},
+    {"PathHeaderCut", -4, -3, [](std::string* b) { b->resize(kPth2 + 50); },
+     "the path header (byte 136) needs 112 bytes, 50 are left"},
+    // Counts that leave bytes over.
+    {"BytesAfterTheLastPath", -4, -10, [](std::string* b) { b->append(7, '\0'); },
+     "7 bytes from byte 1480 on follow the last of its 2 element paths"},
+    {"LastPathOnePointShort", -4, -10, [](std::string* b) { Put(b, kElt1 + 16, 2); },
+     "96 bytes from byte 1384 on follow the last of its 2 element paths"},
+    // Values no run can take.
+    {"NaNToolCentre", -4, -9, [](std::string* b) { PutF(b, PntAt(1, 1) + 56, kNaN); },
+     "point 2 of 3 of element path 2 of 2 (byte 1288): its tool centre y is nan, not a finite "
+     "number"},
+    {"InfiniteTouchPoint", -4, -9, [](std::string* b) { PutF(b, PntAt(0, 0) + 88, kInf); },
+     "point 1 of 2 of element path 1 of 2 (byte 624): its touch point z is inf, not a finite "
+     "number"},
+    {"TwoDPointBeyondReach", -4, -9, [](std::string* b) { PutF(b, PntAt(0, 1) + 32, 1.0e12); },
+     "point 2 of 2 of element path 1 of 2 (byte 720): its 2D point x is 1e+12, where doubles are "
+     "0.000222045 apart: too coarse for the tolerance 0.01"},
+    {"ElementBoxNaN", -4, -9, [](std::string* b) { PutF(b, kElt1 + 160, kNaN); },
+     "element path 2 of 2 (byte 816): its box z max is nan"},
+    {"ElementEndBeyondReach", -4, -9, [](std::string* b) { PutF(b, kElt0 + 240, -1.0e8); },
+     "element path 1 of 2 (byte 248): its end point x is -1e+08, where doubles are"},
+    {"ElementDirectionInfinite", -4, -9, [](std::string* b) { PutF(b, kElt0 + 176, -kInf); },
+     "element path 1 of 2 (byte 248): its start direction y is -inf"},
+    {"ElementOffsetNaN", -4, -9, [](std::string* b) { PutF(b, kElt0 + 112, kNaN); },
+     "element path 1 of 2 (byte 248): its compensation offset is nan"},
+    {"PathHeaderStartNaN", -4, -9, [](std::string* b) { PutF(b, kPth2 + 48, kNaN); },
+     "the path header (byte 136): its start point x is nan"},
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class ClDumpBad : public ClDumpFile, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(ClDumpBad, Refused) {
+  const BadCase& bad = GetParam();
   DumpCLInfo di;
   di.capacity = 2;
   di.ents.push_back(Ent(1, {}, false));
@@ -429,16 +516,29 @@ TEST_P(ClDumpBad, Refused) {
   dp.elts.push_back(Elt(1, 2));
   dp.elts.push_back(Elt(2, 3));
   std::string img = korvan_test::ClDumpBytes(di, dp);
-  ASSERT_EQ(img.size(), kElt0 + 2 * 376 + 5 * 96);
-  GetParam().patch(&img);
+  ASSERT_EQ(img.size(), kEnd);
+  bad.patch(&img);
   korvan_test::WriteFile(File(), img);
   NSplbfPthPts stale{};
   NSkvnfCLInfHed staleInf{};
   NSplbfPthPts* pth = &stale;
   NSkvnfCLInfHed* inf = &staleInf;
-  EXPECT_EQ(NSkvnRdAllCL(File().c_str(), &pth, &inf), GetParam().status);
+  testing::internal::CaptureStdout();
+  const int st = NSkvnRdAllCL(File().c_str(), &pth, &inf);
+  std::fflush(stdout);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, bad.status);
   EXPECT_EQ(pth, nullptr);
   EXPECT_EQ(inf, nullptr);
+  // The line naming the record, then the step's status line.
+  const std::string step = bad.status == -3 ? "kvnGetCLHed" : "kvnGetCL";
+  const std::string named = "[NSkvnRdAllCL ERROR] in " + step + "(): the CL dump \"" + File() +
+                            "\": " + bad.line;
+  const std::string status = "\n[NSkvnRdAllCL ERROR] in " + step + "(): " +
+                             std::to_string(bad.stepStatus) + " [ CL No. ";
+  const std::size_t at = out.find(named);
+  EXPECT_NE(at, std::string::npos) << out;
+  EXPECT_NE(out.find(status, at), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ClDumpBad, ::testing::ValuesIn(kBad),
