@@ -358,9 +358,10 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
 // Where the tool stands in the part at a point of the moved copy m of an
 // approach (movtyp 1) or a retract (2) (it was checked where it was made,
 // not where it was moved to), m becomes a straight vertical move at the
-// point joining the level, up to the height of m's highest point: the
-// level's end under it is dropped onto the part, so the tool is clear all
-// the way above it. 0; -1 no memory; -2 the drop failed.
+// point joining the level, up to the height of m's highest point, its
+// z-up kept as its last stretch: the level's end under it is dropped onto
+// the part, so the tool is clear all the way above it. 0; -1 no memory;
+// -2 the drop failed.
 int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
   const int n = m->numPnt;
   NSplbfPlyLPnt* pts = m->pntsSP;
@@ -384,15 +385,25 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
   if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
   const bool approach = m->movtyp == 1;
   const NSplbfPlyLPnt joint = pts[approach ? n - 1 : 0];
-  drop[0] = joint;
-  drop[1] = joint;
-  drop[approach ? 0 : 1].cpntA[2] = top;
+  // A z-up (a straight vertical move at the far end) stays the lift's own.
+  const NSplbfPlyLPnt& outer = pts[approach ? 0 : n - 1];
+  const NSplbfPlyLPnt& inner = pts[approach ? 1 : n - 2];
+  const bool zup = n > 2 && outer.cpntA[0] == inner.cpntA[0] && outer.cpntA[1] == inner.cpntA[1] &&
+                   outer.cpntA[2] > inner.cpntA[2];
+  const int m2 = zup ? 3 : 2;
+  for (int k = 0; k < m2; ++k) drop[k] = joint;
+  if (zup) {
+    drop[approach ? 0 : 2].cpntA[2] = top;
+    drop[1].cpntA[2] = top - (outer.cpntA[2] - inner.cpntA[2]);
+  } else {
+    drop[approach ? 0 : 1].cpntA[2] = top;
+  }
   m->pntsSP = drop;
-  m->numPnt = 2;
+  m->numPnt = m2;
   for (int i = 0; i < 3; ++i) m->boxAA[i][0] = m->boxAA[i][1] = joint.cpntA[i];
   m->boxAA[2][1] = top;
   std::memcpy(m->stPntA, drop[0].cpntA, sizeof m->stPntA);
-  std::memcpy(m->edPntA, drop[1].cpntA, sizeof m->edPntA);
+  std::memcpy(m->edPntA, drop[m2 - 1].cpntA, sizeof m->edPntA);
   const double vct[3] = {0.0, 0.0, approach ? -1.0 : 1.0};  // the direction of travel
   std::memcpy(m->stVctA, vct, sizeof m->stVctA);
   std::memcpy(m->edVctA, vct, sizeof m->edVctA);
@@ -505,9 +516,11 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
   return 0;
 }
 
-// Element path e moved by d in place (its points fetched for it when they
-// are filed, and filed again). 0, or the fetch's or filing's status.
-int omShift(NSplbfEltPPts* e, const double* d) {
+// Approach or retract e moved by d in place (its points fetched for it
+// when they are filed, and filed again), made a lift where it then runs
+// into the part (omClearCopy): it was checked where it was made. 0, or the
+// fetch's, the check's or filing's status.
+int omShift(NSplbfEltPPts* e, const double* d, std::int32_t uid, NSkvnfCalCnd* cal) {
   if (e->numPnt < 1) return 0;
   bool fetched = false;
   if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
@@ -528,7 +541,60 @@ int omShift(NSplbfEltPPts* e, const double* d) {
     e->stPntA[i] += d[i];
     e->edPntA[i] += d[i];
   }
+  if (const int cs = omClearCopy(uid, e, cal); cs != 0) {
+    if (fetched) omDropFiled(e);
+    return cs == -1 ? omErr("Memory Alloc", 0, -7, true) : omErr("Tool Point", cs, -17, true);
+  }
   return omRefile(e, fetched);
+}
+
+// The approaches and retracts of the cutting element paths from `from` to
+// e (e among them) follow their cut's ends wherever the tool was placed
+// since they were made: the run of approaches just before a cutting
+// element path moves with it so that it ends on its first point, the run
+// of retracts just after it so that it starts on its last point. They
+// were made to the points as first laid; moved whole, they keep the form
+// their parameters give them, but where the tool placed along one then
+// runs into the part, which it was not checked for, it becomes a lift
+// (omClearCopy). 0, or the fetch's, the check's or filing's status.
+int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbfEltPPts* e) {
+  NSplbfEltPPts* run = nullptr;  // the first of the approaches just before c
+  NSplbfEltPPts* last = nullptr;  // the last of them
+  for (NSplbfEltPPts* c = from; c != nullptr; c = c->nextSP) {
+    if (c->numPnt < 1) continue;
+    if (c->movtyp == 1) {
+      if (run == nullptr) run = c;
+      last = c;
+      continue;
+    }
+    if (c->movtyp == 2 || c->pntsSP == nullptr) {
+      run = last = nullptr;
+      if (c == e) break;
+      continue;
+    }
+    double d[3];
+    if (run != nullptr) {
+      for (int i = 0; i < 3; ++i) d[i] = c->pntsSP[0].cpntA[i] - last->edPntA[i];
+      if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
+        for (NSplbfEltPPts* a = run; a != c; a = a->nextSP) {
+          if (int st = omShift(a, d, uid, cal); st != 0) return st;
+        }
+      }
+    }
+    run = last = nullptr;
+    NSplbfEltPPts* r = c->nextSP;
+    while (r != nullptr && r->numPnt < 1) r = r->nextSP;
+    if (r != nullptr && r->movtyp == 2) {
+      for (int i = 0; i < 3; ++i) d[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - r->stPntA[i];
+      for (; (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) && r != nullptr &&
+             (r->movtyp == 2 || r->numPnt < 1);
+           r = r->nextSP) {
+        if (int st = omShift(r, d, uid, cal); st != 0) return st;
+      }
+    }
+    if (c == e) break;
+  }
+  return 0;
 }
 
 // Whether a ball's level e gets the corners of the creases its moves cut
@@ -552,28 +618,13 @@ int omPlaceBalls(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    double first[3], last[3];
-    std::memcpy(first, e->pntsSP[0].cpntA, sizeof first);
-    std::memcpy(last, e->pntsSP[e->numPnt - 1].cpntA, sizeof last);
     int st = omCreaseLevel(e) ? kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr) : 0;
     if (st == 0) st = kvnPlaceBall(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
-    double d0[3], d1[3];
-    for (int i = 0; i < 3; ++i) {
-      d0[i] = e->pntsSP[0].cpntA[i] - first[i];
-      d1[i] = e->pntsSP[e->numPnt - 1].cpntA[i] - last[i];
-    }
+    st = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+    if (st != 0) return st;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
-    const bool moved0 = d0[0] != 0.0 || d0[1] != 0.0 || d0[2] != 0.0;
-    const bool moved1 = d1[0] != 0.0 || d1[1] != 0.0 || d1[2] != 0.0;
-    NSplbfEltPPts* a = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
-    for (; moved0 && a != e; a = a->nextSP) {
-      if (int sst = omShift(a, d0); sst != 0) return sst;
-    }
-    for (NSplbfEltPPts* r = e->nextSP; moved1 && r != nullptr && r->movtyp == 2; r = r->nextSP) {
-      if (int sst = omShift(r, d1); sst != 0) return sst;
-    }
   }
   return 0;
 }
@@ -665,6 +716,14 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     const bool level = (md || loops) && e->movtyp == 3;
     int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid,
                        laid && e->movtyp == 3 ? &all : nullptr);
+    // The levels put in before e copy its approaches and retracts: they
+    // follow e's ends first.
+    if (st == 0) {
+      if (int fst = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+          fst != 0) {
+        return fst;
+      }
+    }
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = 0;
     if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {
@@ -688,6 +747,8 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
+    st = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+    if (st != 0) return st;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;
