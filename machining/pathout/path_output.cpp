@@ -21,6 +21,7 @@
 #include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/nskvn_out_internal.h"
 #include "machining/pathout/path_output_internal.h"
@@ -357,12 +358,13 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
 
 // Where the tool stands in the part at a point of the moved copy m of an
 // approach (movtyp 1) or a retract (2) (it was checked where it was made,
-// not where it was moved to), m becomes a straight vertical move at the
+// not where it was moved to), or with `along` where the part stands above
+// one of its moves (kvnChkMoves would put points in), m becomes a straight vertical move at the
 // point joining the level, up to the height of m's highest point, its
 // z-up kept as its last stretch: the level's end under it is dropped onto
 // the part, so the tool is clear all the way above it. 0; -1 no memory;
 // -2 the drop failed.
-int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
+int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool along = false) {
   const int n = m->numPnt;
   NSplbfPlyLPnt* pts = m->pntsSP;
   if (n < 2 || pts == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
@@ -381,6 +383,26 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
   for (int k = 0; k < n; ++k) {
     in = in || drop[k].cpntA[2] > pts[k].cpntA[2] + cal->tol;
     top = std::fmax(top, pts[k].cpntA[2]);
+  }
+  if (!in && along) {
+    // The move check would put points into it where the part stands above
+    // one of its moves.
+    NSplbfEltPPts t = *m;
+    t.nextSP = nullptr;
+    t.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+    if (t.pntsSP == nullptr) {
+      BmFreeArea(drop);
+      return -1;
+    }
+    std::memcpy(t.pntsSP, pts, static_cast<std::size_t>(n) * sizeof(NSplbfPlyLPnt));
+    int added = 0;
+    const int cst = kvnChkMoves(&t, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
+    BmFreeArea(t.pntsSP);
+    if (cst != 0) {
+      BmFreeArea(drop);
+      return cst == -1 ? -1 : -2;
+    }
+    in = added > 0;
   }
   if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
   const bool approach = m->movtyp == 1;
@@ -516,47 +538,88 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
   return 0;
 }
 
-// Approach or retract e moved by d in place (its points fetched for it
-// when they are filed, and filed again), made a lift where it then runs
-// into the part (omClearCopy): it was checked where it was made. 0, or the
-// fetch's, the check's or filing's status.
-int omShift(NSplbfEltPPts* e, const double* d, std::int32_t uid, NSkvnfCalCnd* cal) {
+// Approach or retract e carried in place with its joint from `from` to
+// `to`, turned about it in plan by the angle of cosine c and sine sn (its
+// points fetched for it when they are filed, and filed again), and made a
+// lift where it then runs into the part (omClearCopy): it was checked
+// where it was made. 0, or the fetch's, the check's or filing's status.
+int omCarry(NSplbfEltPPts* e, const double* from, const double* to, double c, double sn,
+            std::int32_t uid, NSkvnfCalCnd* cal) {
   if (e->numPnt < 1) return 0;
   bool fetched = false;
   if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+  auto carry = [&](double* q) {
+    const double x = q[0] - from[0], y = q[1] - from[1];
+    q[0] = to[0] + c * x - sn * y;
+    q[1] = to[1] + sn * x + c * y;
+    q[2] += to[2] - from[2];
+  };
+  auto turn = [&](double* v) {
+    const double x = v[0], y = v[1];
+    v[0] = c * x - sn * y;
+    v[1] = sn * x + c * y;
+  };
   for (int k = 0; k < e->numPnt; ++k) {
     NSplbfPlyLPnt& p = e->pntsSP[k];
-    for (int i = 0; i < 3; ++i) {
-      p.cpntA[i] += d[i];
-      p.tpntA[i] += d[i];
-    }
     if (p.xyA[0] < kFar && p.xyA[1] < kFar) {
-      p.xyA[0] += d[0];
-      p.xyA[1] += d[1];
+      double xy[3] = {p.xyA[0], p.xyA[1], from[2]};
+      carry(xy);
+      p.xyA[0] = xy[0];
+      p.xyA[1] = xy[1];
+    }
+    carry(p.cpntA);
+    carry(p.tpntA);
+  }
+  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = e->pntsSP[0].cpntA[i];
+  for (int k = 0; k < e->numPnt; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::fmin(e->boxAA[i][0], e->pntsSP[k].cpntA[i]);
+      e->boxAA[i][1] = std::fmax(e->boxAA[i][1], e->pntsSP[k].cpntA[i]);
     }
   }
-  for (int i = 0; i < 3; ++i) {
-    e->boxAA[i][0] += d[i];
-    e->boxAA[i][1] += d[i];
-    e->stPntA[i] += d[i];
-    e->edPntA[i] += d[i];
-  }
-  if (const int cs = omClearCopy(uid, e, cal); cs != 0) {
+  std::memcpy(e->stPntA, e->pntsSP[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, e->pntsSP[e->numPnt - 1].cpntA, sizeof e->edPntA);
+  turn(e->stVctA);
+  turn(e->edVctA);
+  // Carried farther than TOLERANCE, it was made for another placement of
+  // the tool: where the tool along it then reaches into the part, it is
+  // not mended by points put in, which would bring it down onto the part.
+  const double far = std::sqrt((to[0] - from[0]) * (to[0] - from[0]) +
+                               (to[1] - from[1]) * (to[1] - from[1]) +
+                               (to[2] - from[2]) * (to[2] - from[2]));
+  if (const int cs = omClearCopy(uid, e, cal, far > cal->tol); cs != 0) {
     if (fetched) omDropFiled(e);
     return cs == -1 ? omErr("Memory Alloc", 0, -7, true) : omErr("Tool Point", cs, -17, true);
   }
   return omRefile(e, fetched);
 }
 
+// The turn in plan (cosine, sine) from the direction of travel `was` to
+// `now` at an end of a cutting element path, none where either stands
+// upright or has no plan part (the moves there are made along x).
+void omTurn(const double* was, const double* now, double* c, double* sn) {
+  *c = 1.0;
+  *sn = 0.0;
+  auto flat = [](const double* v) {
+    return std::fabs(1.0 - std::fabs(v[2])) >= 1e-8 && std::hypot(v[0], v[1]) >= 1e-14;
+  };
+  if (!flat(was) || !flat(now)) return;
+  const double a = std::atan2(now[1], now[0]) - std::atan2(was[1], was[0]);
+  *c = std::cos(a);
+  *sn = std::sin(a);
+}
+
 // The approaches and retracts of the cutting element paths from `from` to
 // e (e among them) follow their cut's ends wherever the tool was placed
 // since they were made: the run of approaches just before a cutting
-// element path moves with it so that it ends on its first point, the run
-// of retracts just after it so that it starts on its last point. They
-// were made to the points as first laid; moved whole, they keep the form
-// their parameters give them, but where the tool placed along one then
-// runs into the part, which it was not checked for, it becomes a lift
-// (omClearCopy). 0, or the fetch's, the check's or filing's status.
+// element path is carried with it so that it ends on its first point, the
+// run of retracts just after it so that it starts on its last point, each
+// turned as the direction of travel there turned (the cut's start and end
+// vectors then follow its points). They were made to the points as first
+// laid; carried so, they keep the form their parameters give them, but
+// where the tool placed along one then runs into the part, which it was
+// not checked for, it becomes a lift (omClearCopy). 0, or the fetch's, the
+// check's or filing's status.
 int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbfEltPPts* e) {
   NSplbfEltPPts* run = nullptr;  // the first of the approaches just before c
   NSplbfEltPPts* last = nullptr;  // the last of them
@@ -572,25 +635,35 @@ int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbf
       if (c == e) break;
       continue;
     }
-    double d[3];
+    double sv[3], ev[3], co = 1.0, sn = 0.0;
+    kvnEndVecs(c->pntsSP, c->numPnt, sv, ev);
     if (run != nullptr) {
-      for (int i = 0; i < 3; ++i) d[i] = c->pntsSP[0].cpntA[i] - last->edPntA[i];
-      if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
+      double joint[3];
+      std::memcpy(joint, last->edPntA, sizeof joint);
+      const double* to = c->pntsSP[0].cpntA;
+      if (c->pntdir == 1) omTurn(c->stVctA, sv, &co, &sn);
+      if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
         for (NSplbfEltPPts* a = run; a != c; a = a->nextSP) {
-          if (int st = omShift(a, d, uid, cal); st != 0) return st;
+          if (int st = omCarry(a, joint, to, co, sn, uid, cal); st != 0) return st;
         }
       }
+      std::memcpy(c->stVctA, sv, sizeof sv);
     }
     run = last = nullptr;
     NSplbfEltPPts* r = c->nextSP;
     while (r != nullptr && r->numPnt < 1) r = r->nextSP;
     if (r != nullptr && r->movtyp == 2) {
-      for (int i = 0; i < 3; ++i) d[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - r->stPntA[i];
-      for (; (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) && r != nullptr &&
-             (r->movtyp == 2 || r->numPnt < 1);
-           r = r->nextSP) {
-        if (int st = omShift(r, d, uid, cal); st != 0) return st;
+      double joint[3];
+      std::memcpy(joint, r->stPntA, sizeof joint);
+      const double* to = c->pntsSP[c->numPnt - 1].cpntA;
+      co = 1.0, sn = 0.0;
+      if (c->pntdir == 1) omTurn(c->edVctA, ev, &co, &sn);
+      if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
+        for (; r != nullptr && (r->movtyp == 2 || r->numPnt < 1); r = r->nextSP) {
+          if (int st = omCarry(r, joint, to, co, sn, uid, cal); st != 0) return st;
+        }
       }
+      std::memcpy(c->edVctA, ev, sizeof ev);
     }
     if (c == e) break;
   }
