@@ -86,6 +86,21 @@ int kvnECPStarts(NSplbfPthPts* hdr, double dist) {
 
 }  // namespace
 
+void kvnEndVecs(const NSplbfPlyLPnt* p, int n, double* sv, double* ev) {
+  for (int k = 0; k < 3; ++k) sv[k] = ev[k] = 0.0;
+  if (n >= 2) {
+    kvnSSVSub(p[0].cpntA, p[1].cpntA, sv);
+    for (int k = 2; k < n && kvnSSVSmall(sv); ++k) kvnSSVSub(p[0].cpntA, p[k].cpntA, sv);
+    kvnSSVSub(p[n - 2].cpntA, p[n - 1].cpntA, ev);
+    for (int k = n - 3; k >= 1 && kvnSSVSmall(ev); --k) kvnSSVSub(p[k].cpntA, p[n - 1].cpntA, ev);
+  }
+  // Tool centres that all coincide give no direction: the vector stays 0.
+  if (kvnSSVSmall(sv)) sv[0] = sv[1] = sv[2] = 0.0;
+  if (kvnSSVSmall(ev)) ev[0] = ev[1] = ev[2] = 0.0;
+  kvnSSVUnit(sv);
+  kvnSSVUnit(ev);
+}
+
 int kvnSetseVec(NSplbfPthPts* hdr) {
   BDG_TRACE(BDG_ID_kvnSetseVec, "kvnSetseVec");
   if (hdr == nullptr) return -1;
@@ -93,18 +108,8 @@ int kvnSetseVec(NSplbfPthPts* hdr) {
     const int n = e->numPnt;
     if (e->pntsSP == nullptr || n < 1) continue;
     const NSplbfPlyLPnt* p = e->pntsSP;
-    double sv[3] = {0, 0, 0}, ev[3] = {0, 0, 0};
-    if (n >= 2) {
-      kvnSSVSub(p[0].cpntA, p[1].cpntA, sv);
-      for (int k = 2; k < n && kvnSSVSmall(sv); ++k) kvnSSVSub(p[0].cpntA, p[k].cpntA, sv);
-      kvnSSVSub(p[n - 2].cpntA, p[n - 1].cpntA, ev);
-      for (int k = n - 3; k >= 1 && kvnSSVSmall(ev); --k) kvnSSVSub(p[k].cpntA, p[n - 1].cpntA, ev);
-    }
-    // Tool centres that all coincide give no direction: the vector stays 0.
-    if (kvnSSVSmall(sv)) sv[0] = sv[1] = sv[2] = 0.0;
-    if (kvnSSVSmall(ev)) ev[0] = ev[1] = ev[2] = 0.0;
-    kvnSSVUnit(sv);
-    kvnSSVUnit(ev);
+    double sv[3], ev[3];
+    kvnEndVecs(p, n, sv, ev);
     std::memcpy(e->stVctA, sv, sizeof sv);
     std::memcpy(e->edVctA, ev, sizeof ev);
     std::memcpy(e->stPntA, p[0].cpntA, sizeof e->stPntA);

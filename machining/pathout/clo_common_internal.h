@@ -45,8 +45,13 @@ int kvnCOGrpSt(NSkvnfCLInfHed* h, NSkvnfBasGrp* grpA, int g, int l, bool openRoo
 // Releases a group table of n groups with their lists.
 void kvnCOFreGrp(int n, NSkvnfBasGrp* tbl);
 
-// Start and end vectors (unit, 0 when the tool centres all coincide) and
-// start and end points of every element path of hdr. 0; -1 input.
+// The start and end vectors of the n points p: the unit direction of
+// travel from the first point to the first one apart from it, and into
+// the last point from the last one apart from it (0 when the tool centres
+// all coincide).
+void kvnEndVecs(const NSplbfPlyLPnt* p, int n, double* sv, double* ev);
+// Start and end vectors (kvnEndVecs) and start and end points of every
+// element path of hdr. 0; -1 input.
 int kvnSetseVec(NSplbfPthPts* hdr);
 
 // Moves CL pos of an area to the front: the CL info entries 0 and pos are

@@ -21,6 +21,7 @@
 #include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/nskvn_out_internal.h"
 #include "machining/pathout/path_output_internal.h"
@@ -357,11 +358,13 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
 
 // Where the tool stands in the part at a point of the moved copy m of an
 // approach (movtyp 1) or a retract (2) (it was checked where it was made,
-// not where it was moved to), m becomes a straight vertical move at the
-// point joining the level, up to the height of m's highest point: the
-// level's end under it is dropped onto the part, so the tool is clear all
-// the way above it. 0; -1 no memory; -2 the drop failed.
-int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
+// not where it was moved to), or with `along` where the part stands above
+// one of its moves (kvnChkMoves would put points in), m becomes a straight vertical move at the
+// point joining the level, up to the height of m's highest point, its
+// z-up kept as its last stretch: the level's end under it is dropped onto
+// the part, so the tool is clear all the way above it. 0; -1 no memory;
+// -2 the drop failed.
+int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool along = false) {
   const int n = m->numPnt;
   NSplbfPlyLPnt* pts = m->pntsSP;
   if (n < 2 || pts == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
@@ -381,18 +384,48 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal) {
     in = in || drop[k].cpntA[2] > pts[k].cpntA[2] + cal->tol;
     top = std::fmax(top, pts[k].cpntA[2]);
   }
+  if (!in && along) {
+    // The move check would put points into it where the part stands above
+    // one of its moves.
+    NSplbfEltPPts t = *m;
+    t.nextSP = nullptr;
+    t.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+    if (t.pntsSP == nullptr) {
+      BmFreeArea(drop);
+      return -1;
+    }
+    std::memcpy(t.pntsSP, pts, static_cast<std::size_t>(n) * sizeof(NSplbfPlyLPnt));
+    int added = 0;
+    const int cst = kvnChkMoves(&t, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
+    BmFreeArea(t.pntsSP);
+    if (cst != 0) {
+      BmFreeArea(drop);
+      return cst == -1 ? -1 : -2;
+    }
+    in = added > 0;
+  }
   if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
   const bool approach = m->movtyp == 1;
   const NSplbfPlyLPnt joint = pts[approach ? n - 1 : 0];
-  drop[0] = joint;
-  drop[1] = joint;
-  drop[approach ? 0 : 1].cpntA[2] = top;
+  // A z-up (a straight vertical move at the far end) stays the lift's own.
+  const NSplbfPlyLPnt& outer = pts[approach ? 0 : n - 1];
+  const NSplbfPlyLPnt& inner = pts[approach ? 1 : n - 2];
+  const bool zup = n > 2 && outer.cpntA[0] == inner.cpntA[0] && outer.cpntA[1] == inner.cpntA[1] &&
+                   outer.cpntA[2] > inner.cpntA[2];
+  const int m2 = zup ? 3 : 2;
+  for (int k = 0; k < m2; ++k) drop[k] = joint;
+  if (zup) {
+    drop[approach ? 0 : 2].cpntA[2] = top;
+    drop[1].cpntA[2] = top - (outer.cpntA[2] - inner.cpntA[2]);
+  } else {
+    drop[approach ? 0 : 1].cpntA[2] = top;
+  }
   m->pntsSP = drop;
-  m->numPnt = 2;
+  m->numPnt = m2;
   for (int i = 0; i < 3; ++i) m->boxAA[i][0] = m->boxAA[i][1] = joint.cpntA[i];
   m->boxAA[2][1] = top;
   std::memcpy(m->stPntA, drop[0].cpntA, sizeof m->stPntA);
-  std::memcpy(m->edPntA, drop[1].cpntA, sizeof m->edPntA);
+  std::memcpy(m->edPntA, drop[m2 - 1].cpntA, sizeof m->edPntA);
   const double vct[3] = {0.0, 0.0, approach ? -1.0 : 1.0};  // the direction of travel
   std::memcpy(m->stVctA, vct, sizeof m->stVctA);
   std::memcpy(m->edVctA, vct, sizeof m->edVctA);
@@ -505,30 +538,136 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
   return 0;
 }
 
-// Element path e moved by d in place (its points fetched for it when they
-// are filed, and filed again). 0, or the fetch's or filing's status.
-int omShift(NSplbfEltPPts* e, const double* d) {
+// Approach or retract e carried in place with its joint from `from` to
+// `to`, turned about it in plan by the angle of cosine c and sine sn (its
+// points fetched for it when they are filed, and filed again), and made a
+// lift where it then runs into the part (omClearCopy): it was checked
+// where it was made. 0, or the fetch's, the check's or filing's status.
+int omCarry(NSplbfEltPPts* e, const double* from, const double* to, double c, double sn,
+            std::int32_t uid, NSkvnfCalCnd* cal) {
   if (e->numPnt < 1) return 0;
   bool fetched = false;
   if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+  auto carry = [&](double* q) {
+    const double x = q[0] - from[0], y = q[1] - from[1];
+    q[0] = to[0] + c * x - sn * y;
+    q[1] = to[1] + sn * x + c * y;
+    q[2] += to[2] - from[2];
+  };
+  auto turn = [&](double* v) {
+    const double x = v[0], y = v[1];
+    v[0] = c * x - sn * y;
+    v[1] = sn * x + c * y;
+  };
   for (int k = 0; k < e->numPnt; ++k) {
     NSplbfPlyLPnt& p = e->pntsSP[k];
-    for (int i = 0; i < 3; ++i) {
-      p.cpntA[i] += d[i];
-      p.tpntA[i] += d[i];
-    }
     if (p.xyA[0] < kFar && p.xyA[1] < kFar) {
-      p.xyA[0] += d[0];
-      p.xyA[1] += d[1];
+      double xy[3] = {p.xyA[0], p.xyA[1], from[2]};
+      carry(xy);
+      p.xyA[0] = xy[0];
+      p.xyA[1] = xy[1];
+    }
+    carry(p.cpntA);
+    carry(p.tpntA);
+  }
+  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = e->pntsSP[0].cpntA[i];
+  for (int k = 0; k < e->numPnt; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::fmin(e->boxAA[i][0], e->pntsSP[k].cpntA[i]);
+      e->boxAA[i][1] = std::fmax(e->boxAA[i][1], e->pntsSP[k].cpntA[i]);
     }
   }
-  for (int i = 0; i < 3; ++i) {
-    e->boxAA[i][0] += d[i];
-    e->boxAA[i][1] += d[i];
-    e->stPntA[i] += d[i];
-    e->edPntA[i] += d[i];
+  std::memcpy(e->stPntA, e->pntsSP[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, e->pntsSP[e->numPnt - 1].cpntA, sizeof e->edPntA);
+  turn(e->stVctA);
+  turn(e->edVctA);
+  // Carried farther than TOLERANCE, it was made for another placement of
+  // the tool: where the tool along it then reaches into the part, it is
+  // not mended by points put in, which would bring it down onto the part.
+  const double far = std::sqrt((to[0] - from[0]) * (to[0] - from[0]) +
+                               (to[1] - from[1]) * (to[1] - from[1]) +
+                               (to[2] - from[2]) * (to[2] - from[2]));
+  if (const int cs = omClearCopy(uid, e, cal, far > cal->tol); cs != 0) {
+    if (fetched) omDropFiled(e);
+    return cs == -1 ? omErr("Memory Alloc", 0, -7, true) : omErr("Tool Point", cs, -17, true);
   }
   return omRefile(e, fetched);
+}
+
+// The turn in plan (cosine, sine) from the direction of travel `was` to
+// `now` at an end of a cutting element path, none where either stands
+// upright or has no plan part (the moves there are made along x).
+void omTurn(const double* was, const double* now, double* c, double* sn) {
+  *c = 1.0;
+  *sn = 0.0;
+  auto flat = [](const double* v) {
+    return std::fabs(1.0 - std::fabs(v[2])) >= 1e-8 && std::hypot(v[0], v[1]) >= 1e-14;
+  };
+  if (!flat(was) || !flat(now)) return;
+  const double a = std::atan2(now[1], now[0]) - std::atan2(was[1], was[0]);
+  *c = std::cos(a);
+  *sn = std::sin(a);
+}
+
+// The approaches and retracts of the cutting element paths from `from` to
+// e (e among them) follow their cut's ends wherever the tool was placed
+// since they were made: the run of approaches just before a cutting
+// element path is carried with it so that it ends on its first point, the
+// run of retracts just after it so that it starts on its last point, each
+// turned as the direction of travel there turned (the cut's start and end
+// vectors then follow its points). They were made to the points as first
+// laid; carried so, they keep the form their parameters give them, but
+// where the tool placed along one then runs into the part, which it was
+// not checked for, it becomes a lift (omClearCopy). 0, or the fetch's, the
+// check's or filing's status.
+int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbfEltPPts* e) {
+  NSplbfEltPPts* run = nullptr;  // the first of the approaches just before c
+  NSplbfEltPPts* last = nullptr;  // the last of them
+  for (NSplbfEltPPts* c = from; c != nullptr; c = c->nextSP) {
+    if (c->numPnt < 1) continue;
+    if (c->movtyp == 1) {
+      if (run == nullptr) run = c;
+      last = c;
+      continue;
+    }
+    if (c->movtyp == 2 || c->pntsSP == nullptr) {
+      run = last = nullptr;
+      if (c == e) break;
+      continue;
+    }
+    double sv[3], ev[3], co = 1.0, sn = 0.0;
+    kvnEndVecs(c->pntsSP, c->numPnt, sv, ev);
+    if (run != nullptr) {
+      double joint[3];
+      std::memcpy(joint, last->edPntA, sizeof joint);
+      const double* to = c->pntsSP[0].cpntA;
+      if (c->pntdir == 1) omTurn(c->stVctA, sv, &co, &sn);
+      if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
+        for (NSplbfEltPPts* a = run; a != c; a = a->nextSP) {
+          if (int st = omCarry(a, joint, to, co, sn, uid, cal); st != 0) return st;
+        }
+      }
+      std::memcpy(c->stVctA, sv, sizeof sv);
+    }
+    run = last = nullptr;
+    NSplbfEltPPts* r = c->nextSP;
+    while (r != nullptr && r->numPnt < 1) r = r->nextSP;
+    if (r != nullptr && r->movtyp == 2) {
+      double joint[3];
+      std::memcpy(joint, r->stPntA, sizeof joint);
+      const double* to = c->pntsSP[c->numPnt - 1].cpntA;
+      co = 1.0, sn = 0.0;
+      if (c->pntdir == 1) omTurn(c->edVctA, ev, &co, &sn);
+      if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
+        for (; r != nullptr && (r->movtyp == 2 || r->numPnt < 1); r = r->nextSP) {
+          if (int st = omCarry(r, joint, to, co, sn, uid, cal); st != 0) return st;
+        }
+      }
+      std::memcpy(c->edVctA, ev, sizeof ev);
+    }
+    if (c == e) break;
+  }
+  return 0;
 }
 
 // Whether a ball's level e gets the corners of the creases its moves cut
@@ -552,28 +691,13 @@ int omPlaceBalls(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    double first[3], last[3];
-    std::memcpy(first, e->pntsSP[0].cpntA, sizeof first);
-    std::memcpy(last, e->pntsSP[e->numPnt - 1].cpntA, sizeof last);
     int st = omCreaseLevel(e) ? kvnCreaseCorners(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr) : 0;
     if (st == 0) st = kvnPlaceBall(e, NSkvnxPrmSet.tarShpSP, cal, uid, nullptr);
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
-    double d0[3], d1[3];
-    for (int i = 0; i < 3; ++i) {
-      d0[i] = e->pntsSP[0].cpntA[i] - first[i];
-      d1[i] = e->pntsSP[e->numPnt - 1].cpntA[i] - last[i];
-    }
+    st = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+    if (st != 0) return st;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
-    const bool moved0 = d0[0] != 0.0 || d0[1] != 0.0 || d0[2] != 0.0;
-    const bool moved1 = d1[0] != 0.0 || d1[1] != 0.0 || d1[2] != 0.0;
-    NSplbfEltPPts* a = entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP;
-    for (; moved0 && a != e; a = a->nextSP) {
-      if (int sst = omShift(a, d0); sst != 0) return sst;
-    }
-    for (NSplbfEltPPts* r = e->nextSP; moved1 && r != nullptr && r->movtyp == 2; r = r->nextSP) {
-      if (int sst = omShift(r, d1); sst != 0) return sst;
-    }
   }
   return 0;
 }
@@ -665,6 +789,14 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     const bool level = (md || loops) && e->movtyp == 3;
     int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid,
                        laid && e->movtyp == 3 ? &all : nullptr);
+    // The levels put in before e copy its approaches and retracts: they
+    // follow e's ends first.
+    if (st == 0) {
+      if (int fst = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+          fst != 0) {
+        return fst;
+      }
+    }
     NSplbfEltPPts *head = nullptr, *tail = nullptr;
     int made = 0;
     if (st == 0 && level && idx.numSeg > 0 && e->numPnt > 1) {
@@ -688,16 +820,22 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
     }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
+    st = omFollowCut(uid, cal, entryOfE != nullptr ? entryOfE->nextSP : pth->eltPPtsSP, e);
+    if (st != 0) return st;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;
 }
 
 // The 5-axis points of a flat or bull-nose end put at the tool's own
-// reference point along their postures, with the move into each element
-// path from the last point of the one before (but from a retract to the
-// next approach, where the tool is taken clear of the part). The element
-// paths filed in the store are fetched for it and filed again.
+// reference point along their postures, with the move into each cutting
+// element path from the last point of the cutting one before it. The
+// element paths that are not cut keep their points and their upright
+// axis: where a cutting element path meets one (or the path starts or
+// ends) and its end point stands tilted, the tool goes through the ball
+// centre of that end point with its posture (kvnBallEnds), where it can
+// turn upright clear of the part. The element paths filed in the store
+// are fetched for it and filed again.
 int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;
   if (NSkvnxPrmSet.tarShpSP == nullptr || ct == nullptr || ct->calToolSP == nullptr ||
@@ -713,22 +851,36 @@ int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
                ? slv->pthPit
                : 0.0;
   };
+  // The next element path with points after e (null: none).
+  auto after = [](const NSplbfEltPPts* e) {
+    NSplbfEltPPts* n = e->nextSP;
+    while (n != nullptr && n->numPnt < 1) n = n->nextSP;
+    return n;
+  };
   NSplbfPlyLPnt last{};
-  bool haveLast = false;
-  std::uint8_t lastMove = 0;
+  bool lastCut = false;
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     if (e->numPnt < 1) continue;
+    if (e->movtyp != 3) {
+      lastCut = false;
+      continue;
+    }
     bool fetched = false;
     if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    const bool joined = haveLast && !(lastMove == 2 && e->movtyp == 1);
     const NSplbfPlyLPnt end = e->pntsSP[e->numPnt - 1];
-    const int st =
-        kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, joined ? &last : nullptr, levels(e));
+    int st = lastCut ? 0 : kvnLoopCorner(e, levels(e), cal->tol, uid);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    const NSplbfPlyLPnt first = e->pntsSP[0];
+    const NSplbfEltPPts* next = after(e);
+    st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, lastCut ? &last : nullptr, levels(e));
+    if (st == 0) {
+      st = kvnBallEnds(e, lastCut ? nullptr : &first,
+                       next != nullptr && next->movtyp == 3 ? nullptr : &end, uid);
+    }
     if (st == -1) return omErr("Memory Alloc", 0, -7, true);
     if (st != 0) return omErr("Tool Point", st, -17, true);
     last = end;
-    haveLast = true;
-    lastMove = e->movtyp;
+    lastCut = true;
     if (int rst = omRefile(e, fetched); rst != 0) return rst;
   }
   return 0;

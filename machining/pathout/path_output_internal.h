@@ -286,25 +286,28 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // along their postures: the scan model stands every point at a ball centre
 // of the tool's radius, its posture the unit direction from the touch
 // point to that centre; for a flat or bull-nose end the tool's tip is put
-// at that touch point, square to the posture, and raised along the
-// posture until its end (a bull nose's rounded by its corner) clears the
-// meshes, the reference point then standing the corner radius above the
+// at that touch point, square to the posture, and moved along the
+// posture until its end (a bull nose's rounded by its corner) just clears
+// the meshes (raised out of them, or come down onto them where it stands
+// clear), the reference point then standing the corner radius above the
 // tip; where that posture has the tool rise off the touch point while
 // upright it would stand on it (a ball moving along a fold, its posture
 // between the faces), the tool stands upright. Where of two neighbouring
 // points one stands on its touch point and the next is raised off its own
 // (the ball comes to a fold), a point is put in where the tool, keeping
 // the resting point's posture along the move (its tip on its own ground),
-// last stands on the part: its side then meets the other face; where both
+// last stands on the part with its tip on that ground: its side then meets
+// the other face (on a convex face the tip leaves the face first); where both
 // stand on their touch points and the posture turns across a concave fold
 // (a ball climbing from a floor onto a wall), each end is carried so
 // towards the other. Where the tool placed so
 // would reach into the part along a move between two points (the posture
 // turned evenly along it), or a move is longer than LINE_MAX, or a move
 // from an upright point to a tilted one passes clear of the part, points
-// placed the same way are put in along it; `before` (null: none) is the point, not
-// yet placed, that the move into e's first point comes from, whose move is
-// treated alike (points put in go at e's start). With `pitch` > 0 (the
+// placed the same way are put in along it; `before` (null: none) is the
+// point, not yet placed, of the cutting element path before e that the
+// move into e's first point comes from, whose move is treated alike
+// (points put in go at e's start). With `pitch` > 0 (the
 // levels of a CLOSE or RING area), an upright point whose ball rests on
 // level ground while the end there is raised by a face beside it moves
 // across its path, away from the face, to the tool's own fold where the
@@ -316,6 +319,29 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
 // unchanged).
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 const NSplbfPlyLPnt* before, double pitch);
+// The ends of a cutting element path e placed by kvnToolAxis where it
+// meets an element path that is not cut, whose points stand upright: the
+// tool standing tilted at e's first point comes down onto it along its
+// posture from the ball centre of that point, and from its last point
+// goes up along its posture to that point's ball centre. There the end
+// lies inside the ball the scan model keeps clear of the part, whatever
+// its posture, and the tool turns upright without reaching into the
+// part; a tilted end turned upright on the part would sweep its rim into
+// it. `first` and `end` are e's end points as the scan model gave them
+// (before kvnToolAxis), null where e meets a cutting element path there;
+// an end that stands upright needs none. 0; -1 no memory.
+int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPnt* end,
+                std::int32_t uid);
+// A closed level e of a CLOSE or RING area (its last point its first, in
+// memory, not yet placed), laid `pitch` apart: the trace starts and ends
+// it on a chord cut across a corner of its loop, which a 5-axis flat or
+// bull-nose end, square to a convex face, would leave as the corner's
+// material (the face curving away from its flat). Where the lines of the
+// loop's last side and first side, carried on past the chord, meet within
+// the pitch of its start and turn by 30 degrees or more, e starts at that
+// corner (the height where the lines reach it, the posture of its first
+// point). 0; -1 no memory.
+int kvnLoopCorner(NSplbfEltPPts* e, double pitch, double tol, std::int32_t uid);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.

@@ -4,13 +4,16 @@
 //
 // A point of the scan model is a ball centre of the tool's radius R with
 // its posture a, the unit direction from the touch point to the centre.
-// The tool's tip goes to that touch point, square to a, and rises along a
+// The tool's tip goes to that touch point, square to a, and moves along a
 // until its end (flat out to R less the corner radius, rounded by the
-// corner beyond) clears the meshes; its reference point then stands the
-// corner radius above the tip. Where the ball comes to a fold (a point
+// corner beyond) just clears the meshes, rising out of them or coming
+// down onto them; its reference point then stands the corner radius above
+// the tip. Where the ball comes to a fold (a point
 // standing on its touch point, the next raised off its own), the tool runs
 // on from the resting point with its posture as far as it still stands on
-// the part, so that its side meets the other face; where the ball passes
+// the part, its tip on its own ground, so that its side meets the other
+// face (on a convex face, where the tip soon leaves the face, there is no
+// fold to reach and it stops at once); where the ball passes
 // from one face onto another across a concave fold, both resting, each
 // end runs on so towards the other. On the levels of a CLOSE or RING area
 // an upright point whose ball rests on level ground, the end there raised
@@ -33,6 +36,12 @@
 // after round. A move from a point standing upright to a tilted one that
 // passes clear of the part by more than TOLERANCE / 4 (where the posture
 // turns across a fold before the ball reaches it) gets points alike.
+//
+// The element paths that are not cut keep their upright points; a cutting
+// element path that meets one with a tilted end goes through that end's
+// ball centre (kvnBallEnds), where the tool turns clear of the part. A
+// closed level starts at the corner of its loop that the trace's start
+// cut across (kvnLoopCorner).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -103,7 +112,8 @@ bool Normalize(double* v) {
   return true;
 }
 
-bool Upright(const Node& d) { return d.axis[2] > 1.0 - 1e-12; }
+bool Upright(const double* a) { return a[2] > 1.0 - 1e-12; }
+bool Upright(const Node& d) { return Upright(d.axis); }
 
 // A lift of a tool that finds nothing within the tool's radius below its
 // tip (it stays where it stands).
@@ -137,8 +147,31 @@ int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], 
   return 0;
 }
 
-// Places the posed nodes from first on: tip at the touch point, raised
-// until the end clears the part. Where the node's posture has the tool rise
+// How far the tips tip[k] stand above the part along their axes axis[k]
+// (the part straight beneath each, within TOLERANCE / 4 of the axis):
+// negative where the tip would have to come down to touch it, kNoFloor
+// where nothing lies within the tool's radius below it. 0; -1 no memory;
+// -2 the work meshes failed.
+int TipLifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
+  if (m == 0) return 0;
+  BmAreaSet work(c.uid);
+  auto* low = work.Take<double[3]>(m);
+  if (low == nullptr) return -1;
+  const double below = c.R;
+  for (int k = 0; k < m; ++k) {
+    for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
+  }
+  const mch::CalToolScope fine(c.cal, -1.0);
+  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, c.cal->tol / 4.0, 0.0,
+                             below + c.cal->tol, lift);
+  if (st != 0) return st == -1 ? -1 : -2;
+  for (int k = 0; k < m; ++k) lift[k] = lift[k] > 0.0 ? lift[k] - below : kNoFloor;
+  return 0;
+}
+
+// Places the posed nodes from first on: tip at the touch point, moved
+// along the posture until the end just clears the part (raised out of it,
+// or come down onto it where it stands clear). Where the node's posture has the tool rise
 // by more than TOLERANCE / 4 (a posture taken between the faces of a fold,
 // which the ball touches both) and the tool standing upright on the ball's
 // touch point below its centre rises by no more than that, the node stands
@@ -166,7 +199,13 @@ int Place(const Ctx& c, Nodes* s, int first) {
     at[m++] = k;
   }
   if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
-  for (int j = 0; j < m; ++j) lift[j] = std::max(lift[j], 0.0);
+  // The end comes down onto the part where it stands clear of it (a touch
+  // point taken between two that of the scan model lies off the face, as
+  // at a corner where a level's sides carried on meet), as far as the
+  // part lies within the tool's radius below its tip.
+  for (int j = 0; j < m; ++j) {
+    if (lift[j] == kNoFloor) lift[j] = 0.0;
+  }
   // The upright tool where the node's own rises.
   int mu = 0;
   for (int j = 0; j < m; ++j) {
@@ -235,10 +274,11 @@ int ReachFolds(const Ctx& c, Nodes* s) {
   auto* tip = work.Take<double[3]>(cap);
   auto* axis = work.Take<double[3]>(cap);
   auto* lift = work.Take<double>(cap);
+  auto* under = work.Take<double>(cap);
   auto* open = work.Take<int>(cap);
   if (at == nullptr || back == nullptr || both == nullptr || lo == nullptr || hi == nullptr ||
       len == nullptr || run == nullptr || tip == nullptr || axis == nullptr || lift == nullptr ||
-      open == nullptr) {
+      under == nullptr || open == nullptr) {
     return -1;
   }
   // The resting end r and the other end q of candidate j (r the later
@@ -298,9 +338,14 @@ int ReachFolds(const Ctx& c, Nodes* s) {
     }
     if (mo == 0) break;
     if (int st = Lifts(c, mo, tip, axis, lift); st != 0) return st;
+    if (int st = TipLifts(c, mo, tip, axis, under); st != 0) return st;
     for (int o = 0; o < mo; ++o) {
       const int j = open[o];
-      (lift[o] <= budget ? lo[j] : hi[j]) = 0.5 * (lo[j] + hi[j]);
+      // Standing on its ground: not raised by the part, its tip not lifted
+      // off it (on a convex face the carried tool touches it ever farther
+      // from its tip).
+      const bool stands = lift[o] <= budget && under[o] >= -budget;
+      (stands ? lo[j] : hi[j]) = 0.5 * (lo[j] + hi[j]);
     }
   }
   for (int j = 0; j < m; ++j) {
@@ -459,6 +504,23 @@ bool Seed(const NSplbfPlyLPnt* pts, int n, const double (*axes)[3], const std::u
   return true;
 }
 
+// e takes the n points out (the memory manager's) in place of its own:
+// its box and ends follow them.
+void Adopt(NSplbfEltPPts* e, NSplbfPlyLPnt* out, int n) {
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = n;
+  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = out[0].cpntA[i];
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
+      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
+    }
+  }
+  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, out[n - 1].cpntA, sizeof e->edPntA);
+}
+
 // The element's points from the nodes over pts (pts[1 ..] the element's
 // own when `lead`, pts[0] then the point before it, whose node is left
 // out); a node put in copies the element point its move starts from (the
@@ -483,18 +545,7 @@ int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lea
     }
     out[o++] = q;
   }
-  BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
-  e->numPnt = n;
-  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = out[0].cpntA[i];
-  for (int k = 0; k < n; ++k) {
-    for (int i = 0; i < 3; ++i) {
-      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
-      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
-    }
-  }
-  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
-  std::memcpy(e->edPntA, out[n - 1].cpntA, sizeof e->edPntA);
+  Adopt(e, out, n);
   return 0;
 }
 
@@ -899,6 +950,24 @@ bool Posture(const NSplbfPlyLPnt& p, double* a) {
   return p.auxflg == kPosed;
 }
 
+// e's points with `head` put before them and `tail` after them (either
+// null: none). 0; -1 no memory.
+int PutEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* head, const NSplbfPlyLPnt* tail,
+            std::int32_t uid) {
+  const int n = e->numPnt;
+  const int m = n + (head != nullptr ? 1 : 0) + (tail != nullptr ? 1 : 0);
+  if (m == n) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  if (head != nullptr) out[o++] = *head;
+  std::memcpy(out + o, e->pntsSP, n * sizeof(NSplbfPlyLPnt));
+  o += n;
+  if (tail != nullptr) out[o++] = *tail;
+  Adopt(e, out, m);
+  return 0;
+}
+
 }  // namespace
 
 int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
@@ -939,4 +1008,73 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   if (!Seed(pts, n, axes, posed, cal->tol, &s)) return -1;
   if (int st = PlaceAll(c, pts, &s); st != 0) return st;
   return Rebuild(e, s, pts, lead, uid);
+}
+
+int kvnBallEnds(NSplbfEltPPts* e, const NSplbfPlyLPnt* first, const NSplbfPlyLPnt* end,
+                std::int32_t uid) {
+  if (e == nullptr || e->numPnt < 1 || e->pntsSP == nullptr) return 0;
+  const int n = e->numPnt;
+  // The ball centre of an end point with the posture it was placed with:
+  // whether it is wanted (the end tilted and placed off the centre).
+  auto aloft = [](const NSplbfPlyLPnt* ball, const NSplbfPlyLPnt& placed, NSplbfPlyLPnt* q) {
+    double a[3];
+    if (ball == nullptr || !Posture(placed, a) || Upright(a) ||
+        zqDist3(ball->cpntA, placed.cpntA) < 1e-9) {
+      return false;
+    }
+    *q = placed;
+    std::memcpy(q->cpntA, ball->cpntA, sizeof q->cpntA);
+    for (int i = 0; i < 2; ++i) {
+      if (q->xyA[i] < kFar) q->xyA[i] = q->cpntA[i];
+    }
+    return true;
+  };
+  NSplbfPlyLPnt head{}, tail{};
+  const bool lead = aloft(first, e->pntsSP[0], &head);
+  const bool trail = aloft(end, e->pntsSP[n - 1], &tail);
+  return PutEnds(e, lead ? &head : nullptr, trail ? &tail : nullptr, uid);
+}
+
+int kvnLoopCorner(NSplbfEltPPts* e, double pitch, double tol, std::int32_t uid) {
+  if (e == nullptr || e->pntsSP == nullptr || e->numPnt < 5 || !(pitch > 0.0)) return 0;
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* P = e->pntsSP;
+  if (zqDist3(P[0].cpntA, P[n - 1].cpntA) > tol) return 0;
+  // The last side, into the chord's start, and the first side, out of
+  // its end, in plan.
+  const double* a = P[n - 3].cpntA;
+  const double* b = P[n - 2].cpntA;
+  const double* c = P[1].cpntA;
+  const double* d = P[2].cpntA;
+  const double d1[2] = {b[0] - a[0], b[1] - a[1]};
+  const double d2[2] = {d[0] - c[0], d[1] - c[1]};
+  const double l1 = std::hypot(d1[0], d1[1]), l2 = std::hypot(d2[0], d2[1]);
+  if (!(l1 > tol) || !(l2 > tol)) return 0;
+  if ((d1[0] * d2[0] + d1[1] * d2[1]) / (l1 * l2) >= kFoldTurn) return 0;  // no corner
+  // b + s d1 = c - t d2.
+  const double det = d1[0] * d2[1] - d1[1] * d2[0];
+  if (std::fabs(det) < 1e-12 * l1 * l2) return 0;
+  const double rx = c[0] - b[0], ry = c[1] - b[1];
+  const double sp = (rx * d2[1] - ry * d2[0]) / det;
+  const double tp = (d1[0] * ry - d1[1] * rx) / det;
+  if (!(sp > 0.0) || !(tp > 0.0)) return 0;
+  NSplbfPlyLPnt x = P[0];
+  // The posture where the sides' postures, carried on alike, reach it.
+  double ax[3];
+  for (int i = 0; i < 3; ++i) {
+    ax[i] = P[n - 2].tpntA[i] + sp * (P[n - 2].tpntA[i] - P[n - 3].tpntA[i]) + P[1].tpntA[i] -
+            tp * (P[2].tpntA[i] - P[1].tpntA[i]);
+  }
+  if (!Normalize(ax)) return 0;
+  std::memcpy(x.tpntA, ax, sizeof x.tpntA);
+  x.cpntA[0] = b[0] + sp * d1[0];
+  x.cpntA[1] = b[1] + sp * d1[1];
+  // The height where the two sides' lines, carried on, reach the corner.
+  x.cpntA[2] = 0.5 * (b[2] + sp * (b[2] - a[2]) + c[2] - tp * (d[2] - c[2]));
+  const double off = std::hypot(x.cpntA[0] - P[0].cpntA[0], x.cpntA[1] - P[0].cpntA[1]);
+  if (!(off > tol) || off > pitch) return 0;
+  for (int i = 0; i < 2; ++i) {
+    if (x.xyA[i] < kFar) x.xyA[i] = x.cpntA[i];
+  }
+  return PutEnds(e, &x, nullptr, uid);
 }

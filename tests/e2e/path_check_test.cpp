@@ -89,6 +89,15 @@ const V3 kLeanAt{-10 + 0.05 - 4 * std::sin(kLean) - 3 * std::cos(kLean), 0, 1};
 // circle's uphill point (20, 7, z) 0.98 off the face.
 const double kOnRoof = (7 + std::sqrt(5.0) * 0.98) / 2;
 
+// The report on a path file of the element paths over the part, the
+// area holding all of it.
+pathcheck::Report CheckOver(const std::vector<Elt>& elts, Shape shape, const pathcheck::Tool& t) {
+  pathcheck::Options o;
+  o.tool = t;
+  o.area.outlines = {anacase::Rect(-100, 100, -100, 100)};
+  return pathcheck::CheckPathFile(PathFile(elts), Make(shape), o);
+}
+
 struct DepthCase {
   const char* name;
   Shape shape;
@@ -138,10 +147,8 @@ const DepthCase kDepthCases[] = {
 TEST(PathCheck, MeasuresTheDepthOfKnownFaults) {
   for (const DepthCase& c : kDepthCases) {
     SCOPED_TRACE(c.name);
-    pathcheck::Options o;
-    o.tool = c.tool;
-    o.area.outlines = {anacase::Rect(-100, 100, -100, 100)};
-    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(c.elts), Make(c.shape), o);
+    const pathcheck::Options o;
+    const pathcheck::Report r = CheckOver(c.elts, c.shape, c.tool);
     ASSERT_EQ(r.error, "");
     EXPECT_NEAR(r.worstDepth, c.depth, 2e-4) << r.Summary();
     EXPECT_EQ(r.worstOnMove, c.onMove) << r.Summary();
@@ -901,6 +908,93 @@ TEST(PathCheck, AllowsAFlatEndOnAConcaveFilletWhatTwoPassesTouchingAPitchApartLe
     if (!c.over) {
       EXPECT_NEAR(left, 0.235, 0.005);
       EXPECT_GT(left, plane + 0.1);
+    }
+  }
+}
+
+// 5-axis postures judged on paths written by hand: points of element paths
+// that are not cut carry (0, 0, 1); a cutting point stands along the
+// normal where its end's tip lies on a face within TOLERANCE and its axis
+// within the turn of the program's mesh facets of that face's normal
+// (sqrt(2 TOLERANCE / rho) per curved direction: on the sphere cap of
+// radius 10, 3.62 degrees; on a plane none), or in the cone of the normals
+// of the faces its tip lies on (a convex edge or corner); a tool touching
+// within its diameter of a concave fold is counted apart.
+// - A flat end square to the sphere at its tangent point P = O + 10 a
+//   (7.4 from the fold at the cap's foot), its tip d along its flat from
+//   P: the tip stands sqrt(100 + d^2) - 10 off the sphere where its
+//   normal parts from a by atan(d / 10): 0.0045 and 1.72 degrees for d
+//   0.3, 0.050 and 5.71 degrees for d 1.
+// - A flat end on the plate tilted 0.1 degrees, its tip on it (its rim
+//   0.0052 in, within TOLERANCE).
+// - An upright flat end over the half cylinder's crown at x 2, resting on
+//   the crown by its flat: its tip 0.198 off the face.
+// - An upright flat end hanging by its rim on the half cylinder's foot at
+//   x -9.9, 1.41 over the floor: beside the fold.
+// - A bull nose (radius 3, corner 1) rolling round the boss's top edge,
+//   its tip on the edge, leaning 45 degrees; and on its corner, its axis
+//   (1, 1, 1) / sqrt 3.
+TEST(PathCheck, JudgesFiveAxisPostures) {
+  const V3 up{0, 0, 1};
+  const double lat = 1.4, lon = 0.5;
+  const V3 a = SphereNormal(lat, lon);
+  const V3 east{-std::sin(lon), std::cos(lon), 0};  // square to a
+  auto onSphere = [&](double d) {
+    const V3 p = OnSphere(lat, lon, 0);
+    return V3{p[0] + d * east[0], p[1] + d * east[1], p[2] + d * east[2]};
+  };
+  const double tilt = 0.1 * anacase::kPi / 180;
+  const V3 tilted{std::sin(tilt), 0, std::cos(tilt)};
+  const double foot = std::sqrt(100 - 9.9 * 9.9);
+  const double s2 = std::sqrt(0.5), s3 = std::sqrt(1.0 / 3);
+  const V3 lean{s2, 0, s2}, corner{s3, s3, s3};
+  const V3 pickTilt{0.229, -0.016, 0.973};
+  struct Case {
+    const char* name;
+    Shape shape;
+    pathcheck::Tool tool;
+    std::vector<Elt> elts;
+    int restTilted, offNormal, folded;
+  };
+  const Case cases[] = {
+      {"pick feed upright", Shape::kPlate, {3, 0},
+       {{1, {{10, 10, 0}}, {up}}, {5, {{10, 10, 0}, {10, 10, 5}, {20, 10, 5}}, {up, up, up}}},
+       0, 0, 0},
+      {"pick feed tilted", Shape::kPlate, {3, 0},
+       {{1, {{10, 10, 0}}, {up}}, {5, {{10, 10, 5}, {20, 10, 5}}, {pickTilt, up}}}, 1, 0, 0},
+      {"flat end on the sphere, tip 0.3 off its tangent point", Shape::kSphereCap, {3, 0},
+       {{1, {onSphere(0.3)}, {a}}}, 0, 0, 0},
+      {"flat end on the sphere, tip 1 off its tangent point", Shape::kSphereCap, {3, 0},
+       {{1, {onSphere(1.0)}, {a}}}, 0, 1, 0},
+      {"flat end tilted on the plate", Shape::kPlate, {3, 0}, {{1, {{10, 10, 0}}, {tilted}}}, 0,
+       1, 0},
+      {"flat end upright over the cylinder's crown", Shape::kHalfCylinder, {3, 0},
+       {{1, {{2, 15, 10}}, {up}}}, 0, 1, 0},
+      {"flat end hanging on the cylinder's foot", Shape::kHalfCylinder, {3, 0},
+       {{1, {{-12.9, 15, foot}}, {up}}}, 0, 0, 1},
+      {"bull nose rolling round the boss's edge", Shape::kBoss, {3, 1},
+       {{1, {{10 + lean[0], 0, 8 + lean[2]}}, {lean}}}, 0, 0, 0},
+      {"bull nose rolling round the boss's corner", Shape::kBoss, {3, 1},
+       {{1, {{10 + s3, 6 + s3, 8 + s3}}, {corner}}}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pathcheck::Report r = CheckOver(c.elts, c.shape, c.tool);
+    ASSERT_EQ(r.error, "");
+    EXPECT_LE(r.worstDepth, pathcheck::Options().tolerance) << r.Summary();
+    EXPECT_EQ(r.posedCuts, 1) << r.Summary();
+    EXPECT_EQ(r.restTilted, c.restTilted) << r.Summary();
+    EXPECT_EQ(r.offNormal, c.offNormal) << r.Summary();
+    EXPECT_EQ(r.folded, c.folded) << r.Summary();
+  }
+  // The figures of the tip 0.3 and 1 off the sphere's tangent point.
+  for (const double d : {0.3, 1.0}) {
+    const pathcheck::Report r = CheckOver({{1, {onSphere(d)}, {a}}}, Shape::kSphereCap, {3, 0});
+    EXPECT_NEAR(r.worstTip, std::sqrt(100 + d * d) - 10, 1e-9) << r.Summary();
+    if (d < 0.5) {
+      EXPECT_NEAR(r.worstOffNormal, std::atan(d / 10), 1e-9) << r.Summary();
+      EXPECT_NEAR(r.offNormalAllowed, std::sqrt(4 * pathcheck::Options().tolerance / 10), 1e-12)
+          << r.Summary();
     }
   }
 }

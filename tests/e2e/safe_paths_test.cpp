@@ -11,7 +11,9 @@
 // contacts of the cutting paths lie in their area within TOLERANCE (the
 // CL themselves for 2D area types), and no reachable point of the area is
 // farther from the cutting paths than half the pitch (its scallop within
-// the cusp height where PITCH_TYPE gives one).
+// the cusp height where PITCH_TYPE gives one). On 5-axis paths every point
+// that is not cut stands upright, and every cutting point along the
+// part's normal at its contact.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -154,6 +156,9 @@ struct Row {
   // The approaches, retracts and pick feeds of FanMoves are judged for
   // their form as well (MotionFormFaults).
   bool judgeMoves = false;
+  // 5-axis postures known to stand off the part's normal (reported in the
+  // summary, not judged): see the row.
+  bool posturesOff = false;
 };
 
 Params P(const std::string& type, const std::string& way,
@@ -514,8 +519,12 @@ const std::vector<Row>& Rows() {
          Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
         {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
          Tool(P("CLOSE", "2WAY"), "FLAT")},
+        // The levels traced over the boss's vertical walls run up and down
+        // them from one scan line to the next (round its corners the ball's
+        // centres stand 4 and 8 high in turn), and the 5-axis end follows
+        // them over the top edges touching with its rim.
         {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+         Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), 0, false, true},
         {"pocket RING flat end", Model::kPocket,
          Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
          Tool(P("RING", "1WAY"), "FLAT")},
@@ -629,6 +638,17 @@ const std::vector<Row>& Rows() {
         // lines' grid: the ball climbs the wall at x 15 out of the crease.
         {"round boss by the outline CLOSE HIGH", Model::kRoundBossByOutline,
          Loops({Rect(4, 36, 4, 36)}), P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
+        // 5-axis postures: the pick feeds between the levels on the crown
+        // of a convex cylinder stand upright, and each level starts and
+        // ends square to the face, turning upright clear of it.
+        {"5-axis posture half cylinder crown CLOSE flat end HIGH", Model::kHalfCylinder,
+         Loops({Rect(-8, 8, 5, 25)}),
+         Axis5(Tool(P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH"), "FLAT"))},
+        // A bull nose over a sphere cap and the floor round it: the levels
+        // cross the fold at the cap's foot, and on the cap a level's points
+        // stand square to it.
+        {"5-axis posture sphere cap CLOSE bull nose", Model::kSphereCap,
+         Loops({Rect(-15, 15, -15, 15)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
     };
     AddCaseTable(&r);
     AddShapeClasses(&r);
@@ -939,6 +959,10 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
   EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();
+  EXPECT_EQ(m.report.restTilted, 0) << m.report.Summary();
+  if (!row.posturesOff) {
+    EXPECT_EQ(m.report.offNormal, 0) << m.report.Summary();
+  }
   if (row.judgeMoves) {
     const std::vector<std::string> faults = MotionFormFaults(m.path, row.prm.distance);
     std::string list;

@@ -1124,9 +1124,158 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
 
 namespace {
 
+// How a cutting point of a 5-axis path stands (see JudgePosture).
+struct Stance {
+  bool along = false;     // along the normal at its contact
+  double angle = 0;       // the axis's angle off that normal (radians)
+  double allowed = 0;     // what the mesh's rounding explains there (radians)
+  double tip = 0;         // the tip's height above the skin
+  bool folded = false;    // not along it, beside a concave fold (not judged)
+};
+
+// The angle by which the normal of a mesh facet can part from the face's
+// own normal at a point the facet covers, foot on face f: a facet whose
+// edges sag by at most `chord` (the program's mesh is held to TOLERANCE)
+// off a face curving with radius rho spans sqrt(8 rho chord) along that
+// curve, and its normal (the face's own at its middle) parts from the
+// face's at its ends by half the turn across it, sqrt(2 chord / rho); a
+// face curving both ways adds both (a sphere: sqrt(4 chord / rho)). A
+// plane's facets lie on it.
+double FacetTurn(const anacase::Face& f, const V3& foot, double chord) {
+  double curve = 0;  // the sum of the principal curvatures' magnitudes
+  switch (f.kind) {
+    case anacase::Face::kPlane:
+      return 0.0;
+    case anacase::Face::kCylinder:
+      curve = 1 / f.r;
+      break;
+    case anacase::Face::kSphere:
+      curve = 2 / f.r;
+      break;
+    case anacase::Face::kTorus: {
+      // Round the tube 1 / r; round the axis cos(b) / (r2 + r cos(b)),
+      // b the angle round the tube from outward.
+      const V3 w = Sub(foot, f.o);
+      const double rho = Norm(Sub(w, Mul(f.ax, Dot(w, f.ax))));
+      const double cosB = (rho - f.r2) / f.r;
+      curve = 1 / f.r + std::fabs(cosB) / std::max(rho, 1e-12);
+      break;
+    }
+  }
+  return std::sqrt(2 * chord * curve);
+}
+
+double Angle(const V3& u, const V3& v) { return std::atan2(Norm(Cross(u, v)), Dot(u, v)); }
+
+// The angle of unit vector a from the convex cone spanned by the unit
+// vectors ns (0 inside it): from the nearest of them, of the great arcs
+// between two of them, or inside the spherical triangle of three.
+double ConeAngle(const V3& a, const std::vector<V3>& ns) {
+  double best = kInf;
+  const std::size_t m = ns.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    best = std::min(best, Angle(a, ns[i]));
+    for (std::size_t j = i + 1; j < m; ++j) {
+      const V3 k = Cross(ns[i], ns[j]);
+      if (Norm(k) < 1e-12) continue;
+      // a's part in the plane of the two, inside the arc between them.
+      const V3 kn = Unit(k);
+      const double off = Dot(a, kn);
+      const V3 in = Sub(a, Mul(kn, off));
+      if (Norm(in) > 1e-12) {
+        const V3 u = Unit(in);
+        if (Angle(ns[i], u) + Angle(u, ns[j]) <= Angle(ns[i], ns[j]) + 1e-12)
+          best = std::min(best, std::asin(std::min(1.0, std::fabs(off))));
+      }
+      for (std::size_t l = j + 1; l < m; ++l) {
+        // a = x ns[i] + y ns[j] + z ns[l] with x, y, z >= 0.
+        const double det = Dot(ns[i], Cross(ns[j], ns[l]));
+        if (std::fabs(det) < 1e-12) continue;
+        const double x = Dot(a, Cross(ns[j], ns[l])) / det;
+        const double y = Dot(ns[i], Cross(a, ns[l])) / det;
+        const double z = Dot(ns[i], Cross(ns[j], a)) / det;
+        if (x >= 0 && y >= 0 && z >= 0) best = 0;
+      }
+    }
+  }
+  return best;
+}
+
+// The unit normal of face f at its point `foot`, pointing into the air
+// (the side where the part's top lies below).
+V3 Outward(const anacase::Part& part, const anacase::Face& f, const V3& foot) {
+  V3 n = anacase::Normal(f, foot);
+  const V3 q = Add(foot, Mul(n, 1e-6));
+  if (q[2] < part.height(q[0], q[1])) n = Mul(n, -1);
+  return n;
+}
+
+// How the tool at reference point p with unit axis a stands, touching the
+// part at `contact` (the point of the part nearest its end): along the
+// part's normal at its contact when its axis lies within the facet turn
+// (FacetTurn) of the normal of a face it touches there, with the tip of
+// its end (the corner radius below p along a; a ball's touch point) on
+// that face within TOLERANCE. The faces a ball touches within TOLERANCE
+// of its sphere; a flat or bull-nose end's tip, the faces within
+// TOLERANCE of it. Where the tip lies so on two or three faces (a convex
+// edge or corner, which a tool rolling round it touches with any axis
+// between the faces' normals), or a ball touches two (a fold, whose two
+// touches any axis between their normals stands on), the cone their
+// normals span counts.
+//
+// Beside a concave fold the tool turns from one face's normal to the
+// other's, and where no tool square to a face fits (a flat end square to a
+// wall near its foot would put its rim in the floor) it touches with its
+// rim or corner, as an upright tool does. The postures come from the ball
+// of the tool's radius, which touches both faces there, its centre within
+// its radius of each, and takes a posture between their normals; the end
+// on such a posture reaches its radius farther. So a tool whose contact
+// lies within its diameter of another face that the contact's face meets
+// in a concave fold is not judged.
+Stance JudgePosture(const Faces& faces, const Options& o, const V3& p, const V3& a,
+                    const V3& contact) {
+  const anacase::Part& part = faces.part();
+  const bool ball = o.tool.corner >= o.tool.radius;
+  const V3 tip = Sub(p, Mul(a, o.tool.corner));
+  Stance st;
+  V3 nearest{};
+  int face = 0;
+  st.tip = faces.SignedDistance(tip, &nearest, &face);
+  std::vector<V3> normals;
+  for (const anacase::Face& f : part.faces) {
+    const V3 from = ball ? p : tip;
+    const V3 foot = anacase::Foot(f, from);
+    const double d = Norm(Sub(from, foot));
+    if (ball ? d > o.tool.radius + o.tolerance : d > o.tolerance) continue;
+    normals.push_back(Outward(part, f, foot));
+    st.allowed = std::max(st.allowed, FacetTurn(f, foot, o.tolerance));
+  }
+  if (!normals.empty()) {
+    st.angle = ConeAngle(a, normals);
+    // The rounding of the path file's numbers aside.
+    st.along = st.angle <= st.allowed + 1e-9;
+  } else {
+    // No face under the tip: the angle from the normal where the skin lies
+    // nearest it.
+    st.angle = Angle(a, Outward(part, part.faces[static_cast<std::size_t>(face)], nearest));
+  }
+  if (st.along) return st;
+  // Beside a concave fold: another face within the tool's diameter of the
+  // contact, the contact on the air side of it (a face meeting the
+  // contact's across a convex edge falls away behind it).
+  for (const anacase::Face& g : part.faces) {
+    const V3 q = anacase::Foot(g, contact);
+    const double d = Norm(Sub(contact, q));
+    if (d < 1e-6 || d > 2 * o.tool.radius) continue;
+    if (Dot(Sub(contact, q), Outward(part, g, q)) > 1e-6 * d) st.folded = true;
+  }
+  return st;
+}
+
 // The depth of the tool at one point of the path and along the move into
 // it (when it has one), each worked on its own and taken into the report in
-// the path's order, so that the report is the one a single pass makes.
+// the path's order, so that the report is the one a single pass makes; for
+// a cutting point of a 5-axis path also how it stands.
 struct PointDepth {
   V3 p{}, a{}, prevP{}, prevA{};
   Where along{};
@@ -1135,6 +1284,8 @@ struct PointDepth {
   Report moveNote;  // the deepest position along the move, as Note records it
   double depth = 0;
   V3 contact{};
+  bool posed = false;  // a cutting point of a 5-axis path
+  Stance stance;
 };
 
 }  // namespace
@@ -1182,6 +1333,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       pd.p = q.pnt, pd.a = axisOf(e, q);
       pd.move = havePrev, pd.prevP = prevP, pd.prevA = prevA;
       pd.along = {static_cast<int>(k), kind, true};
+      pd.posed = e.type == 1130 && kind == kCut;
       depths.push_back(pd);
       havePrev = true;
       prevP = pd.p;
@@ -1193,6 +1345,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     if (pd.move)
       pd.moveWorst = MoveDepth(own, o, pd.prevP, pd.prevA, pd.p, pd.a, &pd.moveNote, pd.along);
     pd.depth = EndDepth(own, o.tool, pd.p, pd.a, &pd.contact, nullptr, true);
+    if (pd.posed) pd.stance = JudgePosture(own, o, pd.p, pd.a, pd.contact);
   });
   std::size_t next = 0;
   havePrev = false;
@@ -1225,6 +1378,29 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       const double d = pd.depth;
       Note(&r, d, p, at);
       if (d > o.tolerance) ++r.pointsOver;
+      if (e.type == 1130 && kind != kCut) {
+        // Every point of a path that is not cut stands upright.
+        ++r.restPoints;
+        const double off = Norm(Sub(q.tdir, up));
+        const double tilt = Norm(q.tdir) > 0 ? std::acos(std::clamp(Unit(q.tdir)[2], -1.0, 1.0))
+                                             : anacase::kPi;
+        if (off > 1e-9) ++r.restTilted;
+        if (off > 1e-9 && tilt >= r.worstRestTilt) {
+          r.worstRestTilt = tilt, r.worstRestTiltAt = p, r.worstRestTiltAxis = q.tdir;
+          r.worstRestTiltElement = static_cast<int>(k);
+        }
+      }
+      if (pd.posed && d >= -o.tolerance) {
+        const Stance& st = pd.stance;
+        ++r.posedCuts;
+        if (st.folded) ++r.folded;
+        if (!st.along && !st.folded) ++r.offNormal;
+        if (!st.folded && st.angle - st.allowed > r.worstOffNormal - r.offNormalAllowed) {
+          r.worstOffNormal = st.angle, r.offNormalAllowed = st.allowed, r.worstOffNormalAt = p;
+          r.worstOffNormalTip = st.tip, r.worstOffNormalElement = static_cast<int>(k);
+        }
+        if (st.tip > r.worstTip) r.worstTip = st.tip, r.worstTipAt = p;
+      }
       if (kind == kCut) {
         if (havePrev && &q != &e.pts.front()) {
           centreLines.Add(prevP, p);
@@ -1298,19 +1474,42 @@ std::string Report::Summary() const {
     std::snprintf(excess, sizeof excess,
                   " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
                   worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1]);
-  char buf[1200];
+  char postures[640] = "";
+  constexpr double kDeg = 180 / anacase::kPi;
+  if (restPoints > 0 || posedCuts > 0) {
+    int n = std::snprintf(postures, sizeof postures, "; postures: %d of %d points not cut tilted",
+                          restTilted, restPoints);
+    if (restTilted > 0)
+      n += std::snprintf(postures + n, sizeof postures - n,
+                         ", most %.2f deg at (%.3f, %.3f, %.3f) (element path %d, axis (%.3f, "
+                         "%.3f, %.3f))",
+                         worstRestTilt * kDeg, worstRestTiltAt[0], worstRestTiltAt[1],
+                         worstRestTiltAt[2], worstRestTiltElement + 1, worstRestTiltAxis[0],
+                         worstRestTiltAxis[1], worstRestTiltAxis[2]);
+    n += std::snprintf(postures + n, sizeof postures - n,
+                       "; %d of %d cutting points off the normal (%d more in folds)", offNormal,
+                       posedCuts, folded);
+    if (posedCuts > 0)
+      std::snprintf(postures + n, sizeof postures - n,
+                    ", most %.2f deg over %.2f allowed at (%.3f, %.3f, %.3f) (element path %d, "
+                    "tip %.4f above), highest tip %.4f at (%.3f, %.3f, %.3f)",
+                    worstOffNormal * kDeg, offNormalAllowed * kDeg, worstOffNormalAt[0],
+                    worstOffNormalAt[1], worstOffNormalAt[2], worstOffNormalElement + 1,
+                    worstOffNormalTip, worstTip, worstTipAt[0], worstTipAt[1], worstTipAt[2]);
+  }
+  char buf[2048];
   std::snprintf(buf, sizeof buf,
                 "%d element paths, %d points, %d moves; worst depth %.4f at (%.3f, %.3f, %.3f) "
                 "(element path %d kind %d, %s); %d points and %d moves over; %d of %d contacts "
                 "outside, worst %.4f at (%.3f, %.3f); coverage over %d samples: worst gap %.3f at "
                 "(%.3f, %.3f); worst scallop %.4f at (%.3f, %.3f), %d over the pitch's %.4f%s, %d "
-                "over the cusp%s%s",
+                "over the cusp%s%s%s",
                 elements, points, moves, worstDepth, worstAt[0], worstAt[1], worstAt[2],
                 worstElement + 1, worstKind, worstOnMove ? "on a move" : "at a point", pointsOver,
                 movesOver, outside, contacts, worstOutside, worstOutsideAt[0], worstOutsideAt[1],
                 coverSamples, worstGap, worstGapAt[0], worstGapAt[1], worstScallop,
                 worstScallopAt[0], worstScallopAt[1], gapsOver, pitchScallop, excess,
-                scallopsOver,
+                scallopsOver, postures,
                 error.empty() ? "" : "; ",
                 error.c_str());
   return buf;

@@ -34,6 +34,27 @@
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
 //
+// 5-axis postures (path files of 5-axis element paths): every point of an
+// element path that is not cut (approach, retract, pick feed, ...) carries
+// the axis (0, 0, 1); every cutting point whose tool touches the part
+// stands along the part's normal at its contact: the tip of its end (the
+// corner radius below the reference point along the axis; a ball's touch
+// point) lies within TOLERANCE of a face and the axis within the facet
+// turn of that face's normal there. The postures come from the program's
+// mesh, whose facets part from a face by up to TOLERANCE: a facet spanning
+// sqrt(8 rho TOLERANCE) along a curve of radius rho turns its normal by up
+// to half the curve's turn across it, sqrt(2 TOLERANCE / rho) (on a face
+// curving both ways the two added: a sphere's sqrt(4 TOLERANCE / rho); a
+// plane's facets lie on it). Where the tip lies within TOLERANCE of two or
+// three faces (a convex edge or corner that the tool rolls round) any axis
+// in the cone of their normals stands along the normal, and so for a ball
+// touching two faces. Beside a concave fold the tool turns from one face's
+// normal to the other's and, where no tool square to a face fits, touches
+// with its rim; the postures there come from the ball of the tool's
+// radius touching both faces: a cutting point whose contact lies within
+// the tool's diameter of a face that meets the contact's face in a
+// concave fold is counted apart, not judged.
+//
 // Where coverage is sampled: the nodes of a plan grid of step coverStep,
 // and points fineStep apart along the grid lines of every cell whose
 // corners lie on different faces, on either side of the area's outline or
@@ -119,6 +140,26 @@ struct Report {
   // Samples left higher than the pitch allows, and than the cusp height,
   // by more than TOLERANCE.
   int gapsOver = 0, scallopsOver = 0;
+  // 5-axis postures. The points of element paths that are not cut, and
+  // those of them whose axis is not (0, 0, 1); the most tilted of those
+  // (radians), where, its axis as written, its element path.
+  int restPoints = 0, restTilted = 0;
+  double worstRestTilt = 0.0;
+  V3 worstRestTiltAt{}, worstRestTiltAxis{};
+  int worstRestTiltElement = -1;
+  // The cutting points whose tool touches the part, and those of them that
+  // do not stand along the normal at their contact; the one farthest past
+  // what is allowed: its angle off the normal and that allowance (radians),
+  // where, its tip's height above the skin, its element path; the highest
+  // tip of all and where.
+  // Those beside a concave fold are not judged (`folded`).
+  int posedCuts = 0, offNormal = 0, folded = 0;
+  double worstOffNormal = -std::numeric_limits<double>::infinity(), offNormalAllowed = 0.0;
+  V3 worstOffNormalAt{};
+  double worstOffNormalTip = 0.0;
+  int worstOffNormalElement = -1;
+  double worstTip = -std::numeric_limits<double>::infinity();
+  V3 worstTipAt{};
 
   std::string Summary() const;
 };
