@@ -49,6 +49,14 @@ bool TouchOutside(const IslandLoopIn& in, const NSplbfPlyLPnt& q) {
   return q.zchgflg == 1 && Signed(in, q.tpntA) >= -0.25 * in.tol;
 }
 
+// A probe at plan place (x, y), held below everything, to be dropped.
+void Probe(double x, double y, NSplbfPlyLPnt* p) {
+  std::memset(p, 0, sizeof *p);
+  p->cpntA[0] = p->xyA[0] = p->tpntA[0] = x;
+  p->cpntA[1] = p->xyA[1] = p->tpntA[1] = y;
+  p->cpntA[2] = p->tpntA[2] = kNoFloor;
+}
+
 // Probes at the points of the loop slid by s[i] along way[i] (those with
 // pending[i] set), dropped; index[k] the point of probe k. The drop's
 // status.
@@ -58,11 +66,7 @@ int DropAt(const IslandLoopIn& in, const double (*way)[2], const double* s,
   *m = 0;
   for (int i = 0; i < in.n; ++i) {
     if (pending[i] == 0) continue;
-    NSplbfPlyLPnt& p = q[*m];
-    std::memset(&p, 0, sizeof p);
-    p.cpntA[0] = p.xyA[0] = p.tpntA[0] = in.loop[i][0] + s[i] * way[i][0];
-    p.cpntA[1] = p.xyA[1] = p.tpntA[1] = in.loop[i][1] + s[i] * way[i][1];
-    p.cpntA[2] = p.tpntA[2] = kNoFloor;
+    Probe(in.loop[i][0] + s[i] * way[i][0], in.loop[i][1] + s[i] * way[i][1], &q[*m]);
     index[(*m)++] = i;
   }
   return *m > 0 ? drop(ctx, *m, q) : 0;
@@ -127,10 +131,7 @@ int BallCorners(std::int32_t uid, const IslandLoopIn& in, double radius, IslandD
   for (int i = 0; i < n + pairs; ++i) {
     const double* a = in.loop[i < n ? i : i - n];
     const double* b = in.loop[i < n ? i : (i - n + 1) % n];
-    std::memset(&q[i], 0, sizeof q[i]);
-    q[i].cpntA[0] = q[i].xyA[0] = q[i].tpntA[0] = 0.5 * (a[0] + b[0]);
-    q[i].cpntA[1] = q[i].xyA[1] = q[i].tpntA[1] = 0.5 * (a[1] + b[1]);
-    q[i].cpntA[2] = q[i].tpntA[2] = kNoFloor;
+    Probe(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), &q[i]);
   }
   if (drop(ctx, n + pairs, q) < 0) return -2;
   for (int i = 0; i < n + pairs; ++i)
@@ -160,12 +161,10 @@ int BallCorners(std::int32_t uid, const IslandLoopIn& in, double radius, IslandD
     // carried on to where they meet: the ball there touches the corner.
     const int before = i > 0 ? i - 1 : closed ? n - 2 : n - 1;
     const int after = (i + 2) % n == 0 && closed ? 1 : (i + 2) % n;
+    double at[2];
+    if (!Mitre(in.loop[before], a, b, in.loop[after], radius, at)) continue;
     NSplbfPlyLPnt& c = q[n + i];
-    if (!Mitre(in.loop[before], a, b, in.loop[after], radius, c.cpntA)) continue;
-    c.xyA[0] = c.tpntA[0] = c.cpntA[0];
-    c.xyA[1] = c.tpntA[1] = c.cpntA[1];
-    c.cpntA[2] = c.tpntA[2] = kNoFloor;
-    c.zchgflg = 0;
+    Probe(at[0], at[1], &c);
     if (drop(ctx, 1, &c) < 0) return -2;
     if (c.zchgflg != 1) return 0;
     if (mch::PlanSegDist(a, b, c.cpntA) <= 0.25 * in.tol) continue;
