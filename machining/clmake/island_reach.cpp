@@ -1,6 +1,6 @@
 // The inner loop of a RING area for a flat or bull-nose end slid towards
 // the island as far as the tool reaches with its flat off the island and
-// its touch outside it.
+// its touch outside it; a ball's loop taken round the island's corners.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +49,14 @@ bool TouchOutside(const IslandLoopIn& in, const NSplbfPlyLPnt& q) {
   return q.zchgflg == 1 && Signed(in, q.tpntA) >= -0.25 * in.tol;
 }
 
+// A probe at plan place (x, y), held below everything, to be dropped.
+void Probe(double x, double y, NSplbfPlyLPnt* p) {
+  std::memset(p, 0, sizeof *p);
+  p->cpntA[0] = p->xyA[0] = p->tpntA[0] = x;
+  p->cpntA[1] = p->xyA[1] = p->tpntA[1] = y;
+  p->cpntA[2] = p->tpntA[2] = kNoFloor;
+}
+
 // Probes at the points of the loop slid by s[i] along way[i] (those with
 // pending[i] set), dropped; index[k] the point of probe k. The drop's
 // status.
@@ -58,17 +66,125 @@ int DropAt(const IslandLoopIn& in, const double (*way)[2], const double* s,
   *m = 0;
   for (int i = 0; i < in.n; ++i) {
     if (pending[i] == 0) continue;
-    NSplbfPlyLPnt& p = q[*m];
-    std::memset(&p, 0, sizeof p);
-    p.cpntA[0] = p.xyA[0] = p.tpntA[0] = in.loop[i][0] + s[i] * way[i][0];
-    p.cpntA[1] = p.xyA[1] = p.tpntA[1] = in.loop[i][1] + s[i] * way[i][1];
-    p.cpntA[2] = p.tpntA[2] = kNoFloor;
+    Probe(in.loop[i][0] + s[i] * way[i][0], in.loop[i][1] + s[i] * way[i][1], &q[*m]);
     index[(*m)++] = i;
   }
   return *m > 0 ? drop(ctx, *m, q) : 0;
 }
 
+// Whether the island turns outwards at each of its corners (convex
+// corners), into convex[0 .. m - 1].
+void ConvexCorners(const IslandLoopIn& in, std::uint8_t* convex) {
+  double area2 = 0.0;
+  for (int i = 0, j = in.m - 1; i < in.m; j = i++)
+    area2 += in.island[j][0] * in.island[i][1] - in.island[i][0] * in.island[j][1];
+  for (int v = 0; v < in.m; ++v) {
+    const double* a = in.island[(v + in.m - 1) % in.m];
+    const double* b = in.island[v];
+    const double* c = in.island[(v + 1) % in.m];
+    const double turn = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+    convex[v] = turn * area2 > 0.0 ? 1 : 0;
+  }
+}
+
+// Where the line from p0 through p1, carried on past p1, meets the line
+// from q0 through q1, carried on past q1 (both in plan): *at, within
+// `most` of both p1 and q1. False for lines that meet elsewhere or not.
+bool Mitre(const double* p0, const double* p1, const double* q1, const double* q0, double most,
+           double* at) {
+  const double u[2] = {p1[0] - p0[0], p1[1] - p0[1]};
+  const double w[2] = {q1[0] - q0[0], q1[1] - q0[1]};
+  const double den = u[0] * w[1] - u[1] * w[0];
+  const double lu = std::hypot(u[0], u[1]), lw = std::hypot(w[0], w[1]);
+  if (!(lu > 0.0) || !(lw > 0.0) || std::fabs(den) <= 1.0e-3 * lu * lw) return false;
+  // p1 + s u = q1 + r w.
+  const double d[2] = {q1[0] - p1[0], q1[1] - p1[1]};
+  const double sp = (d[0] * w[1] - d[1] * w[0]) / den;
+  const double rq = (d[0] * u[1] - d[1] * u[0]) / den;
+  if (sp < 0.0 || rq < 0.0 || sp * lu > most || rq * lw > most) return false;
+  at[0] = p1[0] + sp * u[0];
+  at[1] = p1[1] + sp * u[1];
+  return true;
+}
+
 }  // namespace
+
+int BallCorners(std::int32_t uid, const IslandLoopIn& in, double radius, IslandDrop drop,
+                void* ctx, double (**out)[3], int* numOut) {
+  *out = nullptr;
+  *numOut = 0;
+  if (in.island == nullptr || in.m < 3 || in.loop == nullptr || in.n < 2 || !(in.tol > 0.0) ||
+      !(radius > 0.0) || drop == nullptr)
+    return 0;
+  const int n = in.n;
+  const bool closed = in.loop[0][0] == in.loop[n - 1][0] && in.loop[0][1] == in.loop[n - 1][1];
+  const int pairs = closed ? n - 1 : n;
+  BmAreaSet held{uid};
+  // The ball put in after point i, where one is.
+  auto* put = held.Take<double[3]>(pairs);
+  auto* has = held.TakeZero<std::uint8_t>(pairs);
+  auto* convex = held.TakeZero<std::uint8_t>(in.m);
+  // The balls at the loop's points, then at the middles of its chords.
+  auto* q = held.Take<NSplbfPlyLPnt>(n + pairs);
+  if (put == nullptr || has == nullptr || convex == nullptr || q == nullptr) return -1;
+  ConvexCorners(in, convex);
+  for (int i = 0; i < n + pairs; ++i) {
+    const double* a = in.loop[i < n ? i : i - n];
+    const double* b = in.loop[i < n ? i : (i - n + 1) % n];
+    Probe(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), &q[i]);
+  }
+  if (drop(ctx, n + pairs, q) < 0) return -2;
+  for (int i = 0; i < n + pairs; ++i)
+    if (q[i].zchgflg != 1) return 0;
+  int added = 0;
+  for (int i = 0; i < pairs; ++i) {
+    const double* a = in.loop[i];
+    const double* b = in.loop[(i + 1) % n];
+    const double* ta = q[i].tpntA;
+    const double* tb = q[(i + 1) % n].tpntA;
+    const double* t = q[n + i].tpntA;
+    if (Signed(in, t) >= -0.5 * in.tol) continue;
+    // The convex corner nearest that touch, within the chord's length of
+    // it, that neither end's ball touches.
+    int v = -1;
+    double best = std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (int k = 0; k < in.m; ++k) {
+      const double d = std::hypot(in.island[k][0] - t[0], in.island[k][1] - t[1]);
+      if (convex[k] != 0 && d <= best) best = d, v = k;
+    }
+    if (v < 0) continue;
+    const double* cv = in.island[v];
+    if (std::hypot(ta[0] - cv[0], ta[1] - cv[1]) <= in.tol ||
+        std::hypot(tb[0] - cv[0], tb[1] - cv[1]) <= in.tol)
+      continue;
+    // The legs beside the chord, each along the island's line it touches,
+    // carried on to where they meet: the ball there touches the corner.
+    const int before = i > 0 ? i - 1 : closed ? n - 2 : n - 1;
+    const int after = (i + 2) % n == 0 && closed ? 1 : (i + 2) % n;
+    double at[2];
+    if (!Mitre(in.loop[before], a, b, in.loop[after], radius, at)) continue;
+    NSplbfPlyLPnt& c = q[n + i];
+    Probe(at[0], at[1], &c);
+    if (drop(ctx, 1, &c) < 0) return -2;
+    if (c.zchgflg != 1) return 0;
+    if (mch::PlanSegDist(a, b, c.cpntA) <= 0.25 * in.tol) continue;
+    std::memcpy(put[i], c.cpntA, sizeof c.cpntA);
+    has[i] = 1;
+    ++added;
+  }
+  if (added == 0) return 0;
+  const int total = n + added;
+  auto* pts = static_cast<double(*)[3]>(BmAllocAry(uid, total, 24));
+  if (pts == nullptr) return -1;
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    std::memcpy(pts[k++], in.loop[i], 24);
+    if (i < pairs && has[i] != 0) std::memcpy(pts[k++], put[i], 24);
+  }
+  *out = pts;
+  *numOut = total;
+  return 0;
+}
 
 int IslandLoop(std::int32_t uid, const IslandLoopIn& in, IslandDrop drop, void* ctx,
                double (**out)[3]) {

@@ -1,5 +1,6 @@
 // The inner loop of a RING area for a flat or bull-nose end, slid towards
-// the island as far as the tool itself reaches (island_reach.cpp).
+// the island as far as the tool itself reaches, and for a ball, taken
+// round the island's corners (island_reach.cpp).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,25 @@ struct IslandLoopIn {
 // failed.
 int IslandLoop(std::int32_t uid, const IslandLoopIn& in, IslandDrop drop, void* ctx,
                double (**out)[3]);
+
+// A ball's inner loop, laid by the ball touching the island's line, runs
+// from scan line to scan line: past a convex corner of the island it takes
+// a chord, and the ball there touches inside the corner. Where the ball at
+// a chord's middle touches inside the island by more than TOLERANCE / 2,
+// with a convex corner within the chord's length of that touch that the
+// balls at neither end touch (within TOLERANCE), the loop turns at the
+// mitre: the legs beside the chord (from the point before it to its start,
+// from the point after it back to its end), each running along the side
+// of the island its balls touch, are carried on to where they meet in plan
+// (within the ball's radius of the chord's ends), and the ball dropped
+// there, touching the corner, comes in, unless it stands within TOLERANCE
+// / 4 of the chord. The loop of in (in.flat not read) is closed from its
+// last point to its first unless they coincide. *out, *numOut the loop
+// with those balls put in (their tool points as dropped); memory under
+// uid, the caller's (BmFreeArea). 0 (*out null when none was put in, or a
+// probe touches nothing); -1 memory; -2 a drop failed.
+int BallCorners(std::int32_t uid, const IslandLoopIn& in, double radius, IslandDrop drop,
+                void* ctx, double (**out)[3], int* numOut);
 
 // The whole tool of the run dropped, as the path's points are (the
 // touching tool's drop, thinner by TOLERANCE / 4 at a wall's top edge): an

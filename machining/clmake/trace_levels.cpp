@@ -22,6 +22,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
+#include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -564,25 +565,33 @@ int HalfPitchSteps(TrsRun& r, int level) {
   return 0;
 }
 
-// The inner loop of a 3D RING area laid for an upright flat or bull-nose
-// end (`from`), slid towards the island as far as the tool reaches
-// (clm::IslandLoop) when the area data holds the island as read
-// (`island`): *out the loop's points, taken into `held`, and box (minima,
-// then maxima) widened by them; else `from` as it is. 0; -2 memory; -9 a
-// drop failed.
+// The inner loop of a 3D RING area (`from`) as the tool reaches the
+// island when the area data holds the island as read (`island`): laid for
+// an upright flat or bull-nose end, slid towards the island
+// (clm::IslandLoop); for a ball, taken round the island's corners
+// (clm::BallCorners). *out the loop's points, taken into `held`, and box
+// (minima, then maxima) widened by them; else `from` as it is. 0; -2
+// memory; -9 a drop failed.
 int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* held,
              NSkvnfPntsLin* out, double* box) {
   *out = from;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double flat = mch::FlatTipRadius();
+  const bool ball = cal != nullptr && cal->ctTlSetSP != nullptr &&
+                    cal->ctTlSetSP->tltyp == NSPRJ_BALL && cal->toolRad > 0.0;
   if (island == nullptr || island->numPnt < 3 || island->pntsSP == nullptr || cal == nullptr ||
-      !(flat > 0.0))
+      !(flat > 0.0 || ball))
     return 0;
   const clm::IslandLoopIn in{island->pntsSP, island->numPnt, flat, cal->tol, from.pntsSP, from.numPnt};
   double(*pts)[3] = nullptr;
-  const int st = clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts);
+  int n = from.numPnt;
+  const int st =
+      flat > 0.0
+          ? clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts)
+          : clm::BallCorners(BDG_ID_NSkvnMakTrsCL, in, cal->toolRad, clm::DropRunTool, nullptr, &pts, &n);
   if (st != 0) {
-    std::printf("\n[%s ERROR] on IslandLoop(): %d [ CL No. %d ]\n", kTrsMe, st, NSkvnxCLNo);
+    std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", kTrsMe,
+                flat > 0.0 ? "IslandLoop" : "BallCorners", st, NSkvnxCLNo);
     return st == -1 ? -2 : -9;
   }
   if (pts == nullptr) return 0;
@@ -590,13 +599,19 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
     BmFreeArea(pts);
     return -2;
   }
-  for (int k = 0; k < from.numPnt; ++k) {
+  for (int k = 0; k < n; ++k) {
     for (int c = 0; c < 3; ++c) {
       box[c] = std::fmin(box[c], pts[k][c]);
       box[3 + c] = std::fmax(box[3 + c], pts[k][c]);
     }
   }
   out->pntsSP = pts;
+  if (n != from.numPnt) {
+    // The per-point data were the loop's as laid.
+    out->flgP = out->iDatP = nullptr;
+    out->dDatP = nullptr;
+  }
+  out->numPnt = n;
   return 0;
 }
 
@@ -606,11 +621,16 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
 // area's last CL, on level `level`. The levels grow from the base line or
 // the guide at the pitch and trace what is left at the pitch from the CL
 // before, never along the area's lines. A ball reaches a RECT's far side
-// or a RING's inner loop from within the pitch of it (a RING's last level
-// may lie half a pitch off the loop), but the flat of a flat or bull-nose
-// end, whose touch the area is laid for, leaves the band between its last
-// level and the far side, and the band between the outline and the passes
-// that run beside it. Passes that meet a GUIDE area's outline at a shallow
+// from within the pitch of it, but the flat of a flat or bull-nose end,
+// whose touch the area is laid for, leaves the band between its last level
+// and the far side, and the band between the outline and the passes that
+// run beside it. A RING's last level can lie anywhere up to a pitch off its
+// inner loop (the level that would come next falls onto the island), and
+// the half-pitch CL beside it, cut into small pieces and slivers along the
+// loop, are left out as the pockets between cuts are: the band beside the
+// loop would keep up to the pitch's full cusp, so every tool runs the loop
+// (a ball's taken round the island's corners, where the island as read
+// is held: one inner loop). Passes that meet a GUIDE area's outline at a shallow
 // angle end up to the pitch over the angle's sine apart along it and leave
 // wedges beside it, and the outline's corners, for every tool: the ball
 // gets its outline too. A part of an MD area is laid as a RECT from its
@@ -646,9 +666,12 @@ int FarSide(TrsRun& r, int level) {
   if (!rect2d && !guide2d && !ring2d && ((areaType() != kRect && !guide && !ring) || NSkvnxAreDim != 2 ||
                   (!guide && NSkvnxOfstSideFlg != 1) ||
                   ((guide || ring) && (slv == nullptr || slv->pthAxis == 5)) ||
-                  (!guide && flatR <= 0.0)))
+                  (!guide && !ring && flatR <= 0.0)))
     return 0;
   if (r.oad == nullptr) return 0;
+  if (ring && NSkvnxAreDim == 2 && !(flatR > 0.0) &&
+      (r.oad->offPntsSP == nullptr || r.oad->offPntsSP->pntsSP == nullptr))
+    return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
   NSkvnfPntsLin lin = ast->linDatSP[0];

@@ -251,9 +251,10 @@ int storeLine(const BasCall& c, int i, bool astLine, int n, const NSplbfPlyLPnt*
 // the radius d of the flat tip, each point along the mitre of its two
 // edges, before it is projected: the ball the area is laid by touches the
 // grown loop. The inner loop as read, the grown loop (shape shp, in plan)
-// moved back by d along the same mitres, goes into the point line of the
-// offset area data, whence the CL stage slides the inner loop towards the
-// island as far as the tool itself reaches. 0; -1 memory.
+// moved back by d along the same mitres (a ball's as it is, d 0), goes
+// into the point line of the offset area data, whence the CL stage slides
+// the inner loop towards the island as far as the tool itself reaches, or
+// takes a ball's round the island's corners. 0; -1 memory.
 int keepIsland(const NSkvnfShpAr* shp, double d, NSkvnfPntsLin* out) {
   const int m = shp->pntFstSP != nullptr ? shp->numpnt : 0;
   if (m < 3 || out == nullptr || out->pntsSP != nullptr) return 0;
@@ -402,10 +403,10 @@ int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** 
     if (snap) traceLine(i, n, pts);
     if (!take) BmFreeArea(pts);
   }
-  // The island of a RING area with one inner loop, laid for a flat or
-  // bull-nose end on 3-axis paths.
+  // The island of a RING area with one inner loop on 3-axis paths, as read
+  // (laid for a flat or bull-nose end, its loop grown by the flat's radius).
   const double flat = mch::FlatTipRadius();
-  if (typ == 2 && numAst == 1 && flat > 0.0 && NSkvnxMDFlg != 1 && s->pthAxis != 5) {
+  if (typ == 2 && numAst == 1 && NSkvnxMDFlg != 1 && s->pthAxis != 5) {
     for (int i = NSkvnxGudLoopNumA[0]; i < area->numshp; ++i) {
       if (area->wkshpSP[i].shptyp != 10) continue;
       if (keepIsland(&area->arshpSP[i], flat, dat->offPntsSP) != 0) return memFail(-17);

@@ -143,3 +143,70 @@ TEST_F(IslandReach, AProbeOverNothingLeavesTheLoopAsLaid) {
 }
 
 }  // namespace
+
+// A ball's inner loop round the same island on a level floor z = 0: the
+// ball's touch under its centre, so the loop as the ball lays it runs on
+// the island's line, from scan line to scan line. Past the convex corner
+// (25, 12) it takes a chord whose middle ball touches inside the island;
+// the loop turns at the corner, where the legs beside the chord meet.
+int DropOnFloor(void*, int m, NSplbfPlyLPnt* q) {
+  for (int i = 0; i < m; ++i) {
+    EXPECT_LT(q[i].cpntA[2], -1.0e6);
+    q[i].cpntA[2] = 0.0;
+    std::memcpy(q[i].tpntA, q[i].cpntA, sizeof q[i].tpntA);
+    q[i].zchgflg = 1;
+  }
+  return 0;
+}
+
+struct CornerCase {
+  const char* what;
+  std::vector<std::array<double, 3>> loop;
+  std::vector<std::array<double, 3>> out;  // empty: the loop as laid
+};
+
+TEST_F(IslandReach, ABallsLoopTurnsAtTheIslandsCornersItsChordsCut) {
+  const std::vector<CornerCase> cases = {
+      {"the chord past the corner (25, 12): the corner comes in",
+       {{20, 12, 0}, {24.9, 12, 0}, {25, 12.1, 0}, {25, 15, 0}},
+       {{20, 12, 0}, {24.9, 12, 0}, {25, 12, 0}, {25, 12.1, 0}, {25, 15, 0}}},
+      {"the closing chord past the corner (15, 12), the loop closed by its first point",
+       {{15, 12.1, 0}, {15, 18, 0}, {25, 18, 0}, {25, 12, 0}, {15.1, 12, 0}, {15, 12.1, 0}},
+       {{15, 12.1, 0}, {15, 18, 0}, {25, 18, 0}, {25, 12, 0}, {15.1, 12, 0}, {15, 12, 0},
+        {15, 12.1, 0}}},
+      {"a chord within TOLERANCE / 2 of the corner stays",
+       {{20, 12, 0}, {24.997, 12, 0}, {25, 12.003, 0}, {25, 15, 0}},
+       {}},
+      {"a chord outside the island stays",
+       {{20, 11, 0}, {24.9, 11, 0}, {26, 12.1, 0}, {26, 15, 0}},
+       {}},
+  };
+  for (const CornerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = static_cast<int>(c.loop.size());
+    const auto* loop = reinterpret_cast<const double(*)[3]>(c.loop.data());
+    const clm::IslandLoopIn in{kIsland, 4, 0.0, kTol, loop, n};
+    double(*out)[3] = nullptr;
+    int m = -1;
+    ASSERT_EQ(clm::BallCorners(1, in, 3.0, DropOnFloor, nullptr, &out, &m), 0);
+    if (c.out.empty()) {
+      EXPECT_EQ(out, nullptr);
+      continue;
+    }
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(m, static_cast<int>(c.out.size()));
+    for (int i = 0; i < m; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[i][k], c.out[i][k], 1e-12) << i << " " << k;
+    BmFreeArea(out);
+  }
+}
+
+TEST_F(IslandReach, ABallsProbeOverNothingLeavesItsLoopAsLaid) {
+  const double loop[4][3] = {{20, 12, 0}, {24.9, 12, 0}, {25, 12.1, 0}, {25, 15, 0}};
+  Ctx ctx{{0.0, 3.0}, 24.0};  // probes beyond x 24 touch nothing
+  const clm::IslandLoopIn in{kIsland, 4, 0.0, kTol, loop, 4};
+  double(*out)[3] = nullptr;
+  int m = -1;
+  ASSERT_EQ(clm::BallCorners(1, in, 3.0, Drop, &ctx, &out, &m), 0);
+  EXPECT_EQ(out, nullptr);
+}
