@@ -40,10 +40,9 @@ inline int FaceRunInit(const std::string& prm, NSkvnfArea** area, NSkvnfMidGudHd
   std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
   *area = nullptr;
   *mid = nullptr;
-  NSscnfCtPnSet bas{};
   NSkvnfBndLine* bnd = nullptr;
   if (NSkvnSlvIni(prm.c_str(), area, mid) < 0 || *area == nullptr) return -2;
-  if (NSkvnCreSPly((*area)->areabox, 0, &bas, 0.0, NSkvnxScnSetA, &bnd) < 0) return -3;
+  if (NSkvnCreSPly((*area)->areabox, 0, NSkvnxScnSetA, &bnd) < 0) return -3;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   NSkvnSetCnst(cal->tol, cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick);
   NSkvnxPrmSet.slvPrmSP->islDist = 1.0e9;

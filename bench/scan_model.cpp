@@ -158,11 +158,10 @@ void RunStage(const std::string& prm) {
     g_t.status = -2;
     return;
   }
-  NSscnfCtPnSet bas{};
   NSkvnfBndLine* bnd = nullptr;
   const auto t0 = Clock::now();
   const double c0 = BenchCpuSeconds();
-  g_t.status = NSkvnCreSPly(area != nullptr ? area->areabox : nullptr, 0, &bas, 0.0, NSkvnxScnSetA, &bnd);
+  g_t.status = NSkvnCreSPly(area != nullptr ? area->areabox : nullptr, 0, NSkvnxScnSetA, &bnd);
   g_t.cpu = BenchCpuSeconds() - c0;
   g_t.stage = Since(t0);
   rusage ru{};

@@ -115,11 +115,10 @@ int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP);
 
 // SET S_MODEL: the polyhedra, the scan settings (NSscnxCtPnSet, the scan
 // pitch and base), the scan sets of both directions into scnSetA and, with
-// BOND_HOLD, the boundary lines. The option word, base record and pitch
-// carry nothing (the driver passes 0, an unread record and 0.0). 0; the
-// stage's negative statuses; -99 after a DBGPATHPRM window of X or Y.
-int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* basRec, double pitch,
-                 NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP);
+// BOND_HOLD, the boundary lines. The option word is only traced (the
+// driver passes 0). 0; the stage's negative statuses; -99 after a
+// DBGPATHPRM window of X or Y.
+int NSkvnCreSPly(double* areabox, int opt, NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP);
 // Sizes of the temporary files (DBGPRT): the names, the largest sizes seen
 // after each block and after the scan model, and their print.
 int NSkvnIniFSiz();

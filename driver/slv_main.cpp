@@ -25,7 +25,6 @@ struct SlvRun {
   NSkvnfArea* area;
   NSkvnfMidGudHd* midHd;
   NSkvnfSlvPrm* slvPrm;
-  NSscnfCtPnSet scnBas;
   NSkvnfBndLine* bndLine;
   NSkvnfDivAreaHd* list;
   NSkvnfUnCutRegion* ucr;
@@ -130,8 +129,8 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
   const bool fromDump = NSkvnxPthDmpMod == 1;
   if (!fromDump || s->pthAxis == 5) {
     NScmnBatStr(1, 2, "SET S_MODEL");
-    if (NSkvnCreSPly(run->area != nullptr ? run->area->areabox : nullptr, 0, &run->scnBas, 0.0,
-                     NSkvnxScnSetA, &run->bndLine) < 0)
+    if (NSkvnCreSPly(run->area != nullptr ? run->area->areabox : nullptr, 0, NSkvnxScnSetA,
+                     &run->bndLine) < 0)
       return -3;
     // The models the scan stage kept from block to block end with it.
     NSscnSecCacheDrop();

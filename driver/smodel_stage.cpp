@@ -427,8 +427,7 @@ int MarkAll(NSscnfScnSet** scnSetA, const NSapiIdTbl* m, double verttol, bool pl
 
 }  // namespace
 
-int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*pitch*/,
-                 NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP) {
+int NSkvnCreSPly(double* areabox, int opt, NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP) {
   BDG_TRACE(78010, "NSkvnCreSPly");
   const bool snap = bdg_trc.snapping();
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-struct NSkvnfCalCnd;   // calculation conditions of the run (driver)
-struct NSplbfPlyLPnt;  // point of a polyline (store)
-struct NScmnfTarShp;   // machining target shape (common)
+struct NSkvnfCalCnd;   // calculation conditions of the run (run/nskvn_run.h)
+struct NSplbfPlyLPnt;  // point of a polyline (model/nsglb.h)
+struct NScmnfTarShp;   // machining target shape (model/nsglb.h)
 struct HdPatch2;       // patch of the patch form (model)
 struct Plyhedron2;     // patch form of a model (model)
 struct NSglbfPhLin;    // calculation line of a patch edge (model)

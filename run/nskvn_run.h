@@ -1,9 +1,10 @@
 // The run's case records and settings: the records the parameter file and
 // the area file fill (calculation conditions, the KORVAN_CAL case record,
 // approach and retract, the machining area with its shapes and points) and
-// the run settings the driver sets and every stage reads. The driver writes
-// them; the stages from the model up read them through this header, which
-// names the records of the stages it points to without including them.
+// the run settings every stage reads. The driver writes them, and three
+// stages rewrite a few area by area (the run globals below say which); the
+// stages from the model up read them through this header, which names the
+// records of the stages it points to without including them.
 #pragma once
 
 #include <cstddef>
@@ -176,9 +177,11 @@ struct NSprmfSnpPly {
 
 
 // The root of the case records of the run, and the snap PLY selection the
-// driver makes with them.
-extern NSkvnfPrmSet NSkvnxPrmSet;
-extern NSprmfSnpPly* NSprmxSnpPly;
+// driver makes with them (see the run globals below for who sets what; the
+// area type, offset side and cut way of the case record are rewritten per
+// area with NSkvnxOfstSideFlg).
+extern NSkvnfPrmSet NSkvnxPrmSet;   // [INIT]
+extern NSprmfSnpPly* NSprmxSnpPly;  // [INIT]
 
 // ---------------------------------------------------------------------------
 // Memory statistics (MEMCHK)
@@ -219,7 +222,7 @@ struct NSkvnfDbgSet {
   std::int32_t cntTrsCnt;
   std::int32_t repTrsCnt;
 };
-extern NSkvnfDbgSet NSkvnxDbg;
+extern NSkvnfDbgSet NSkvnxDbg;  // [modules]
 
 // ---------------------------------------------------------------------------
 // Machining area record (read from the area file at INIT)
@@ -331,71 +334,89 @@ struct NSkvnfArea {
 constexpr int NSKVN_NAMLEN = 256;
 constexpr double NSKVN_DEGRAD = std::numbers::pi / 180.0;  // radians per degree
 
-extern std::int32_t NSkvnxPthDmpMod;  // PATHDUMP: 0 off, 1 read, 2 write
-extern char NSkvnxPthDmpFil[NSKVN_NAMLEN];
-extern std::int32_t NSkvnxMDFlg;
-extern std::int32_t NSkvnxAreDim;     // 1 the 2D offset, 2 the 3D offset
-extern std::int32_t NSkvnxDbgOff;
-extern std::int32_t NSkvnxDbgAreNo;
-extern std::int32_t NSkvnxCLOutFlg;
-extern std::int32_t NSkvnxGudSlvFlg;
-extern double NSkvnxScnPth;
-extern double NSkvnxOffRad;
-extern double NSkvnxPthPit;
-extern double NSkvnxRmvMax;
-extern double NSkvnxKspDist;
-extern double NSkvnxKspDist2;
-extern double NSkvnxScnPth2;
-extern double NSkvnxTol15;
-extern std::int32_t NSkvnxGudLoopNumA[2];
-extern std::int32_t NSkvnxLdmTyp;
-extern std::int32_t NSkvnxLdmNrmFlg;
-extern std::int32_t NSkvnxMdlSizFlg;
-extern std::int32_t NSkvnxMdlSizRem;
-extern std::int32_t NSkvnxMdlSizUse;
-extern std::int32_t NSkvnxBndHldFlg;
-extern std::int32_t NSkvnxOfstSideFlg;
-extern std::int32_t NSkvnxCSmoothFlg;
-extern double NSkvnxCSmoothVal;
-extern std::int32_t NSkvnxShpArFlg;
-extern std::int32_t NSkvnxOfsOp;
-extern NSscnfScnSet* NSkvnxScnSetA[2];
+// Who sets each run setting, in one word in brackets beside it (the
+// layering tests hold ARCHITECTURE.md's table of run globals to these):
+//   [INIT]         the driver at the run's start and INIT: the parameter
+//                  file (driver/prm_*.cpp), the area (NSkvnSlvIni);
+//   [SET S_MODEL]  the scan model (driver/smodel_stage.cpp, bnd_lines.cpp);
+//   [constants]    NSkvnSetCnst (driver/slv_steps.cpp), after SET S_MODEL;
+//   [per area]     set at INIT, then rewritten area by area by the 3D
+//                  offset, MAKE KVN-CL and CRE PATH through mch::SetAreaCase
+//                  (machining/offset/mch_helpers.h), each stage putting the
+//                  case's own back when it ends.
+//   [modules]      the debug record the modules keep as they go.
+// Any other writer is named beside the setting. Debug readers (DBGMODE
+// file, SCANDUMP) may set them again from their files.
+
+extern std::int32_t NSkvnxPthDmpMod;  // [INIT] PATHDUMP: 0 off, 1 read, 2 write
+extern char NSkvnxPthDmpFil[NSKVN_NAMLEN];  // [INIT]
+extern std::int32_t NSkvnxMDFlg;  // [INIT] MD mode; cleared by DBGDIVAREA's NSkvnMakDivOne
+extern std::int32_t NSkvnxAreDim;  // [INIT] 1 the 2D offset, 2 the 3D offset
+extern std::int32_t NSkvnxDbgOff;  // [INIT]
+extern std::int32_t NSkvnxDbgAreNo;  // [INIT]
+extern std::int32_t NSkvnxCLOutFlg;  // [INIT]
+extern std::int32_t NSkvnxGudSlvFlg;  // [INIT]
+extern double NSkvnxScnPth;  // [SET S_MODEL] the scan pitch of the scan sets
+extern double NSkvnxOffRad;  // [INIT] tool radius + THICK
+extern double NSkvnxPthPit;  // [INIT]
+extern double NSkvnxRmvMax;  // [INIT]
+extern double NSkvnxKspDist;  // [constants]
+extern double NSkvnxKspDist2;  // [constants]
+extern double NSkvnxScnPth2;  // [constants]
+extern double NSkvnxTol15;  // [constants]
+// Also set for the CL of one area by CRE PATH's CL order (cl_order_area.cpp).
+extern std::int32_t NSkvnxGudLoopNumA[2];  // [per area]
+// LDMTYPE; the 3D offset's first projection clears it for several areas.
+extern std::int32_t NSkvnxLdmTyp;  // [INIT]
+extern std::int32_t NSkvnxLdmNrmFlg;  // [INIT]
+extern std::int32_t NSkvnxMdlSizFlg;  // [INIT] MAXMDLSIZ given
+// The model-size budget left and used, counted by common/, scan/ and
+// projection/ as they park meshes; both start again after the offset.
+extern std::int32_t NSkvnxMdlSizRem;  // [INIT]
+extern std::int32_t NSkvnxMdlSizUse;  // [INIT]
+extern std::int32_t NSkvnxBndHldFlg;  // [INIT]
+extern std::int32_t NSkvnxOfstSideFlg;  // [per area]
+extern std::int32_t NSkvnxCSmoothFlg;  // [INIT]
+extern double NSkvnxCSmoothVal;  // [INIT]
+extern std::int32_t NSkvnxShpArFlg;  // [INIT]
+extern std::int32_t NSkvnxOfsOp;  // [INIT]
+extern NSscnfScnSet* NSkvnxScnSetA[2];  // [SET S_MODEL] the scan sets of the boundary lines
 
 // Debug settings of the machining stages (KORVAN_CAL debug keywords).
-extern std::int32_t NSkvnxScnPrnDir;          // SCAN_PRN
-extern std::int32_t NSkvnxScnPrnA[3];
-extern std::int32_t NSkvnxDbgCLA[2];          // DBGCL
-extern std::int32_t NSkvnxDbgOfsMod;          // DBGOFSLVL
-extern std::int32_t NSkvnxDbgOfsLvlA[2];
-extern std::int32_t NSkvnxDbgCLPtrs;          // DBGCLPTRS
-extern std::int32_t NSkvnxDbgCLPtrsA[2];
-extern std::int32_t NSkvnxDbgCSLoop;          // DBGCSLOOP
-extern std::int32_t NSkvnxCLStop;             // CLSTOP, GUIDENUM
-extern std::int32_t NSkvnxScnDmpMod;          // SCANDUMP
-extern char NSkvnxScnDmpFil[NSKVN_NAMLEN];
-extern std::int32_t NSkvnxScnPthNo;           // SCANPATH
-extern char NSkvnxScnPthFilAA[2][NSKVN_NAMLEN];
-extern std::int32_t NSkvnxDbgFilFlg;          // DBGMODE file
-extern char NSkvnxDbgFil[NSKVN_NAMLEN];
-extern std::int32_t NSkvnxDbgClpMod;          // DBGCLIP
-extern std::int32_t NSkvnxDbgClpNo;
-extern double NSkvnxDbgClpRngA[2];
-extern std::int32_t NSkvnxDbgClmkMod;         // DBGCLMK
-extern std::int32_t NSkvnxDbgClmkRngA[2];
-extern std::int32_t NSkvnxOpStop;             // OP_STOP
-extern std::int32_t NSkvnxDbgAddMod;          // DBGADDCLMK
-extern std::int32_t NSkvnxDbgAddRngA[2];
-extern std::int32_t NSkvnxDbgPrjAreA[3];      // DBGPRJARE
-extern std::int32_t NSkvnxDbgTrsMod;          // DBGTRS
-extern double NSkvnxDbgTrsBoxA[4];
-extern std::int32_t NSkvnxDbgChkUcrDir;       // DBGCHKUCR
-extern double NSkvnxDbgChkUcrRngA[2];
-extern std::int32_t NSkvnxDbgInfFlg;          // DBGINFOPRT
-extern double NSkvnxDbgInfA[4];
-extern std::int32_t NSkvnxMemChkFlg;          // MEMCHK
-extern char NSkvnxRingAreFil[NSKVN_NAMLEN];   // RINGAREA
-extern std::int32_t NSkvnxDbgFlNum;           // DBGFLNUM
-extern std::int32_t NSkvnxBndHldDmp;          // BNDHLDDMP
+extern std::int32_t NSkvnxScnPrnDir;  // [INIT] SCAN_PRN
+extern std::int32_t NSkvnxScnPrnA[3];  // [INIT]
+extern std::int32_t NSkvnxDbgCLA[2];  // [INIT] DBGCL
+extern std::int32_t NSkvnxDbgOfsMod;  // [INIT] DBGOFSLVL
+extern std::int32_t NSkvnxDbgOfsLvlA[2];  // [INIT]
+extern std::int32_t NSkvnxDbgCLPtrs;  // [INIT] DBGCLPTRS
+extern std::int32_t NSkvnxDbgCLPtrsA[2];  // [INIT]
+extern std::int32_t NSkvnxDbgCSLoop;  // [INIT] DBGCSLOOP
+extern std::int32_t NSkvnxCLStop;  // [INIT] CLSTOP, GUIDENUM
+extern std::int32_t NSkvnxScnDmpMod;  // [INIT] SCANDUMP
+extern char NSkvnxScnDmpFil[NSKVN_NAMLEN];  // [INIT]
+extern std::int32_t NSkvnxScnPthNo;  // [INIT] SCANPATH
+extern char NSkvnxScnPthFilAA[2][NSKVN_NAMLEN];  // [INIT]
+extern std::int32_t NSkvnxDbgFilFlg;  // [INIT] DBGMODE file
+extern char NSkvnxDbgFil[NSKVN_NAMLEN];  // [INIT]
+extern std::int32_t NSkvnxDbgClpMod;  // [INIT] DBGCLIP
+extern std::int32_t NSkvnxDbgClpNo;  // [INIT]
+extern double NSkvnxDbgClpRngA[2];  // [INIT]
+extern std::int32_t NSkvnxDbgClmkMod;  // [INIT] DBGCLMK
+extern std::int32_t NSkvnxDbgClmkRngA[2];  // [INIT]
+extern std::int32_t NSkvnxOpStop;  // [INIT] OP_STOP
+extern std::int32_t NSkvnxDbgAddMod;  // [INIT] DBGADDCLMK
+extern std::int32_t NSkvnxDbgAddRngA[2];  // [INIT]
+extern std::int32_t NSkvnxDbgPrjAreA[3];  // [INIT] DBGPRJARE
+extern std::int32_t NSkvnxDbgTrsMod;  // [INIT] DBGTRS
+extern double NSkvnxDbgTrsBoxA[4];  // [INIT]
+extern std::int32_t NSkvnxDbgChkUcrDir;  // [INIT] DBGCHKUCR
+extern double NSkvnxDbgChkUcrRngA[2];  // [INIT]
+extern std::int32_t NSkvnxDbgInfFlg;  // [INIT] DBGINFOPRT
+extern double NSkvnxDbgInfA[4];  // [INIT]
+extern std::int32_t NSkvnxMemChkFlg;  // [INIT] MEMCHK
+extern char NSkvnxRingAreFil[NSKVN_NAMLEN];  // [INIT] RINGAREA
+extern std::int32_t NSkvnxDbgFlNum;  // [INIT] DBGFLNUM
+extern std::int32_t NSkvnxBndHldDmp;  // [INIT] BNDHLDDMP
 
 // The spacing of the doubles at coordinates up to reach, when it is fine
 // enough for the tolerance tol and the lengths of 1e-6 the stages compare
@@ -428,9 +449,9 @@ struct NSkvnfDbgOfsLvl {
   std::int32_t (&lvlA)[2];
 };
 inline const NSkvnfDbgOfsLvl NSkvnxDbgOfsLvl{NSkvnxDbgOfsMod, NSkvnxDbgOfsLvlA};
-// 2 x TOLERANCE + THICK, set with the run constants: the radius of the
-// debug path files of the ordering.
-inline double NSkvnxDbgPthVal = 0.0;
+// 2 x TOLERANCE + THICK: the radius of the debug path files of the
+// ordering.
+inline double NSkvnxDbgPthVal = 0.0;  // [constants]
 
 
 // The switch of the face-boundary correction of the offset areas under the

@@ -36,7 +36,8 @@
 #   escapes the memory manager, its accounting and its failure sweeps.
 # - file-state (production code): a mutable variable at file scope (a
 #   definition at the start of a line that is not const or constexpr; a
-#   pointer to const is mutable, a reference is no state of its own) that
+#   pointer to const is mutable, a reference is no state of its own; a
+#   volatile variable and a pointer to a function are state too) that
 #   kState does not name, by its directory, with its owner and what it
 #   holds.
 # - c-heap (production code): a call of malloc, calloc, realloc or free
@@ -285,8 +286,26 @@ endfunction()
 
 function(check_state file dir text)
   string(REGEX MATCHALL
-         "(^|\n)((static|inline|thread_local|const|constexpr)[ \t]+)*[A-Za-z_][A-Za-z0-9_:]*(<[^@(){}\n]*>)?([ \t]+const)?[ \t*&]+(const[ \t]+)?[A-Za-z_][A-Za-z0-9_]*[ \t]*({{[^}\n]*}}[ \t]*)*(=[^@(\n]*|{[^@\n]*})?@"
+         "(^|\n)(static[ \t]+|inline[ \t]+|thread_local[ \t]+|const[ \t]+|constexpr[ \t]+|volatile[ \t]+)*[A-Za-z_][A-Za-z0-9_:]*(<[^@(){}\n]*>)?([ \t]+const|[ \t]+volatile)*[ \t*&]+(const[ \t]+|volatile[ \t]+)*[A-Za-z_][A-Za-z0-9_]*[ \t]*({{[^}\n]*}}[ \t]*)*(=[^@(\n]*|{[^@\n]*})?@"
          defs "${text}")
+  # Pointers to functions: "void (*name)(int) = f@", and arrays of them.
+  string(REGEX MATCHALL
+         "(^|\n)(static[ \t]+|inline[ \t]+|thread_local[ \t]+|volatile[ \t]+)*[A-Za-z_][A-Za-z0-9_:]*(<[^@(){}\n]*>)?[ \t*&]*\\([ \t]*\\*[ \t]*(const[ \t]*|volatile[ \t]*)*[A-Za-z_][A-Za-z0-9_]*[ \t]*({{[^}\n]*}}[ \t]*)*\\)[ \t]*\\([^@{}]*\\)[ \t]*(=[^@\n]*|{[^@\n]*})?@"
+         fptrs "${text}")
+  foreach(def IN LISTS fptrs)
+    string(STRIP "${def}" def)
+    if(def MATCHES "^(return|using|typedef|extern|friend)[ \t]")
+      continue()
+    endif()
+    string(REGEX MATCH "\\([ \t]*\\*[ \t]*((const[ \t]*|volatile[ \t]*)*)([A-Za-z_][A-Za-z0-9_]*)" m "${def}")
+    set(quals "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_3}")
+    if(quals MATCHES "const")
+      continue()  # a constant pointer
+    endif()
+    # Written as the plain definitions below read them: "type name@".
+    list(APPEND defs "fnptr ${name}@")
+  endforeach()
   foreach(def IN LISTS defs)
     string(STRIP "${def}" def)
     if(def MATCHES "^(return|using|typedef|extern|friend|namespace|template|struct|class|enum|union|delete|goto|case|default|else|do|throw)[ \t]")
@@ -306,6 +325,9 @@ function(check_state file dir text)
     endif()
     string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*[ \t]*$" var "${decl}")
     string(STRIP "${var}" var)
+    if(def MATCHES "^fnptr ")
+      set(def "pointer to a function")
+    endif()
     set(hit "")
     foreach(entry IN LISTS kState)
       string(REPLACE "|" ";" f "${entry}")

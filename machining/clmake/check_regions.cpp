@@ -20,6 +20,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -643,7 +644,7 @@ int rangeBeyondCL(NSplbfPthPts* pth, NSkvnfCLInfHed** clInfP, int level, const d
   for (int k = 0; k < m; ++k) {
     const int a = std::min(k / kSteps, np - 2);
     const double f = static_cast<double>(k - a * kSteps) / kSteps;
-    mch::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
+    prj::ProbeAt(base, p[a][0] + f * (p[a + 1][0] - p[a][0]), p[a][1] + f * (p[a + 1][1] - p[a][1]),
                  &probe[k]);
   }
   const bool beyond = touchBeyond(*clInfP, (*clInfP)->numCL, probe, m, reach, drop, ctx);
@@ -1041,7 +1042,7 @@ bool PocketBeyond(const NSkvnfCLInfHed* inf, int from, const NSplbfEltPPts* e, d
         if (!reachedByCL(inf, from, q, reach)) return true;
         continue;
       }
-      mch::ProbeAt(e->pntsSP[0], q[0], q[1], &probe[m++]);
+      prj::ProbeAt(e->pntsSP[0], q[0], q[1], &probe[m++]);
     }
   }
   return drop != nullptr && touchBeyond(inf, from, probe, m, reach, drop, ctx);

@@ -109,23 +109,14 @@ int PutCL(const NSkvnfDivArea& a) {
   return 0;
 }
 
-// The case values of area a: the case's own, turned to the area's type
-// where an OPEN case holds a CLOSE area or the other way round. 0 or -9.
+// The case values of area a (mch::SetAreaCase from the case's own). 0, or
+// -9 for an area of another type than the case's that no rule turns.
 int SetAreaCase(const Stage& s, const NSkvnfDivArea& a) {
   NSkvnfSlvPrm* slv = s.slv;
   slv->ofsSide = s.saved->ofsSide;
   NSkvnxOfstSideFlg = s.saved->ofstSideFlg;
   slv->cutWay = s.saved->cutWay;
-  slv->areTyp = a.areaTyp;
-  NSkvnxGudLoopNumA[0] = a.gudLoopNumA[0];
-  NSkvnxGudLoopNumA[1] = a.gudLoopNumA[1];
-  const int caseKind = s.saved->areTyp;
-  if (caseKind == 3 && a.areaTyp == 2) {
-    slv->ofsSide = NSkvnxOfstSideFlg = 2;
-  } else if (caseKind == 2 && a.areaTyp == 3) {
-    slv->ofsSide = NSkvnxOfstSideFlg = 1;
-    if (slv->cutWay == 3) slv->cutWay = 1;
-  } else if (caseKind != a.areaTyp) {
+  if (!mch::SetAreaCase(slv, s.saved->areTyp, a, true)) {
     std::printf("\n[%s ERROR] Area Type [ CL No. %d ]\n", kMe, NSkvnxCLNo);
     return -9;
   }

@@ -15,6 +15,7 @@
 #include "machining/clmake/corner_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 
 namespace clm {
@@ -154,7 +155,7 @@ int Carry(std::int32_t uid, const Loop& l, const Walk& w, int c) {
     q[k].cpntA[1] = q[k].xyA[1] = l.p[i][1];
     q[k].cpntA[2] = -1.0e9;
   }
-  if (const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q); rc < 0) {
+  if (const int rc = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q); rc < 0) {
     return rc < -1 ? rc : -2;
   }
   for (int k = 0; k < m; ++k)
@@ -201,12 +202,12 @@ constexpr double kSameFoot = 0.94;   // least cosine between two moves along one
 // A probe: the dropped point p moved in plan by (vx, vy), to be dropped
 // from below everything.
 void Probe(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
-  mch::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
+  prj::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
 }
 
 // Drops the m probes q as the tool's own point stands: the whole tool,
 // but a tool a hair nearer to a wall's top edge than its radius the
-// thinner tool's drop (mch::DropTouchingTool, thinner by a quarter of
+// thinner tool's drop (prj::DropTouchingTool, thinner by a quarter of
 // TOLERANCE, as the path's points are dropped). 0; -1 memory; -2 the drop
 // failed.
 int DropProbes(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, std::int32_t uid) {
@@ -214,7 +215,7 @@ int DropProbes(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, st
   BmAreaSet work{uid};
   auto* thin = work.Take<NSplbfPlyLPnt>(m);
   if (thin == nullptr) return -1;
-  return mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) < 0 ? -2 : 0;
+  return prj::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) < 0 ? -2 : 0;
 }
 
 // How a dropped probe stands against ground at height h: 0 on it (within

@@ -25,6 +25,7 @@
 #include "machining/clmake/wall_sides_internal.h"
 #include "machining/offset/mch_helpers.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 
 namespace clm {
@@ -341,7 +342,7 @@ bool DropStep(const Step& st, const Frame& f, double du, double dv, double len, 
     pts[k].xyA[0] = pts[k].cpntA[0];
     pts[k].xyA[1] = pts[k].cpntA[1];
   }
-  if (mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, num - 1, pts + 1) < 0) return false;
+  if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, num - 1, pts + 1) < 0) return false;
   for (int k = 1; k < num; ++k) {
     const double* a = pts[k - 1].cpntA;
     const double* b = pts[k].cpntA;

@@ -17,6 +17,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 
 namespace clm {
@@ -40,7 +41,7 @@ bool TouchNormal(const NSplbfPlyLPnt& q, double* n) {
 // A probe at plan point (x, y), a copy of p, to be dropped from below
 // everything.
 void Probe(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) {
-  mch::ProbeAt(p, x, y, q);
+  prj::ProbeAt(p, x, y, q);
 }
 
 // What lies between two points of a pass: no crease, the crease where the
@@ -105,7 +106,7 @@ class Creases {
       const NSplbfPlyLPnt& p = e->pntsSP[i];
       Probe(p, p.cpntA[0], p.cpntA[1], &work[i]);
     }
-    if (mch::DropWholeTool(tar_, cal_, n, work) < 0) return -2;
+    if (prj::DropWholeTool(tar_, cal_, n, work) < 0) return -2;
     for (int i = 0; i < n; ++i) {
       r[i].drop = work[i];
       r[i].touch = TouchNormal(work[i], r[i].n);
@@ -152,7 +153,7 @@ class Creases {
     if (!(std::fabs(f.cpntA[2] - p.cpntA[2]) <= run)) return false;
     NSplbfPlyLPnt q;
     Probe(p, 0.5 * (p.cpntA[0] + f.cpntA[0]), 0.5 * (p.cpntA[1] + f.cpntA[1]), &q);
-    if (mch::DropWholeTool(tar_, cal_, 1, &q) < 0 || q.zchgflg != 1) return false;
+    if (prj::DropWholeTool(tar_, cal_, 1, &q) < 0 || q.zchgflg != 1) return false;
     return std::fabs(q.cpntA[2] - 0.5 * (p.cpntA[2] + f.cpntA[2])) <= tol_;
   }
 
@@ -191,7 +192,7 @@ class Creases {
       const double u = 0.5 * (lo + hi);
       NSplbfPlyLPnt q;
       Probe(a, a.cpntA[0] + u * dx, a.cpntA[1] + u * dy, &q);
-      if (const int ds = mch::DropWholeTool(tar_, cal_, 1, &q); ds < 0) {
+      if (const int ds = prj::DropWholeTool(tar_, cal_, 1, &q); ds < 0) {
         *st = ds;
         return false;
       }
@@ -318,7 +319,7 @@ int FindKinks(Creases* c, const NSplbfEltPPts* e, const Rest* rest, const bool* 
     Probe(p, p.cpntA[0] - step * u[0], p.cpntA[1] - step * u[1], &work[m++]);
   }
   if (m == 0) return 0;
-  if (mch::DropWholeTool(c->tar(), c->cal(), m, work) < 0) return -2;
+  if (prj::DropWholeTool(c->tar(), c->cal(), m, work) < 0) return -2;
   m = 0;
   for (int i = 0; i < n; ++i) {
     double u[2];
@@ -391,8 +392,8 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
     NSplbfPlyLPnt lo, hi;
     Probe(x, qx - step * m[0], qy - step * m[1], &lo);
     Probe(x, qx + step * m[0], qy + step * m[1], &hi);
-    if (mch::DropWholeTool(c->tar(), c->cal(), 1, &lo) < 0 ||
-        mch::DropWholeTool(c->tar(), c->cal(), 1, &hi) < 0) {
+    if (prj::DropWholeTool(c->tar(), c->cal(), 1, &lo) < 0 ||
+        prj::DropWholeTool(c->tar(), c->cal(), 1, &hi) < 0) {
       *st = -2;
       return count;
     }

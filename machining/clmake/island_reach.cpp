@@ -10,6 +10,7 @@
 #include "base/bm_area_set.h"
 #include "machining/clmake/island_reach_internal.h"
 #include "machining/offset/mch_helpers.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 
 namespace clm {
@@ -256,7 +257,7 @@ int DropRunTool(void*, int m, NSplbfPlyLPnt* q) {
   BmAreaSet work{BDG_ID_NSkvnMakTrsCL};
   auto* thin = work.Take<NSplbfPlyLPnt>(m);
   if (thin == nullptr) return -1;
-  return mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) < 0 ? -1 : 0;
+  return prj::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) < 0 ? -1 : 0;
 }
 
 }  // namespace clm

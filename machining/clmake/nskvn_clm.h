@@ -8,6 +8,13 @@ int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd,
 // Unlinks the region from its list and frees it with everything it holds.
 int NSkvnDelRmnRG(NSkvnfUnCutRegion** headP, NSkvnfUnCutRegion* ucr);
 
+// Point-line work file of the CL stage (NSkvnxWrkFileIDA[0]): reads the
+// record at pos into line. 0; -1 input or negative position; -3 seek or a
+// position past the end; -4 header missing or invalid; -2 memory; -5..-8
+// an array missing or running past the end of the file; -9 tell. Fresh
+// arrays are allocated; those the line held before are the caller's.
+int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
+
 // ---------------------------------------------------------------------------
 // CL records
 // ---------------------------------------------------------------------------

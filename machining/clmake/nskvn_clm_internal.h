@@ -299,11 +299,7 @@ int NSkvnChgUcrBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
 // is the record's first byte. 0; -1 input; -2 seek (or a position beyond
 // int32); -4 header; -5..-8 flgP, iDatP, dDatP, points not written.
 int NSkvnWrtPntLN(int handle, NSkvnfPntsLin* line, int* fpP);
-// (NSkvnRedPntLN, declared with the offset records, reads a record back:
-// 0; -1 input or negative position; -3 seek or a position past the end;
-// -4 header missing or invalid; -2 memory; -5..-8 an array missing or
-// running past the end of the file; -9 tell. Fresh arrays are allocated;
-// those the line held before are the caller's.)
+// (NSkvnRedPntLN, nskvn_clm.h, reads a record back.)
 
 // Segment lengths into a new dDatP (0 at the last point) and their sum.
 // 0; -1 input; -2 memory.

@@ -12,6 +12,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 
 namespace clm {
@@ -130,7 +131,7 @@ int MakeRun(const Sides& w, std::int32_t uid, const double (*q)[3], int ns, int 
     mch::PlainCutPoint(q[(from + i) % ns], &pts[i]);
     if (!keepZ) pts[i].cpntA[2] = -1.0e9;
   }
-  if (const int st = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, cnt, pts); st < 0)
+  if (const int st = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, cnt, pts); st < 0)
     return st < -1 ? st : -2;
   // Points the tool does not touch (without keepZ) or whose touch falls in
   // a removal area are left out.

@@ -15,6 +15,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/nskvn_ofs_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -295,7 +296,7 @@ int BallCentres(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol, 
     axis[i][2] = 1.0;
   }
   {
-    const mch::CalToolScope fine(cal, -1.0);  // the whole-tool drops' meshes
+    const prj::CalToolScope fine(cal, -1.0);  // the whole-tool drops' meshes
     const int st = prjAxisLift(NSkvnxPrmSet.tarShpSP, cal, uid, m, low, axis, R, R, 2.0 * R, lift);
     if (st != 0) return st == -1 ? -1 : -2;
   }
@@ -338,7 +339,7 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
   for (int i = 0; i < m; ++i) ok[i] = 0;
   for (int r = 0; r < kCornerDrops; ++r) {
     for (int i = 0; i < m; ++i) q[i].cpntA[2] = -1.0e9;
-    const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q);
+    const int rc = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q);
     if (rc < 0) return rc;
     bool all = true;
     for (int i = 0; i < m; ++i) {
@@ -524,7 +525,7 @@ int DropOnVertices(int m, NSplbfPlyLPnt* q, const double (*v)[2], double tol, in
   NSplbfPlyLPnt first[2];
   for (int i = 0; i < m; ++i) first[i] = q[i];
   for (int i = 0; i < m; ++i) first[i].cpntA[2] = -1.0e9;
-  if (const int rc = mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, first); rc < 0) return rc;
+  if (const int rc = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, first); rc < 0) return rc;
   int rest = 0;
   for (int i = 0; i < m; ++i) {
     // The tool's reference lies the corner radius above its tip.

@@ -17,6 +17,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -192,7 +193,7 @@ int dropAccepted(NSkvnfCalCnd* cal, int numAcc, Work* w) {
     w->full[j].cpntA[2] = -1.0e9;
     ++j;
   }
-  const mch::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE as above
+  const prj::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE as above
   const int rc2 = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, numAcc, w->full);
   if (rc2 < 0) {
     std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rc2);
@@ -219,7 +220,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   // DISTANCE; the scope ends before the accepted ones are dropped again.
   const NSprjfCalTool* calTool =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
-  std::optional<mch::CalToolScope> thinner;
+  std::optional<prj::CalToolScope> thinner;
   thinner.emplace(cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
   if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
       cal == nullptr)

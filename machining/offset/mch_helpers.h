@@ -1,8 +1,9 @@
 // Helpers the machining modules share: DISTANCE and TOLERANCE of the
-// calculation conditions and the case values a stage puts back, the
-// release of point lines, the module's one stable sort, the distance of a
-// point from an outline segment, and the calculation tool changed for the
-// drops of one call. Public within machining: offsetedit, clmake, trace and
+// calculation conditions, the case values a stage puts back and their
+// per-area rewrite, the release of point lines, the module's one stable
+// sort and the distance of a point from an outline segment (the
+// whole-tool drops are the tool touch's: projection/whole_tool_drop.h).
+// Public within machining: offsetedit, clmake, trace and
 // pathout use it beside nskvn_mch.h and nskvn_ofs.h.
 #pragma once
 
@@ -14,8 +15,6 @@
 #include "base/bm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "run/nskvn_run.h"
-
-struct NSprjfCalTool;  // the calculation tool (projection/nsprj.h)
 
 namespace mch {
 
@@ -45,6 +44,19 @@ struct CaseValues {
   std::int32_t ofstSideFlg;
   std::int32_t gudLoopNumA[2];
 };
+
+// The per-area rewrite of the run settings, the one rule the 3D offset,
+// MAKE KVN-CL and CRE PATH follow for each divided area: the case record's
+// area type and NSkvnxGudLoopNumA become area a's. With turn, an area
+// whose type differs from the case's own (caseTyp, 3 CLOSE, 2 RING) takes
+// the values an area of its type needs: a RING area of a CLOSE case the
+// offset side 2 (case record and NSkvnxOfstSideFlg; where the first switch
+// is off instead no SMOOTH or SPIRAL pick feed, with a warning), a CLOSE
+// area of a RING case the offset side 1 and a 1WAY cut for EX1WAY. The
+// offset side, its flag and the cut way hold the case's own values when
+// called. False where the area's type differs from the case's and no rule
+// turns it.
+bool SetAreaCase(NSkvnfSlvPrm* s, int caseTyp, const NSkvnfDivArea& a, bool turn);
 
 // The box (minimum x, y, z, then maximum) of the points NSkvnGetClpPT
 // gives for the same arguments, found without making them: the box of the
@@ -226,43 +238,6 @@ inline double PlanSegDist(const double* a, const double* b, const double* p, dou
 // clamped to the segment's ends. near gets the nearest point (all three
 // coordinates; in the plane its z follows the segment's slope).
 double SegDist(const double* s, const double* e, const double* p, int dim, double* near);
-
-// The calculation tool's radius and DISTANCE changed for the drops of one
-// call: r1 (and r1r1) set to the radius given, DISTANCE cut to a tenth;
-// both come back when the scope ends, on every way out. A radius below 0
-// leaves the tool as it is.
-class CalToolScope {
- public:
-  CalToolScope(NSkvnfCalCnd* cal, double r1);
-  ~CalToolScope();
-  CalToolScope(const CalToolScope&) = delete;
-  CalToolScope& operator=(const CalToolScope&) = delete;
-
- private:
-  NSkvnfCalCnd* cal_;
-  NSprjfCalTool* tool_ = nullptr;
-  double dist_ = 0.0;
-  double r1_ = 0.0;
-  double r1r1_ = 0.0;
-};
-
-// Drops points pts[0 .. m - 1] with the whole calculation tool, DISTANCE
-// cut to a tenth, each from the height it holds (set it very low to drop
-// from above everything below it). The drop's status (0 for no points).
-int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
-
-// A copy of point p at plan place (x, y) as a probe for DropWholeTool:
-// held very low, so that it drops onto whatever lies under that place.
-void ProbeAt(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q);
-
-// Drops points pts[0 .. m - 1] as DropWholeTool does, where a flat or
-// bull-nose end stands at its own point: a tool a hair nearer to a wall's
-// top edge than its radius drops onto the edge it only touches, so where
-// the tool thinner by `by` drops lower by more than TOLERANCE, the point
-// takes that drop. thin: m points of work (not used when by is 0). The
-// status of the drops (negative: one failed).
-int DropTouchingTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
-                     NSplbfPlyLPnt* thin, double by);
 
 // q made a plain cutting point at p: no flags but the cutting ones, its
 // tool centre, touch point and plan position all at p.

@@ -184,8 +184,6 @@ int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
 // parked polyline cannot be fetched; -3 a point array cannot be released.
 int NSkvnPutScnCL();
 
-// Point-line work file of the CL stage: reads the record at pos into line.
-int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
 extern std::int32_t NSkvnxWrkFileIDA[4];  // work files of the CL stage; [0] point lines
 
 // ---------------------------------------------------------------------------

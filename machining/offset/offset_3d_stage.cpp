@@ -600,16 +600,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
     NSkvnfArea* a = &areas[i];
     s->ofsSide = saved.ofsSide;
     NSkvnxOfstSideFlg = saved.ofstSideFlg;
-    s->areTyp = d->areaTyp;
-    NSkvnxGudLoopNumA[0] = d->gudLoopNumA[0];
-    NSkvnxGudLoopNumA[1] = d->gudLoopNumA[1];
-    if (saved.areTyp == 3 && d->areaTyp == 2) {
-      s->ofsSide = NSkvnxOfstSideFlg = 2;
-    } else if (saved.areTyp == 2 && d->areaTyp == 3) {
-      s->ofsSide = NSkvnxOfstSideFlg = 1;
-    } else if (saved.areTyp != d->areaTyp) {
-      return BdgFail(-30);
-    }
+    if (!mch::SetAreaCase(s, saved.areTyp, *d, true)) return BdgFail(-30);
     if (saved.MakeSides(traced, a, d->gudLoopNumA, &basLinNum) != 0)
       return BdgFail(-27);
     if (NSkvnCreRgnAr(a, &d->cutRngSP, basLinNum, saved.sideP) < 0) return BdgFail(-3);

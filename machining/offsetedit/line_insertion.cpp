@@ -10,6 +10,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -32,7 +33,7 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   *outPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (numPnt < 2 || cal == nullptr) return 1;
-  mch::CalToolScope needle(cal, 0.001);  // a needle-thin tool
+  prj::CalToolScope needle(cal, 0.001);  // a needle-thin tool
   const double h = 0.1 * cal->tol;
   const int nseg = numPnt - 1;
   auto* cnt = static_cast<std::int32_t*>(

@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
@@ -44,29 +45,6 @@ void kvnLDBack(NSkvnfSlvPrm* s, const KvnLDSave& v) {
   NSkvnxOfstSideFlg = v.ofsSideFlg;
   NSkvnxGudLoopNumA[0] = v.gud[0];
   NSkvnxGudLoopNumA[1] = v.gud[1];
-}
-
-// Sets the case values to those of area a (island case: the values an area
-// of the other type needs).
-void kvnLDSet(NSkvnfSlvPrm* s, const NSkvnfDivArea& a, bool island) {
-  const std::uint8_t own = s->areTyp;
-  s->areTyp = a.areaTyp;
-  NSkvnxGudLoopNumA[0] = a.gudLoopNumA[0];
-  NSkvnxGudLoopNumA[1] = a.gudLoopNumA[1];
-  if (!island || own == a.areaTyp) return;
-  if (own == 3 && a.areaTyp == 2) {
-    if (s->swA[0] == 1) {
-      s->ofsSide = 2;
-      NSkvnxOfstSideFlg = 2;
-    } else if (s->picKnd == 2 || s->picKnd == 3) {
-      s->picKnd = 0;
-      std::printf("\n### WARNING: Reset \"PICKFEED SMOOTH/SPIRAL\" at RING type area.\n");
-    }
-  } else if (own == 2 && a.areaTyp == 3) {
-    s->ofsSide = 1;
-    NSkvnxOfstSideFlg = 1;
-    if (s->cutWay == 3) s->cutWay = 1;
-  }
 }
 
 // Tool centre of the first or last point of a path (0; -1 no element;
@@ -251,7 +229,7 @@ int NSkvnEdtSeqLD(const int* iofA, NSkvnfDivAreaHd* areas, NSplbfPthPts** resP) 
       const int st = kvnESLSub01(areas, next, nearPnt, seg, clPos);
       if (st != 0) return kvnLDFail(-3, "kvnESLSub01", st);
     }
-    kvnLDSet(s, area, island == 1);
+    mch::SetAreaCase(s, keep.areTyp, area, island == 1);
     int st = NSkvnEdtCLPic(iofA, area.pthpntSP, area.clInfHedSP);
     if (st != 0) {
       std::printf("\n[%s ERROR(%d)] on NSkvnEdtCLPic(%d)\n", kLd, -4, st);

@@ -33,6 +33,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int IntoCrease(NScmnfTarShp* tar, NSkvnfCalCnd* cal, double h, double len, NSplb
   g[0].cpntA[0] += eps;
   g[1].cpntA[1] += eps;
   g[0].cpntA[2] = g[1].cpntA[2] = kNoFloor;
-  if (mch::DropWholeTool(tar, cal, 2, g) < 0) return -1;
+  if (prj::DropWholeTool(tar, cal, 2, g) < 0) return -1;
   if (!(g[0].cpntA[2] > kNoFloor / 2) || !(g[1].cpntA[2] > kNoFloor / 2)) return 0;
   const double gx = g[0].cpntA[2] - at->cpntA[2], gy = g[1].cpntA[2] - at->cpntA[2];
   const double gl = std::hypot(gx, gy);
@@ -111,7 +112,7 @@ int IntoCrease(NScmnfTarShp* tar, NSkvnfCalCnd* cal, double h, double len, NSplb
       p->cpntA[0] += l * dirs[k][0];
       p->cpntA[1] += l * dirs[k][1];
       p->cpntA[2] = kNoFloor;
-      *st = mch::DropWholeTool(tar, cal, 1, p) < 0 ? -1 : 0;
+      *st = prj::DropWholeTool(tar, cal, 1, p) < 0 ? -1 : 0;
       return *st == 0 && p->cpntA[2] > kNoFloor / 2 && p->cpntA[2] <= h + near;
     };
     double lo = 0.0, hi = len;
@@ -147,7 +148,7 @@ int AtHeight(NScmnfTarShp* tar, NSkvnfCalCnd* cal, const double* m, const double
     p->cpntA[0] = m[0] + l * (x[0] - m[0]);
     p->cpntA[1] = m[1] + l * (x[1] - m[1]);
     p->cpntA[2] = kNoFloor;
-    return mch::DropWholeTool(tar, cal, 1, p) < 0 ? -1 : 0;
+    return prj::DropWholeTool(tar, cal, 1, p) < 0 ? -1 : 0;
   };
   double lo = 0.0, hi = 1.0;
   NSplbfPlyLPnt p = *at;
@@ -280,7 +281,7 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
     look(i, 1, a, b, c, c1, d);
   }
   if (m == 0) return 0;
-  if (mch::DropWholeTool(tar, cal, 2 * m, first) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, 2 * m, first) < 0) return -2;
   for (int j = 0; j < m; ++j) {
     NSplbfPlyLPnt* q = probe + static_cast<std::int64_t>(j) * kPer;
     const NSplbfPlyLPnt* f = first + 2 * static_cast<std::int64_t>(j);
@@ -329,7 +330,7 @@ int kvnCreaseCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std
         r.cpntA[2] = kNoFloor;
       }
     }
-    if (mch::DropWholeTool(tar, cal, 2 * kTries, q + 2) < 0) return -2;
+    if (prj::DropWholeTool(tar, cal, 2 * kTries, q + 2) < 0) return -2;
     bool clear = true;
     for (int k = 1; k <= kTries && clear; ++k) {
       const double w = static_cast<double>(k) / (kTries + 1);

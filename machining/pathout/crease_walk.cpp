@@ -26,6 +26,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ bool RimDir(const NSplbfPlyLPnt& p, double flat, double tol, double* u) {
 }
 
 // Point p moved to plan place (x, y), to be dropped from below everything.
-void At(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) { mch::ProbeAt(p, x, y, q); }
+void At(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) { prj::ProbeAt(p, x, y, q); }
 
 // Drops the m probes q as the path's points are dropped. 0; -2 a drop
 // failed.
 int Drop(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, NSplbfPlyLPnt* thin) {
-  return m <= 0 || mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) >= 0 ? 0 : -2;
+  return m <= 0 || prj::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) >= 0 ? 0 : -2;
 }
 
 // Which face the dropped probe q touches: 1 the first (ua), -1 the second

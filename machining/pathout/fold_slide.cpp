@@ -29,6 +29,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int FindSides(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, double pitc
       }
     }
   }
-  if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, m, probe) < 0) return -2;
   for (int k = 0; k < sl.n; ++k) {
     sl.ground[k] = kNoFloor;
     if (sl.across[k][0] == 0.0 && sl.across[k][1] == 0.0) continue;
@@ -158,7 +159,7 @@ int HalveFolds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, dou
     for (int k = 0, i = 0; k < sl.n; ++k) {
       if (sl.side[k] != 0) Place(sl, k, sl.side[k] * 0.5 * (sl.lo[k] + sl.hi[k]), &probe[i++]);
     }
-    if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
+    if (prj::DropWholeTool(tar, cal, m, probe) < 0) return -2;
     for (int k = 0, i = 0; k < sl.n; ++k) {
       if (sl.side[k] == 0) continue;
       const NSplbfPlyLPnt& q = probe[i++];
@@ -373,7 +374,7 @@ int RunEnds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     for (int j = 1; j <= kSteps; ++j) place(k, dir[k][2] * j / kSteps, &probe[m++]);
   }
   if (m == 0) return 0;
-  if (mch::DropWholeTool(tar, cal, m, probe) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, m, probe) < 0) return -2;
   auto grounded = [&](int slot, const NSplbfPlyLPnt& q) {
     return std::fabs(q.cpntA[2] - sl.ground[slot / 2]) <= level;
   };
@@ -391,7 +392,7 @@ int RunEnds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     int i = 0;
     for (int k = 0; k < 2 * n; ++k)
       if (has[k] != 0 && hi[k] > lo[k]) place(k, 0.5 * (lo[k] + hi[k]), &probe[i++]);
-    if (mch::DropWholeTool(tar, cal, i, probe) < 0) return -2;
+    if (prj::DropWholeTool(tar, cal, i, probe) < 0) return -2;
     i = 0;
     for (int k = 0; k < 2 * n; ++k) {
       if (has[k] == 0 || !(hi[k] > lo[k])) continue;
@@ -408,7 +409,7 @@ int RunEnds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     place(k, lo[k], &ext[e++]);
   }
   if (e == 0) return 0;
-  if (mch::DropWholeTool(tar, cal, e, ext) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, e, ext) < 0) return -2;
   // Spread the dropped places to their slots, from the last down.
   for (int k = 2 * n - 1; k >= 0; --k) {
     if (has[k] == 0) continue;
@@ -496,7 +497,7 @@ int EndReach(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int k, doubl
   NSplbfPlyLPnt probe[kSteps];
   for (int j = 0; j < kSteps; ++j)
     Place(sl, k, sl.side[k] * (d0 + pitch * (j + 1) / kSteps), &probe[j]);
-  if (mch::DropWholeTool(tar, cal, kSteps, probe) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, kSteps, probe) < 0) return -2;
   int j = 0;
   while (j < kSteps && std::fabs(probe[j].cpntA[2] - rest) <= tol) ++j;
   if (j == kSteps) return 0;  // no face within the pitch
@@ -504,12 +505,12 @@ int EndReach(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, int k, doubl
   for (int r = 0; r < kHalvings; ++r) {
     const double mid = 0.5 * (lo + hi);
     Place(sl, k, sl.side[k] * mid, q);
-    if (mch::DropWholeTool(tar, cal, 1, q) < 0) return -2;
+    if (prj::DropWholeTool(tar, cal, 1, q) < 0) return -2;
     (std::fabs(q->cpntA[2] - rest) <= tol ? lo : hi) = mid;
   }
   if (!(lo - d0 > tol)) return 0;
   Place(sl, k, sl.side[k] * lo, q);
-  if (mch::DropWholeTool(tar, cal, 1, q) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, 1, q) < 0) return -2;
   return std::fabs(q->cpntA[2] - rest) <= tol ? 1 : 0;
 }
 
@@ -566,7 +567,7 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
   for (int k = 0, i = 0; k < n; ++k) {
     if (sl.side[k] != 0) Place(sl, k, sl.side[k] * std::fmin(sl.lo[k], most), &at[i++]);
   }
-  if (mch::DropWholeTool(tar, cal, m, at) < 0) return -2;
+  if (prj::DropWholeTool(tar, cal, m, at) < 0) return -2;
   for (int k = 0, i = 0; k < n; ++k) {
     to[k] = -1;
     if (sl.side[k] == 0) continue;
@@ -684,7 +685,7 @@ int kvnFoldCorners(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::
   // with its rim takes the thinner tool's drop.
   auto* thin = held.Take<NSplbfPlyLPnt>(m);
   if (thin == nullptr) return -1;
-  if (mch::DropTouchingTool(tar, cal, m, at, thin, tol / 4.0) < 0) return -2;
+  if (prj::DropTouchingTool(tar, cal, m, at, thin, tol / 4.0) < 0) return -2;
   // The corners the tool rests at on the cut's ground.
   int keep = 0;
   for (int k = 0; k < m; ++k) {
@@ -724,7 +725,7 @@ constexpr double kTurnSin = 0.5;    // the second face turns 30 degrees from the
 
 // Point p moved in plan by (vx, vy), to be dropped from below everything.
 void Shift(const NSplbfPlyLPnt& p, double vx, double vy, NSplbfPlyLPnt* q) {
-  mch::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
+  prj::ProbeAt(p, p.cpntA[0] + vx, p.cpntA[1] + vy, q);
 }
 
 // How a dropped probe stands against ground at height h: 0 on it (within
@@ -738,7 +739,7 @@ int Against(const NSplbfPlyLPnt& q, double h, double level) {
 // Drops the m probes q as the path's points are dropped. 0; -2 a drop
 // failed.
 int Drop(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* q, NSplbfPlyLPnt* thin) {
-  return m <= 0 || mch::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) >= 0 ? 0 : -2;
+  return m <= 0 || prj::DropTouchingTool(tar, cal, m, q, thin, cal->tol / 4.0) >= 0 ? 0 : -2;
 }
 
 // A place where a pass leaves level ground for a face or comes down a face

@@ -32,6 +32,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ int HangingPairs(const Fill* f, const NSplbfPlyLPnt* probe, int nb, const std::u
   for (std::int64_t j = 0, i = 0; j < 2 * static_cast<std::int64_t>(nb); ++j) {
     if (hang[j] != 0) OffTouch(probe[3 * (j / 2) + 2 * (j % 2)], by, &off[i++]);
   }
-  if (mch::DropWholeTool(f->tar, f->cal, static_cast<int>(m), off) < 0) return -2;
+  if (prj::DropWholeTool(f->tar, f->cal, static_cast<int>(m), off) < 0) return -2;
   const double tol = f->cal->tol;
   for (std::int64_t j = 0, i = 0; j < 2 * static_cast<std::int64_t>(nb); ++j) {
     if (hang[j] == 0) continue;
@@ -295,7 +296,7 @@ int Judge(const Fill* f, const NSplbfPlyLPnt* pts, int nb, const double (*at)[2]
       q.cpntA[2] = kNoFloor;
     }
   }
-  if (mch::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
+  if (prj::DropWholeTool(f->tar, f->cal, 3 * nb, probe) < 0) return -2;
   if (int st = HangingPairs(f, probe, nb, across, rims, hang); st != 0) return st;
   const double tol = f->cal->tol;
   for (int k = 0; k < nb; ++k) {

@@ -24,6 +24,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -78,7 +79,7 @@ bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u, bool fro
 // first touch above above[k]. The status of the drop.
 int DropThinner(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts, double by,
                 const double* above = nullptr) {
-  const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
+  const prj::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
   return above != nullptr ? NSprjPlyLPntAbove(tar, cal, m, pts, above)
                           : NSprjPlyLPnt(tar, cal, 0, m, pts);
 }
@@ -95,7 +96,7 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   for (int k = first, j = 0; k < n; ++k) {
     if (!(*s)[k].dropped) pts[j++] = (*s)[k].p;
   }
-  const int st = mch::DropWholeTool(tar, cal, m, pts);
+  const int st = prj::DropWholeTool(tar, cal, m, pts);
   if (st >= 0) {
     for (int k = first, j = 0; k < n; ++k) {
       if (!(*s)[k].dropped) (*s)[k].p = pts[j++], (*s)[k].dropped = true;
@@ -146,8 +147,8 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
       return -1;
     }
   }
-  const int st = ball ? mch::DropWholeTool(tar, cal, n, drop)
-                      : mch::DropTouchingTool(tar, cal, n, drop, thin, lift);
+  const int st = ball ? prj::DropWholeTool(tar, cal, n, drop)
+                      : prj::DropTouchingTool(tar, cal, n, drop, thin, lift);
   if (thin != nullptr) BmFreeArea(thin);
   if (st >= 0 && ball) {
     int count = 0;

@@ -26,6 +26,7 @@
 #include "machining/pathout/nskvn_out_internal.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -374,7 +375,7 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool alon
     drop[k] = pts[k];
     drop[k].cpntA[2] = -1.0e9;  // dropped from below everything
   }
-  if (mch::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, n, drop) < 0) {
+  if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, n, drop) < 0) {
     BmFreeArea(drop);
     return -2;
   }

@@ -56,6 +56,7 @@
 #include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -139,7 +140,7 @@ int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], 
   const double rim = c.R - c.cal->tol / 4.0;
   // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
   // a face's facets lie inside it by their chord error.
-  const mch::CalToolScope fine(c.cal, -1.0);
+  const prj::CalToolScope fine(c.cal, -1.0);
   const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, rim, std::min(c.rc, rim),
                              c.top + below, lift);
   if (st != 0) return st == -1 ? -1 : -2;

@@ -63,10 +63,9 @@ int SModelTest::Start(const Face& f, const korvan_test::FigModel& area, const Ca
   ::testing::internal::CaptureStdout();
   NSkvnfMidGudHd* mid = nullptr;
   int st = NSkvnSlvIni("param.txt", &area_, &mid) < 0 ? -2 : 0;
-  NSscnfCtPnSet bas{};
   NSkvnfBndLine* bnd = nullptr;
-  if (st == 0 && NSkvnCreSPly(area_ != nullptr ? area_->areabox : nullptr, 0, &bas, 0.0,
-                              NSkvnxScnSetA, &bnd) < 0) {
+  if (st == 0 &&
+      NSkvnCreSPly(area_ != nullptr ? area_->areabox : nullptr, 0, NSkvnxScnSetA, &bnd) < 0) {
     st = -3;
   }
   if (st == 0) {
