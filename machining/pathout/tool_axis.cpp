@@ -162,7 +162,7 @@ int TipLifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3
   for (int k = 0; k < m; ++k) {
     for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
   }
-  const mch::CalToolScope fine(c.cal, -1.0);
+  const prj::CalToolScope fine(c.cal, -1.0);
   const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, c.cal->tol / 4.0, 0.0,
                              below + c.cal->tol, lift);
   if (st != 0) return st == -1 ? -1 : -2;
