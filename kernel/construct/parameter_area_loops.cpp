@@ -346,6 +346,8 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
           double* r = wk + 10 * k;
           r[c] += shift;
           r[3 + c] += shift;
+          r[6 + c] += shift;  // start and end with the box: PlaceRecords joins
+          r[8 + c] += shift;  // the pieces by them
           if (snap) Bdgsnp("segbox_p", "E", r, 6, 6);
         }
       }
