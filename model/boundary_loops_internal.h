@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kernel/base/ykernel.h"
 #include "model/nsglb.h"
 
 // Boundary loops of a face, in the store's order, each a run of polylines
@@ -36,6 +37,16 @@ int NSglbMdlBndLp(std::int32_t srfid, int ofsdir, double ofsval, double chktol, 
 // values exchanged, section starts and ends exchanged. 0; -2 fewer than 2
 // points; -1 memory (unchanged).
 int NSglbMdlBndRv(PlyLin* ply, const double* tolA);
+// Boundary points on the seam of the face srf, whose parameter area closes
+// a whole period in u or v: each run of them along a loop is put on the
+// end of the area where the points beside the run lie (one side alone when
+// the other is a pole; a run between points on different ends stays), and
+// the moved loops' uv boxes are taken again. The face's parameters of a
+// point are its right ones on a polyline whose right face is srfid, else
+// its left ones; tolA places the poles, prmtolA[d] is how near an end a
+// seam point lies. 0; -1 memory.
+int NSglbMdlBndSm(NLopSet* set, std::int32_t srfid, const YSrf* srf, const double* tolA,
+                  const double* prmtolA);
 // Releases a loop set with its loops, polylines and point arrays (also a
 // partly built one); null is nothing to do.
 void NSglbMdlBndFre(NLopSet* set);

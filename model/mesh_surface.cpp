@@ -13,6 +13,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/trim/ytrim.h"
+#include "model/boundary_loops_internal.h"
 #include "model/iof_internal.h"
 #include "model/mesh_surface_internal.h"
 #include "model/mesh_trace_internal.h"
@@ -119,6 +120,7 @@ int Steps(void* page, std::int32_t srfid, const NSglbMdlTol* tol, int ofsdir, in
   if (NSglbNPrTolEx(w->srf, tolA, ptol, ofsdir, ofsval, prmtolA) != 0) return -12;
   const int dircode = ofsdir == 0 ? 1 : ofsdir == 1 ? 2 : ofsdir == 2 ? 3 : 4;
   if (NSglbMdlBndLp(srfid, dircode, ofsval, chktol, tol->segtol, tolA, &w->set) != 0) return -7;
+  if (NSglbMdlBndSm(w->set, srfid, w->srf, tolA, prmtolA) != 0) return -7;
   NPchDat* pch = nullptr;
   if (NSglbNInPcCre(page, w->srf, ofsdir, ofsval, tolA, prmtolA, chktol, plytol, &pch) != 0) {
     return -8;

@@ -314,6 +314,27 @@ inline double zqPrdFold(double t, double start, double period) {
   return w < start ? w + period : w;
 }
 
+// The whole periods to add to the range [a, b] so that the least of it lies
+// outside [lo, hi]: 0 unless a shift leaves less of it outside (by more
+// than a billionth of the period), so that a range that fits, or one that
+// sticks out as far whichever way it is moved, stays where it is.
+inline double zqPrdFit(double a, double b, double lo, double hi, double period) {
+  auto outside = [&](double s) {
+    return std::fmax(0.0, lo - (a + s)) + std::fmax(0.0, (b + s) - hi);
+  };
+  const double k0 = std::round(((lo + hi) - (a + b)) / (2.0 * period));
+  double best = 0.0, least = outside(0.0);
+  for (double k = k0 - 1.0; k <= k0 + 1.0; k += 1.0) {
+    if (k == 0.0) continue;
+    const double o = outside(k * period);
+    if (o < least - 1.0e-9 * period) {
+      best = k * period;
+      least = o;
+    }
+  }
+  return best;
+}
+
 // uv moved by whole periods, in each direction d where st_prd[d] is 0 (the
 // surface is periodic) and period[d] is above 0, to within half a period of
 // ref: a point found over the whole surface may lie a period away from its

@@ -10,6 +10,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/parea_internal.h"
@@ -169,6 +170,50 @@ void CutBox(const YSrf* srf, const YPoleInf* pole, const int* st_prd, const doub
       maxcbbox[d + 2] = maxcbbox[d] + period[d];
 }
 
+// The loop's records (box, start and end uv; 10 doubles each) moved by
+// whole periods onto one branch in the base surface's own ranges
+// (ysuvLpPrd): the branch of a first segment on the seam, or of one that
+// starts at a pole, is only what rounding gave. 0; -9; -10.
+int PlaceRecords(const YSrf* srf, const YSgm* first_rec, int nrec, const int* st_prd,
+                 const double* period, const YPoleInf* pole, const double* tol, double* wk) {
+  if (nrec < 1 || (st_prd[0] != 0 && st_prd[1] != 0)) return 0;
+  WorkSet ws;
+  double* sp = ws.Take<double>(2 * static_cast<std::int64_t>(nrec));
+  double* ep = ws.Take<double>(2 * static_cast<std::int64_t>(nrec));
+  double* box = ws.Take<double>(4 * static_cast<std::int64_t>(nrec));
+  double* shift = ws.Take<double>(2 * static_cast<std::int64_t>(nrec));
+  int* at_pole = ws.Take<int>(nrec);
+  if (sp == nullptr || ep == nullptr || box == nullptr || shift == nullptr || at_pole == nullptr)
+    return -10;
+  const YSgm* g = first_rec;
+  for (int k = 0; k < nrec; ++k, g = g->next_p) {
+    while (g->seg_type != YCRVSEG) g = g->next_p;
+    const double* r = wk + 10 * k;
+    sp[2 * k] = r[6], sp[2 * k + 1] = r[7];
+    ep[2 * k] = r[8], ep[2 * k + 1] = r[9];
+    box[4 * k] = r[0], box[4 * k + 1] = r[1], box[4 * k + 2] = r[3], box[4 * k + 3] = r[4];
+    double x[3];
+    if (yvtp00(g->crv_p, 0, x) < 0) return -9;
+    at_pole[k] = ysuvPolPt(pole, x, tol);
+  }
+  double hu[2], hv[2];
+  int st_u = 1, st_v = 1;
+  if (yibs01(srf->bsrf_p, hu, hv, &st_u, &st_v) < 0) return -9;
+  const double range[4] = {st_u == 0 ? hu[0] : -1.0e300, st_v == 0 ? hv[0] : -1.0e300,
+                           st_u == 0 ? hu[1] : 1.0e300, st_v == 0 ? hv[1] : 1.0e300};
+  if (ysuvLpPrd(nrec, sp, ep, box, at_pole, st_prd, period, range, shift) != 0) return -9;
+  for (int k = 0; k < nrec; ++k) {
+    double* r = wk + 10 * k;
+    for (int d = 0; d < 2; ++d) {
+      r[d] += shift[2 * k + d];
+      r[3 + d] += shift[2 * k + d];
+      r[6 + d] += shift[2 * k + d];
+      r[8 + d] += shift[2 * k + d];
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, const double* tol,
@@ -301,11 +346,15 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
           double* r = wk + 10 * k;
           r[c] += shift;
           r[3 + c] += shift;
+          r[6 + c] += shift;  // start and end with the box: PlaceRecords joins
+          r[8 + c] += shift;  // the pieces by them
           if (snap) Bdgsnp("segbox_p", "E", r, 6, 6);
         }
       }
     }
   }
+  if (const int st = PlaceRecords(srf, first_rec, nrec, st_prd, period, pole, tol, wk); st != 0)
+    return finish(st, "ygpaM12:PlaceRecords_error");
   for (int k = 0; k < nrec; ++k) {
     const double* r = wk + 10 * k;
     const double b4[4] = {r[0], r[1], r[3], r[4]};

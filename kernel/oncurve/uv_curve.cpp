@@ -25,19 +25,14 @@ void SnapResult(bool snap, int st, const int* pr_status_p, YCrv* const* uvcrv_p)
 int ysuv00D0_01(const YBcrv* bcrv, double ts, double te, const YBsrf* /*bsrf*/,
                 const YPoleInf* pi, const double* tol) {
   if (pi == nullptr || (pi->poleu == YNONE && pi->polev == YNONE)) return 0;
-  const double* pts[2] = {nullptr, nullptr};
   const YePole flag = pi->polev == YNONE ? pi->poleu : pi->polev;
-  const bool by_u = pi->polev == YNONE;
-  if (flag == YS || flag == YB) pts[0] = by_u ? pi->str_poleu_xyz : pi->str_polev_xyz;
-  if (flag == YE || flag == YB) pts[1] = by_u ? pi->end_poleu_xyz : pi->end_polev_xyz;
-  if (pts[0] == nullptr && pts[1] == nullptr) return 0;
+  if (flag != YS && flag != YE && flag != YB) return 0;
   int result = 0;
   const double t[2] = {ts, te};
   for (int e = 0; e < 2; ++e) {
     double v[3] = {0, 0, 0};
     if (yvcv00(bcrv, t[e], 0, v) != 0) return -9;
-    for (const double* p : pts)
-      if (p != nullptr && zqDist2(3, v, p) <= tol[0] * tol[0]) result |= e + 1;
+    if (ysuvPolPt(pi, v, tol) != 0) result |= e + 1;
   }
   return result;
 }

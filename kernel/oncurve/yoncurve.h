@@ -18,6 +18,20 @@ int yspr00(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** ocrv_p
 int ysuv00D0(const YCrv* crv, YSrf* srf, int suv_flag, double su, double sv, int uv_form,
              double apx_tol, const double* tol, const int* st_prd, YPoleInf* pole_inf_p,
              int* pr_status_p, YCrv** uvcrv_p);
+// 1 when xyz lies within tol[0] of a pole point of the pole information
+// (those of u when v has none, else those of v); 0 otherwise.
+int ysuvPolPt(const YPoleInf* pi, const double* xyz, const double* tol);
+// Whole-period shifts of the n uv pieces of one loop (piece k: start and
+// end sp, ep, 2 doubles each; box u min, v min, u max, v max; pole[k] 1
+// when it starts on a pole) in each direction that st_prd marks periodic
+// (0, with its period above 0): within each run of pieces that starts at a
+// pole (the whole loop from piece 0 when none does) a piece that starts a
+// whole number of periods from where the one before it ends is moved onto
+// it, and the run is then moved, as one, by the whole periods that leave
+// the least of its box outside range (u min, v min, u max, v max; null:
+// not moved). shift: 2 doubles a piece. 0; -1 n below 0.
+int ysuvLpPrd(int n, const double* sp, const double* ep, const double* box, const int* pole,
+              const int* st_prd, const double* period, const double* range, double* shift);
 
 // ---------------------------------------------------------------------------
 // Division points of a curve range

@@ -7,9 +7,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/yboxes.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
@@ -48,6 +50,62 @@ int PointLoopSegment(bool snap, const YCbnd* cb, YSgm** sg) {
   if (cb->sgm_p == nullptr) return BdgFail(snap, "SEGMENT へのポインタがNULL", -1);
   if (cb->sgm_p->xyz_p == nullptr) return BdgFail(snap, "３Ｄ点へのポインタがNULL", -1);
   *sg = cb->sgm_p;
+  return 0;
+}
+
+// The range a loop's uv form is placed in: the parameter area, else the
+// base surface's own ranges (open where it has none). false when the base
+// cannot be asked.
+bool PlaceRange(const YSrf* srf, double* range) {
+  if (const YParea* pa = srf->parea_p) {
+    range[0] = pa->su, range[1] = pa->sv, range[2] = pa->eu, range[3] = pa->ev;
+    return true;
+  }
+  double hu[2], hv[2];
+  int st_u = 1, st_v = 1;
+  if (yibs01(srf->bsrf_p, hu, hv, &st_u, &st_v) < 0) return false;
+  range[0] = st_u == 0 ? hu[0] : -1.0e300, range[2] = st_u == 0 ? hu[1] : 1.0e300;
+  range[1] = st_v == 0 ? hv[0] : -1.0e300, range[3] = st_v == 0 ? hv[1] : 1.0e300;
+  return true;
+}
+
+// The uv curves of a regular loop, made one after the other from its first
+// segment, moved onto one period branch as a whole (ysuvLpPrd): the branch
+// of a first segment on the seam, or of one that starts at a pole, is only
+// what rounding gave. 0; -9; -10.
+int PlaceLoop(YSrf* srf, YCbnd* cb, const int* st_prd, const double* period,
+              const YPoleInf* pole, const double* tol) {
+  if (st_prd[0] != 0 && st_prd[1] != 0) return 0;
+  const int n = cb->n_sgm;
+  WorkSet ws;
+  double* sp = ws.Take<double>(2 * static_cast<std::int64_t>(n));
+  double* ep = ws.Take<double>(2 * static_cast<std::int64_t>(n));
+  double* box = ws.Take<double>(4 * static_cast<std::int64_t>(n));
+  double* shift = ws.Take<double>(2 * static_cast<std::int64_t>(n));
+  int* at_pole = ws.Take<int>(n);
+  if (sp == nullptr || ep == nullptr || box == nullptr || shift == nullptr || at_pole == nullptr)
+    return -10;
+  const double zero[2] = {0.0, 0.0};
+  YSgm* sg = cb->sgm_p;
+  for (int i = 0; i < n; ++i, sg = sg->next_p) {
+    double a[3], b[3], c[6], x[3];
+    const int sa = yvtp00(sg->prm_crv_p, 0, a), sb = yvtp00(sg->prm_crv_p, 1, b);
+    if ((sa != 0 && sa != 1) || (sb != 0 && sb != 1) || ykcb00(sg->prm_crv_p, zero, c) != 0 ||
+        yvtp00(sg->crv_p, 0, x) < 0)
+      return -9;
+    sp[2 * i] = a[0], sp[2 * i + 1] = a[1];
+    ep[2 * i] = b[0], ep[2 * i + 1] = b[1];
+    box[4 * i] = c[0], box[4 * i + 1] = c[1], box[4 * i + 2] = c[3], box[4 * i + 3] = c[4];
+    at_pole[i] = ysuvPolPt(pole, x, tol);
+  }
+  double range[4];
+  if (!PlaceRange(srf, range)) return -9;
+  if (ysuvLpPrd(n, sp, ep, box, at_pole, st_prd, period, range, shift) != 0) return -9;
+  sg = cb->sgm_p;
+  for (int i = 0; i < n; ++i, sg = sg->next_p) {
+    if (shift[2 * i] == 0.0 && shift[2 * i + 1] == 0.0) continue;
+    if (yfcv05(2, sg->prm_crv_p, shift + 2 * i) != 0) return -9;
+  }
   return 0;
 }
 
@@ -445,6 +503,8 @@ int yguvD3(YSrf* srf, int uv_form, double apx_tol, const double* tol) {
       }
       sg->prm_crv_p = uvc;
     }
+    st = PlaceLoop(srf, cb, st_prd, period, pole, tol);
+    if (st < 0) return BdgFail(st);
   }
   return result;
 }
