@@ -580,7 +580,9 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
     return 0;
   const clm::IslandLoopIn in{island->pntsSP, island->numPnt, flat, cal->tol, from.pntsSP, from.numPnt};
   double(*pts)[3] = nullptr;
-  const int st = clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts);
+  int count = 0;
+  const int st =
+      clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts, &count);
   if (st != 0) {
     std::printf("\n[%s ERROR] on IslandLoop(): %d [ CL No. %d ]\n", kTrsMe, st, NSkvnxCLNo);
     return st == -1 ? -2 : -9;
@@ -590,12 +592,17 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
     BmFreeArea(pts);
     return -2;
   }
-  for (int k = 0; k < from.numPnt; ++k) {
+  for (int k = 0; k < count; ++k) {
     for (int c = 0; c < 3; ++c) {
       box[c] = std::fmin(box[c], pts[k][c]);
       box[3 + c] = std::fmax(box[3 + c], pts[k][c]);
     }
   }
+  // Only the points go on: the line's flags and data are per point as laid.
+  out->numPnt = count;
+  out->flgP = nullptr;
+  out->iDatP = nullptr;
+  out->dDatP = nullptr;
   out->pntsSP = pts;
   return 0;
 }
