@@ -510,6 +510,18 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
       if (ply != nullptr) BmFreeArea(ply);
       continue;
     }
+    // The sides' own CL of a bull nose run where its flat reaches, as a flat
+    // end's do; its CL are clipped by the ball's offset line, which keeps
+    // its corner's touch out of the area where a face rises towards it.
+    int ns = 0;
+    double(*side)[3] = nullptr;
+    if (space && flatR > 0.0 && !flatEnd &&
+        centreBound(bdg_trc.id(), r->bfrshp, flatR, mch::Tol(), &ns, &side) < 0) {
+      BmFreeArea(ply);
+      rc = -3;
+      std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
+      break;
+    }
     const bool inPlan = !space || byCentre;
     for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
       NSkvnfCLInf& c = inf->clInfA[i];
@@ -534,7 +546,12 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
         std::printf("\n[%s ERROR(%d)] on NSkvnClpArePL(%d)\n", me, rc, st);
       }
     }
-    bnd[k] = {na, ply};
+    if (side != nullptr) {
+      BmFreeArea(ply);
+      bnd[k] = {ns, side};
+    } else {
+      bnd[k] = {na, ply};
+    }
   }
   const double least = std::fmin(rmvMax, 10.0 * mch::Tol());
   if (rc == 0 && narrowed && dropShortParts(inf, dropFirst, rmvMax, flatR, least, dist) != 0) {

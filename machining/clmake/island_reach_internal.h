@@ -37,13 +37,19 @@ struct IslandLoopIn {
 // (its centre the flat's radius from it) and the tool dropped there
 // touches the part outside the island (within TOLERANCE / 4): the place
 // found by halving, where the slide's end does not hold. A point already
-// within the flat's radius of the island, or inside it, stays. *out gets
-// the loop's n points, a point slid the tool's point as dropped, else as
-// it was; memory under uid, the caller's (BmFreeArea). 0 (*out null when
-// nothing was slid, or a probe touches nothing); -1 memory; -2 a drop
-// failed.
+// within the flat's radius of the island, or inside it, stays. Points slid
+// round an island's corner keep the flat's radius from it, the chord
+// between two of them does not: where the tool's centre run along a chord
+// (the loop closed) comes nearer to a corner than both its ends, and the
+// flat's radius, by more than TOLERANCE / 4, the loop's point midway
+// between the two is slid as well and put between them, again until no
+// chord cuts a corner (eight times at most). *out gets the loop's *count
+// points (n and those put between), a point slid the tool's point as
+// dropped, else as it was; memory under uid, the caller's (BmFreeArea). 0
+// (*out null when nothing was slid, or a probe touches nothing); -1
+// memory; -2 a drop failed.
 int IslandLoop(std::int32_t uid, const IslandLoopIn& in, IslandDrop drop, void* ctx,
-               double (**out)[3]);
+               double (**out)[3], int* count);
 
 // A ball's inner loop, laid by the ball touching the island's line, runs
 // from scan line to scan line: past a convex corner of the island it takes

@@ -18,6 +18,52 @@
 namespace clm {
 namespace {
 
+// The lines of the removal areas as read (those ignored left out): area k
+// holds points p[first[k]] .. p[first[k + 1] - 1], closed implicitly.
+struct RmvLines {
+  int num = 0;
+  int* first = nullptr;
+  double (*p)[3] = nullptr;
+};
+
+// The lines of hd's removal areas, their arrays taken from held. 0; -1
+// memory.
+int RemovalLines(BmAreaSet* held, const NSkvnfMidGudHd* hd, RmvLines* out) {
+  *out = RmvLines{};
+  if (hd == nullptr || hd->numRmv < 1 || hd->rmvSP == nullptr) return 0;
+  std::int64_t total = 0;
+  for (int k = 0; k < hd->numRmv; ++k)
+    if (hd->rmvSP[k].id != -1 && hd->rmvSP[k].bfrshp != nullptr) total += hd->rmvSP[k].bfrshp->numpnt;
+  auto* first = held->TakeZero<int>(hd->numRmv + 1);
+  auto* p = held->Take<double[3]>(total > 0 ? total : 1);
+  if (first == nullptr || p == nullptr) return -1;
+  int n = 0, num = 0;
+  for (int k = 0; k < hd->numRmv; ++k) {
+    const NSkvnfMidAr& r = hd->rmvSP[k];
+    if (r.id == -1) continue;
+    double(*v)[3] = nullptr;
+    const int m = LinePoints(held, r.bfrshp, &v);
+    if (m < 0) return -1;
+    if (m >= 3) std::memcpy(p[n], v, sizeof(double[3]) * static_cast<std::size_t>(m));
+    held->Free(v);
+    if (m < 3) continue;
+    first[num++] = n;
+    n += m;
+  }
+  first[num] = n;
+  *out = RmvLines{num, first, p};
+  return 0;
+}
+
+// Whether plan point t lies inside one of the lines by more than tol.
+bool InRemoval(const RmvLines& l, const double* t, double tol) {
+  for (int k = 0; k < l.num; ++k) {
+    bool in = false;
+    if (LineDist(t, l.first[k + 1] - l.first[k], l.p + l.first[k], &in) > tol && in) return true;
+  }
+  return false;
+}
+
 // Plan distance of q from the tool centres of CL e between parameters
 // s <= t.
 double RangeDist(const NSplbfEltPPts* e, double s, double t, const double* q) {
@@ -75,6 +121,7 @@ struct Sides {
   double tol = 0.0;
   int nArea = 0;  // the machining area's line (none: 0)
   double (*area)[3] = nullptr;
+  RmvLines rmv;  // the removal areas' lines as read
 };
 
 // What the tool centre at q on the bound of removal area k asks for.
@@ -98,60 +145,139 @@ Need NeedAt(const Sides& w, int k, const double* q) {
   return kElsewhere;
 }
 
-// Whether the touch point t lies inside a removal area's line by more
-// than TOLERANCE.
-bool TouchInRemoval(const Sides& w, BmAreaSet* held, const double* t, bool* inP) {
-  *inP = false;
-  for (int j = 0; j < w.hd->numRmv && !*inP; ++j) {
-    const NSkvnfMidAr& r = w.hd->rmvSP[j];
-    if (r.id == -1) continue;
-    double(*v)[3] = nullptr;
-    const int m = LinePoints(held, r.bfrshp, &v);
-    if (m < 0) return false;
-    bool in = false;
-    *inP = m >= 3 && LineDist(t, m, v, &in) > w.tol && in;
-    held->Free(v);
+// The unit direction in plan from the nearest point of the lines to p
+// (false when p lies on them).
+bool AwayFrom(const RmvLines& l, const double* p, double* u) {
+  double best = 1.0e300, foot[2] = {p[0], p[1]};
+  for (int k = 0; k < l.num; ++k) {
+    const int m = l.first[k + 1] - l.first[k];
+    const double(*v)[3] = l.p + l.first[k];
+    for (int i = 0, j = m - 1; i < m; j = i++) {
+      const double ex = v[i][0] - v[j][0], ey = v[i][1] - v[j][1];
+      const double e2 = ex * ex + ey * ey;
+      const double t =
+          e2 > 0.0 ? std::clamp(((p[0] - v[j][0]) * ex + (p[1] - v[j][1]) * ey) / e2, 0.0, 1.0) : 0.0;
+      const double fx = v[j][0] + t * ex, fy = v[j][1] + t * ey;
+      const double d = std::hypot(p[0] - fx, p[1] - fy);
+      if (d < best) {
+        best = d;
+        foot[0] = fx;
+        foot[1] = fy;
+      }
+    }
   }
+  if (!(best > 1.0e-9) || best > 1.0e299) return false;
+  u[0] = (p[0] - foot[0]) / best;
+  u[1] = (p[1] - foot[1]) / best;
   return true;
 }
 
+// How a side's CL keeps its touches out of the removal areas: a flat end
+// touches under its flat, which its bound keeps off them; a ball's touch
+// may fall in one, and the point is left out; a bull nose's corner reaches
+// past its flat, up to the corner's radius, where a face rises towards the
+// area, and the point stands back from the area until its touch leaves it.
+enum class Touch { kUnderFlat, kBall, kCorner };
+
 // The CL over samples q[from .. from + cnt) (indexes taken modulo ns) of
 // removal area k's bound, heights zq as the bound gives them, dropped with
-// the whole tool (from zq when keepZ, else from below everything: a point
-// the tool does not touch then ends the CL there), put on *chainP. 0; -1
-// memory; below -1 the drop failed.
+// the whole tool (from zq when keepZ, else from below everything). A point
+// the tool does not touch (without keepZ), or whose touch stays in a
+// removal area (touch), is left out and ends the CL there: a move over it
+// would cut where the touch fell. Each CL of two points or more goes on
+// *chainP. 0; -1 memory; below -1 the drop failed.
 int MakeRun(const Sides& w, std::int32_t uid, const double (*q)[3], int ns, int from, int cnt,
-            bool keepZ, bool ball, NSplbfEltPPts** chainP) {
+            bool keepZ, Touch touch, NSplbfEltPPts** chainP) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NScmnfTarShp* tar = NSkvnxPrmSet.tarShpSP;
   BmAreaSet held{uid};
   auto* pts = held.TakeZero<NSplbfPlyLPnt>(cnt);
-  auto* e = held.TakeZero<NSplbfEltPPts>(1);
-  if (pts == nullptr || e == nullptr) return -1;
+  if (pts == nullptr) return -1;
   for (int i = 0; i < cnt; ++i) {
     mch::PlainCutPoint(q[(from + i) % ns], &pts[i]);
     if (!keepZ) pts[i].cpntA[2] = -1.0e9;
   }
-  if (const int st = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, cnt, pts); st < 0)
-    return st < -1 ? st : -2;
-  // Points the tool does not touch (without keepZ) or whose touch falls in
-  // a removal area are left out.
-  int m = 0;
-  for (int i = 0; i < cnt; ++i) {
-    bool in = false;
-    if (!keepZ && pts[i].zchgflg != 1) continue;
-    if (ball && pts[i].zchgflg == 1 && !TouchInRemoval(w, &held, pts[i].tpntA, &in)) return -1;
-    if (in) continue;
-    if (m != i) pts[m] = pts[i];
-    ++m;
+  if (const int st = prj::DropWholeTool(tar, cal, cnt, pts); st < 0) return st < -1 ? st : -2;
+  // Whether p's touch lies in a removal area by more than `by`.
+  auto inBy = [&](const NSplbfPlyLPnt& p, double by) {
+    return touch != Touch::kUnderFlat && p.zchgflg == 1 && InRemoval(w.rmv, p.tpntA, by);
+  };
+  auto in = [&](const NSplbfPlyLPnt& p) { return inBy(p, w.tol); };
+  if (touch == Touch::kCorner) {
+    // The points whose touch falls in, each moved away from the nearest
+    // area's line by the least of [0, corner] (halved twelve times) that
+    // takes its touch out (to within a quarter of TOLERANCE).
+    int nb = 0;
+    for (int i = 0; i < cnt; ++i) nb += in(pts[i]) ? 1 : 0;
+    if (nb > 0) {
+      const double corner = cal->ctTlSetSP->calToolSP->r;
+      auto* at = held.Take<int>(nb);
+      auto* dir = held.Take<double[2]>(nb);
+      auto* span = held.Take<double[2]>(nb);  // touch out at span[1], in at span[0]
+      auto* probe = held.Take<NSplbfPlyLPnt>(nb);
+      if (at == nullptr || dir == nullptr || span == nullptr || probe == nullptr) return -1;
+      int m = 0;
+      for (int i = 0; i < cnt; ++i) {
+        if (!in(pts[i]) || !AwayFrom(w.rmv, pts[i].cpntA, dir[m])) continue;
+        at[m] = i;
+        span[m][0] = 0.0;
+        span[m][1] = corner + w.tol;
+        ++m;
+      }
+      for (int it = 0; it <= 12 && m > 0; ++it) {
+        // First the far end of each span, then its middles.
+        for (int j = 0; j < m; ++j) {
+          const double d = it == 0 ? span[j][1] : 0.5 * (span[j][0] + span[j][1]);
+          const double* c = pts[at[j]].cpntA;
+          prj::ProbeAt(pts[at[j]], c[0] + d * dir[j][0], c[1] + d * dir[j][1], &probe[j]);
+        }
+        if (const int st = prj::DropWholeTool(tar, cal, m, probe); st < 0)
+          return st < -1 ? st : -2;
+        for (int j = 0; j < m; ++j) {
+          const double d = it == 0 ? span[j][1] : 0.5 * (span[j][0] + span[j][1]);
+          const bool out = probe[j].zchgflg == 1 && !inBy(probe[j], 0.25 * w.tol);
+          if (it == 0 && !out) {
+            span[j][1] = -1.0;  // no place out within the corner's reach
+          } else if (it > 0 && span[j][1] >= 0.0) {
+            (out ? span[j][1] : span[j][0]) = d;
+          }
+        }
+      }
+      // The places found, dropped once more where they stand.
+      int k = 0;
+      for (int j = 0; j < m; ++j) {
+        if (span[j][1] < 0.0) continue;
+        const double* c = pts[at[j]].cpntA;
+        prj::ProbeAt(pts[at[j]], c[0] + span[j][1] * dir[j][0], c[1] + span[j][1] * dir[j][1],
+                     &probe[k]);
+        at[k++] = at[j];
+      }
+      if (const int st = prj::DropWholeTool(tar, cal, k, probe); st < 0) return st < -1 ? st : -2;
+      for (int j = 0; j < k; ++j)
+        if (probe[j].zchgflg == 1 && !in(probe[j])) pts[at[j]] = probe[j];
+    }
   }
-  if (m < 2) return 0;
-  mch::InitCLPath(e, m, pts);
-  e->opnflg = 0;
-  e->setNo = 1;
-  mch::EltEnds(e);
-  e->nextSP = *chainP;
-  *chainP = held.Give(e);
-  held.Give(pts);
+  auto kept = [&](int i) { return (keepZ || pts[i].zchgflg == 1) && !in(pts[i]); };
+  for (int i = 0; i < cnt;) {
+    int j = i;
+    while (j < cnt && kept(j)) ++j;
+    const int m = j - i;
+    if (m >= 2) {
+      BmAreaSet run{uid};
+      auto* e = run.TakeZero<NSplbfEltPPts>(1);
+      auto* p = run.Take<NSplbfPlyLPnt>(m);
+      if (e == nullptr || p == nullptr) return -1;
+      std::memcpy(p, pts + i, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(m));
+      mch::InitCLPath(e, m, p);
+      e->opnflg = 0;
+      e->setNo = 1;
+      mch::EltEnds(e);
+      e->nextSP = *chainP;
+      *chainP = run.Give(e);
+      run.Give(p);
+    }
+    i = j + 1;
+  }
   return 0;
 }
 
@@ -202,7 +328,10 @@ int UncutRemovalSides(std::int32_t uid, const NSkvnfMidGudHd* hd, const RmvBound
   w.tol = mch::Tol();
   if (hd->areSP != nullptr && (w.nArea = LinePoints(&held, hd->areSP[0].bfrshp, &w.area)) < 0)
     return -1;
-  const bool flat = mch::FlatTipRadius() > 0.0;
+  if (RemovalLines(&held, hd, &w.rmv) != 0) return -1;
+  bool flatEnd = false;
+  const bool flat = mch::FlatTipRadius(&flatEnd) > 0.0;
+  const Touch touch = !flat ? Touch::kBall : flatEnd ? Touch::kUnderFlat : Touch::kCorner;
   const double step = pitch / 16.0;
   for (int k = 0; k < hd->numRmv; ++k) {
     if (bnd[k].n < 2) continue;
@@ -257,7 +386,7 @@ int UncutRemovalSides(std::int32_t uid, const NSkvnfMidGudHd* hd, const RmvBound
       }
       if (closed ? len < ns : i + len < ns) ++cnt;
       if (len >= 2) {
-        const int st = MakeRun(w, uid, q, ns, from, cnt, space, !flat, chainP);
+        const int st = MakeRun(w, uid, q, ns, from, cnt, space, touch, chainP);
         if (st != 0) return st;
       }
       i += len;

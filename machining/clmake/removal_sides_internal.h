@@ -25,8 +25,10 @@ struct RmvBound {
 // side gets a CL of its own along the bound, over the stretches where no
 // kept CL comes within reach and where the area's CL passed within half
 // the pitch before the cut (so that the stretch lies in the area), off
-// every other removal area and inside the machining area's line. Its points are dropped with the whole tool, the touch point
-// of a ball kept off every removal area.
+// every other removal area and inside the machining area's line. Its points
+// are dropped with the whole tool; a point whose touch falls in a removal
+// area (a ball's, or a bull nose's, whose corner reaches past its flat) is
+// left out and parts the CL there.
 //
 // bnd[k]: the bound of removal area k of hd; pitch: the path pitch; inf: the CL with
 // their kept parameter ranges (numpath pairs, a range over a closed CL's

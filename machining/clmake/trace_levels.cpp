@@ -584,11 +584,12 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
     return 0;
   const clm::IslandLoopIn in{island->pntsSP, island->numPnt, flat, cal->tol, from.pntsSP, from.numPnt};
   double(*pts)[3] = nullptr;
-  int n = from.numPnt;
+  int count = from.numPnt;
   const int st =
       flat > 0.0
-          ? clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts)
-          : clm::BallCorners(BDG_ID_NSkvnMakTrsCL, in, cal->toolRad, clm::DropRunTool, nullptr, &pts, &n);
+          ? clm::IslandLoop(BDG_ID_NSkvnMakTrsCL, in, clm::DropRunTool, nullptr, &pts, &count)
+          : clm::BallCorners(BDG_ID_NSkvnMakTrsCL, in, cal->toolRad, clm::DropRunTool, nullptr,
+                             &pts, &count);
   if (st != 0) {
     std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", kTrsMe,
                 flat > 0.0 ? "IslandLoop" : "BallCorners", st, NSkvnxCLNo);
@@ -599,19 +600,81 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
     BmFreeArea(pts);
     return -2;
   }
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < count; ++k) {
     for (int c = 0; c < 3; ++c) {
       box[c] = std::fmin(box[c], pts[k][c]);
       box[3 + c] = std::fmax(box[3 + c], pts[k][c]);
     }
   }
+  // Only the points go on: the line's flags and data are per point as laid.
+  out->numPnt = count;
+  out->flgP = nullptr;
+  out->iDatP = nullptr;
+  out->dDatP = nullptr;
   out->pntsSP = pts;
-  if (n != from.numPnt) {
-    // The per-point data were the loop's as laid.
-    out->flgP = out->iDatP = nullptr;
-    out->dDatP = nullptr;
+  return 0;
+}
+
+// Line l of the assist line `ast` as a CL of level `level`, walked round
+// to its first point again (`walk`), a 3D RING's inner loop by the tool's
+// own reach round the island (`reach`), a child of CL `parent` in group
+// `grp` (FarSide). 0; -2 memory; -7 or -8 as the CL of the first level.
+int SideCL(TrsRun& r, int level, const NSkvnfUnCutRng* ast, int l, bool walk, bool reach,
+           std::int32_t parent, std::int32_t grp) {
+  const char* me = kTrsMe;
+  NSkvnfPntsLin lin = ast->linDatSP[l];
+  if (lin.numPnt < 2 || lin.pntsSP == nullptr) return 0;
+  // A 3D RING's inner loop by the tool's own reach round the island.
+  BmAreaSet held{BDG_ID_NSkvnMakTrsCL};
+  double box[6] = {ast->boxA[0], ast->boxA[1], ast->boxA[2], ast->boxA[3], ast->boxA[4], ast->boxA[5]};
+  if (reach) {
+    if (const int st = OwnReach(lin, r.oad->offPntsSP, &held, &lin, box); st != 0) return st;
   }
-  out->numPnt = n;
+  // The outline is walked round to its first point again.
+  const bool close = walk && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
+                               lin.pntsSP[0][1] != lin.pntsSP[lin.numPnt - 1][1]);
+  const int n = lin.numPnt + (close ? 1 : 0);
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, n, sizeof(NSplbfPlyLPnt)));
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, 1, sizeof(NSplbfEltPPts)));
+  if (pts == nullptr || e == nullptr) {
+    if (pts != nullptr) BmFreeArea(pts);
+    if (e != nullptr) BmFreeArea(e);
+    std::printf("\n[%s ERROR] BmAllocArea is NULL [ CL No. %d, Level: %d ]\n", me, NSkvnxCLNo,
+                level);
+    return -2;
+  }
+  // Points as the base line's: flags of a cut point, tool centre and touch
+  // the line's tool centre.
+  for (int k = 0; k < n; ++k) mch::PlainCutPoint(lin.pntsSP[k % lin.numPnt], &pts[k]);
+  mch::InitCLPath(e, n, pts);
+  e->setNo = 1;
+  for (int c = 0; c < 3; ++c) {
+    e->boxAA[c][0] = box[c];
+    e->boxAA[c][1] = box[3 + c];
+  }
+  // Numbered after the last CL made, a child of `parent`.
+  std::int32_t no = 0;
+  for (int k = 0; *r.infP != nullptr && k < (*r.infP)->numCL; ++k)
+    no = std::max(no, (*r.infP)->clInfA[k].No);
+  e->typnum = no + 1;
+  NSplbfEltPPts* last = clm::ChainTail(r.pth);
+  if (int st = NSkvnAddCLLst(r.pthP, last, e); st != 0) {
+    BmFreeArea(pts);
+    BmFreeArea(e);
+    std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                NSkvnxCLNo, level);
+    return -8;
+  }
+  if (int st = NSkvnMkCLInfo(r.infP, level, NSkvncCLPitch, nullptr, e); st != 0) {
+    std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                me, st, NSkvnxCLNo, level, r.sLoop);
+    clm::ChainStep(r.pth, e, 0, false);
+    return -7;
+  }
+  clm::ChainTailIs(r.pth, e);
+  NSkvnfCLInf& c = (*r.infP)->clInfA[(*r.infP)->numCL - 1];
+  c.preId = parent;
+  c.grpId = grp;
   return 0;
 }
 
@@ -651,9 +714,10 @@ int OwnReach(const NSkvnfPntsLin& from, const NSkvnfPntsLin* island, BmAreaSet* 
 // bull-nose end on a 3-axis path, whose rim cuts up a slope past the
 // loop's side, runs the loop itself as the last CL so that the side's
 // strip is cut.
+// A RING round several islands has an inner loop round each: every one
+// is run so (SideCL).
 // 0; -2 memory; -7 or -8 as the CL of the first level.
 int FarSide(TrsRun& r, int level) {
-  const char* me = kTrsMe;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   const bool guide = areaType() == kGuide;
   const bool ring = areaType() == kRing;
@@ -674,63 +738,19 @@ int FarSide(TrsRun& r, int level) {
     return 0;
   const NSkvnfUnCutRng* ast = r.oad->astLinSP;
   if (ast == nullptr || ast->numLinDat < 1 || ast->linDatSP == nullptr) return 0;
-  NSkvnfPntsLin lin = ast->linDatSP[0];
-  if (lin.numPnt < 2 || lin.pntsSP == nullptr) return 0;
-  // A 3D RING's inner loop by the tool's own reach round the island.
-  BmAreaSet held{BDG_ID_NSkvnMakTrsCL};
-  double box[6] = {ast->boxA[0], ast->boxA[1], ast->boxA[2], ast->boxA[3], ast->boxA[4], ast->boxA[5]};
-  if (ring && NSkvnxAreDim == 2) {
-    if (const int st = OwnReach(lin, r.oad->offPntsSP, &held, &lin, box); st != 0) return st;
-  }
-  // The outline is walked round to its first point again.
-  const bool close = (guide || ring) && (lin.pntsSP[0][0] != lin.pntsSP[lin.numPnt - 1][0] ||
-                               lin.pntsSP[0][1] != lin.pntsSP[lin.numPnt - 1][1]);
-  const int n = lin.numPnt + (close ? 1 : 0);
-  auto* pts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, n, sizeof(NSplbfPlyLPnt)));
-  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSkvnMakTrsCL, 1, sizeof(NSplbfEltPPts)));
-  if (pts == nullptr || e == nullptr) {
-    if (pts != nullptr) BmFreeArea(pts);
-    if (e != nullptr) BmFreeArea(e);
-    std::printf("\n[%s ERROR] BmAllocArea is NULL [ CL No. %d, Level: %d ]\n", me, NSkvnxCLNo,
-                level);
-    return -2;
-  }
-  // Points as the base line's: flags of a cut point, tool centre and touch
-  // the line's tool centre.
-  for (int k = 0; k < n; ++k) mch::PlainCutPoint(lin.pntsSP[k % lin.numPnt], &pts[k]);
-  mch::InitCLPath(e, n, pts);
-  e->setNo = 1;
-  for (int c = 0; c < 3; ++c) {
-    e->boxAA[c][0] = box[c];
-    e->boxAA[c][1] = box[3 + c];
-  }
-  // Numbered after, and a child of, the last CL made.
-  std::int32_t no = 0, parent = 0, grp = 1;
-  for (int k = 0; *r.infP != nullptr && k < (*r.infP)->numCL; ++k)
-    no = std::max(no, (*r.infP)->clInfA[k].No);
+  // Numbered after the last CL made and a child of it, every inner loop of
+  // a RING round several islands alike.
+  std::int32_t parent = 0, grp = 1;
   if (*r.infP != nullptr && (*r.infP)->numCL > 0) {
     parent = (*r.infP)->clInfA[(*r.infP)->numCL - 1].No;
     grp = (*r.infP)->clInfA[(*r.infP)->numCL - 1].grpId;
   }
-  e->typnum = no + 1;
-  NSplbfEltPPts* last = clm::ChainTail(r.pth);
-  if (int st = NSkvnAddCLLst(r.pthP, last, e); st != 0) {
-    BmFreeArea(pts);
-    BmFreeArea(e);
-    std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
-                NSkvnxCLNo, level);
-    return -8;
+  const int lines = ring ? ast->numLinDat : 1;
+  for (int l = 0; l < lines; ++l) {
+    const bool reach = ring && NSkvnxAreDim == 2;
+    if (const int st = SideCL(r, level, ast, l, guide || ring, reach, parent, grp); st != 0)
+      return st;
   }
-  if (int st = NSkvnMkCLInfo(r.infP, level, NSkvncCLPitch, nullptr, e); st != 0) {
-    std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
-                me, st, NSkvnxCLNo, level, r.sLoop);
-    clm::ChainStep(r.pth, e, 0, false);
-    return -7;
-  }
-  clm::ChainTailIs(r.pth, e);
-  NSkvnfCLInf& c = (*r.infP)->clInfA[(*r.infP)->numCL - 1];
-  c.preId = parent;
-  c.grpId = grp;
   return 0;
 }
 

@@ -2,8 +2,10 @@
 // section of a guide line that lies inside the area outline (or on it and
 // leaving it somewhere) becomes a partition line of the mid-guide header,
 // and partition lines that cross each other are marked.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -323,6 +325,32 @@ static int kvnCADSub02(int debug, NSkvnfMidGudHd* hdr) {
 
 namespace {
 
+// The point of the polyline G (n points) the arc length step (forward when
+// positive) from its position par (segment index plus parameter); false
+// when the polyline ends before it.
+bool pointAlong(const Pnt* G, int n, double par, double step, double* out) {
+  int i = static_cast<int>(par);
+  if (i < 0 || n < 2) return false;
+  if (i > n - 2) i = n - 2;
+  const double t = par - i;
+  double at[3];
+  for (int a = 0; a < 3; ++a) at[a] = G[i][a] + t * (G[i + 1][a] - G[i][a]);
+  double left = step < 0.0 ? -step : step;
+  // Walk from at towards point i + 1 (forward) or point i (back), then on
+  // from point to point.
+  for (int j = step > 0.0 ? i + 1 : i; j >= 0 && j < n; j += step > 0.0 ? 1 : -1) {
+    double d[3] = {G[j][0] - at[0], G[j][1] - at[1], G[j][2] - at[2]};
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (len >= left) {
+      for (int a = 0; a < 3; ++a) out[a] = at[a] + d[a] * (left / len);
+      return true;
+    }
+    left -= len;
+    std::memcpy(at, G[j], sizeof at);
+  }
+  return false;
+}
+
 // The sections of one guide line with heights, each registered. 0, or the
 // status of the function (-3 to -6).
 int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g) {
@@ -360,6 +388,22 @@ int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g
   int k = nc > 0 ? 1 : 0;
   for (int i = 1; i < nc; ++i)
     if (crs[i].par1 - crs[k - 1].par1 > 1e-14) crs[k++] = crs[i];
+  nc = k;
+  // A crossing where the guide runs on along the outline on both sides is
+  // no crossing: the guide and the outline only bend together there (as
+  // at a face's edge, where both come down onto the next face).
+  k = 0;
+  for (int i = 0; i < nc; ++i) {
+    bool along = true;
+    for (const double dir : {-1.0, 1.0}) {
+      double q[3];
+      int io = 0;
+      double edg[6];
+      along = along && pointAlong(G, nG, crs[i].par1, dir * radLimit() * 0.1, q) &&
+              NSscnJdgInOut(q, 2, out.n2 - 1, out.o2, dist(), &io, edg) == 0 && io == 2;
+    }
+    if (!along) crs[k++] = crs[i];
+  }
   nc = k;
   if (debug != 0) {
     BdgSnpLinF("\tcrsNum=%d", nc);

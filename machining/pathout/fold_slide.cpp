@@ -427,10 +427,13 @@ int RunEnds(const Slide& sl, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
 // and along the run again. 0; -1 no memory (e unchanged).
 int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const int* to,
             const std::uint8_t* round, double most, std::int32_t uid, const NSplbfPlyLPnt* ext,
-            const std::uint8_t* has) {
+            const std::uint8_t* has, int** srcOut) {
   const int n = e->numPnt;
-  auto slidTo = [&](NSplbfPlyLPnt* p, int i) {
-    MoveTo(p, at[to[i]], sl.side[i] * std::fmin(sl.lo[i], most), sl.across[i]);
+  int* src = nullptr;
+  NSplbfPlyLPnt* out = nullptr;
+  auto slidTo = [&](int o, int i) {
+    MoveTo(&out[o], at[to[i]], sl.side[i] * std::fmin(sl.lo[i], most), sl.across[i]);
+    src[o] = i;
   };
   std::int64_t extra = 0;
   for (int k = 0; k < n; ++k) {
@@ -441,14 +444,20 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
     k = last;
   }
   if (n + extra > INT32_MAX / 2) return -1;
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
-  if (out == nullptr) return -1;
+  out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + extra, sizeof(NSplbfPlyLPnt)));
+  src = static_cast<int*>(BmAllocAry(uid, n + extra, sizeof(int)));
+  if (out == nullptr || src == nullptr) {
+    if (out != nullptr) BmFreeArea(out);
+    if (src != nullptr) BmFreeArea(src);
+    return -1;
+  }
+  for (std::int64_t k = 0; k < n + extra; ++k) src[k] = -1;
   const NSplbfPlyLPnt* pts = sl.pts;
   int o = 0;
   for (int k = 0; k < n;) {
     if (round[k] == 0) {
       out[o] = pts[k];
-      if (to[k] >= 0) slidTo(&out[o], k);
+      if (to[k] >= 0) slidTo(o, k);
       ++o;
       ++k;
       continue;
@@ -458,18 +467,18 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
     for (int i = k; i <= last; ++i) out[o++] = pts[i];
     if (last + 1 < n) {
       out[o] = pts[last + 1];
-      if (to[last + 1] >= 0) slidTo(&out[o], last + 1);
+      if (to[last + 1] >= 0) slidTo(o, last + 1);
       ++o;
       if (has[2 * last + 1] != 0) PutExt(pts[last], ext[2 * last + 1], &out[o++]);
     }
     for (int i = last; i >= k; --i) {
       out[o] = pts[i];
-      slidTo(&out[o++], i);
+      slidTo(o++, i);
     }
     if (k > 0 && has[2 * k] != 0) PutExt(pts[k], ext[2 * k], &out[o++]);
     if (k > 0) {
       out[o] = pts[k - 1];
-      if (to[k - 1] >= 0) slidTo(&out[o], k - 1);
+      if (to[k - 1] >= 0) slidTo(o, k - 1);
       ++o;
     }
     for (int i = k; i <= last; ++i) out[o++] = pts[i];
@@ -478,6 +487,7 @@ int Detours(NSplbfEltPPts* e, const Slide& sl, const NSplbfPlyLPnt* at, const in
   BmFreeArea(e->pntsSP);
   e->pntsSP = out;
   e->numPnt = o;
+  *srcOut = src;
   return 0;
 }
 
@@ -529,6 +539,116 @@ int FlatEndsPath(const NSplbfEltPPts* e, const NScmnfTarShp* tar, const NSkvnfCa
     return 0;
   }
   return 1;
+}
+
+// What the moves between slid points are kept off the face with.
+struct ChordFill {
+  NScmnfTarShp* tar;
+  NSkvnfCalCnd* cal;
+  double level;
+  NSplbfPlyLPnt* out;
+  int o;
+};
+
+constexpr int kChordDepth = 4;  // halvings of a move whose middle is put down
+
+// Where the move from a to b over one ground cuts into the face the two
+// were slid towards (the tool dropped a quarter, half or three quarters
+// along it stands lifted off that ground), a place comes in between them:
+// the lifted place moved back by up to `back` along `away` (in plan) to
+// where the tool rests on the ground again; the moves to it and from it
+// alike, `depth` times more at most. The places go to f.out. 0; -2 a drop
+// failed.
+int FillChord(ChordFill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, const double* away,
+              double back, int depth) {
+  if (depth <= 0) return 0;
+  const double ground = std::fmax(a.cpntA[2], b.cpntA[2]);
+  double c[2] = {0.0, 0.0};
+  bool lifted = false;
+  const double along[3] = {0.5, 0.25, 0.75};
+  for (const double t : along) {
+    NSplbfPlyLPnt q;
+    c[0] = a.cpntA[0] + t * (b.cpntA[0] - a.cpntA[0]);
+    c[1] = a.cpntA[1] + t * (b.cpntA[1] - a.cpntA[1]);
+    mch::ProbeAt(a, c[0], c[1], &q);
+    if (mch::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
+    if (q.cpntA[2] > ground + f.level) {
+      lifted = true;
+      break;
+    }
+  }
+  if (!lifted) return 0;
+  NSplbfPlyLPnt q;
+  mch::ProbeAt(a, c[0] + back * away[0], c[1] + back * away[1], &q);
+  if (mch::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
+  if (std::fabs(q.cpntA[2] - ground) > f.level) return 0;
+  double lo = 0.0, hi = back;
+  for (int r = 0; r < kHalvings; ++r) {
+    const double mid = 0.5 * (lo + hi);
+    NSplbfPlyLPnt m;
+    mch::ProbeAt(a, c[0] + mid * away[0], c[1] + mid * away[1], &m);
+    if (mch::DropWholeTool(f.tar, f.cal, 1, &m) < 0) return -2;
+    if (std::fabs(m.cpntA[2] - ground) <= f.level) {
+      hi = mid;
+      q = m;
+    } else {
+      lo = mid;
+    }
+  }
+  NSplbfPlyLPnt put;
+  PutExt(a, q, &put);
+  if (int st = FillChord(f, a, put, away, back, depth - 1); st != 0) return st;
+  f.out[f.o++] = put;
+  return FillChord(f, put, b, away, back, depth - 1);
+}
+
+// The moves of e between neighbours resting on one ground, one of them or
+// both slid towards a face by sl (src[k] the point of sl point k of e was
+// slid from, else -1), kept off that face: slid
+// round a face's convex corner, the points keep the tool off it, the move
+// between them need not (FillChord). 0; -1 no memory; -2 a drop failed.
+int KeepMovesOff(NSplbfEltPPts* e, const Slide& sl, const int* src, double most, double level,
+                 NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+  const int n = e->numPnt;
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  constexpr std::int64_t kPer = (1 << kChordDepth) - 1;  // places at most per move
+  int moves = 0;
+  for (int k = 0; k + 1 < n; ++k)
+    if (src[k] >= 0 || src[k + 1] >= 0) ++moves;
+  if (moves == 0) return 0;
+  const std::int64_t cap = n + kPer * static_cast<std::int64_t>(moves);
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, cap, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  ChordFill f{tar, cal, level, out, 0};
+  for (int k = 0; k < n; ++k) {
+    out[f.o++] = pts[k];
+    if (k + 1 == n || (src[k] < 0 && src[k + 1] < 0)) continue;
+    if (std::fabs(pts[k].cpntA[2] - pts[k + 1].cpntA[2]) > level) continue;
+    double away[2] = {0.0, 0.0}, back = 0.0;
+    const int ends[2] = {src[k], src[k + 1]};
+    for (const int i : ends) {
+      if (i < 0) continue;
+      away[0] -= sl.side[i] * sl.across[i][0];
+      away[1] -= sl.side[i] * sl.across[i][1];
+      back = std::fmax(back, std::fmin(sl.lo[i], most));
+    }
+    const double len = std::hypot(away[0], away[1]);
+    if (!(len > 1.0e-6) || !(back > cal->tol)) continue;
+    away[0] /= len;
+    away[1] /= len;
+    if (int st = FillChord(f, pts[k], pts[k + 1], away, back, kChordDepth); st != 0) {
+      BmFreeArea(out);
+      return st;
+    }
+  }
+  if (f.o == n) {
+    BmFreeArea(out);
+    return 0;
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = f.o;
+  return 0;
 }
 
 }  // namespace
@@ -615,11 +735,19 @@ int kvnSlideFold(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::in
     auto* has = held.Take<std::uint8_t>(2 * static_cast<std::int64_t>(n));
     if (ext == nullptr || has == nullptr) return -1;
     if (int st = RunEnds(sl, tar, cal, uid, at, to, round, level, ext, has); st != 0) return st;
-    if (Detours(e, sl, at, to, round, most, uid, ext, has) != 0) return -1;
+    int* src = nullptr;
+    if (Detours(e, sl, at, to, round, most, uid, ext, has, &src) != 0) return -1;
+    const int st = KeepMovesOff(e, sl, src, most, level, tar, cal, uid);
+    BmFreeArea(src);
+    if (st != 0) return st;
   } else {
+    auto* src = held.Take<int>(n);
+    if (src == nullptr) return -1;
     for (int k = 0; k < n; ++k) {
+      src[k] = to[k] >= 0 ? k : -1;
       if (to[k] >= 0) MoveTo(&pts[k], at[to[k]], sl.side[k] * std::fmin(sl.lo[k], most), sl.across[k]);
     }
+    if (int st = KeepMovesOff(e, sl, src, most, level, tar, cal, uid); st != 0) return st;
   }
   if (keepFirst || keepLast) {
     const int m0 = e->numPnt;

@@ -130,6 +130,12 @@ constexpr int kvnSlideResting = 1, kvnSlideLifted = 2;
 // detour goes on from the run's slid place at that end along the fold
 // towards that point, as far as the tool rests on the same ground and no
 // farther than that point (into a corner where the feet of two faces meet).
+// Points slid round a face's convex corner (an island's) keep the tool off
+// it, the move between two of them need not: where the tool dropped a
+// quarter, half or three quarters along a move between neighbours on one
+// ground, one of them slid, stands lifted off that ground, a place comes
+// in between, stepped back from the face until the tool rests on the
+// ground, and so on the moves to and from it (four times at most).
 // *slid (when not null): how many points moved or were put on a detour.
 // 0; -1 an argument missing or no memory; -2 a drop
 // failed (e then unchanged).

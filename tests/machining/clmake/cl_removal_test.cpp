@@ -20,8 +20,10 @@
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 #include "tests/machining/support/cl_fixture.h"
+#include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/tool_drop_ref.h"
 
 namespace {
 
@@ -684,6 +686,117 @@ const CornerCase kCornerCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RemovalCorners, ::testing::ValuesIn(kCornerCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A bull nose (diameter 6, corner 1: its flat 2 in radius) over the plane
+// z = y / 2, rising 26.6 degrees towards a space removal area, the box
+// [16, 21] x [15, 20] on the plane, and passes along y at x 14 .. 23. The
+// passes are clipped by the ball's offset line round the box grown by the
+// flat's radius (touch 13 and 22 in y, x 14 and 23: x 14 .. 23, centres
+// y 11.66 .. 20.66), which keeps the corner's touch 0.9 below the box:
+// there the tool touches the plane 2.45 uphill of its centre, past its
+// flat. The lower side then gets a CL of its own where the flat reaches
+// the box, each point standing back from it until the corner's touch
+// leaves it: its touches run along the box's lower side and round its
+// lower corners, where the flat reaches the plane beside the box that the
+// passes stopped short of. Judged by the reference drop onto the plane: no
+// touch in the box, the side and the corners' places touched.
+class BullNoseRemovalSides : public RemovalFixture {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    RemovalFixture::SetUp();
+    park_.Start(&cal_, 3.0);
+    park_.ct.tltyp = NSPRJ_RADIUS;
+    park_.tool.r = 1.0;
+    park_.tool.rr = 1.0;
+    mdl_.chktol = cal_.tol;
+    mdl_.dia = 0.1;
+    cal_.mdlTolSP = &mdl_;
+    cal_.toolRad = 3.0;
+    tool_.tltyp = 4;
+    tool_.diamet = 6.0;
+    tool_.toprad = 1.0;
+    set_.toolSP = &tool_;
+    cal_.toolSetSP = &set_;
+    park_.Add(1, plane_);
+  }
+  void TearDown() override {
+    cal_.toolSetSP = nullptr;
+    cal_.mdlTolSP = nullptr;
+    park_.Stop();
+    RemovalFixture::TearDown();
+    unsetenv("FIGUREPAGE");
+  }
+  const std::vector<tooldrop::Tri> plane_ = tooldrop::PlaneMesh(0, 0.5, 0, 0, 40, 0, 40, 40);
+  mchtest::ParkedTarget park_;
+  NSglbMdlTol mdl_{};
+  NSatrTool tool_{};
+  NSprmfTool set_{};
+};
+
+TEST_F(BullNoseRemovalSides, LowerSideCutWhereTheCornerTouchesTheBox) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = 0.1;
+  const double lift = 3.0 * std::sqrt(1.25);  // a ball centre above the plane
+  std::vector<Cl> cls;
+  for (int x = 14; x <= 23; ++x) {
+    Pts l;
+    for (double y = 5; y <= 30 + 1e-9; y += 0.5) l.push_back({double(x), y, 0.5 * y + lift});
+    cls.push_back({x - 13, x == 14 ? 0 : x - 14, l, false});
+  }
+  Pts box;
+  for (const auto& [x, y] : std::vector<std::array<double, 2>>{{16, 15}, {21, 15}, {21, 20}, {16, 20}, {16, 15}})
+    box.push_back({x, y, 0.5 * y});
+  Build(cls, {box});
+  const double lo = 13 - 3 / std::sqrt(5.0), hi = 22 - 3 / std::sqrt(5.0);
+  std::vector<NSkvnfArePnt> off(4);
+  const double ring[4][2] = {{14, lo}, {23, lo}, {23, hi}, {14, hi}};
+  for (std::size_t j = 0; j < off.size(); ++j) {
+    off[j].ofp[0] = off[j].pnt[0] = ring[j][0];
+    off[j].ofp[1] = off[j].pnt[1] = ring[j][1];
+    off[j].ofp[2] = off[j].pnt[2] = 0.5 * ring[j][1] + lift;
+    off[j].nxtSP = off[j].nxvSP = j + 1 < off.size() ? &off[j + 1] : nullptr;
+  }
+  NSkvnfShpAr aft{};
+  aft.numpnt = static_cast<int>(off.size());
+  aft.pntFstSP = off.data();
+  mid_[0].dim = 2;
+  mid_[0].aftshp = &aft;
+  NSkvnfUnCutRegion ucr{};
+  mid_[0].ucrSP = &ucr;
+  NSkvnfDivArea area{};
+  area.fstRmvFlg = 1;
+  ASSERT_EQ(NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_), 0);
+  const double tol = cal_.tol;
+  const tooldrop::Tool bull{4, 3.0, 1.0};
+  // The reference touches of the side CL's points.
+  Pts touches;
+  for (int i = 0; i < inf_->numCL; ++i) {
+    // A kept part of a pass holds its pass's number; the side's CL, dropped
+    // onto the plane, that of the face.
+    const int fig = inf_->clInfA[i].clPtrSP->pntsSP[0].figId;
+    if (fig >= 1 && fig <= static_cast<int>(cls.size())) continue;
+    for (const P& q : PointsOf(inf_->clInfA[i].clPtrSP)) {
+      const tooldrop::Drop d = tooldrop::DropAll(bull, plane_, q[0], q[1]);
+      ASSERT_TRUE(d.hit);
+      EXPECT_NEAR(q[2], d.tip + tooldrop::RefOffset(bull), tol) << "at (" << q[0] << ", " << q[1] << ")";
+      const double in = std::min({d.touch[0] - 16, 21 - d.touch[0], d.touch[1] - 15, 20 - d.touch[1]});
+      EXPECT_LE(in, tol) << "touch (" << d.touch[0] << ", " << d.touch[1] << ") in the box";
+      touches.push_back({d.touch[0], d.touch[1], 0});
+    }
+  }
+  ASSERT_FALSE(touches.empty());
+  auto nearest = [&](double x, double y) {
+    double best = 1e30;
+    for (const P& t : touches) best = std::min(best, std::hypot(t[0] - x, t[1] - y));
+    return best;
+  };
+  for (double x = 16; x <= 21 + 1e-9; x += 0.25)
+    EXPECT_LE(nearest(x, 15), 0.1) << "the lower side at x " << x;
+  // Beside the lower corners, where the flat reaches round them.
+  for (const double x : {15.5, 21.5}) EXPECT_LE(nearest(x, 15.3), 0.25) << "beside the corner, x " << x;
+}
 
 TEST_F(ClTest, RemovalRefusesMissingInput) {
   NSkvnfMidGudHd hd{};

@@ -8,6 +8,8 @@
 // higher). Each point slides towards the island until the flat's radius
 // from it, or until the tool's touch comes onto the island's line; a point
 // already that near stays, and a probe over nothing leaves the loop as laid.
+// Where the chord between two points slid round a corner cuts it, points
+// are slid between them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -104,7 +106,8 @@ TEST_F(IslandReach, LoopPointsSlideTowardsTheIslandAsFarAsTheToolReaches) {
     Ctx ctx{c.tool, 1.0e9};
     const clm::IslandLoopIn in{kIsland, 4, c.tool.flat, kTol, loop, 2};
     double(*out)[3] = nullptr;
-    ASSERT_EQ(clm::IslandLoop(1, in, Drop, &ctx, &out), 0);
+    int count = 0;
+    ASSERT_EQ(clm::IslandLoop(1, in, Drop, &ctx, &out, &count), 0);
     if (c.along == 0) {
       EXPECT_EQ(out, nullptr);
       continue;
@@ -119,7 +122,9 @@ TEST_F(IslandReach, LoopPointsSlideTowardsTheIslandAsFarAsTheToolReaches) {
     double cp[3], touch[3];
     DropEnd(c.tool, out[0][0], out[0][1], cp, touch);
     EXPECT_DOUBLE_EQ(out[0][2], cp[2]);
-    EXPECT_EQ(std::memcmp(out[1], loop[1], sizeof loop[1]), 0);
+    bool kept = false;  // points slid round a corner may come between
+    for (int k = 1; k < count; ++k) kept |= std::memcmp(out[k], loop[1], sizeof loop[1]) == 0;
+    EXPECT_TRUE(kept);
     // Never nearer to the island than the flat's radius, never its touch
     // inside the island past a quarter of TOLERANCE.
     const double gapX = std::fmax(std::fmax(15 - out[0][0], out[0][0] - 25), 0.0);
@@ -132,13 +137,57 @@ TEST_F(IslandReach, LoopPointsSlideTowardsTheIslandAsFarAsTheToolReaches) {
   }
 }
 
+// The plan distance of p from the island's rectangle.
+double FromIsland(const double* p) {
+  const double gapX = std::fmax(std::fmax(15 - p[0], p[0] - 25), 0.0);
+  const double gapY = std::fmax(std::fmax(12 - p[1], p[1] - 18), 0.0);
+  return std::hypot(gapX, gapY);
+}
+
+TEST_F(IslandReach, ChordsRoundACornerKeepTheFlatOffIt) {
+  // A loop laid coarsely round the corner (25, 12), 4 from it, 45 degrees
+  // apart: slid to the flat's radius, the chords between the points would
+  // pass 0.15 nearer to the corner; points come between until none passes
+  // nearer than a quarter of TOLERANCE (the loop closed).
+  const EndTool flat{2.0, 0.0};
+  const double r = 4.0, c45 = r * std::sqrt(0.5);
+  const double loop[3][3] = {{25, 12 - r, 3.0}, {25 + c45, 12 - c45, 3.0}, {25 + r, 12, 3.0}};
+  Ctx ctx{flat, 1.0e9};
+  const clm::IslandLoopIn in{kIsland, 4, flat.flat, kTol, loop, 3};
+  double(*out)[3] = nullptr;
+  int count = 0;
+  ASSERT_EQ(clm::IslandLoop(1, in, Drop, &ctx, &out, &count), 0);
+  ASSERT_NE(out, nullptr);
+  EXPECT_GT(count, 3);
+  for (int k = 0; k < count; ++k) {
+    SCOPED_TRACE(k);
+    const double* a = out[k];
+    const double* b = out[(k + 1) % count];
+    EXPECT_GE(FromIsland(a), flat.flat - 1e-9);
+    // The chord sampled finely: its nearest place to the corner.
+    double nearest = 1e300;
+    for (int s = 0; s <= 1000; ++s) {
+      const double t = s / 1000.0;
+      const double p[2] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+      nearest = std::fmin(nearest, FromIsland(p));
+    }
+    EXPECT_GE(nearest, flat.flat - kTol / 4);
+  }
+  // The loop's own points keep their order: the first and the corner's
+  // slid to the flat's radius straight towards the corner.
+  EXPECT_NEAR(out[0][0], 25, 1e-9);
+  EXPECT_NEAR(out[0][1], 10, 1e-9);
+  BmFreeArea(out);
+}
+
 TEST_F(IslandReach, AProbeOverNothingLeavesTheLoopAsLaid) {
   const double loop[3][3] = {{20, 9.29, 3.0}, {27, 9.29, 3.0}, {27, 15, 3.0}};
   // Probes beyond x 26 touch nothing: the corner's point finds no ground.
   Ctx ctx{{2.0, 1.0}, 26.0};
   const clm::IslandLoopIn in{kIsland, 4, 2.0, kTol, loop, 3};
   double(*out)[3] = nullptr;
-  ASSERT_EQ(clm::IslandLoop(1, in, Drop, &ctx, &out), 0);
+  int count = 0;
+  ASSERT_EQ(clm::IslandLoop(1, in, Drop, &ctx, &out, &count), 0);
   EXPECT_EQ(out, nullptr);
 }
 

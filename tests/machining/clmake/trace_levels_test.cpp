@@ -707,7 +707,10 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
 // line, walked round) for a flat end, on the 3D offset and on the 2D one,
 // whose levels end at the loop in pieces joined by links and left the
 // strip beside the loop's side on a slope uncut (0.105 high where the
-// pitch leaves 0.070); a ball, whose levels the loop bounds, does not.
+// pitch leaves 0.070); a ball, whose levels the loop bounds, does not. A
+// RING round two islands has an inner loop round each, and gets both,
+// each a child of the same CL (with only the first, a flat end left 0.074
+// beside the second island where its levels turn away from it).
 TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
   struct FarCase {
     const char* name;
@@ -716,6 +719,7 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     std::int32_t dim;  // 2 the 3D offset, 1 the 2D offset
     bool far;
     std::int32_t areTyp = 1;  // 1 RECT, 2 RING, 4 GUIDE
+    std::int32_t lines = 1;   // of the assist line
   };
   const FarCase cases[] = {
       {"RECT flat end", 3, 0, 2, true},
@@ -730,6 +734,8 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
       {"RING flat end", 3, 0, 2, true, 2},
       {"2D RING flat end", 3, 0, 1, true, 2},
       {"2D RING ball", 1, 0, 1, false, 2},
+      {"RING round two islands flat end", 3, 0, 2, true, 2, 2},
+      {"2D RING round two islands flat end", 3, 0, 1, true, 2, 2},
   };
   const std::int32_t aredim = NSkvnxAreDim, side = NSkvnxOfstSideFlg, md = NSkvnxMDFlag;
   const double pitch = NSkvnxPthPit;
@@ -750,13 +756,17 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     NSkvnxOfstSideFlg = 1;
     NSkvnxMDFlag = c.md;
     NSkvnxPthPit = 1.0;
-    std::vector<std::array<double, 3>> pts = farSide;
-    NSkvnfPntsLin lin{};
-    lin.numPnt = static_cast<std::int32_t>(pts.size());
-    lin.pntsSP = reinterpret_cast<double(*)[3]>(pts.data());
+    // The second line: the first 20 farther in y.
+    std::vector<std::array<double, 3>> pts[2] = {farSide, farSide};
+    NSkvnfPntsLin lin[2] = {};
+    for (int l = 0; l < 2; ++l) {
+      for (auto& p : pts[l]) p[1] += 20 * l;
+      lin[l].numPnt = static_cast<std::int32_t>(pts[l].size());
+      lin[l].pntsSP = reinterpret_cast<double(*)[3]>(pts[l].data());
+    }
     NSkvnfUnCutRng ast{};
-    ast.numLinDat = 1;
-    ast.linDatSP = &lin;
+    ast.numLinDat = c.lines;
+    ast.linDatSP = lin;
     ast.boxA[0] = 1;
     ast.boxA[1] = ast.boxA[4] = 10;
     ast.boxA[3] = 10;
@@ -770,17 +780,22 @@ TEST_F(TraceLevels, AFlatEndsRectAndMdPartsEndWithTheFarSide) {
     cal_.toolSetSP = nullptr;
     ASSERT_EQ(st, 0);
     ASSERT_NE(inf_, nullptr);
-    ASSERT_EQ(inf_->numCL, c.far ? 3 : 2);
+    ASSERT_EQ(inf_->numCL, c.far ? 2 + c.lines : 2);
     if (!c.far) continue;
-    const NSkvnfCLInf& last = inf_->clInfA[2];
-    EXPECT_EQ(last.Lvl, 3);
-    EXPECT_GT(last.preId, 0);
-    // A GUIDE's outline and a RING's inner loop are walked round to their
-    // first point again.
-    const int n = c.areTyp == 4 || c.areTyp == 2 ? 4 : 3;
-    ASSERT_EQ(last.clPtrSP->numPnt, n);
-    for (int k = 0; k < n; ++k)
-      for (int a = 0; a < 3; ++a) EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k % 3][a]);
+    for (int l = 0; l < c.lines; ++l) {
+      SCOPED_TRACE(l);
+      const NSkvnfCLInf& last = inf_->clInfA[2 + l];
+      EXPECT_EQ(last.Lvl, 3);
+      EXPECT_GT(last.preId, 0);
+      EXPECT_EQ(last.preId, inf_->clInfA[2].preId);
+      // A GUIDE's outline and a RING's inner loop are walked round to their
+      // first point again.
+      const int n = c.areTyp == 4 || c.areTyp == 2 ? 4 : 3;
+      ASSERT_EQ(last.clPtrSP->numPnt, n);
+      for (int k = 0; k < n; ++k)
+        for (int a = 0; a < 3; ++a)
+          EXPECT_EQ(last.clPtrSP->pntsSP[k].cpntA[a], farSide[k % 3][a] + (a == 1 ? 20 * l : 0));
+    }
   }
   NSkvnxAreDim = aredim;
   NSkvnxOfstSideFlg = side;

@@ -333,3 +333,32 @@ TEST_F(TracedClipping, SectionOnTheOutlineRunsAlongIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An outline folded over a ramp (level, rising from y 4 to y 6, level
+// again) and a guide running along its side x = 0 over the fold: the guide
+// and the outline bend together at the fold's edges, which are no
+// crossings. The guide crosses the outline where it enters it (y 0) and
+// where it leaves it (y 10) alone, as the straight guide across the ramp
+// does at both sides.
+TEST_F(TracedClipping, GuideAlongAFoldedOutlineCrossesItWhereItEntersAndLeaves) {
+  const Pts folded = {{0, 0, 0},  {10, 0, 0}, {10, 4, 0}, {10, 6, 2}, {10, 10, 2},
+                      {0, 10, 2}, {0, 6, 2},  {0, 4, 0},  {0, 0, 0}};
+  Build(folded, {{{{-1, 5, 1}, {11, 5, 1}}, 2}, {{{0, -1, 0}, {0, 4, 0}, {0, 6, 2}, {0, 11, 2}}, 3}});
+  Start("MODE TRACE\nENTRY NSkvnClpAreDv");
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnClpAreDv(&hd_);
+  ::testing::internal::GetCapturedStdout();
+  const std::string snap = Stop();
+  ASSERT_EQ(st, 0);
+  const std::size_t along = snap.find("[ 1/ 2] Clip Input Guide(2)");
+  ASSERT_NE(along, std::string::npos) << snap;
+  EXPECT_NE(snap.find("\tcrsNum=2", along), std::string::npos) << snap;
+  EXPECT_EQ(snap.find("\tcrs[2]", along), std::string::npos) << snap;
+  // The guide across the ramp is the one partition line.
+  ASSERT_EQ(hd_.numPrt, 1);
+  EXPECT_EQ(hd_.prtSP[0].org, 0);
+}
+
+}  // namespace

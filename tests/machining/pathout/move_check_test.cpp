@@ -678,6 +678,57 @@ TEST_F(MoveCheck, AFlatEndsLevelBesideAFoldSlidesIntoIt) {
   }
 }
 
+// A floor z = 0 and a box island [10, 20] x [10, 20] standing 4 high on
+// it, its convex corner at (10, 10); a 5 mm flat end's level along y 7.5
+// below it, x 7 .. 13. Where the level runs along the island's side (x 11,
+// 13) the flat already touches it; the point at x 9, past the corner,
+// slides towards it until the flat's rim meets the corner (y 7.709), and
+// the move from there to x 11 would cut the round the rim keeps about the
+// corner by 0.10, lifting the tool onto the island. Places come in between
+// (each stepped back from the island until the tool rests on the floor)
+// until no move comes nearer to the corner than the flat's radius less a
+// quarter of TOLERANCE.
+TEST_F(MoveCheck, AFlatEndsLevelSlidRoundAnIslandsCornerKeepsItsMovesOffIt) {
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 8);
+  const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 4, 10, 20, 10, 20, 4);
+  mesh.insert(mesh.end(), top.begin(), top.end());
+  for (int j = 0; j < 4; ++j) {
+    const double a = 10 + 2.5 * j, b = a + 2.5;
+    mesh.push_back({{10, a, 0}, {10, b, 0}, {10, b, 4}});
+    mesh.push_back({{10, a, 0}, {10, b, 4}, {10, a, 4}});
+    mesh.push_back({{a, 10, 0}, {b, 10, 0}, {b, 10, 4}});
+    mesh.push_back({{a, 10, 0}, {b, 10, 4}, {a, 10, 4}});
+  }
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_FLAT;
+  MakePath({{7, 7.5, 0}, {9, 7.5, 0}, {11, 7.5, 0}, {13, 7.5, 0}});
+  int slid = -1;
+  ASSERT_EQ(kvnSlideFold(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, &slid), 0);
+  EXPECT_EQ(slid, 1);
+  EXPECT_GT(elt_.numPnt, 4);
+  // The point past the corner stands where the rim meets it.
+  bool met = false;
+  for (int i = 0; i < elt_.numPnt; ++i) {
+    const double* p = elt_.pntsSP[i].cpntA;
+    met |= std::fabs(p[0] - 9) < 1e-9 && std::fabs(p[1] - (10 - std::sqrt(2.5 * 2.5 - 1))) < 0.01;
+    EXPECT_NEAR(p[2], 0.0, kTol / 4) << i;
+  }
+  EXPECT_TRUE(met);
+  // Along every move the flat keeps off the island (its plan distance from
+  // the box), sampled finely.
+  double nearest = 1e300;
+  for (int i = 0; i + 1 < elt_.numPnt; ++i) {
+    const double* a = elt_.pntsSP[i].cpntA;
+    const double* b = elt_.pntsSP[i + 1].cpntA;
+    for (int k = 0; k <= 1000; ++k) {
+      const double u = k / 1000.0;
+      const double x = a[0] + u * (b[0] - a[0]), y = a[1] + u * (b[1] - a[1]);
+      nearest = std::min(nearest, std::hypot(std::max(10 - x, 0.0), std::max(10 - y, 0.0)));
+    }
+  }
+  EXPECT_GE(nearest, 2.5 - kTol / 4);
+}
+
 // The same floor and slope, the level at x 7 beside the fold, slid with
 // the plan index of the area's levels: where a level lies a pitch off on
 // the side away from the slope (x 6), the ground the slid level leaves is
