@@ -151,11 +151,11 @@ int linePoints(const BasCall& c, int i, int* n, NSplbfPlyLPnt** pts, double* box
     st = NSkvnCreBas02(&area->wkshpSP[1], c.ardir[kSide[i][0]], c.arpnt[kSide[i][1]],
                        c.arpnt[kSide[i][2]], n, pts, box, nullptr, sided ? quad : nullptr);
   } else if (c.loops) {
-    // The corners of the outline are put back on the outer loop only: an
-    // island's outline bounds the area from the other side.
-    const NSkvnfShpAr* outl =
-        c.typ != 2 || area->arshpSP[i].sid == area->outsid ? &area->arshpSP[i] : nullptr;
-    st = NSkvnCreBas02(&area->wkshpSP[i], c.ardir[i], c.arpnt[i], c.arpnt[i], n, pts, box, outl);
+    // The corners of the outline are put back on every loop; an island's
+    // outline bounds the area from the other side.
+    const bool island = c.typ == 2 && area->arshpSP[i].sid != area->outsid;
+    st = NSkvnCreBas02(&area->wkshpSP[i], c.ardir[i], c.arpnt[i], c.arpnt[i], n, pts, box,
+                       &area->arshpSP[i], nullptr, island);
   } else if (i == 0) {
     st = NSkvnCreBas03(area, nullptr, n, pts, box, c.dat->gudCrsSP);
     if (st >= 0 && (*n < 1 || *pts == nullptr)) st = -18;

@@ -379,8 +379,8 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
 // replaced when a corner was put in. 0; -1 memory; below -1 the drop failed.
 constexpr int kCornerGap = 8;
 
-int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* src, int* nP,
-               NSplbfPlyLPnt** lineP) {
+int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, bool areaOutside,
+               NSkvnfArePnt* const* src, int* nP, NSplbfPlyLPnt** lineP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const int n = *nP;
   if (outl == nullptr || cal == nullptr || n < 2) return 0;
@@ -414,12 +414,16 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
   // of a loop), as candidate m.
   auto corner = [&](int k, int k2, int m) {
     if (!OutlineCorner(o, seg[k], seg[k2], src[k]->pnt, src[k2]->pnt, tol, v[m])) return false;
-    // A convex corner only (the chord inside the area); the touch is aimed
-    // tol / 2 inside it, so that it stays in the area on the true faces.
+    // The touch is aimed tol / 2 inside the area, so that it stays there on
+    // the true faces: towards the chord at a convex corner of the area (the
+    // chord inside it), away from it at a concave one (the chord outside,
+    // where the straight join would take the tool out of the area). The
+    // area lies inside the outline, or outside it for an island.
     const double mid[2] = {0.5 * (src[k]->pnt[0] + src[k2]->pnt[0]),
                            0.5 * (src[k]->pnt[1] + src[k2]->pnt[1])};
     const double bl = std::hypot(mid[0] - v[m][0], mid[1] - v[m][1]);
-    if (bl <= 0.0 || !InsideOutline(o, mid)) return false;
+    if (bl <= 0.0) return false;
+    const double in = InsideOutline(o, mid) != areaOutside ? 1.0 : -1.0;
     // The points between stand in the corner the chord cuts off: no
     // farther from the chord than the corner is.
     const double reach = std::sqrt(SegGap2(src[k]->pnt, src[k2]->pnt, v[m])) + near;
@@ -428,7 +432,7 @@ int AddCorners(std::int32_t uid, const NSkvnfShpAr* outl, NSkvnfArePnt* const* s
       const int j = (k + t) % round;
       if (SegGap2(src[k]->ofp, src[k2]->ofp, src[j]->ofp) > reach * reach) return false;
     }
-    for (int c = 0; c < 2; ++c) v[m][c] += 0.5 * tol * (mid[c] - v[m][c]) / bl;
+    for (int c = 0; c < 2; ++c) v[m][c] += in * 0.5 * tol * (mid[c] - v[m][c]) / bl;
     MakePoint(src[k], &q[m]);
     for (int c = 0; c < 2; ++c) {
       const double off =
@@ -761,7 +765,7 @@ int NSkvnRctQuad(const NSkvnfArea* area, int side, double (*quad)[2]) {
 
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
                   NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl,
-                  const double (*quad)[2]) {
+                  const double (*quad)[2], bool areaOutside) {
   BDG_TRACE(BDG_ID_NSkvnCreBas02, "NSkvnCreBas02");
   const std::int32_t uid = bdg_trc.id();
   const bool snap = bdg_trc.snapping();
@@ -827,7 +831,7 @@ int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* 
     src[k] = edPnt;
     MakePoint(edPnt, &line[k++]);
     const int rc = quad != nullptr ? AddSideEnds(uid, quad, src, &n, &line)
-                                   : AddCorners(uid, outl, src, &n, &line);
+                                   : AddCorners(uid, outl, areaOutside, src, &n, &line);
     if (rc == -1) {
       BmFreeArea(line);
       return Bas02Fail(-2, "Memory Alloc");

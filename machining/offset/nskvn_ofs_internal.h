@@ -116,17 +116,19 @@ int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt);
 // z min, z max of the start and the points before the end. 0; -1, -2
 // memory; -3 to -8 thinning, projection or free failures; -9 input, or an
 // end not met within one turn of the chain. With the area shape outl whose
-// outline (bounding the area from inside) the cut points follow, a point is
-// put in where the outline turns at a convex vertex between two neighbouring
-// cut points (the tool touching just inside the vertex), so that the line
-// does not cut the corner between scan lines.
+// outline the cut points follow (the area inside it, or outside it with
+// areaOutside: an island), a point is put in where the outline turns at a
+// vertex between two neighbouring cut points (the tool touching just inside
+// the area at the vertex), so that the line does not cut the corner between
+// scan lines: at a convex corner of the area the tool would fall short of
+// it, at a concave one the straight join would leave the area.
 // With quad, the vertices of a RECT side (NSkvnRctQuad), the side's line
 // runs from the point where the tool touches its start vertex to the one
 // where it touches its end vertex, in place of the points of the rounded
 // corners beyond its first and last cut point on the side.
 int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
                   NSplbfPlyLPnt** pntsP, double* box, const NSkvnfShpAr* outl = nullptr,
-                  const double (*quad)[2] = nullptr);
+                  const double (*quad)[2] = nullptr, bool areaOutside = false);
 // The plan vertices of side `side` of a RECT area's rectangle (0 base line,
 // 1 assist line, 2 and 3 area assist lines 1 and 2), from the ends of its
 // input shapes 0 and 1: the side's start and end, the vertex after its end

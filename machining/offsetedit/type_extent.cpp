@@ -152,6 +152,35 @@ struct Cand {
   double sprm = 0.0, aprm = 0.0;
 };
 
+// The area bounds the touch in plan: where the touch segment A-B and the
+// area segment s-e cross in plan inside both (the touch's interior), the
+// crossing is moved from their nearest points in space to their crossing in
+// plan, each point at its parameter on its own segment, so that the touch
+// found there lies on the area line as seen from above. Where both segments
+// slope (chords of a curved face, each below it by its sagitta) and cross
+// at a slant, the nearest points in space lie off that crossing along the
+// segments, and the extent's end with the tool's contact outside the area:
+// the more so the more the area stands at an angle to the scan lines. A
+// touch that leaves the area line at an end of its segment (a wall standing
+// on the line, the touch jumping from its foot to the floor) and segments
+// parallel in plan keep the nearest points in space.
+void PlanCrossing(const double* A, const double* B, const double* s, const double* e,
+                  NSkvnfLLNerInf* inf) {
+  const double d1[2] = {B[0] - A[0], B[1] - A[1]}, d2[2] = {e[0] - s[0], e[1] - s[1]};
+  const double den = zqCrossXY(d1, d2);
+  const double l1 = std::hypot(d1[0], d1[1]), l2 = std::hypot(d2[0], d2[1]);
+  if (!(std::fabs(den) > 1.0e-9 * l1 * l2)) return;
+  const double w[2] = {s[0] - A[0], s[1] - A[1]};
+  const double u = zqCrossXY(w, d2) / den, v = zqCrossXY(w, d1) / den;
+  if (!(u > 0.0 && u < 1.0 && v >= 0.0 && v <= 1.0)) return;
+  for (int k = 0; k < 3; ++k) {
+    inf->pnt1A[k] = A[k] + u * (B[k] - A[k]);
+    inf->pnt2A[k] = s[k] + v * (e[k] - s[k]);
+  }
+  inf->par1 = u;
+  inf->par2 = v;
+}
+
 bool Overlap(const double* b1, const double* b2) {
   return !(b1[0] > b2[1] || b2[0] > b1[1] || b1[2] > b2[3] || b2[2] > b1[3]);
 }
@@ -318,6 +347,7 @@ int segmentCrossings(const Judge& j, int i, Work* wk) {
     setRange(wk, i, q);
     NSkvnfLLNerInf inf{};
     if (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0) continue;
+    PlanCrossing(A, B, s, e, &inf);
     const double d = inf.dist2;
     if (cd.open && d > cd.dist + D * D) {
       if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
@@ -472,7 +502,6 @@ int crossingRow(const Judge& j, int i, int crs, int r, Work* wk) {
     for (int k = 0; k < 3; ++k) row.tpntA[k] = row.cpntA[k] + off * u[k];
   }
   if (creaseCentre(j, i, row.cpntA) != 0) return -7;
-  if (std::fabs(q0.cpntA[1] - 36.2649) < 0.01 || std::fabs(q1.cpntA[1] - 36.2649) < 0.01) std::printf("DBGY i=%d np=%d f=%f C0=%f %f %f C1=%f %f %f T0=%f %f %f T1=%f %f %f X=%f %f %f\n", i, j.np, f, q0.cpntA[0], q0.cpntA[1], q0.cpntA[2], q1.cpntA[0], q1.cpntA[1], q1.cpntA[2], q0.tpntA[0], q0.tpntA[1], q0.tpntA[2], q1.tpntA[0], q1.tpntA[1], q1.tpntA[2], row.tpntA[0], row.tpntA[1], row.tpntA[2]);
   tb.pnt[r] = row;
   tb.typ[r] = j.types[later ? i + 1 : i];
   tb.prm[2 * r] = wk->cr.prm[2 * crs];

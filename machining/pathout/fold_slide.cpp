@@ -570,8 +570,8 @@ int FillChord(ChordFill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, cons
     NSplbfPlyLPnt q;
     c[0] = a.cpntA[0] + t * (b.cpntA[0] - a.cpntA[0]);
     c[1] = a.cpntA[1] + t * (b.cpntA[1] - a.cpntA[1]);
-    mch::ProbeAt(a, c[0], c[1], &q);
-    if (mch::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
+    prj::ProbeAt(a, c[0], c[1], &q);
+    if (prj::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
     if (q.cpntA[2] > ground + f.level) {
       lifted = true;
       break;
@@ -579,15 +579,15 @@ int FillChord(ChordFill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, cons
   }
   if (!lifted) return 0;
   NSplbfPlyLPnt q;
-  mch::ProbeAt(a, c[0] + back * away[0], c[1] + back * away[1], &q);
-  if (mch::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
+  prj::ProbeAt(a, c[0] + back * away[0], c[1] + back * away[1], &q);
+  if (prj::DropWholeTool(f.tar, f.cal, 1, &q) < 0) return -2;
   if (std::fabs(q.cpntA[2] - ground) > f.level) return 0;
   double lo = 0.0, hi = back;
   for (int r = 0; r < kHalvings; ++r) {
     const double mid = 0.5 * (lo + hi);
     NSplbfPlyLPnt m;
-    mch::ProbeAt(a, c[0] + mid * away[0], c[1] + mid * away[1], &m);
-    if (mch::DropWholeTool(f.tar, f.cal, 1, &m) < 0) return -2;
+    prj::ProbeAt(a, c[0] + mid * away[0], c[1] + mid * away[1], &m);
+    if (prj::DropWholeTool(f.tar, f.cal, 1, &m) < 0) return -2;
     if (std::fabs(m.cpntA[2] - ground) <= f.level) {
       hi = mid;
       q = m;

@@ -241,12 +241,14 @@ TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
 }
 
 // The cut points of a whole loop lie on scan lines only, none at the
-// outline's vertices. Given the area shape, the loop passes every convex
-// vertex of the outline: the tool there touches the vertex (its centre above
-// it on the floor), and a point the smoothing put on the chord across a
-// corner (its touch unknown) gives way to the corner, as do the points its
-// repeated passes leave round a corner. Every point of the line stays on the
-// outline, both thinnings keep the corners. A flat or bull-nose end under
+// outline's vertices. Given the area shape, the loop passes every vertex of
+// the outline, convex and concave (the straight join of the cut points
+// across the concave corner (4, 4) leaves the area): the tool there touches
+// the vertex (its centre above it on the floor), and a point the smoothing
+// put on the chord across a corner (its touch unknown) gives way to the
+// corner, as do the points its repeated passes leave round a corner. Every
+// point of the line stays on the outline, both thinnings keep the corners.
+// A flat or bull-nose end under
 // 5-axis postures passes them alike, each corner as the centre of the ball
 // resting below the tip of the end standing there (its posture upright).
 // An L of edges divided every 0.5 as area files give them, its corner
@@ -328,7 +330,6 @@ void BaseLinePoints::LoopCorners(int start, P2 shift) {
     double box[6];
     ASSERT_EQ(NSkvnCreBas02(&shpWk_[0], 2, st, st, &n, &pts, box, &shpIn_[0]), 0);
     for (const P2& v : corners) {
-      if (v == corners[3]) continue;  // concave
       int hit = -1;
       for (int i = 0; i < n && hit < 0; ++i)
         if (std::hypot(pts[i].cpntA[0] - v[0], pts[i].cpntA[1] - v[1]) <= tol) hit = i;

@@ -422,6 +422,32 @@ TEST_F(TypeExtentTest, WallStandingOnTheAreaLine) {
   }
 }
 
+// A ball of radius 1 along y = 8 over the cylinder z = sqrt(100 - x^2)
+// (its axis along y), where the area's side runs from (4, 0) to (8, 16): at
+// a slant to the scan line, over the cylinder's steep flank, and given by
+// its two ends on the face (a chord 0.42 below the face where the scan line
+// crosses it). Both segments slope, so their nearest points in space lie off
+// their crossing in plan; the extent ends where the touch crosses the side
+// as seen from above, or the tool's contact there lies outside the area.
+TEST_F(TypeExtentTest, SlantedSideOverACurvedFaceEndsTheExtentOnItInPlan) {
+  std::vector<Pt> pts;
+  for (double x = -8.2; x <= 9.0; x += 0.5) {
+    const double z = std::sqrt(100.0 - x * x);
+    pts.push_back(Pt{{1.1 * x, 8, 1.1 * z}, {x, 8, z}, 1, 0});
+  }
+  auto on = [](double x, double y) { return P3{x, y, std::sqrt(100.0 - x * x)}; };
+  const Poly outline{on(-6, 0), on(4, 0), on(8, 16), on(-6, 16)};
+  NSscnfScnPlyL ply = ScanSets::Make(pts);
+  const Result r = Judge(&ply, outline, 0);
+  BmFreeArea(ply.PNTP);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.ext.size(), 1u);
+  // The side at y = 8 lies at x = 6.
+  EXPECT_NEAR(r.ext[0].t1[1], 8.0, 1e-9);
+  EXPECT_NEAR(r.ext[0].t1[0], 6.0, 0.01);
+  EXPECT_NEAR(r.ext[0].t0[0], -6.0, 0.01);
+}
+
 }  // namespace
 
 namespace {
