@@ -156,4 +156,10 @@ std::string RowTestName(const std::string& name) {
   return n;
 }
 
+bool IsOpen(const std::vector<OpenFault>& open, const std::string& row) {
+  for (const OpenFault& f : open)
+    if (row == f.row) return true;
+  return false;
+}
+
 }  // namespace korvan_test

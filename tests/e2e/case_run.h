@@ -58,4 +58,16 @@ pathcheck::Options CheckOptions(const anacase::Params& prm);
 // or a digit becomes '_'.
 std::string RowTestName(const std::string& name);
 
+// A row of a table whose paths the program does not yet lay right, with
+// what the checker found on it: a fault still to mend. Such a row is left
+// out of its table until it holds; mended, it comes off its table's list
+// and runs.
+struct OpenFault {
+  const char* row;
+  const char* found;
+};
+
+// Whether the row named is on the list of open faults.
+bool IsOpen(const std::vector<OpenFault>& open, const std::string& row);
+
 }  // namespace korvan_test
