@@ -121,11 +121,14 @@ bool Upright(const Node& d) { return Upright(d.axis); }
 constexpr double kNoFloor = -1.0e30;
 
 // How far tools with tips tip[k] and axes axis[k] must rise along their
-// axes to touch the part: negative where one stands clear and may come
-// down by that much (looked for down to the tool's radius below the tip,
-// kNoFloor where nothing lies that near). 0; -1 no memory; -2 the work
-// meshes failed.
-int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
+// axes for a disc of radius rim (and corner rc) at the tip to touch the
+// part, looked for up to `top` above the points a tool's radius below the
+// tips: negative where one stands clear and may come down by that much,
+// kNoFloor where nothing lies that near. The meshes are as fine as for
+// the whole-tool drops (DISTANCE at a tenth): a face's facets lie inside
+// it by their chord error. 0; -1 no memory; -2 the work meshes failed.
+int LiftsBy(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double rim,
+            double rc, double top, double* lift) {
   if (m == 0) return 0;
   BmAreaSet work(c.uid);
   auto* low = work.Take<double[3]>(m);
@@ -134,40 +137,27 @@ int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], 
   for (int k = 0; k < m; ++k) {
     for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
   }
-  // The end's rim is taken TOLERANCE / 4 in: a face that the side of the
-  // tool touches (a wall a radius from a ball centre) lifts nothing, and
-  // the rim then reaches at most that far into a face.
-  const double rim = c.R - c.cal->tol / 4.0;
-  // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
-  // a face's facets lie inside it by their chord error.
   const prj::CalToolScope fine(c.cal, -1.0);
-  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, rim, std::min(c.rc, rim),
-                             c.top + below, lift);
+  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, rim, rc, top, lift);
   if (st != 0) return st == -1 ? -1 : -2;
   for (int k = 0; k < m; ++k) lift[k] = lift[k] > 0.0 ? lift[k] - below : kNoFloor;
   return 0;
 }
 
-// How far the tips tip[k] stand above the part along their axes axis[k]
-// (the part straight beneath each, within TOLERANCE / 4 of the axis):
-// negative where the tip would have to come down to touch it, kNoFloor
-// where nothing lies within the tool's radius below it. 0; -1 no memory;
-// -2 the work meshes failed.
+// How far the whole ends must rise (LiftsBy, down to the tool's radius
+// below the tip). The end's rim is taken TOLERANCE / 4 in: a face that the
+// side of the tool touches (a wall a radius from a ball centre) lifts
+// nothing, and the rim then reaches at most that far into a face.
+int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
+  const double rim = c.R - c.cal->tol / 4.0;
+  return LiftsBy(c, m, tip, axis, rim, std::min(c.rc, rim), c.top + c.R, lift);
+}
+
+// How far the tips stand above the part along their axes (the part
+// straight beneath each, within TOLERANCE / 4 of the axis): LiftsBy with
+// a rim of TOLERANCE / 4, looked for within the tool's radius below.
 int TipLifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
-  if (m == 0) return 0;
-  BmAreaSet work(c.uid);
-  auto* low = work.Take<double[3]>(m);
-  if (low == nullptr) return -1;
-  const double below = c.R;
-  for (int k = 0; k < m; ++k) {
-    for (int i = 0; i < 3; ++i) low[k][i] = tip[k][i] - below * axis[k][i];
-  }
-  const prj::CalToolScope fine(c.cal, -1.0);
-  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, low, axis, c.cal->tol / 4.0, 0.0,
-                             below + c.cal->tol, lift);
-  if (st != 0) return st == -1 ? -1 : -2;
-  for (int k = 0; k < m; ++k) lift[k] = lift[k] > 0.0 ? lift[k] - below : kNoFloor;
-  return 0;
+  return LiftsBy(c, m, tip, axis, c.cal->tol / 4.0, 0.0, c.R + c.cal->tol, lift);
 }
 
 // Places the posed nodes from first on: tip at the touch point, moved

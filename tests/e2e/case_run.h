@@ -70,4 +70,10 @@ struct OpenFault {
 // Whether the row named is on the list of open faults.
 bool IsOpen(const std::vector<OpenFault>& open, const std::string& row);
 
+// The rows (each with a `name`) less those on the list of open faults.
+template <typename Row>
+void DropOpen(const std::vector<OpenFault>& open, std::vector<Row>* rows) {
+  std::erase_if(*rows, [&](const Row& row) { return IsOpen(open, row.name); });
+}
+
 }  // namespace korvan_test

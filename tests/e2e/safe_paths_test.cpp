@@ -669,9 +669,7 @@ const std::vector<Row>& Rows() {
     };
     AddCaseTable(&r);
     AddShapeClasses(&r);
-    r.erase(std::remove_if(r.begin(), r.end(),
-                           [](const Row& row) { return korvan_test::IsOpen(OpenFaults(), row.name); }),
-            r.end());
+    korvan_test::DropOpen(OpenFaults(), &r);
     return r;
   }();
   return rows;

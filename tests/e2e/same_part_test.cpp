@@ -359,9 +359,7 @@ const std::vector<Row>& Rows() {
           r.push_back({c.name + " " + w().name, &c, w()});
       }
     }
-    r.erase(std::remove_if(r.begin(), r.end(),
-                           [](const Row& row) { return korvan_test::IsOpen(OpenFaults(), row.name); }),
-            r.end());
+    korvan_test::DropOpen(OpenFaults(), &r);
     return r;
   }();
   return rows;
