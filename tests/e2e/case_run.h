@@ -22,7 +22,7 @@ struct AreaSpec {
   double z = anacase::kOnPart;
 };
 
-// The area file of the spec on the part.
+// The area file of the area a laid on the part.
 FigModel AreaFile(const anacase::Part& part, const AreaSpec& a);
 
 // The checker's options for a case on the area: the tool and tolerance
