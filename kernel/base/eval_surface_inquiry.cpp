@@ -127,6 +127,15 @@ int yibs00(const YBsrf* bsrf_p) {
   }
 }
 
+bool yibsBox(const YBsrf* bsrf_p, double* range) {
+  double hu[2], hv[2];
+  int st_u = 1, st_v = 1;
+  if (yibs01(bsrf_p, hu, hv, &st_u, &st_v) < 0) return false;
+  range[0] = st_u == 0 ? hu[0] : -1.0e300, range[2] = st_u == 0 ? hu[1] : 1.0e300;
+  range[1] = st_v == 0 ? hv[0] : -1.0e300, range[3] = st_v == 0 ? hv[1] : 1.0e300;
+  return true;
+}
+
 int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p) {
   BDG_TRACE(65901, "yibs01");
   const bool snap = bdg_trc.snapping();

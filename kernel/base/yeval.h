@@ -180,6 +180,9 @@ int yibs00(const YBsrf* bsrf_p);
 // Natural ranges; *st 0 bounded (range written), 1 unbounded.
 int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p,
            int* st_v_p);
+// The natural ranges as a box {u0, v0, u1, v1}, open (-1e300 .. 1e300)
+// in a direction without bounds; false when yibs01 fails.
+bool yibsBox(const YBsrf* bsrf_p, double* range);
 // Periods (-1.0 where not periodic); st_prd 1 where not periodic.
 int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd);
 // 0 with the pole information; 1 none (null).

@@ -196,11 +196,8 @@ int PlaceRecords(const YSrf* srf, const YSgm* first_rec, int nrec, const int* st
     if (yvtp00(g->crv_p, 0, x) < 0) return -9;
     at_pole[k] = ysuvPolPt(pole, x, tol);
   }
-  double hu[2], hv[2];
-  int st_u = 1, st_v = 1;
-  if (yibs01(srf->bsrf_p, hu, hv, &st_u, &st_v) < 0) return -9;
-  const double range[4] = {st_u == 0 ? hu[0] : -1.0e300, st_v == 0 ? hv[0] : -1.0e300,
-                           st_u == 0 ? hu[1] : 1.0e300, st_v == 0 ? hv[1] : 1.0e300};
+  double range[4];
+  if (!yibsBox(srf->bsrf_p, range)) return -9;
   if (ysuvLpPrd(nrec, sp, ep, box, at_pole, st_prd, period, range, shift) != 0) return -9;
   for (int k = 0; k < nrec; ++k) {
     double* r = wk + 10 * k;

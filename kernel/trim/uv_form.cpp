@@ -61,12 +61,7 @@ bool PlaceRange(const YSrf* srf, double* range) {
     range[0] = pa->su, range[1] = pa->sv, range[2] = pa->eu, range[3] = pa->ev;
     return true;
   }
-  double hu[2], hv[2];
-  int st_u = 1, st_v = 1;
-  if (yibs01(srf->bsrf_p, hu, hv, &st_u, &st_v) < 0) return false;
-  range[0] = st_u == 0 ? hu[0] : -1.0e300, range[2] = st_u == 0 ? hu[1] : 1.0e300;
-  range[1] = st_v == 0 ? hv[0] : -1.0e300, range[3] = st_v == 0 ? hv[1] : 1.0e300;
-  return true;
+  return yibsBox(srf->bsrf_p, range);
 }
 
 // The uv curves of a regular loop, made one after the other from its first
