@@ -37,14 +37,21 @@ int kvnRTLSub03(int mode, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) 
 }
 
 // The range ends under the points of the closed lines name them (link) or
-// no longer do.
+// no longer do. Linking also numbers every point of a closed line: a point
+// on a range end takes the number of the line that traced the end; a point
+// on none (a mesh or correction point put in where the line was joined to
+// the area's boundary) takes its own line's number, which the joining of
+// lines reads to tell the lines apart.
 void LinkClosed(NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first, bool link) {
   NSkvnfCLData* t = first;
   for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
     if (t->clsflg != 1) continue;
     for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
       NSkvnfCLPtInf* e = nullptr;
-      if (NSkvnGetRngBD(ucr, p, &e) != 0 || e == nullptr) continue;
+      if (NSkvnGetRngBD(ucr, p, &e) != 0 || e == nullptr) {
+        if (link) p->clptS.lin = t->clno;
+        continue;
+      }
       if (link) {
         e->trsPntSP = p;
         p->clptS.lin = e->lin;

@@ -319,7 +319,6 @@ struct Row {
 // the checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"ramp RECT ball turned 30", "status 251 (MAKE KVN-CL: a closed trace line carries a point of line 0)"},
       {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
       {"fillet CLOSE ball turned 30", "10 contacts outside the area, 0.113 at (4.89, 20.00)"},
       {"half cylinder CLOSE 2WAY turned 37.3", "1 sample over, 0.013 over the 0.041 allowed at (-9.7, 5.5)"},

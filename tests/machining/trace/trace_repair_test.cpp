@@ -428,6 +428,79 @@ TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
   NSkvnxBondHold = bond;
 }
 
+// A closed line may carry points that sit on no range end: the mesh and
+// correction points put in where a walk's line is joined to the area's
+// boundary. Such a point in the later of two closed lines that meet (two
+// pockets touching at a corner) must not stop their joining: in run mode 0
+// they become one line, and every point of it, the mesh point too, carries
+// the line's number.
+TEST_F(TraceRepairTest, PointOnNoRangeEndCarriesItsLinesNumberIntoTheJoin) {
+  const double pitch2 = NSkvnxScnPth2;
+  const int bond = NSkvnxBondHold;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxBondHold = 0;
+  NSplbfEltPPts boundary{};
+  boundary.pntdir = 1;
+  boundary.islflg = 1;
+  boundary.typnum = 1;
+  NSplbfPthPts pth{};
+  pth.numEltPPts = 1;
+  pth.eltPPtsSP = &boundary;
+  NSkvnfCLInfHed* inf = nullptr;
+  ASSERT_EQ(NSkvnMkCLInfo(&inf, 1, NSkvncCLPitch, nullptr, &boundary), 0);
+  struct Restore {
+    NSkvnfCLInfHed* inf;
+    double pitch2;
+    int bond;
+    ~Restore() {
+      BmFreeArea(inf->clInfA);
+      BmFreeArea(inf);
+      NSkvnxScnPth2 = pitch2;
+      NSkvnxBondHold = bond;
+    }
+  } restore{inf, pitch2, bond};
+  Walk(14, {{1.5, 1.5, 6.5, 6.5}, {6.5, 6.5, 11.5, 11.5}}, true);
+  ASSERT_EQ(num_, 2);
+  // A mesh point halfway along the second step of the later line, as the
+  // scan-mesh correction makes it: type 8, on no range end, no number.
+  NSkvnfCLData* later = first_->nxtSP;
+  ASSERT_EQ(later->clsflg, 1);
+  NSkvnfCLPoint* s = later->clPntSP->nxtSP;
+  NSkvnfCLPoint* e = s->nxtSP;
+  auto* m = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
+  *m = *s;
+  m->no = -2;
+  m->clptS.type = 8;
+  m->clptS.clip = 0;
+  m->clptS.koshi = 0;
+  m->clptS.trcIdx = -1;
+  m->clptS.trcFlg = 0;
+  m->clptS.lin = 0;
+  m->clptS.par = m->clptS.clippar = 0.5;
+  for (int k = 0; k < 3; ++k) {
+    m->clptS.pntS[k] = m->clptS.dblA[k] = 0.5 * (s->clptS.pntS[k] + e->clptS.pntS[k]);
+  }
+  m->preSP = s;
+  m->nxtSP = e;
+  s->nxtSP = m;
+  e->preSP = m;
+  ++later->numclp;
+  int num = num_;
+  testing::internal::CaptureStdout();
+  const int st = NSkvnRepTrsLN(0, &pth, inf, ucr_, nullptr, &num, &first_);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0) << out;
+  ASSERT_EQ(num, 1);
+  EXPECT_EQ(first_->clsflg, 1);
+  int mesh = 0;
+  for (const NSkvnfCLPoint* p = first_->clPntSP; p != nullptr; p = p->nxtSP) {
+    EXPECT_EQ(p->clptS.lin, first_->clno) << p->clptS.pntS[0] << "," << p->clptS.pntS[1];
+    mesh += p->clptS.type == 8 ? 1 : 0;
+  }
+  EXPECT_EQ(mesh, 1);
+  EXPECT_EQ(Crossings(Lines()), 0);
+}
+
 // BOND_HOLD: a boundary line across a square pocket, whose range ends the
 // boundary clipping left on the pocket's bottom and top edges (clipped by
 // the outline, CL 1), comes into the walked line as boundary points (type
