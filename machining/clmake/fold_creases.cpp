@@ -71,25 +71,27 @@ class Creases {
     *st = 0;
     if (!ra.touch || !rb.touch) return kNone;
     const bool aRests = Rests(a, ra), bRests = Rests(b, rb);
+    const bool twoFaces = zqDot3(ra.n, rb.n) < kSameSheet;
     int kind = kNone;
     if (aRests && bRests) {
-      if (zqDot3(ra.n, rb.n) >= kSameSheet) return kNone;
-      if (!Turn(a, ra.n, b, rb.n, x, st)) return kNone;
+      if (!twoFaces || !Turn(a, ra.n, b, rb.n, x, st)) return kNone;
       kind = kTurn;
-    } else if (aRests && Above(b, rb)) {
-      if (!OnGround(a, rb.drop)) return kNone;
+    } else if (aRests && Above(b, rb) && OnGround(a, rb.drop)) {
       *x = rb.drop;
       kind = kBelowB;
-    } else if (bRests && Above(a, ra)) {
-      if (!OnGround(b, ra.drop)) return kNone;
+    } else if (bRests && Above(a, ra) && OnGround(b, ra.drop)) {
       *x = ra.drop;
       kind = kBelowA;
-    } else if (aRests && Below(b, rb)) {
-      if (!Foot(a, b, x, st)) return kNone;
+    } else if (aRests && Below(b, rb) && Foot(a, b, x, st)) {
       kind = kBelowB;
-    } else if (bRests && Below(a, ra)) {
-      if (!Foot(b, a, x, st)) return kNone;
+    } else if (*st == 0 && bRests && Below(a, ra) && Foot(b, a, x, st)) {
       kind = kBelowA;
+    } else if (*st == 0 && (aRests || bRests) && twoFaces && Turn(a, ra.n, b, rb.n, x, st)) {
+      // The other point stands off its drop on a steep face (its scan
+      // model's chord across the face's curve) and on no wall: its drop
+      // still tells the face, and the touch turns to it where the two
+      // faces meet.
+      kind = kTurn;
     } else {
       return kNone;
     }

@@ -105,6 +105,14 @@ const CreaseCase kCases[] = {
      {{kInWallSheet, 8, 4.5}, {kInWallSheet, 7.5, 3.5}, {kWallSheet, 7, kR}, {kWallSheet, 6, kR}},
      1,
      {kFoot - kR, 7 + 0.5 * 2 / 3, kR}},
+    // A point on a steep face that its pass holds above the face's sheet
+    // by more than TOLERANCE (a chord across the face's curve) is on no
+    // wall: its drop tells the ramp, and the touch turns to it at the
+    // crease.
+    {"a pass from the floor up the ramp, its point there above the sheet",
+     {{6.5, -5, kR}, {7.5, -5, kR}, {9.0, -5, RampSheet(9.0) + 0.25}, {9.5, -5, RampSheet(9.5)}},
+     1,
+     {kRampCrease, -5, kR}},
     {"a pass over open floor", {{1, -5, kR}, {4, -4, kR}, {6, 2, kR}}, -1, {}},
     {"a pass down the wall from over its top edge",
      {{13, 5, kTop + kR}, {11, 5, kTop + kR}, {9.0, 5, EdgeSheet(9.0)}, {8.0, 5, EdgeSheet(8.0)},
