@@ -7,10 +7,12 @@
 // face by its rim, and the flat's touches on the face of two levels that
 // are a pitch apart for the ball can lie nearly twice the pitch apart (on a
 // cylinder of radius 10 with a 6 mm flat, 1.9 at a pitch of 1): the face
-// between them keeps more than two passes at the pitch leave on it. There a
-// level comes in midway in plan between the two, dropped with the whole
-// tool, and again between it and each of its neighbours while they still
-// touch too far apart.
+// between them keeps more than two passes at the pitch leave on it. Where a
+// concave fillet rises from the ground, a bull nose resting on the ground
+// beside it and one a pitch away hanging by its corner high on the fillet
+// leave the fillet between them uncut. There a level comes in midway in
+// plan between the two, dropped with the whole tool, and again between it
+// and each of its neighbours while they still touch too far apart.
 //
 // Each point of a loop of a CLOSE or RING area is paired with the place
 // square across from it on the loops cut before (where the loop's plan
