@@ -7,10 +7,12 @@
 // face by its rim, and the flat's touches on the face of two levels that
 // are a pitch apart for the ball can lie nearly twice the pitch apart (on a
 // cylinder of radius 10 with a 6 mm flat, 1.9 at a pitch of 1): the face
-// between them keeps more than two passes at the pitch leave on it. There a
-// level comes in midway in plan between the two, dropped with the whole
-// tool, and again between it and each of its neighbours while they still
-// touch too far apart.
+// between them keeps more than two passes at the pitch leave on it. Where a
+// concave fillet rises from the ground, a bull nose resting on the ground
+// beside it and one a pitch away hanging by its corner high on the fillet
+// leave the fillet between them uncut. There a level comes in midway in
+// plan between the two, dropped with the whole tool, and again between it
+// and each of its neighbours while they still touch too far apart.
 //
 // Each point of a loop of a CLOSE or RING area is paired with the place
 // square across from it on the loops cut before (where the loop's plan
@@ -115,31 +117,38 @@ void OffTouch(const NSplbfPlyLPnt& p, double by, NSplbfPlyLPnt* q) {
   q->cpntA[2] = kNoFloor;
 }
 
+// Whether the bull nose at p (dropped) touches by its corner above its tip
+// (by more than TOLERANCE): it hangs on a face that rises under it, and
+// touches there alone; at its tip it rests on level ground, and touches
+// anywhere under its flat.
+bool OnCorner(const Fill& f, const NSplbfPlyLPnt& p) {
+  return f.corner > 0.0 && p.tpntA[2] > p.cpntA[2] - f.corner + f.cal->tol;
+}
+
 // How far apart the touches of the tools at a and b (dropped) lie: each
 // touch's distance from the other tool's end, the less of the two; but
-// where both touch by a bull nose's corner (above the tip), or both flat
-// ends hang by their rims on one face (`rims`, levels paired square
-// across), the distance between the touches, which lie on a face that the
-// corners or rims only meet at those points. Where one flat end hangs by
-// its rim (`hangA`, `hangB`) and the other rests on level ground, whose
-// touch may lie anywhere under it, the hanging touch's distance from the
-// resting tool's end: the resting touch's distance from the hanging tool
-// is no more than the height between them, which on a face rising
-// gently from the ground (a concave fillet at its foot) stays under the
-// pitch while the face between the two rims keeps a ridge. (A pair that
-// does not lie across, Across, keeps the ends' measure: round a removal
-// area's corner its place can lie where a level midway would cut into the
-// removal area.)
-double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool rims, bool hangA,
-             bool hangB) {
+// where both touch by a bull nose's corner (OnCorner), or both flat ends
+// hang by their rims on one face (`rims`, levels paired square across),
+// the distance between the touches, which lie on a face that the corners
+// or rims only meet at those points. Where one tool hangs, a flat end by
+// its rim (`hangA`, `hangB`) or a bull nose by its corner, and the other
+// rests on level ground, whose touch may lie anywhere under it, the
+// hanging touch's distance from the resting tool's end: the resting
+// touch's distance from the hanging tool is no more than the height
+// between them, which on a face rising from the ground (a concave fillet
+// at its foot) stays under the pitch while the face between the two keeps
+// a ridge. (A pair that does not lie across, `across` as Across tells,
+// keeps the ends' measure there: round a removal area's corner its place
+// can lie where a level midway would cut into the removal area.)
+double Apart(const Fill& f, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, bool across, bool rims,
+             bool hangA, bool hangB) {
   const double ends = std::fmin(FromEnd(f, a.tpntA, b.cpntA), FromEnd(f, b.tpntA, a.cpntA));
-  const double tol = f.cal->tol;
-  const double lift = tol - f.corner;  // above the tip by more than TOLERANCE
-  if ((f.corner > 0.0 && a.tpntA[2] > a.cpntA[2] + lift && b.tpntA[2] > b.cpntA[2] + lift) ||
-      rims) {
-    return std::fmax(ends, zqDist3(a.tpntA, b.tpntA));
-  }
+  const bool cornerA = OnCorner(f, a), cornerB = OnCorner(f, b);
+  if ((cornerA && cornerB) || rims) return std::fmax(ends, zqDist3(a.tpntA, b.tpntA));
   if (hangA != hangB) return hangA ? FromEnd(f, a.tpntA, b.cpntA) : FromEnd(f, b.tpntA, a.cpntA);
+  if (across && cornerA != cornerB) {
+    return cornerA ? FromEnd(f, a.tpntA, b.cpntA) : FromEnd(f, b.tpntA, a.cpntA);
+  }
   return ends;
 }
 
@@ -316,7 +325,8 @@ int Judge(const Fill* f, const NSplbfPlyLPnt* pts, int nb, const double (*at)[2]
     const double tlo = std::fmin(pa.tpntA[2], pb.tpntA[2]);
     const double thi = std::fmax(pa.tpntA[2], pb.tpntA[2]);
     far[k] = paired && zm > lo + tol && zm < hi - tol && tm > tlo + tol && tm < thi - tol &&
-             Apart(*f, pa, pb, rims[k] != 0, hang[2 * k] != 0, hang[2 * k + 1] != 0) >
+             Apart(*f, pa, pb, across[k] != 0, rims[k] != 0, hang[2 * k] != 0,
+                   hang[2 * k + 1] != 0) >
                  f->pitch + tol;
   }
   return 0;

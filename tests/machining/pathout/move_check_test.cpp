@@ -10,7 +10,8 @@
 // written path file. Failed memory requests leave the element path as it
 // was and nothing behind. Between two levels of a flat end whose touches
 // on a slope lie farther apart than the pitch a level comes in, and none
-// beside a wall's top edge. A flat end's level that slides into a fold
+// beside a wall's top edge; so between a bull nose resting on the floor
+// and one hanging by its corner on a concave fillet above it. A flat end's level that slides into a fold
 // keeps to it round a turn cut between scan lines; one lifted inside its
 // fold visits the fold on a detour; a pass leaving the floor beside a
 // corner of the floor visits the corner, and one crossing the crease of two
@@ -1255,6 +1256,100 @@ TEST_F(MoveCheck, ABullNoseGetsNoLevelBesideAWallsTopEdge) {
               0);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(head, nullptr);
+  }
+}
+
+// A floor up to x = 8, a concave fillet of radius 2 about the line x 8,
+// z 2 rising from it to a wall at x = 10, and a bull nose (corner 1, its
+// flat 1.5 in radius). On the floor at x = 6.4 the tool rests at its tip
+// and may touch anywhere under its flat; at x = 7.48 it hangs on the
+// fillet by its corner (its corners' centres at 1.801), touching at
+// (9.96, 1.602): its tip stands only 0.8 above the floor under it, but its
+// touch lies 1.15 from the resting tool's end, and the fillet between them
+// is cut by neither. A level comes in midway (x 6.94, its corner on the
+// fillet at 0.204), and between it and the hanging tool, whose touches
+// lie 1.77 apart along the fillet, two more (x 7.21 and 7.345). With the
+// hanging tool at x 7.3 (touching at (9.6, 0.8), 0.71 from the resting
+// tool's end) none.
+struct FilletFill {
+  const char* name;
+  double ax, bx;             // the levels' plan positions, cut in this order
+  std::vector<double> want;  // x of the levels made
+};
+
+const FilletFill kFilletFills[] = {
+    {"a level on the floor before one hanging on the fillet", 6.4, 7.48, {6.94, 7.21, 7.345}},
+    {"a level hanging on the fillet before one on the floor", 7.48, 6.4, {6.94, 7.21, 7.345}},
+    {"touches within the pitch", 6.4, 7.3, {}},
+};
+
+TEST_F(MoveCheck, ABullNoseGetsLevelsWhereOneHangsOnAFilletAboveOneRestingOnTheFloor) {
+  constexpr double kFx = 8, kFz = 2, kFr = 2;  // the fillet's axis and radius
+  std::vector<tooldrop::Tri> mesh = tooldrop::PlaneMesh(0, 0, 0, 0, kFx, 0, 20, 8);
+  constexpr int kArc = 64;
+  for (int i = 0; i < kArc; ++i) {
+    const double p0 = M_PI / 2 * i / kArc, p1 = M_PI / 2 * (i + 1) / kArc;
+    const double x0 = kFx + kFr * std::sin(p0), z0 = kFz - kFr * std::cos(p0);
+    const double x1 = kFx + kFr * std::sin(p1), z1 = kFz - kFr * std::cos(p1);
+    for (int j = 0; j < 8; ++j) {
+      const double y0 = 2.5 * j, y1 = y0 + 2.5;
+      mesh.push_back({{x0, y0, z0}, {x1, y0, z1}, {x1, y1, z1}});
+      mesh.push_back({{x0, y0, z0}, {x1, y1, z1}, {x0, y1, z0}});
+    }
+  }
+  for (int j = 0; j < 8; ++j) {
+    const double y0 = 2.5 * j, y1 = y0 + 2.5;
+    mesh.push_back({{10, y0, 2}, {10, y0, 6}, {10, y1, 6}});
+    mesh.push_back({{10, y0, 2}, {10, y1, 6}, {10, y1, 2}});
+  }
+  AddSurface(2, mesh);
+  ct_.tltyp = NSPRJ_RADIUS;
+  tool_.r = 1.0;
+  tool_.rr = 1.0;
+  // How far the tool with its corners' centres at height z over x stands
+  // off the floor or the fillet (along their normal; a tool is dropped to
+  // DISTANCE so).
+  auto off = [&](double x, double z) {
+    const double across = x + (kR - 1.0) - kFx;
+    return across <= 0 ? z - 1.0 : (kFr - 1.0) - std::hypot(across, kFz - z);
+  };
+  for (const bool square : {false, true}) {
+    for (const FilletFill& c : kFilletFills) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(square ? "square across" : "nearest place");
+      MakePath({{c.ax, 2, 0}, {c.ax, 10, 0}, {c.ax, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      ASSERT_NEAR(off(c.ax, elt_.pntsSP[1].cpntA[2]), 0.0, 2 * cal_->dist);
+      const std::vector<NSplbfPlyLPnt> a(elt_.pntsSP, elt_.pntsSP + elt_.numPnt);
+      MakePath({{c.bx, 2, 0}, {c.bx, 10, 0}, {c.bx, 18, 0}});
+      ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+      ASSERT_NEAR(off(c.bx, elt_.pntsSP[1].cpntA[2]), 0.0, 2 * cal_->dist);
+      NSplbfEltPPts *head = nullptr, *tail = nullptr;
+      int made = -1;
+      LevelIndex idx(a);
+      ASSERT_EQ(kvnFillLevels(&idx.x, &elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, 1.0, square,
+                              &head, &tail, &made),
+                0);
+      std::vector<double> got;
+      for (NSplbfEltPPts* e = head; e != nullptr;) {
+        ASSERT_GT(e->numPnt, 0);
+        const double x = e->pntsSP[0].cpntA[0];
+        got.push_back(x);
+        for (int i = 0; i < e->numPnt; ++i) {
+          const double* p = e->pntsSP[i].cpntA;
+          EXPECT_NEAR(p[0], x, 1e-9) << i;
+          EXPECT_NEAR(off(x, p[2]), 0.0, 2 * cal_->dist) << i;
+        }
+        NSplbfEltPPts* next = e->nextSP;
+        BmFreeArea(e->pntsSP);
+        BmFreeArea(e);
+        e = next;
+      }
+      EXPECT_EQ(made, static_cast<int>(got.size()));
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got.size(), c.want.size());
+      for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.want[k], 1e-9) << k;
+    }
   }
 }
 
