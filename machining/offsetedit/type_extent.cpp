@@ -293,6 +293,14 @@ void setRange(Work* wk, int i, int q) {
   }
 }
 
+// Whether the touch crosses area segment s-e in plan on the scan segment
+// before or after scan segment i.
+bool CrossedBeside(const Judge& j, int i, const double* s, const double* e) {
+  NSkvnfLLNerInf inf{};
+  return (i > 0 && PlanCrossing(j.P[i - 1].tpntA, j.P[i].tpntA, s, e, &inf)) ||
+         (i + 2 < j.np && PlanCrossing(j.P[i + 1].tpntA, j.P[i + 2].tpntA, s, e, &inf));
+}
+
 // Stores the open candidate as a crossing unless it lies on an end of the
 // scan segment A-B, and closes it. 0, -2 memory or -31 overflow.
 int emitCrossing(Work* wk, Cand* cd, const double* A, const double* B) {
@@ -351,9 +359,14 @@ int segmentCrossings(const Judge& j, int i, Work* wk) {
     // A crossing in plan is the crossing, however far apart in height the
     // two segments pass (an area line above the face) and wherever their
     // nearest points in space fall; a second one in the same run is a
-    // crossing of its own.
+    // crossing of its own. Where the touch crosses the side in plan on the
+    // scan segment before or after this one, that crossing is the one:
+    // passing the side far below it, the touch's nearest point to it in
+    // space lies anywhere along this segment, and an end taken there too
+    // would leave the line beside the true one.
     const bool plan = PlanCrossing(A, B, s, e, &inf);
-    if (!plan && NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0) continue;
+    if (!plan && (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0 || CrossedBeside(j, i, s, e)))
+      continue;
     const double d = plan ? 0.0 : inf.dist2;
     if (plan && cd.open && cd.plan) {
       if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;

@@ -461,7 +461,11 @@ TEST_F(TypeExtentTest, AreaLineAboveTheFaceEndsTheExtentWhereTheTouchCrossesItIn
     const double a = 2.0 * M_PI * (k + 0.37) / 64.0;
     circle.push_back({10.0 + 4.0 * std::cos(a), 10.0 + 4.0 * std::sin(a), 5.0});
   }
-  for (const double y : {6.04, 6.1, 6.3, 6.6, 7.0, 13.0, 13.5, 13.8, 13.93}) {
+  // Lines close to the bottom and the top, and lines across the circle
+  // whose scan points (0.5 apart) stop just short of a side.
+  std::vector<double> ys = {6.04, 6.1, 6.3, 6.6, 7.0, 13.0, 13.5, 13.8, 13.93};
+  for (double y = 6.5; y < 13.5; y += 0.0731) ys.push_back(y);
+  for (const double y : ys) {
     SCOPED_TRACE(y);
     std::vector<Pt> pts;
     for (double x = 0.0; x <= 20.0 + 1e-9; x += 0.5) {
