@@ -146,6 +146,7 @@ struct Work {
 // An open crossing candidate of one scan segment.
 struct Cand {
   bool open = false;
+  bool plan = false;  // the touch and area segments cross in plan
   double dist = 1.0e9;
   int seg = -1;
   double pnt[3] = {0, 0, 0};
@@ -164,21 +165,22 @@ struct Cand {
 // touch that leaves the area line at an end of its segment (a wall standing
 // on the line, the touch jumping from its foot to the floor) and segments
 // parallel in plan keep the nearest points in space.
-void PlanCrossing(const double* A, const double* B, const double* s, const double* e,
+bool PlanCrossing(const double* A, const double* B, const double* s, const double* e,
                   NSkvnfLLNerInf* inf) {
   const double d1[2] = {B[0] - A[0], B[1] - A[1]}, d2[2] = {e[0] - s[0], e[1] - s[1]};
   const double den = zqCrossXY(d1, d2);
   const double l1 = std::hypot(d1[0], d1[1]), l2 = std::hypot(d2[0], d2[1]);
-  if (!(std::fabs(den) > 1.0e-9 * l1 * l2)) return;
+  if (!(std::fabs(den) > 1.0e-9 * l1 * l2)) return false;
   const double w[2] = {s[0] - A[0], s[1] - A[1]};
   const double u = zqCrossXY(w, d2) / den, v = zqCrossXY(w, d1) / den;
-  if (!(u > 0.0 && u < 1.0 && v >= 0.0 && v <= 1.0)) return;
+  if (!(u > 0.0 && u < 1.0 && v >= 0.0 && v <= 1.0)) return false;
   for (int k = 0; k < 3; ++k) {
     inf->pnt1A[k] = A[k] + u * (B[k] - A[k]);
     inf->pnt2A[k] = s[k] + v * (e[k] - s[k]);
   }
   inf->par1 = u;
   inf->par2 = v;
+  return true;
 }
 
 bool Overlap(const double* b1, const double* b2) {
@@ -291,6 +293,14 @@ void setRange(Work* wk, int i, int q) {
   }
 }
 
+// Whether the touch crosses area segment s-e in plan on the scan segment
+// before or after scan segment i.
+bool CrossedBeside(const Judge& j, int i, const double* s, const double* e) {
+  NSkvnfLLNerInf inf{};
+  return (i > 0 && PlanCrossing(j.P[i - 1].tpntA, j.P[i].tpntA, s, e, &inf)) ||
+         (i + 2 < j.np && PlanCrossing(j.P[i + 1].tpntA, j.P[i + 2].tpntA, s, e, &inf));
+}
+
 // Stores the open candidate as a crossing unless it lies on an end of the
 // scan segment A-B, and closes it. 0, -2 memory or -31 overflow.
 int emitCrossing(Work* wk, Cand* cd, const double* A, const double* B) {
@@ -346,14 +356,28 @@ int segmentCrossings(const Judge& j, int i, Work* wk) {
     }
     setRange(wk, i, q);
     NSkvnfLLNerInf inf{};
-    if (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0) continue;
-    PlanCrossing(A, B, s, e, &inf);
-    const double d = inf.dist2;
+    // A crossing in plan is the crossing, however far apart in height the
+    // two segments pass (an area line above the face) and wherever their
+    // nearest points in space fall; a second one in the same run is a
+    // crossing of its own. Where the touch crosses the side in plan on the
+    // scan segment before or after this one, that crossing is the one:
+    // passing the side far below it, the touch's nearest point to it in
+    // space lies anywhere along this segment, and an end taken there too
+    // would leave the line beside the true one.
+    const bool plan = PlanCrossing(A, B, s, e, &inf);
+    if (!plan && (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0 || CrossedBeside(j, i, s, e)))
+      continue;
+    const double d = plan ? 0.0 : inf.dist2;
+    if (plan && cd.open && cd.plan) {
+      if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
+      cd.dist = 1.0e9;
+    }
     if (cd.open && d > cd.dist + D * D) {
       if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
       cd.dist = d;
     } else if (d < cd.dist - D * D) {
       cd.open = true;
+      cd.plan = plan;
       cd.seg = q;
       cd.dist = d;
       for (int k = 0; k < 3; ++k) cd.pnt[k] = inf.pnt1A[k];

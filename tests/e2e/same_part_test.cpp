@@ -325,8 +325,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
       {"round boss by the outline CLOSE HIGH turned 37.3", "1 contact outside the area, 0.258 at (10.06, 36.26)"},
-      {"quarter torus round CLOSE 5-axis turned 30", "2 contacts outside the area, 0.036 at (9.37, 6.77)"},
-      {"quarter torus round CLOSE 5-axis turned 37.3", "6 contacts outside the area, 0.060 at (9.88, 6.61)"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
       {"dome GUIDE ball turned 30", "8 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot"},

@@ -448,6 +448,42 @@ TEST_F(TypeExtentTest, SlantedSideOverACurvedFaceEndsTheExtentOnItInPlan) {
   EXPECT_NEAR(r.ext[0].t0[0], -6.0, 0.01);
 }
 
+// An area line lying level above the face (a circle of 64 sides at z 5
+// round (10, 10), radius 4) over touches on a ramp far below it, crossed by
+// scan lines that run close to the circle's bottom and top, where they meet
+// its sides at a slant. The crossing is where the touch meets the line in
+// plan: the nearest points in space of a side that the touch does not cross
+// lie elsewhere along it, and an end taken there puts the tool's contact
+// off the area line, outside the area at one end.
+TEST_F(TypeExtentTest, AreaLineAboveTheFaceEndsTheExtentWhereTheTouchCrossesItInPlan) {
+  Poly circle;
+  for (int k = 0; k < 64; ++k) {
+    const double a = 2.0 * M_PI * (k + 0.37) / 64.0;
+    circle.push_back({10.0 + 4.0 * std::cos(a), 10.0 + 4.0 * std::sin(a), 5.0});
+  }
+  // Lines close to the bottom and the top, and lines across the circle
+  // whose scan points (0.5 apart) stop just short of a side.
+  std::vector<double> ys = {6.04, 6.1, 6.3, 6.6, 7.0, 13.0, 13.5, 13.8, 13.93};
+  for (double y = 6.5; y < 13.5; y += 0.0731) ys.push_back(y);
+  for (const double y : ys) {
+    SCOPED_TRACE(y);
+    std::vector<Pt> pts;
+    for (double x = 0.0; x <= 20.0 + 1e-9; x += 0.5) {
+      const double z = 1.0 + 0.3 * x;
+      pts.push_back(Pt{{x, y, z + 1.0}, {x, y, z}, 1, 0});
+    }
+    NSscnfScnPlyL ply = ScanSets::Make(pts);
+    const Result r = Judge(&ply, circle, 0);
+    BmFreeArea(ply.PNTP);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.ext.size(), 1u);
+    for (const P3& t : {r.ext[0].t0, r.ext[0].t1}) {
+      EXPECT_NEAR(t[1], y, 1e-9);
+      EXPECT_LT(OutlineDist(t[0], t[1], circle), 0.01) << t[0];
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
