@@ -321,12 +321,11 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
       {"ramp RECT ball turned 30", "status 251 (MAKE KVN-CL: a closed trace line carries a point of line 0)"},
       {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
-      {"fillet CLOSE ball turned 30", "10 contacts outside the area, 0.113 at (4.89, 20.00)"},
+      {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
       {"half cylinder CLOSE 2WAY turned 37.3", "1 sample over, 0.013 over the 0.041 allowed at (-9.7, 5.5)"},
       {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
-      {"round boss by the outline CLOSE HIGH turned 37.3", "1 contact outside the area, 0.258 at (10.06, 36.26)"},
       {"quarter torus round CLOSE 5-axis turned 30", "2 contacts outside the area, 0.036 at (9.37, 6.77)"},
       {"quarter torus round CLOSE 5-axis turned 37.3", "6 contacts outside the area, 0.060 at (9.88, 6.61)"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
