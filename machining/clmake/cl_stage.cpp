@@ -249,13 +249,26 @@ int ReachRectFeet(const NSkvnfDivArea& a) {
 
 // A 3-axis ball's traced passes get the crease points of the concave folds
 // they cross, and their runs along such folds are carried on where they
-// leave them. 0 or a failure status.
+// leave them, within the area: the machining area's bounds (an MD area's
+// outline less its removal areas). 0 or a failure status.
 int FoldCreases(const Stage& s, const NSkvnfDivArea& a) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (a.pthpntSP == nullptr || s.slv->pthAxis == 5 || cal == nullptr ||
       cal->ctTlSetSP == nullptr || cal->ctTlSetSP->tltyp != NSPRJ_BALL)
     return 0;
-  const int st = clm::PutFoldCreases(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP);
+  // An MD area's bounds are its header's; the others' the list keeps.
+  NSkvnfCntBnd* md = nullptr;
+  if (s.md && s.midHd != nullptr) {
+    BmAreaSet held{BDG_ID_NSkvnMakMclmn};
+    auto* shapes = held.Take<mch::AreaBound>(s.midHd->numRmv + 1);
+    int num = 0;
+    if (shapes == nullptr) return -1;
+    if (mch::MdAreaBounds(s.midHd, shapes, &num))
+      md = mch::CopyBounds(BDG_ID_NSkvnMakMclmn, shapes, num);
+  }
+  const NSkvnfCntBnd* bounds = s.md ? md : s.list->cntBndSP;
+  const int st = clm::PutFoldCreases(BDG_ID_NSkvnMakMclmn, a.pthpntSP->eltPPtsSP, bounds);
+  if (md != nullptr) BmFreeArea(md);
   if (st == 0) clm::WidenPathBox(a.pthpntSP);
   return st;
 }

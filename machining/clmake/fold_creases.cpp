@@ -59,7 +59,14 @@ struct Rest {
 
 class Creases {
  public:
-  Creases(NScmnfTarShp* tar, NSkvnfCalCnd* cal) : tar_(tar), cal_(cal), tol_(cal->tol) {}
+  Creases(NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSkvnfCntBnd* bounds)
+      : tar_(tar), cal_(cal), tol_(cal->tol), bounds_(bounds) {}
+
+  // Whether the touch point p lies outside the area's bounds (when given)
+  // by more than a quarter of TOLERANCE.
+  bool OutOfArea(const double* p) const {
+    return bounds_ != nullptr && mch::OutsideBounds(*bounds_, p) > 0.25 * tol_;
+  }
 
   // The crease point of the move from a to b (ra, rb their rests), in *x:
   // kTurn where the touch turns from a's face to b's, kBelowB and kBelowA
@@ -214,6 +221,7 @@ class Creases {
   NScmnfTarShp* tar_;
   NSkvnfCalCnd* cal_;
   double tol_;
+  const NSkvnfCntBnd* bounds_;
 };
 
 // The crease points of element path e; *rest: the rests of its points as
@@ -409,6 +417,9 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
     const double dx = y.cpntA[0] - x.cpntA[0], dy = y.cpntA[1] - x.cpntA[1];
     const double d = std::hypot(dx, dy);
     if (!(d > 0.5 * step) || !(d < 2.0 * step)) break;
+    // The fold beyond the area's outline is no part of the area: its
+    // contacts stay inside.
+    if (c->OutOfArea(y.tpntA)) break;
     t[0] = dx / d;
     t[1] = dy / d;
     const double turn = m[0] * -t[1] + m[1] * t[0] >= 0.0 ? 1.0 : -1.0;
@@ -523,11 +534,12 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
 
 }  // namespace
 
-int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, int* added) {
+int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, const NSkvnfCntBnd* bounds,
+                   int* added) {
   if (added != nullptr) *added = 0;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
-  Creases c(NSkvnxPrmSet.tarShpSP, cal);
+  Creases c(NSkvnxPrmSet.tarShpSP, cal, bounds);
   int count = 0;
   for (NSplbfEltPPts* e = first; e != nullptr; e = e->nextSP) {
     BmArray<Rest> rest{uid};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "machining/offset/nskvn_mch.h"
 #include "store/nsplb.h"
 
 namespace clm {
@@ -29,8 +30,10 @@ namespace clm {
 // carried on along the fold, up to 1.5 pitches (NSkvnxPthPit; none without
 // a pitch), until it comes within half the pitch of another pass that
 // cuts that foot (in the fold, or on the face the run's end leaves behind),
-// and back. *added (when not null): how many points came in. 0; -1 memory;
+// and back; with bounds (the area's, mch::CopyBounds), no farther than
+// the fold's touch points stay inside the area. *added (when not null): how many points came in. 0; -1 memory;
 // -2 a drop failed (the element path then as it was).
-int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, int* added = nullptr);
+int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, const NSkvnfCntBnd* bounds = nullptr,
+                   int* added = nullptr);
 
 }  // namespace clm

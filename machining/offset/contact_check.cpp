@@ -16,6 +16,7 @@
 #include "base/bm.h"
 #include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/nskvn_ofs_internal.h"
 #include "run/nskvn_run.h"
@@ -24,64 +25,7 @@
 
 namespace {
 
-// Which shapes of the area bound it in plan, and whether each is walked
-// round (closed) or only along its points (a side of a RECT area, whose
-// four sides join into one loop).
-struct Bound {
-  const NSkvnfShpAr* shp;
-  bool closed;
-};
-
-// The shapes that bound the area by its type: a RECT area's four sides, a
-// GUIDE area's outline (its second shape; the first is the guide line),
-// and the closed shapes of the others (a RING's islands and an MD area's
-// removal areas among them). False when a shape the type needs is missing
-// or has no segment.
-bool BoundsOf(const NSkvnfArea* area, Bound* out, int* num) {
-  *num = 0;
-  auto take = [&](const NSkvnfShpAr& s, bool closed) {
-    if (s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return false;
-    out[(*num)++] = {&s, closed};
-    return true;
-  };
-  switch (area->areatyp) {
-    case 1:  // RECT
-      if (area->numshp != 4) return false;
-      for (int k = 0; k < 4; ++k) {
-        if (!take(area->arshpSP[k], false)) return false;
-      }
-      return true;
-    case 4:  // GUIDE
-      return area->numshp >= 2 && area->arshpSP[1].ocflag == 1 && take(area->arshpSP[1], true);
-    default:
-      for (int k = 0; k < area->numshp; ++k) {
-        if (area->arshpSP[k].ocflag != 1 || !take(area->arshpSP[k], true)) return false;
-      }
-      return *num > 0;
-  }
-}
-
-// Distance in plan of p from the area outside it (0 inside): the segments
-// of its bounds taken even-odd, so that islands count as outside and the
-// sides of a RECT area close into one loop.
-double OutsideBy(const Bound* bounds, int num, const double* p) {
-  bool inside = false;
-  double best = 1.0e300;
-  for (int k = 0; k < num; ++k) {
-    const NSkvnfArePnt* first = bounds[k].shp->pntFstSP;
-    for (const NSkvnfArePnt* a = first; a != nullptr; a = a->nxtSP) {
-      const NSkvnfArePnt* b = a->nxtSP != nullptr ? a->nxtSP : bounds[k].closed ? first : nullptr;
-      if (b == nullptr) break;
-      const double* u = a->pnt;
-      const double* v = b->pnt;
-      if ((u[1] > p[1]) != (v[1] > p[1]) &&
-          p[0] < u[0] + (p[1] - u[1]) * (v[0] - u[0]) / (v[1] - u[1]))
-        inside = !inside;
-      best = std::min(best, mch::PlanSegDist(u, v, p));
-    }
-  }
-  return inside ? 0.0 : best;
-}
+using Bound = mch::AreaBound;
 
 // The contact (touch point) of the tool at the range end e on line lin, or
 // false when the end names no point of the line's polylines.
@@ -136,10 +80,10 @@ struct Worst {
 };
 
 // The contacts at the ends of the uncut region's ranges against the area's
-// bounds, the worst kept; with onOutline only the ends marked as lying on
-// the offset outline. 0, or -1 when parked points could not be fetched.
-int Judge(const Bound* bounds, int numBounds, const NSkvnfUnCutRegion* ucr, bool onOutline,
-          Worst* worst) {
+// bounds in plan, the worst kept; with onOutline only the ends marked as
+// lying on the offset outline. 0, or -1 when parked points could not be
+// fetched.
+int JudgeIn(const NSkvnfCntBnd& plan, const NSkvnfUnCutRegion* ucr, bool onOutline, Worst* worst) {
   int rc = 0;
   for (int d = 0; ucr != nullptr && d < 2; ++d) {
     const NSkvnfUnCutRng* lines = d == 0 ? ucr->xScnSP : ucr->yScnSP;
@@ -156,7 +100,7 @@ int Judge(const Bound* bounds, int numBounds, const NSkvnfUnCutRegion* ucr, bool
             if (rc != 0) return -1;
             continue;
           }
-          const double out = OutsideBy(bounds, numBounds, at);
+          const double out = mch::OutsideBounds(plan, at);
           if (out > worst->out) {
             worst->out = out;
             std::copy(at, at + 3, worst->at);
@@ -167,6 +111,17 @@ int Judge(const Bound* bounds, int numBounds, const NSkvnfUnCutRegion* ucr, bool
     }
   }
   return 0;
+}
+
+// The same against the bounds' shapes. 0, or -1 when parked points could
+// not be fetched or no memory.
+int Judge(std::int32_t uid, const Bound* bounds, int numBounds, const NSkvnfUnCutRegion* ucr,
+          bool onOutline, Worst* worst) {
+  NSkvnfCntBnd* plan = mch::CopyBounds(uid, bounds, numBounds);
+  if (plan == nullptr) return -1;
+  const int rc = JudgeIn(*plan, ucr, onOutline, worst);
+  BmFreeArea(plan);
+  return rc;
 }
 
 // 0 when the worst contact lies inside the area, within what the scan
@@ -197,8 +152,8 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
   int num = 0;
   Worst worst;
   int st = 0;
-  if (BoundsOf(area, bounds, &num) && WiderThanArea(bounds, num)) {
-    st = Judge(bounds, num, ucr, false, &worst) != 0 ? -1 : Report(worst);
+  if (mch::AreaBounds(area, bounds, &num) && WiderThanArea(bounds, num)) {
+    st = Judge(BDG_ID_NSkvnChkTchAr, bounds, num, ucr, false, &worst) != 0 ? -1 : Report(worst);
   }
   BmFreeArea(bounds);
   return st < 0 ? BdgFail(st) : st;
@@ -206,30 +161,21 @@ int NSkvnChkTchAr(const NSkvnfArea* area, const NSkvnfUnCutRegion* ucr) {
 
 int NSkvnChkTchMD(const NSkvnfMidGudHd* hdr) {
   BDG_TRACE(BDG_ID_NSkvnChkTchMD, "NSkvnChkTchMD");
-  if (hdr == nullptr || hdr->areSP == nullptr || hdr->areSP->bfrshp == nullptr) return 0;
-  const NSkvnfShpAr* outline = hdr->areSP->bfrshp;
-  if (outline->ocflag != 1 || outline->pntFstSP == nullptr || outline->pntFstSP->nxtSP == nullptr)
-    return 0;
+  if (hdr == nullptr) return 0;
   auto* bounds =
       static_cast<Bound*>(BmAllocAry(BDG_ID_NSkvnChkTchMD, hdr->numRmv + 1, sizeof(Bound)));
   if (bounds == nullptr) return BdgFail(-2);
-  // The outline and the removal areas kept (one too small to offset is
-  // machined over, with its warning).
   int num = 0;
-  bounds[num++] = {outline, true};
-  for (int i = 0; hdr->rmvSP != nullptr && i < hdr->numRmv; ++i) {
-    const NSkvnfMidAr& r = hdr->rmvSP[i];
-    const NSkvnfShpAr* s = r.bfrshp;
-    if (r.id == -1 || s == nullptr || s->pntFstSP == nullptr || s->pntFstSP->nxtSP == nullptr)
-      continue;
-    bounds[num++] = {s, true};
+  if (!mch::MdAreaBounds(hdr, bounds, &num)) {
+    BmFreeArea(bounds);
+    return 0;
   }
   // The machining area's ranges run over the whole region; the ends the
   // offset outline's transit points marked are those that bound the area.
   Worst worst;
   int st = 0;
   if (WiderThanArea(bounds, 1)) {
-    st = Judge(bounds, num, hdr->areSP->ucrSP, true, &worst);
+    st = Judge(BDG_ID_NSkvnChkTchMD, bounds, num, hdr->areSP->ucrSP, true, &worst);
     if (st == 0) st = Report(worst);
   }
   BmFreeArea(bounds);

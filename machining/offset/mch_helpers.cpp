@@ -131,4 +131,94 @@ void PlainCutPoint(const double* p, NSplbfPlyLPnt* q) {
   for (int k = 0; k < 3; ++k) q->cpntA[k] = q->tpntA[k] = p[k];
 }
 
+bool AreaBounds(const NSkvnfArea* area, AreaBound* out, int* num) {
+  *num = 0;
+  if (area == nullptr || area->arshpSP == nullptr) return false;
+  auto take = [&](const NSkvnfShpAr& s, bool closed) {
+    if (s.pntFstSP == nullptr || s.pntFstSP->nxtSP == nullptr) return false;
+    out[(*num)++] = {&s, closed};
+    return true;
+  };
+  switch (area->areatyp) {
+    case 1:  // RECT
+      if (area->numshp != 4) return false;
+      for (int k = 0; k < 4; ++k) {
+        if (!take(area->arshpSP[k], false)) return false;
+      }
+      return true;
+    case 4:  // GUIDE
+      return area->numshp >= 2 && area->arshpSP[1].ocflag == 1 && take(area->arshpSP[1], true);
+    default:
+      for (int k = 0; k < area->numshp; ++k) {
+        if (area->arshpSP[k].ocflag != 1 || !take(area->arshpSP[k], true)) return false;
+      }
+      return *num > 0;
+  }
+}
+
+bool MdAreaBounds(const NSkvnfMidGudHd* hdr, AreaBound* out, int* num) {
+  *num = 0;
+  if (hdr == nullptr || hdr->areSP == nullptr || hdr->areSP->bfrshp == nullptr) return false;
+  const NSkvnfShpAr* outline = hdr->areSP->bfrshp;
+  if (outline->ocflag != 1 || outline->pntFstSP == nullptr || outline->pntFstSP->nxtSP == nullptr)
+    return false;
+  out[(*num)++] = {outline, true};
+  for (int i = 0; hdr->rmvSP != nullptr && i < hdr->numRmv; ++i) {
+    const NSkvnfMidAr& r = hdr->rmvSP[i];
+    const NSkvnfShpAr* s = r.bfrshp;
+    if (r.id == -1 || s == nullptr || s->pntFstSP == nullptr || s->pntFstSP->nxtSP == nullptr)
+      continue;
+    out[(*num)++] = {s, true};
+  }
+  return true;
+}
+
+NSkvnfCntBnd* CopyBounds(std::int32_t uid, const AreaBound* bounds, int num) {
+  std::int64_t total = 0;
+  for (int k = 0; k < num; ++k)
+    for (const NSkvnfArePnt* a = bounds[k].shp->pntFstSP; a != nullptr; a = a->nxtSP) ++total;
+  if (num < 1 || total < 2) return nullptr;
+  // The record, then the points, the loops' first points and their flags.
+  const std::int64_t head = (static_cast<std::int64_t>(sizeof(NSkvnfCntBnd)) + 15) / 16 * 16;
+  const std::int64_t pts = total * static_cast<std::int64_t>(sizeof(double[2]));
+  const std::int64_t firsts = (num + 1) * static_cast<std::int64_t>(sizeof(std::int32_t));
+  auto* block = static_cast<char*>(BmAllocAry(uid, head + pts + firsts + num, 1));
+  if (block == nullptr) return nullptr;
+  auto* c = reinterpret_cast<NSkvnfCntBnd*>(block);
+  c->numLoop = num;
+  c->pts = reinterpret_cast<double(*)[2]>(block + head);
+  c->first = reinterpret_cast<std::int32_t*>(block + head + pts);
+  c->closed = reinterpret_cast<std::uint8_t*>(block + head + pts + firsts);
+  std::int32_t m = 0;
+  for (int k = 0; k < num; ++k) {
+    c->first[k] = m;
+    c->closed[k] = bounds[k].closed ? 1 : 0;
+    for (const NSkvnfArePnt* a = bounds[k].shp->pntFstSP; a != nullptr; a = a->nxtSP, ++m) {
+      c->pts[m][0] = a->pnt[0];
+      c->pts[m][1] = a->pnt[1];
+    }
+  }
+  c->first[num] = m;
+  return c;
+}
+
+double OutsideBounds(const NSkvnfCntBnd& bounds, const double* p) {
+  bool inside = false;
+  double best = 1.0e300;
+  for (int k = 0; k < bounds.numLoop; ++k) {
+    const int first = bounds.first[k], end = bounds.first[k + 1];
+    for (int i = first; i < end; ++i) {
+      const int j = i + 1 < end ? i + 1 : bounds.closed[k] != 0 ? first : -1;
+      if (j < 0) break;
+      const double u[2] = {bounds.pts[i][0], bounds.pts[i][1]};
+      const double v[2] = {bounds.pts[j][0], bounds.pts[j][1]};
+      if ((u[1] > p[1]) != (v[1] > p[1]) &&
+          p[0] < u[0] + (p[1] - u[1]) * (v[0] - u[0]) / (v[1] - u[1]))
+        inside = !inside;
+      best = std::fmin(best, PlanSegDist(u, v, p));
+    }
+  }
+  return inside ? 0.0 : best;
+}
+
 }  // namespace mch

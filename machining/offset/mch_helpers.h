@@ -232,6 +232,30 @@ inline double PlanSegDist(const double* a, const double* b, const double* p, dou
   return std::hypot(a[0] + u * ex - p[0], a[1] + u * ey - p[1]);
 }
 
+// One shape bounding an area's contacts in plan: walked round (closed) or
+// only along its points (a side of a RECT area, whose four sides join into
+// one loop).
+struct AreaBound {
+  const NSkvnfShpAr* shp;
+  bool closed;
+};
+
+// The shapes that bound the contacts of an MD area in plan: its outline and
+// the removal areas kept (one too small to offset is machined over), into
+// out (room for hdr->numRmv + 1). False when the outline is missing, not
+// closed or has no segment.
+bool MdAreaBounds(const NSkvnfMidGudHd* hdr, AreaBound* out, int* num);
+
+// The points in plan of the bounds, copied into one memory-manager area
+// (released with BmFreeArea) under uid; null when there are none or no
+// memory.
+NSkvnfCntBnd* CopyBounds(std::int32_t uid, const AreaBound* bounds, int num);
+
+// Distance in plan of p from the area the bounds enclose, outside it (0
+// inside): the bounds' segments taken even-odd, so that islands count as
+// outside and the sides of a RECT area close into one loop.
+double OutsideBounds(const NSkvnfCntBnd& bounds, const double* p);
+
 // Distance of p from one segment s-e of an outline, in the plane (dim 2)
 // or in space (dim 3), as the undercut checks and the area distance
 // services measure it: lengths below 1e-14 count as 0, and the foot is

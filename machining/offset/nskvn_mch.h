@@ -261,11 +261,25 @@ struct NSkvnfDivArea {
   NSkvnfCLInfHed* clInfHedSP;   // CL info list
 };
 
+// Closed loops and open runs of points in plan that bound an area's
+// contacts, in one memory-manager area: loop k from pts[first[k]] to
+// pts[first[k + 1] - 1], walked round where closed[k] (mch_helpers.h).
+struct NSkvnfCntBnd {
+  std::int32_t numLoop;
+  std::int32_t* first;   // numLoop + 1 entries
+  std::uint8_t* closed;  // numLoop entries
+  double (*pts)[2];
+};
+
 // The list of divided areas.
 struct NSkvnfDivAreaHd {
   std::int32_t numarea;
   NSkvnfDivArea* divAreaSP;
   double areaStA[3];  // start point of the machining area
+  // The bounds of the contacts in plan of the 3D offset's divided areas:
+  // the machining area's as given (mch::AreaBounds, copied: the offset
+  // releases the area's shapes); null where none were taken.
+  NSkvnfCntBnd* cntBndSP;
 };
 
 // The boundary lines of the machining area.

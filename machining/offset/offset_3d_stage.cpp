@@ -14,6 +14,7 @@
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
+#include "machining/offset/mch_helpers_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/nskvn_ofs_internal.h"
 #include "machining/offset/prj_internal.h"
@@ -332,6 +333,35 @@ int fitAreaToEnd(NSkvnfArea* area) {
   }
 }
 
+// The bounds of the contacts of the machining area as given (none in the
+// MD mode, whose areas its own header bounds, or where the area names
+// none), held until the list of divided areas takes them.
+class ContactBounds {
+ public:
+  ContactBounds(const NSkvnfArea* area, bool md) {
+    if (md || area == nullptr || area->arshpSP == nullptr || area->numshp < 1) return;
+    auto* shapes = static_cast<mch::AreaBound*>(
+        BmAllocAry(BDG_ID_NSkvnOffAre, area->numshp, sizeof(mch::AreaBound)));
+    if (shapes == nullptr) return;
+    int num = 0;
+    if (mch::AreaBounds(area, shapes, &num)) held_ = mch::CopyBounds(BDG_ID_NSkvnOffAre, shapes, num);
+    BmFreeArea(shapes);
+  }
+  ContactBounds(const ContactBounds&) = delete;
+  ContactBounds& operator=(const ContactBounds&) = delete;
+  ~ContactBounds() {
+    if (held_ != nullptr) BmFreeArea(held_);
+  }
+  NSkvnfCntBnd* Release() {
+    NSkvnfCntBnd* p = held_;
+    held_ = nullptr;
+    return p;
+  }
+
+ private:
+  NSkvnfCntBnd* held_ = nullptr;
+};
+
 }  // namespace
 
 // The side array of an area: basLinNum ints (zeroed), 0 for a GUIDE area
@@ -535,6 +565,9 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
   double start[3] = {0.0, 0.0, 0.0};
   if (const NSkvnfArePnt* p = area->arshpSP[0].pntFstSP; p != nullptr) std::memcpy(start, p->pnt, 24);
 
+  // The bounds of the contacts, taken from the area as given before the
+  // projection releases its shapes; the list of divided areas keeps them.
+  ContactBounds bounds(area, md);
   int numArea = 1;
   NSkvnfArea* areas = area;
   int st = NSkvnPrjAre00(&numArea, &areas);
@@ -594,6 +627,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
   if (NSkvnMakDivLD(&numArea, &areas, divAreaHdOut) != 0) return BdgFail(-26);
   NSkvnfDivAreaHd* hd = *divAreaHdOut;
   std::memcpy(hd->areaStA, start, 24);
+  hd->cntBndSP = bounds.Release();
   const bool oneArea = NSkvnxLdmTyp == 2;
   for (int i = 0; i < hd->numarea && i < numArea; ++i) {
     NSkvnfDivArea* d = &hd->divAreaSP[i];

@@ -93,7 +93,7 @@ class DivAreaChoice : public DriverTest {
       areas_[i].areaId = 10 + i;
       areas_[i].efctFlg = i == 1 ? 0 : 1;
     }
-    list_ = NSkvnfDivAreaHd{3, areas_, {0, 0, 0}};
+    list_ = NSkvnfDivAreaHd{3, areas_, {0, 0, 0}, nullptr};
   }
   NSkvnfDivArea areas_[3];
   NSkvnfDivAreaHd list_;
@@ -111,7 +111,7 @@ TEST_F(DivAreaChoice, RefusesAnAreaOutsideTheListOrWithoutCl) {
   EXPECT_EQ(NSkvnSelDivAre(&list_, 3), -16);
   EXPECT_EQ(NSkvnSelDivAre(&list_, -2), -16);
   EXPECT_EQ(NSkvnSelDivAre(nullptr, 0), -16);
-  NSkvnfDivAreaHd empty{1, nullptr, {0, 0, 0}};
+  NSkvnfDivAreaHd empty{1, nullptr, {0, 0, 0}, nullptr};
   EXPECT_EQ(NSkvnSelDivAre(&empty, 0), -16);
   EXPECT_EQ(NSkvnSelDivAre(&list_, 1), -17);
   EXPECT_EQ(list_.numarea, 3);

@@ -320,11 +320,10 @@ struct Row {
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
       {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
-      {"fillet CLOSE ball turned 30", "10 contacts outside the area, 0.113 at (4.89, 20.00)"},
+      {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
       {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
-      {"round boss by the outline CLOSE HIGH turned 37.3", "1 contact outside the area, 0.258 at (10.06, 36.26)"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
       {"dome GUIDE ball turned 30", "8 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot"},

@@ -191,7 +191,7 @@ TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
       ASSERT_GT(SegDist(c.pass[at], c.pass[at + 1], c.crease), 0.02);
     }
     int added = -1;
-    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, &added), 0);
+    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, nullptr, &added), 0);
     const int n = static_cast<int>(c.pass.size());
     ASSERT_EQ(added, c.after >= 0 ? 1 : 0);
     ASSERT_EQ(e->numPnt, n + added);
@@ -221,6 +221,7 @@ struct RunCase {
   const char* name;
   std::vector<P3> other;  // another pass, laid before
   double reach;           // y the end is carried to along the foot
+  double outline = 0.0;   // where the area's outline crosses the foot (0: no bounds given)
 };
 
 const RunCase kRunCases[] = {
@@ -231,12 +232,29 @@ const RunCase kRunCases[] = {
     {"past a pass on the floor beside the foot",
      {{5, 5.1, kR}, {7.0, 5.1, kR}, {7.0, 7, kR}},
      5.5},
+    // The area ends across the foot at y = 4.9: the fold beyond is outside.
+    {"up to the area's outline across the foot", {}, 4.75, 4.9},
+};
+
+// The bounds of an area over x 0 to 12, y -10 to top: one closed loop.
+struct AreaRect {
+  explicit AreaRect(double top) : pts{{0, -10}, {12, -10}, {12, top}, {0, top}} {
+    b.numLoop = 1;
+    b.first = first;
+    b.closed = closed;
+    b.pts = pts;
+  }
+  std::int32_t first[2] = {0, 4};
+  std::uint8_t closed[1] = {1};
+  double pts[4][2];
+  NSkvnfCntBnd b{};
 };
 
 // The end of the run along the foot (y = 4) is followed by points along
 // the foot out to the reach and by the same points back to it; then the
 // pass goes on as it was. Every point put in stands at the fold, where
-// the ball rests on the floor touching the wall.
+// the ball rests on the floor touching the wall, and touches the part
+// inside the area where its bounds are given.
 TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
   for (const RunCase& c : kRunCases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +262,8 @@ TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
     ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
     if (!c.other.empty()) Lay(c.other, true);
     const NSplbfEltPPts* e = Lay(kAlongFoot, true);
-    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP), 0);
+    AreaRect area(c.outline);
+    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, c.outline > 0 ? &area.b : nullptr), 0);
     const int n = static_cast<int>(kAlongFoot.size());
     const int out = (e->numPnt - n) / 2;
     ASSERT_EQ(e->numPnt, n + 2 * out);
@@ -259,6 +278,9 @@ TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
       EXPECT_LE(p[0], kFoot - kR) << j;  // not into the wall
       EXPECT_NEAR(p[2], kR, kTol) << j;  // on the floor
       EXPECT_GT(p[1], far) << j;         // on along the foot
+      if (c.outline > 0) {
+        EXPECT_LE(e->pntsSP[3 + j].tpntA[1], c.outline + kTol) << j;
+      }
       far = p[1];
       if (j + 1 < out) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(back[k], p[k]) << j;

@@ -239,7 +239,7 @@ class MdCheckTest : public cltest::ClTest {
   void Link() {
     hdr_.prtSP = lines_.data();
     hdr_.numPrt = static_cast<int>(lines_.size());
-    list_ = NSkvnfDivAreaHd{static_cast<int>(areas_.size()), areas_.data(), {0, 0, 0}};
+    list_ = NSkvnfDivAreaHd{static_cast<int>(areas_.size()), areas_.data(), {0, 0, 0}, nullptr};
   }
   std::set<int> Off() const {
     std::set<int> s;

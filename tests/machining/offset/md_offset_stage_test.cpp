@@ -827,7 +827,7 @@ TEST_F(MdOffsetTest, PreviousAreaChain) {
     a[k].sideFlg = rows[k][1];
     a[k].preareaId = -1;
   }
-  NSkvnfDivAreaHd list{3, a, {0, 0, 0}};
+  NSkvnfDivAreaHd list{3, a, {0, 0, 0}, nullptr};
   ASSERT_EQ(mdstage::kvnOAMSub02(0, &hdr_, &list), 0);
   EXPECT_EQ(a[0].preareaId, -1);
   EXPECT_EQ(a[1].preareaId, -1);

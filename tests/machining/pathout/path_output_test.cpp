@@ -256,7 +256,7 @@ TEST_F(PathOutput, ModeZeroHandsThePathBack) {
 TEST_F(PathOutput, StatusesOfBadInputs) {
   Chain({Row(2, 0, 0, 0)});
   NSkvnfDivArea two[2] = {area_, area_};
-  NSkvnfDivAreaHd twoAreas{2, two, {}};
+  NSkvnfDivAreaHd twoAreas{2, two, {}, nullptr};
   NSplbfPthPts* back = hdr_;
   std::string out;
   const std::string bad = "\n[NSkvnOutMclmn] ERROR(0): Input Parameter\n";
