@@ -326,9 +326,11 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
-      {"dome GUIDE ball turned 30", "8 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot"},
-      {"dome GUIDE ball turned 37.3", "13 samples over, 0.058 over the 0.041 allowed at (10.0, 7.4), at the dome's foot"},
-      {"dome GUIDE ball scaled 10", "5 samples over, 0.0041 over the 0.041 allowed at (1.5, 12.4), at the dome's foot"},
+      {"dome GUIDE ball turned 30",
+       "5 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot between passes crossing it at a slant"},
+      {"dome GUIDE ball turned 37.3",
+       "3 samples over, 0.030 over the 0.041 allowed at (0.3, 12.5), at the dome's foot between passes crossing it at a slant"},
+      {"dome GUIDE ball scaled 10", "8 samples over, 0.0060 over the 0.041 allowed at (-11.8, 4.5), at the dome's foot"},
   };
   return open;
 }
