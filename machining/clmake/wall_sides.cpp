@@ -287,8 +287,8 @@ struct Crease {
 // point repeating its first) and the level runs on either side of it: true
 // with *c when the runs, run on past the segment's ends, meet in a crease
 // of the ball's centre surface that the segment cuts short.
-bool creaseAt(const NSplbfEltPPts* e, bool loop, int i, double dist, double tol, double scan,
-              Crease* c) {
+bool creaseAt(NSkvnfUnCutRegion* ucr, const NSplbfEltPPts* e, bool loop, int i, double dist,
+              double tol, double scan, Crease* c) {
   const int n = e->numPnt;
   const int before = i > 0 ? i - 1 : loop ? n - 2 : -1;
   const int after = i + 2 < n ? i + 2 : loop ? 1 : -1;
@@ -312,6 +312,8 @@ bool creaseAt(const NSplbfEltPPts* e, bool loop, int i, double dist, double tol,
   const double t = (da[0] * g[1] - da[1] * g[0]) / cross;
   // Ahead of both ends, within the scan pitch the segment cut across.
   if (!(s > dist && t > dist && s <= scan + dist && t <= scan + dist)) return false;
+  // Both ends on walls standing straight up, as the scan model holds them.
+  if (clm::OnScanWall(ucr, a) != 1 || clm::OnScanWall(ucr, b) != 1) return false;
   const double x[2] = {a[0] + s * da[0], a[1] + s * da[1]};
   // Back into the corner along its bisector, up to the segment cut across
   // it: the mesh's facets stand off the faces by up to its tolerance, and
@@ -352,7 +354,8 @@ bool creaseAt(const NSplbfEltPPts* e, bool loop, int i, double dist, double tol,
 
 // Puts the creases of e in (see WallCorners): how many, or -1 (then e as
 // it was).
-int putCreases(std::int32_t uid, NSplbfEltPPts* e, double dist, double tol, double scan) {
+int putCreases(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* e, double dist,
+               double tol, double scan) {
   const int n = e->numPnt;
   if (n < 4) return 0;
   const bool loop = zqDist3(e->pntsSP[0].cpntA, e->pntsSP[n - 1].cpntA) < dist;
@@ -360,7 +363,7 @@ int putCreases(std::int32_t uid, NSplbfEltPPts* e, double dist, double tol, doub
   if (found == nullptr) return -1;
   int count = 0;
   for (int i = 0; i + 1 < n; ++i)
-    if (creaseAt(e, loop, i, dist, tol, scan, &found[count])) ++count;
+    if (creaseAt(ucr, e, loop, i, dist, tol, scan, &found[count])) ++count;
   if (count > 0) {
     auto* out = static_cast<NSplbfPlyLPnt*>(
         BmAllocAry(uid, static_cast<std::int64_t>(n) + count, sizeof(NSplbfPlyLPnt)));
@@ -433,10 +436,11 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q) {
   return 0;
 }
 
-int WallCorners(std::int32_t uid, NSkvnfCLInfHed* inf, int level, int clType, int* put) {
+int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
+                int clType, int* put) {
   if (put != nullptr) *put = 0;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  if (inf == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
+  if (ucr == nullptr || inf == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
       NSkvnxPrmSet.tarShpSP == nullptr)
     return 0;
   const int tool = cal->ctTlSetSP->tltyp;
@@ -448,7 +452,7 @@ int WallCorners(std::int32_t uid, NSkvnfCLInfHed* inf, int level, int clType, in
     const NSkvnfCLInf& c = inf->clInfA[k];
     NSplbfEltPPts* e = c.clPtrSP;
     if (c.clType != clType || c.Lvl != level || e == nullptr || e->pntsSP == nullptr) continue;
-    const int st = putCreases(uid, e, dist, tol, scan);
+    const int st = putCreases(uid, ucr, e, dist, tol, scan);
     if (st < 0) return -1;
     count += st;
   }

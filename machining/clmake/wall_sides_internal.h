@@ -42,7 +42,8 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
 // concave crease what it leaves grows with its distance from the crease,
 // not with its square as on open ground. Every segment of the CL of
 // `level` (type clType, points in memory) between two level runs (their
-// points at one height within DISTANCE), whose runs carried on past its
+// points at one height within DISTANCE), its ends on walls the scan model
+// holds (OnScanWall), whose runs carried on past its
 // ends meet within a scan pitch of both ends ahead of them, where the ball
 // dropped five TOLERANCEs on past the meeting along either run rests above
 // the level by more than TOLERANCE (the runs' faces each stop the other
@@ -52,7 +53,7 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
 // TOLERANCE above the level (the mesh's facets stand off a concave face by
 // up to its tolerance). None where no such place fits.
 // Ball ends only; *put (when not null): how many points. 0; -1 memory.
-int WallCorners(std::int32_t uid, NSkvnfCLInfHed* inf, int level, int clType,
-                int* put = nullptr);
+int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
+                int clType, int* put = nullptr);
 
 }  // namespace clm
