@@ -43,16 +43,16 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
 // not with its square as on open ground. Every segment of the CL of
 // `level` (type clType, points in memory) between two level runs (their
 // points at one height within DISTANCE), its ends on walls the scan model
-// holds (OnScanWall), whose runs carried on past its
-// ends meet within a scan pitch of both ends ahead of them, where the ball
-// dropped five TOLERANCEs on past the meeting along either run rests above
-// the level by more than TOLERANCE (the runs' faces each stop the other
-// there), gets a point put in at the level's height: the place nearest
-// the meeting, back along the corner's bisector towards the segment (32
-// places up to it), where the ball dropped rests no higher than a quarter
-// TOLERANCE above the level (the mesh's facets stand off a concave face by
-// up to its tolerance). None where no such place fits.
-// Ball ends only; *put (when not null): how many points. 0; -1 memory.
+// holds (OnScanWall), whose runs carried on past its ends meet within a
+// scan pitch of both ends ahead of them, where the ball dropped five
+// TOLERANCEs on past the meeting along either run rests above the level by
+// more than TOLERANCE (the runs' faces each stop the other there), gets a
+// point put in at the level's height: the place nearest the meeting, back
+// along the corner's bisector towards the segment (32 places up to it),
+// where the ball dropped rests no higher than a quarter TOLERANCE above
+// the level (the mesh's facets stand off a concave face by up to its
+// tolerance). None where no such place fits. Ball ends only; *put (when
+// not null): how many points. 0; -1 memory.
 int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
                 int clType, int* put = nullptr);
 
