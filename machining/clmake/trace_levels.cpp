@@ -376,6 +376,11 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
     std::printf("\n[%s ERROR] on WallSidesToPitch(): %d\n", me, st);
     return BdgFail(-13);
   }
+  // Its corners between two walls then reach the crease the walls meet in.
+  if ((st = clm::WallCorners(bdg_trc.id(), ucr, *clInfP, level, clType)) != 0) {
+    std::printf("\n[%s ERROR] on WallCorners(): %d\n", me, st);
+    return BdgFail(-13);
+  }
   return 0;
 }
 

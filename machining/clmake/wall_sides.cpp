@@ -1,5 +1,6 @@
 // The sides of a pitch level that climb a wall, moved along the wall to
-// the pitch from the level before (see wall_sides_internal.h).
+// the pitch from the level before, and the corners of a level between two
+// walls put on their crease (see wall_sides_internal.h).
 #include "machining/clmake/wall_sides_internal.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "projection/nsprj.h"
+#include "projection/whole_tool_drop.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -265,6 +267,132 @@ int moveSides(const WallRun& r, std::int32_t uid, NSkvnfUnCutRegion* ucr, NSplbf
   return count;
 }
 
+// The plan direction from a to b made a unit: false when they lie no
+// farther apart than dist in plan.
+bool planDir(const double* a, const double* b, double dist, double* d) {
+  d[0] = b[0] - a[0], d[1] = b[1] - a[1];
+  const double l = std::hypot(d[0], d[1]);
+  if (!(l > dist)) return false;
+  d[0] /= l, d[1] /= l;
+  return true;
+}
+
+// A crease point to put in after point i of e (see WallCorners).
+struct Crease {
+  int after;
+  double at[3];
+};
+
+// The crease between segment i of e (points i and i + 1, a loop's last
+// point repeating its first) and the level runs on either side of it: true
+// with *c when the runs, run on past the segment's ends, meet in a crease
+// of the ball's centre surface that the segment cuts short.
+bool creaseAt(NSkvnfUnCutRegion* ucr, const NSplbfEltPPts* e, bool loop, int i, double dist,
+              double tol, double scan, Crease* c) {
+  const int n = e->numPnt;
+  const int before = i > 0 ? i - 1 : loop ? n - 2 : -1;
+  const int after = i + 2 < n ? i + 2 : loop ? 1 : -1;
+  if (before < 0 || after < 0) return false;
+  const double* p0 = e->pntsSP[before].cpntA;
+  const double* a = e->pntsSP[i].cpntA;
+  const double* b = e->pntsSP[i + 1].cpntA;
+  const double* p3 = e->pntsSP[after].cpntA;
+  if (std::fabs(p0[2] - a[2]) > dist || std::fabs(b[2] - a[2]) > dist ||
+      std::fabs(p3[2] - a[2]) > dist)
+    return false;
+  double da[2], db[2];
+  if (!planDir(p0, a, dist, da) || !planDir(b, p3, dist, db)) return false;
+  // A turn of 10 degrees or more (its sine): the runs' lines meet well
+  // apart from their ends' rounding.
+  constexpr double kLeastTurn = 0.17364817766693033;
+  const double cross = da[0] * db[1] - da[1] * db[0];
+  if (std::fabs(cross) < kLeastTurn) return false;
+  const double g[2] = {b[0] - a[0], b[1] - a[1]};
+  const double s = (g[0] * db[1] - g[1] * db[0]) / cross;
+  const double t = (da[0] * g[1] - da[1] * g[0]) / cross;
+  // Ahead of both ends, within the scan pitch the segment cut across.
+  if (!(s > dist && t > dist && s <= scan + dist && t <= scan + dist)) return false;
+  // Both ends on walls standing straight up, as the scan model holds them.
+  if (clm::OnScanWall(ucr, a) != 1 || clm::OnScanWall(ucr, b) != 1) return false;
+  const double x[2] = {a[0] + s * da[0], a[1] + s * da[1]};
+  // Back into the corner along its bisector, up to the segment cut across
+  // it: the mesh's facets stand off the faces by up to its tolerance, and
+  // a crease rounded a little lies a little back.
+  double u[2] = {db[0] - da[0], db[1] - da[1]};
+  const double ul = std::hypot(u[0], u[1]);
+  u[0] /= ul, u[1] /= ul;
+  const double ab[2] = {b[0] - a[0], b[1] - a[1]};
+  const double across = u[0] * ab[1] - u[1] * ab[0];
+  if (std::fabs(across) < 1.0e-12) return false;
+  const double back = ((a[0] - x[0]) * ab[1] - (a[1] - x[1]) * ab[0]) / across;
+  if (!(back > dist)) return false;
+  // The probes: kBack places back along the bisector, where the ball must
+  // fit at the level's height; and five TOLERANCEs on past the crease
+  // along either run, where the other run's face must hold it above that
+  // height.
+  constexpr int kBack = 32;
+  const double on = 5.0 * tol;
+  NSplbfPlyLPnt probe[kBack + 2];
+  for (int k = 0; k < kBack; ++k) {
+    const double w = back * k / kBack;
+    prj::ProbeAt(e->pntsSP[i], x[0] + w * u[0], x[1] + w * u[1], &probe[k]);
+  }
+  prj::ProbeAt(e->pntsSP[i], x[0] + on * da[0], x[1] + on * da[1], &probe[kBack]);
+  prj::ProbeAt(e->pntsSP[i], x[0] - on * db[0], x[1] - on * db[1], &probe[kBack + 1]);
+  if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, NSkvnxPrmSet.calCndSP, kBack + 2, probe) < 0)
+    return false;
+  const double z = a[2];
+  if (probe[kBack].cpntA[2] <= z + tol || probe[kBack + 1].cpntA[2] <= z + tol) return false;
+  int fit = 0;
+  while (fit < kBack && probe[fit].cpntA[2] > z + 0.25 * tol) ++fit;
+  if (fit == kBack) return false;
+  c->after = i;
+  const double w = back * fit / kBack;
+  c->at[0] = x[0] + w * u[0], c->at[1] = x[1] + w * u[1], c->at[2] = z;
+  return true;
+}
+
+// Puts the creases of e in (see WallCorners): how many, or -1 (then e as
+// it was).
+int putCreases(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* e, double dist,
+               double tol, double scan) {
+  const int n = e->numPnt;
+  if (n < 4) return 0;
+  const bool loop = zqDist3(e->pntsSP[0].cpntA, e->pntsSP[n - 1].cpntA) < dist;
+  auto* found = static_cast<Crease*>(BmAllocAry(uid, n, sizeof(Crease)));
+  if (found == nullptr) return -1;
+  int count = 0;
+  for (int i = 0; i + 1 < n; ++i)
+    if (creaseAt(ucr, e, loop, i, dist, tol, scan, &found[count])) ++count;
+  if (count > 0) {
+    auto* out = static_cast<NSplbfPlyLPnt*>(
+        BmAllocAry(uid, static_cast<std::int64_t>(n) + count, sizeof(NSplbfPlyLPnt)));
+    if (out == nullptr) {
+      BmFreeArea(found);
+      return -1;
+    }
+    for (int i = 0, k = 0, j = 0; i < n; ++i) {
+      out[j++] = e->pntsSP[i];
+      if (k >= count || found[k].after != i) continue;
+      // The crease takes the point before it, its contact moved with it.
+      NSplbfPlyLPnt& q = out[j++];
+      q = e->pntsSP[i];
+      for (int a = 0; a < 3; ++a) {
+        const double d = found[k].at[a] - q.cpntA[a];
+        q.cpntA[a] += d, q.tpntA[a] += d;
+      }
+      q.xyA[0] = q.cpntA[0], q.xyA[1] = q.cpntA[1];
+      ++k;
+    }
+    BmFreeArea(e->pntsSP);
+    e->pntsSP = out;
+    e->numPnt = n + count;
+    mch::EltEnds(e);
+  }
+  BmFreeArea(found);
+  return count;
+}
+
 }  // namespace
 
 namespace clm {
@@ -305,6 +433,30 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q) {
     const int st = wallIn(r, ucr, ax, q, w, have);
     if (st != 0) return st;
   }
+  return 0;
+}
+
+int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
+                int clType, int* put) {
+  if (put != nullptr) *put = 0;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (ucr == nullptr || inf == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
+      NSkvnxPrmSet.tarShpSP == nullptr)
+    return 0;
+  const int tool = cal->ctTlSetSP->tltyp;
+  if (tool != NSPRJ_BALL && tool != NSPRJ_TPBALL) return 0;
+  const double dist = Dist(), tol = Tol(), scan = NSkvnxScnPth;
+  if (!(scan > dist)) return 0;
+  int count = 0;
+  for (int k = 0; k < inf->numCL; ++k) {
+    const NSkvnfCLInf& c = inf->clInfA[k];
+    NSplbfEltPPts* e = c.clPtrSP;
+    if (c.clType != clType || c.Lvl != level || e == nullptr || e->pntsSP == nullptr) continue;
+    const int st = putCreases(uid, ucr, e, dist, tol, scan);
+    if (st < 0) return -1;
+    count += st;
+  }
+  if (put != nullptr) *put = count;
   return 0;
 }
 

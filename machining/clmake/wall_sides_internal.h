@@ -1,4 +1,5 @@
-// The sides of a pitch level that climb a wall (wall_sides.cpp).
+// The sides of a pitch level that climb a wall, and the corners of a
+// level between two walls (wall_sides.cpp).
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,27 @@ int WallSidesToPitch(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* i
 // DISTANCE) that rises by a scan pitch or more. 1 yes, 0 no, -1 a store
 // read failed.
 int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
+
+// A level whose points the trace takes on the scan lines meets a crease of
+// the ball's centre surface that runs between scan lines (two walls
+// meeting in a corner no rounder than the ball, where the ball touches
+// both) only by the chord from the last point on one wall to the first on
+// the other, and the ball on that chord stands off the corner: on a
+// concave crease what it leaves grows with its distance from the crease,
+// not with its square as on open ground. Every segment of the CL of
+// `level` (type clType, points in memory) between two level runs (their
+// points at one height within DISTANCE), its ends on walls the scan model
+// holds (OnScanWall), whose runs carried on past its ends meet within a
+// scan pitch of both ends ahead of them, where the ball dropped five
+// TOLERANCEs on past the meeting along either run rests above the level by
+// more than TOLERANCE (the runs' faces each stop the other there), gets a
+// point put in at the level's height: the place nearest the meeting, back
+// along the corner's bisector towards the segment (32 places up to it),
+// where the ball dropped rests no higher than a quarter TOLERANCE above
+// the level (the mesh's facets stand off a concave face by up to its
+// tolerance). None where no such place fits. Ball ends only; *put (when
+// not null): how many points. 0; -1 memory.
+int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
+                int clType, int* put = nullptr);
 
 }  // namespace clm

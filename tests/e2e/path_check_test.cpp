@@ -562,6 +562,71 @@ TEST(PathCheck, FindsAStripNarrowerThanTheGridAlongTheOutline) {
   }
 }
 
+// Passes along the pocket's wall x = 0 (vertical, facing +x, z -10 .. 0;
+// the top z = 0 beyond it, the floor z = -10 before it), y 3 .. 17, judged
+// on the area x -0.4 .. 0.4 (a ball) or -3 .. 6 (a flat end, whose whole
+// flat must fit inside), y 5 .. 15. The plan grid never meets the wall;
+// its own samples do.
+// - A ball (radius 3) touching the wall at every height from -7 (on the
+//   floor) up to 0, a pitch of 1 apart, then round the top edge: between
+//   two levels the wall keeps sqrt(9 + 0.25) - 3, what the pitch allows.
+//   With the level at -4 left out, the wall keeps up to sqrt(9 + 1) - 3
+//   (0.162) there: over.
+// - A flat end (radius 3, its flank 20 long) along the wall's foot, and
+//   one on the top beside the edge: its flank cuts the whole wall, 10
+//   high, above its end. A flank taken only a diameter up would leave the
+//   wall from z -4 up, 2 at z -2.
+struct WallCase {
+  const char* name;
+  double corner;
+  double leftOut;  // the ball's level left out (z), or 1 for none
+  bool over;
+  double least, most;  // the worst material left lies within these
+};
+
+const WallCase kWallCases[] = {
+    {"ball at every level", 3, 1, false, 0, std::sqrt(9.25) - 3},
+    {"ball, a level left out", 3, -4, true, std::sqrt(9 + 0.75 * 0.75) - 3, std::sqrt(10.0) - 3},
+    {"flat end at the wall's foot", 0, 1, false, 0, 0},
+};
+
+TEST(PathCheck, JudgesTheMaterialLeftOnAnUprightWall) {
+  const anacase::Part pocket = anacase::Pocket(0);
+  for (const WallCase& c : kWallCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<V3> centres;  // one pass along y through each
+    if (c.corner > 0) {
+      for (double z = -7; z <= 0; z += 1)
+        if (z != c.leftOut) centres.push_back({3, 0, z});
+      for (int k = 1; k <= 6; ++k) {
+        const double a = k * anacase::kPi / 12;
+        centres.push_back({3 * std::cos(a), 0, 3 * std::sin(a)});
+      }
+    } else {
+      centres = {{3, 0, -10}, {-3, 0, 0}};
+    }
+    std::vector<Elt> elts;
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      const V3& q = centres[k];
+      const double y0 = k % 2 == 0 ? 3 : 17;
+      elts.push_back({1, {{q[0], y0, q[2]}, {q[0], 20 - y0, q[2]}}, {}});
+    }
+    pathcheck::Options o;
+    o.tool = {3, c.corner};
+    o.pitch = 1;
+    o.coverStep = 0.25;
+    o.area.outlines = {c.corner > 0 ? anacase::Rect(-0.4, 0.4, 5, 15) : anacase::Rect(-3, 6, 5, 15)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), pocket, o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+    EXPECT_GE(r.worstScallop, c.least - 1e-9) << r.Summary();
+    EXPECT_LE(r.worstScallop, c.most + 1e-9) << r.Summary();
+    // The wall's samples: none lies on the top or the floor's grid nodes
+    // at x 0.
+    EXPECT_NEAR(r.worstScallopAt[0], 0, 1e-9) << r.Summary();
+  }
+}
+
 // A strip left along a fold, narrower than the coverage grid: ball passes
 // (radius 3) along x on either side of the ramp's upper, convex fold (y 20,
 // z 5; the ramp below it rises at 1 / 2, the floor beyond it is level), the

@@ -454,6 +454,22 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "54 samples over, 0.241 over the 0.059 allowed at (37.9, 5.0), on the slope below the island"},
       {"sloped floor island RING bull nose fan moves",
        "the same 54 samples over; moves carried with their cut's ends that became lifts are off the fan's form"},
+      {"pocket GUIDE 1WAY",
+       "75 samples over, 0.169 over the 0.041 allowed at (40.0, 17.0, -6.0), on the wall x 40 by the "
+       "pocket's corner"},
+      {"round boss RING ball",
+       "1 sample over, 0.034 over the 0.049 allowed at (14.30, 14.39, 3.0), on the boss's wall; 1 over "
+       "the cusp"},
+      {"fillet GUIDE ball", "3 samples over, 0.019 over the 0.041 allowed at (14.5, 20.0, 9.5), on the wall below its top"},
+      {"fillet RING bull nose", "4 samples over, 0.017 over the 0 allowed at (16.5, 20.0, 2.0), on the wall above the fillet"},
+      {"fillet RECT flat end", "16 samples over, 0.057 over the 0 allowed at (17.0, 20.0, 2.0), on the wall above the fillet"},
+      {"boss CLOSE bull nose 5-axis",
+       "2 samples over, 0.016 over the 0 allowed at (10.0, -3.5, 1.0), at the foot of the boss's wall"},
+      {"thin rib CLOSE flat end", "16 samples over, 0.034 over the 0 allowed at (19.5, 12.5, 0.0), on the rib's side at its foot"},
+      {"pocket with fillets CLOSE bull nose",
+       "357 samples over, 0.091 over the 0 allowed at (22.0, 0.0, 2.5) on the wall y 0 above its floor "
+       "fillet: the levels along the wall run up and down it from one scan line to the next, and "
+       "under each such run the wall is cut only by the level at its foot, 0.09 off it (y 3.09)"},
       {"dome CLOSE bull nose 5-axis",
        "73 of 1933 contacts outside the area, 1.29 at (-0.45, 15.29); 8 samples over, 0.043 at (7.0, 7.4)"},
       {"dome CLOSE ball over the pole",

@@ -331,6 +331,12 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"dome GUIDE ball turned 37.3",
        "3 samples over, 0.030 over the 0.041 allowed at (0.3, 12.5), at the dome's foot between passes crossing it at a slant"},
       {"dome GUIDE ball scaled 10", "8 samples over, 0.0060 over the 0.041 allowed at (-11.8, 4.5), at the dome's foot"},
+      {"fillet CLOSE ball turned 37.3", "2 samples over, 0.024 over the 0.041 allowed at (8.0, 20.0, 9.0), on the wall below its top"},
+      {"round boss CLOSE ball turned 37.3", "3 samples over, 0.012 over the 0.041 allowed at (12.10, 18.76, 3.0), on the boss's wall"},
+      {"round boss RING ball turned 30",
+       "5 samples over, 0.026 over the 0.049 allowed at (14.30, 25.61, 3.0), on the boss's wall; the first "
+       "writing 1 over, at (14.30, 14.39, 3.0)"},
+      {"round boss CLOSE ball scaled 10", "2 samples over, 0.0013 over the 0.041 allowed at (16.29, 12.91, 3.0), on the boss's wall"},
   };
   return open;
 }

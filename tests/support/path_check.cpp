@@ -523,8 +523,10 @@ double EndOnlyDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, 
 // R). The material left at a point is its distance from the tool swept
 // along the cutting paths: its end (the corner ball swept round the disc
 // of radius R - rc about the reference point) and its flank of radius R,
-// taken up to a diameter above the corner centres.
-double FlankTop(const Tool& t) { return 2 * t.radius; }
+// up to the tool's length above the corner centres: the flank of a tool
+// standing below a wall's top cuts the wall above its end as high as it
+// reaches.
+double FlankTop(const Tool& t) { return t.length; }
 
 // Distance of s from the tool at reference point p with unit axis a; 0
 // inside it.
@@ -605,6 +607,74 @@ struct CoverSample {
 // Takes a reached sample s into the report.
 void TallyCover(const Options& o, const V3& s, const CoverSample& c, Report* r);
 
+V3 Outward(const anacase::Part& part, const anacase::Face& f, const V3& foot);
+
+// Faces whose normal leans from +z by more than this (its z part below
+// kUpright) are upright: the plan grid's nodes lie more than twice its step
+// apart along them, or never meet them (a vertical face).
+constexpr double kUpright = 0.5;
+
+// Points of face f about `step` apart along it where it is upright, each
+// with the face's index k, into *out: a grid over the face's parameters
+// (a plane's outline in its own axes; angles and axial places, or the two
+// angles), each point put on the face by its foot and left out where that
+// moves it (outside the face's outline or holes).
+void UprightSamples(const anacase::Face& f, double step, std::size_t k,
+                    std::vector<std::pair<V3, std::size_t>>* out) {
+  const V3 e2 = Cross(f.ax, f.e1);
+  auto keep = [&](const V3& p) {
+    const V3 q = anacase::Foot(f, p);
+    if (Norm(Sub(q, p)) > 1e-7) return;
+    if (std::fabs(anacase::Normal(f, q)[2]) >= kUpright) return;
+    out->push_back({q, k});
+  };
+  // n + 1 places from lo to hi, about `step` apart (`scale` along the face
+  // per unit of the parameter).
+  auto places = [&](double lo, double hi, double scale) {
+    const int n = std::max(1, static_cast<int>(std::ceil((hi - lo) * scale / step)));
+    std::vector<double> v;
+    for (int i = 0; i <= n; ++i) v.push_back(lo + (hi - lo) * i / n);
+    return v;
+  };
+  auto span = [](double a0, double a1) { return a1 >= a0 ? a1 : a1 + 2 * anacase::kPi; };
+  switch (f.kind) {
+    case anacase::Face::kPlane: {
+      if (f.outer.empty() || std::fabs(f.ax[2]) >= kUpright) return;
+      double u0 = kInf, u1 = -kInf, v0 = kInf, v1 = -kInf;
+      for (const P2& q : f.outer)
+        u0 = std::min(u0, q[0]), u1 = std::max(u1, q[0]), v0 = std::min(v0, q[1]),
+        v1 = std::max(v1, q[1]);
+      for (const double u : places(u0, u1, 1))
+        for (const double v : places(v0, v1, 1)) keep(Add(f.o, Add(Mul(f.e1, u), Mul(e2, v))));
+      return;
+    }
+    case anacase::Face::kCylinder:
+      for (const double a : places(f.a0, span(f.a0, f.a1), f.r))
+        for (const double b : places(f.b0, f.b1, 1))
+          keep(Add(f.o, Add(Mul(f.ax, b),
+                            Mul(Add(Mul(f.e1, std::cos(a)), Mul(e2, std::sin(a))), f.r))));
+      return;
+    case anacase::Face::kSphere:
+      for (const double lat : places(f.b0, f.b1, f.r)) {
+        const double ring = f.r * std::cos(lat);
+        for (const double lon : places(f.a0, span(f.a0, f.a1), std::max(ring, step))) {
+          const V3 dir = Add(Mul(f.e1, std::cos(lon)), Mul(e2, std::sin(lon)));
+          keep(Add(f.o, Mul(Add(Mul(dir, std::cos(lat)), Mul(f.ax, std::sin(lat))), f.r)));
+        }
+      }
+      return;
+    case anacase::Face::kTorus:
+      for (const double b : places(f.b0, span(f.b0, f.b1), f.r)) {
+        const double ring = f.r2 + f.r * std::cos(b);
+        for (const double a : places(f.a0, span(f.a0, f.a1), std::max(ring, step))) {
+          const V3 dir = Add(Mul(f.e1, std::cos(a)), Mul(e2, std::sin(a)));
+          keep(Add(f.o, Add(Mul(dir, ring), Mul(f.ax, f.r * std::sin(b)))));
+        }
+      }
+      return;
+  }
+}
+
 // Calls measure(faces, s, n) for each coverage sample s, a point of the
 // area's inside on the part, n the upward normal of its face, and then
 // tally(s, sample) for each sample the tool reaches, in the samples' order
@@ -681,6 +751,24 @@ void ForAreaSamples(const Faces& faces, const Options& o, Measure measure, Tally
     std::size_t next = 0;
     for (long i = 0; i < nx; ++i)
       for (long j = 0; j < ny; ++j) key[at(i, j)] = keys[next++];
+  }
+  {
+    // The upright parts of the faces, which the plan grid meets sparsely
+    // or not at all.
+    std::vector<std::pair<V3, std::size_t>> upright;
+    for (std::size_t k = 0; k < part.faces.size(); ++k) UprightSamples(part.faces[k], g, k, &upright);
+    std::vector<Sampled> done(upright.size());
+    ForEachIndex(part, upright.size(), [&](const Faces& own, std::size_t i) {
+      const auto& [s, k] = upright[i];
+      Sampled& out = done[i];
+      if (OutsideArea(o.area, s[0], s[1]) > -o.tolerance) return;
+      for (const Plan& l : o.uncut)
+        if (InPlan(s[0], s[1], l)) return;
+      out.s = s;
+      out.c = measure(own, s, Outward(part, part.faces[k], s));
+    });
+    for (const Sampled& d : done)
+      if (d.c.reached) tally(d.s, d.c);
   }
   if (!(o.fineStep > 0 && o.fineStep < g) || nx < 2 || ny < 2) return;
   // The cells whose corners differ, and those round them (cell (i, j) has
@@ -974,6 +1062,8 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
         if (Norm(Sub(foot, s)) > 1e-9) continue;
         V3 m = anacase::Normal(f, foot);
         if (m[2] < 0) m = Mul(m, -1);
+        // An upright face's normal, into the air.
+        if (std::fabs(m[2]) < 1e-9) m = Outward(faces.part(), f, foot);
         if (Norm(Sub(m, n)) > 1e-9) normals.push_back(m);
       }
     }
@@ -1472,8 +1562,8 @@ std::string Report::Summary() const {
   char excess[160] = "";
   if (std::isfinite(worstExcess))
     std::snprintf(excess, sizeof excess,
-                  " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
-                  worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1]);
+                  " (most over what it allows: %.4f over %.4f at (%.3f, %.3f, %.3f))",
+                  worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1], worstExcessAt[2]);
   char postures[640] = "";
   constexpr double kDeg = 180 / anacase::kPi;
   if (restPoints > 0 || posedCuts > 0) {

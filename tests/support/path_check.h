@@ -29,7 +29,8 @@
 // the cusp height, each within TOLERANCE. For a ball the material left is
 // the point's distance from the cutting paths' centre lines less the
 // ball's radius; for a flat or bull-nose end, its distance from the tool
-// (end and flank) swept along the cutting paths in its postures. The material left, not the spacing
+// (end, and flank up to the tool's length) swept along the cutting paths
+// in its postures. The material left, not the spacing
 // of the contact lines, is what a pitch promises: on a concave face the
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
@@ -64,7 +65,14 @@
 // coverStep long holds a sample (it crosses a grid line with a chord no
 // shorter than its width); elsewhere every patch that holds a disc of
 // diameter coverStep * sqrt(2). A sliver thinner than fineStep, as in the
-// very line of a fold, can pass between the samples.
+// very line of a fold, can pass between the samples. The plan grid meets
+// an upright face (its normal leaning more than 60 degrees from +z)
+// sparsely, more than 2 coverStep apart along it, and a vertical one never:
+// there the face itself is sampled, points about coverStep apart along it
+// over its own parameters (a plane's axes, a cylinder's angle and axial
+// place, a sphere's or torus's two angles), each judged as the grid's are,
+// its normal the face's pointing into the air: the material left beyond
+// what the pitch leaves, where the tool can reach it.
 #pragma once
 
 #include <array>
