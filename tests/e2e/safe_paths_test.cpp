@@ -450,10 +450,6 @@ void AddShapeClasses(std::vector<Row>* rows) {
 // checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"sloped floor island RING bull nose",
-       "54 samples over, 0.241 over the 0.059 allowed at (37.9, 5.0), on the slope below the island"},
-      {"sloped floor island RING bull nose fan moves",
-       "the same 54 samples over; moves carried with their cut's ends that became lifts are off the fan's form"},
       {"blended boss CLOSE bull nose", "124 samples over, 0.188 over the 0.118 allowed at (20.0, 28.7), on the blend"},
       {"dome CLOSE bull nose 5-axis",
        "73 of 1933 contacts outside the area, 1.29 at (-0.45, 15.29); 8 samples over, 0.043 at (7.0, 7.4)"},
