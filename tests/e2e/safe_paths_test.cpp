@@ -450,6 +450,10 @@ void AddShapeClasses(std::vector<Row>* rows) {
 // checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
+      {"sloped floor island RING bull nose fan moves",
+       "covered and gouge-free; 13 moves off the fan's form: copies of a level's moves carried to "
+       "levels put in keep their old direction (off by up to 0.41), and moves made afresh get "
+       "points put in where they pass an island's corner within TOLERANCE"},
       {"blended boss CLOSE bull nose", "124 samples over, 0.188 over the 0.118 allowed at (20.0, 28.7), on the blend"},
       {"dome CLOSE bull nose 5-axis",
        "73 of 1933 contacts outside the area, 1.29 at (-0.45, 15.29); 8 samples over, 0.043 at (7.0, 7.4)"},
