@@ -299,3 +299,43 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
   }
   return failed != nullptr ? -2 : 0;
 }
+
+int prjMoveOf(int movtyp, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arearetSP,
+              NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, const NSplbfEltPPts* e,
+              NSplbfEltPPts** outP) {
+  *outP = nullptr;
+  if (e == nullptr || e->numPnt < 1 || e->pntsSP == nullptr || (movtyp != 1 && movtyp != 2))
+    return 0;
+  // e alone, on a copy of its points: the moves' set-up shifts the path's
+  // heights and back.
+  NSplbfEltPPts own = *e;
+  own.nextSP = nullptr;
+  own.iofAdr = NSplbfIofAdr{};
+  own.pntsSP = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(BDG_ID_NSprjACApRt, e->numPnt, sizeof(NSplbfPlyLPnt)));
+  if (own.pntsSP == nullptr) return -1;
+  std::memcpy(own.pntsSP, e->pntsSP, static_cast<std::size_t>(e->numPnt) * sizeof(NSplbfPlyLPnt));
+  NSplbfPthPts alone{};
+  alone.numEltPPts = 1;
+  alone.eltPPtsSP = &own;
+  const int iofA[3] = {0, 0, 0};  // nothing filed
+  const int st = NSprjACApRt(iofA, 1, movtyp == 1 ? areaappSP : nullptr,
+                             movtyp == 2 ? arearetSP : nullptr, nullptr, rgnSP, calSP, 0, 0, &alone);
+  // The list is now [approach] own [retract]: the move is taken off it.
+  for (NSplbfEltPPts* c = alone.eltPPtsSP; c != nullptr; c = c->nextSP) {
+    if (c == &own || c->movtyp != movtyp) continue;
+    c->nextSP = nullptr;
+    *outP = c;
+    break;
+  }
+  const bool freed = BmFreeArea(own.pntsSP) == 0;
+  if (st != 0 || !freed) {
+    if (*outP != nullptr) {
+      BmFreeArea((*outP)->pntsSP);
+      BmFreeArea(*outP);
+      *outP = nullptr;
+    }
+    return st == -1 || !freed ? -1 : -2;
+  }
+  return 0;
+}

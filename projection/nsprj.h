@@ -186,6 +186,17 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
                 const NSprmfArPrm* arearetSP, const NSprmfArPrm* cntaprtSP, NScmnfTarShp* rgnSP,
                 NSkvnfCalCnd* calSP, int unused1, int unused2, NSplbfPthPts* pthpntSP);
 
+// The approach (movtyp 1, by record areaappSP) or the retract (2, by
+// arearetSP) of the area element path e made afresh where e's points stand
+// now, as NSprjACApRt makes them for e alone: the usable candidate of the
+// lowest turn, else the fallback along e's track, raised by its z-up. e
+// stays as it is; *outP the move's new element (its points in memory, not
+// filed, no successor), null where the record gives e none. 0; -1 no
+// memory; -2 a step failed.
+int prjMoveOf(int movtyp, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arearetSP,
+              NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, const NSplbfEltPPts* e,
+              NSplbfEltPPts** outP);
+
 // ---------------------------------------------------------------------------
 // Pick feeds
 // ---------------------------------------------------------------------------

@@ -48,6 +48,16 @@ int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pt
   return NSprjPlyLPnt(tar, cal, 0, m, pts);
 }
 
+int DropBall(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
+  if (m <= 0) return 0;
+  NSprjfCtTlSet* set = cal->ctTlSetSP;
+  const std::uint8_t was = set->tltyp;
+  set->tltyp = NSPRJ_BALL;  // a ball's drop reads the radius r1 alone
+  const int st = DropWholeTool(tar, cal, m, pts);
+  set->tltyp = was;
+  return st;
+}
+
 int DropTouchingTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts,
                      NSplbfPlyLPnt* thin, double by) {
   if (m <= 0) return 0;

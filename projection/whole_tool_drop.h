@@ -1,8 +1,8 @@
 // The whole-tool drops the machining stages lay their probes with: the
 // tool drop of NSprjPlyLPnt with the whole calculation tool and DISTANCE
 // cut to a tenth, the same beside a tool a hair thinner for flat and
-// bull-nose ends, the probe points they drop, and the calculation tool
-// changed for the drops of one call.
+// bull-nose ends or with the ball of the tool's radius, the probe points
+// they drop, and the calculation tool changed for the drops of one call.
 #pragma once
 
 struct NSkvnfCalCnd;    // calculation conditions of the run (run/nskvn_run.h)
@@ -35,6 +35,12 @@ class CalToolScope {
 // cut to a tenth, each from the height it holds (set it very low to drop
 // from above everything below it). The drop's status (0 for no points).
 int DropWholeTool(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
+
+// Drops points pts[0 .. m - 1] as DropWholeTool does, with the ball of
+// the calculation tool's radius in place of its end (the tool a flat or
+// bull-nose end's scan model and base lines are laid for): the reference
+// point the ball's centre.
+int DropBall(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts);
 
 // A copy of point p at plan place (x, y) as a probe for DropWholeTool:
 // held very low, so that it drops onto whatever lies under that place.

@@ -317,7 +317,12 @@ int BallCentres(std::int32_t uid, int m, NSplbfPlyLPnt* q, int* ok, double tol, 
 
 // Drops the tool at the m corner points q (their C in plan where the tool
 // is aimed first), moving each in plan until it touches within tol / 4 of
-// its aim v; ok[i] becomes 1 for those that do. A flat tip lying on a
+// its aim v; ok[i] becomes 1 for those that do. On a 3-axis path of a flat
+// or bull-nose end the tool is the ball of its radius, which the rest of
+// the base line's points are the centres of: the whole end touching the
+// vertex would stand elsewhere wherever the face slopes (on its rim,
+// uphill of the ball's centre), and the line would cut across the corner
+// to it. On a 5-axis path the whole end is dropped: a flat tip lying on a
 // level face touches it all over and reports any point of it: where the
 // touch lies on the flat tip at the height level[i] of the touches on
 // either side of the corner (NaN where they differ) and the aim lies
@@ -329,17 +334,14 @@ int DropCorners(int m, NSplbfPlyLPnt* q, const double (*v)[2], const double* lev
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr)
     return 0;
-  // The radius of the flat tip: a flat end's whole radius, a bull nose's
-  // less its corner; none for the other tools.
-  const std::uint8_t tltyp = cal->ctTlSetSP->tltyp;
-  const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
-  const double flat = tltyp == NSPRJ_FLAT     ? tool->r1
-                      : tltyp == NSPRJ_RADIUS ? std::fmax(0.0, tool->r1 - tool->r)
-                                              : 0.0;
+  const double tip = mch::FlatTipRadius();
+  const bool ball = tip > 0.0 && !Posed();
+  const double flat = ball ? 0.0 : tip;
   for (int i = 0; i < m; ++i) ok[i] = 0;
   for (int r = 0; r < kCornerDrops; ++r) {
     for (int i = 0; i < m; ++i) q[i].cpntA[2] = -1.0e9;
-    const int rc = prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q);
+    const int rc = ball ? prj::DropBall(NSkvnxPrmSet.tarShpSP, cal, m, q)
+                        : prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, m, q);
     if (rc < 0) return rc;
     bool all = true;
     for (int i = 0; i < m; ++i) {

@@ -357,15 +357,57 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
   return c;
 }
 
+// The approach or retract m made afresh for the cutting element path cut
+// where its points stand now (prjMoveOf), in place of m's own points;
+// *made false where the parameters give cut no such move. 0; -1 no memory;
+// -2 a step failed.
+int omMoveAgain(NSplbfEltPPts* m, const NSplbfEltPPts* cut, NSkvnfCalCnd* cal, bool* made) {
+  *made = false;
+  const NSprmfAprRet* ar = NSkvnxPrmSet.aprRetSP;
+  if (ar == nullptr || cut == nullptr || cut->pntsSP == nullptr) return 0;
+  // The cut's ends and its directions of travel there as its points stand
+  // now: the moves start from them and the fan turns from them.
+  NSplbfEltPPts now = *cut;
+  kvnEndVecs(now.pntsSP, now.numPnt, now.stVctA, now.edVctA);
+  std::memcpy(now.stPntA, now.pntsSP[0].cpntA, sizeof now.stPntA);
+  std::memcpy(now.edPntA, now.pntsSP[now.numPnt - 1].cpntA, sizeof now.edPntA);
+  NSplbfEltPPts* nw = nullptr;
+  if (const int st = prjMoveOf(m->movtyp, ar->areaappSP, ar->arearetSP,
+                               NSkvnxPrmSet.tarShpSP, cal, &now, &nw);
+      st != 0) {
+    return st;
+  }
+  if (nw == nullptr) return 0;
+  if (nw->numPnt < 2 || nw->pntsSP == nullptr) {
+    if (nw->pntsSP != nullptr) BmFreeArea(nw->pntsSP);
+    return BmFreeArea(nw) != 0 ? -1 : 0;
+  }
+  const bool freed = m->pntsSP == nullptr || BmFreeArea(m->pntsSP) == 0;
+  m->pntsSP = nw->pntsSP;
+  m->numPnt = nw->numPnt;
+  std::memcpy(m->boxAA, nw->boxAA, sizeof m->boxAA);
+  std::memcpy(m->stPntA, nw->stPntA, sizeof m->stPntA);
+  std::memcpy(m->edPntA, nw->edPntA, sizeof m->edPntA);
+  std::memcpy(m->stVctA, nw->stVctA, sizeof m->stVctA);
+  std::memcpy(m->edVctA, nw->edVctA, sizeof m->edVctA);
+  *made = true;
+  return BmFreeArea(nw) != 0 || !freed ? -1 : 0;
+}
+
 // Where the tool stands in the part at a point of the moved copy m of an
 // approach (movtyp 1) or a retract (2) (it was checked where it was made,
 // not where it was moved to), or with `along` where the part stands above
-// one of its moves (kvnChkMoves would put points in), m becomes a straight vertical move at the
-// point joining the level, up to the height of m's highest point, its
-// z-up kept as its last stretch: the level's end under it is dropped onto
-// the part, so the tool is clear all the way above it. 0; -1 no memory;
-// -2 the drop failed.
-int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool along = false) {
+// one of its moves (kvnChkMoves would put points in), m is made again for
+// the cutting element path `cut` it joins, where that is given: the form
+// its parameters give it at the ends as they stand now, not the one made
+// for the ends it was made at (omMoveAgain). Where no such move is made, or
+// no cut is given, m becomes a straight vertical move at the point joining
+// the level, up to the height of m's highest point, its z-up kept as its
+// last stretch: the level's end under it is dropped onto the part, so the
+// tool is clear all the way above it. 0; -1 no memory;
+// -2 the drop failed or the move could not be made again.
+int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool along = false,
+                const NSplbfEltPPts* cut = nullptr) {
   const int n = m->numPnt;
   NSplbfPlyLPnt* pts = m->pntsSP;
   if (n < 2 || pts == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
@@ -406,6 +448,15 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool alon
     in = added > 0;
   }
   if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
+  if (cut != nullptr) {
+    if (BmFreeArea(drop) != 0) return -1;
+    bool made = false;
+    if (const int st = omMoveAgain(m, cut, cal, &made); st != 0) return st;
+    // A move made again was checked as it was made, as every move is (with
+    // the tool thinner by TOLERANCE: a pass that runs along a wall the
+    // tool's radius off touches it all along); the one carried stays a lift.
+    return made ? 0 : omClearCopy(uid, m, cal, true);
+  }
   const bool approach = m->movtyp == 1;
   const NSplbfPlyLPnt joint = pts[approach ? n - 1 : 0];
   // A z-up (a straight vertical move at the far end) stays the lift's own.
@@ -465,10 +516,11 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
     ++pth->numEltPPts;
   };
   int st = 0;
-  // A copy that runs into the part where it was moved to is made a lift.
-  auto linkMoved = [&](NSplbfEltPPts* x) {
+  // A copy that runs into the part where it was moved to is made again for
+  // its level, or else a lift.
+  auto linkMoved = [&](NSplbfEltPPts* x, const NSplbfEltPPts* level) {
     link(x);
-    if (const int cs = omClearCopy(uid, x, cal); cs != 0) st = cs;
+    if (const int cs = omClearCopy(uid, x, cal, false, level); cs != 0) st = cs;
   };
   NSplbfEltPPts* c = head;
   const NSplbfPlyLPnt* first = &e->pntsSP[0];
@@ -480,14 +532,14 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
       d1[i] = c->pntsSP[c->numPnt - 1].cpntA[i] - out[i];
     }
     for (NSplbfEltPPts* a = next; a != e && st == 0; a = a->nextSP) {
-      if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) linkMoved(m);
+      if (NSplbfEltPPts* m = omMovedCopy(uid, a, d0, &st); m != nullptr) linkMoved(m, c);
     }
     if (st != 0) break;
     link(c);
-    c = cn;
     for (NSplbfEltPPts* r = retract; r != nullptr && r->movtyp == 2 && st == 0; r = r->nextSP) {
-      if (NSplbfEltPPts* m = omMovedCopy(uid, r, d1, &st); m != nullptr) linkMoved(m);
+      if (NSplbfEltPPts* m = omMovedCopy(uid, r, d1, &st); m != nullptr) linkMoved(m, c);
     }
+    c = cn;
   }
   at->nextSP = next;
   for (; c != nullptr;) {
@@ -541,11 +593,12 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
 
 // Approach or retract e carried in place with its joint from `from` to
 // `to`, turned about it in plan by the angle of cosine c and sine sn (its
-// points fetched for it when they are filed, and filed again), and made a
-// lift where it then runs into the part (omClearCopy): it was checked
-// where it was made. 0, or the fetch's, the check's or filing's status.
+// points fetched for it when they are filed, and filed again), and made
+// again for the cutting element path `cut` it joins, or else a lift, where
+// it then runs into the part (omClearCopy): it was checked where it was
+// made. 0, or the fetch's, the check's or filing's status.
 int omCarry(NSplbfEltPPts* e, const double* from, const double* to, double c, double sn,
-            std::int32_t uid, NSkvnfCalCnd* cal) {
+            std::int32_t uid, NSkvnfCalCnd* cal, const NSplbfEltPPts* cut) {
   if (e->numPnt < 1) return 0;
   bool fetched = false;
   if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
@@ -588,7 +641,7 @@ int omCarry(NSplbfEltPPts* e, const double* from, const double* to, double c, do
   const double far = std::sqrt((to[0] - from[0]) * (to[0] - from[0]) +
                                (to[1] - from[1]) * (to[1] - from[1]) +
                                (to[2] - from[2]) * (to[2] - from[2]));
-  if (const int cs = omClearCopy(uid, e, cal, far > cal->tol); cs != 0) {
+  if (const int cs = omClearCopy(uid, e, cal, far > cal->tol, cut); cs != 0) {
     if (fetched) omDropFiled(e);
     return cs == -1 ? omErr("Memory Alloc", 0, -7, true) : omErr("Tool Point", cs, -17, true);
   }
@@ -645,7 +698,7 @@ int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbf
       if (c->pntdir == 1) omTurn(c->stVctA, sv, &co, &sn);
       if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
         for (NSplbfEltPPts* a = run; a != c; a = a->nextSP) {
-          if (int st = omCarry(a, joint, to, co, sn, uid, cal); st != 0) return st;
+          if (int st = omCarry(a, joint, to, co, sn, uid, cal, c); st != 0) return st;
         }
       }
       std::memcpy(c->stVctA, sv, sizeof sv);
@@ -661,7 +714,7 @@ int omFollowCut(std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* from, NSplbf
       if (c->pntdir == 1) omTurn(c->edVctA, ev, &co, &sn);
       if (joint[0] != to[0] || joint[1] != to[1] || joint[2] != to[2] || sn != 0.0) {
         for (; r != nullptr && (r->movtyp == 2 || r->numPnt < 1); r = r->nextSP) {
-          if (int st = omCarry(r, joint, to, co, sn, uid, cal); st != 0) return st;
+          if (int st = omCarry(r, joint, to, co, sn, uid, cal, c); st != 0) return st;
         }
       }
       std::memcpy(c->edVctA, ev, sizeof ev);

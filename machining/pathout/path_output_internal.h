@@ -282,8 +282,10 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
 // retracts, those retracts leave each level from its last point (the next
 // approach follows it). A copy was checked where it was made, not where it
 // is moved to: where the tool at one of its points stands in the part by
-// more than TOLERANCE (dropped with the whole tool), it becomes a straight
-// vertical move at the point joining the level, up to its highest point.
+// more than TOLERANCE (dropped with the whole tool), it is made again for
+// its level as the parameters give it, or where they give none it becomes
+// a straight vertical move at the point joining the level, up to its
+// highest point.
 // 0; -1 no memory or -14 a fetch or a drop failed (the levels not yet put
 // in then released).
 int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,
