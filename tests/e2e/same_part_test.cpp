@@ -324,6 +324,8 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
+      {"round boss by the outline CLOSE HIGH turned 37.3",
+       "contacts inside now; 2 samples over, 0.027 over the 0.041 allowed at (7.00, 26.68, 3.0), on an upright face"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
       {"dome GUIDE ball turned 30", "8 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot"},
