@@ -47,6 +47,16 @@ constexpr std::int32_t kUid = 999322;
 
 using Pts = std::vector<std::array<double, 3>>;
 
+// A wall standing straight up at x, from z 2 to 6 over y 0 to 20, in the
+// eight strips of the floor meshes beside it.
+void AddWallAt(double x, std::vector<tooldrop::Tri>* mesh) {
+  for (int j = 0; j < 8; ++j) {
+    const double y0 = 2.5 * j, y1 = y0 + 2.5;
+    mesh->push_back({{x, y0, 2}, {x, y0, 6}, {x, y1, 6}});
+    mesh->push_back({{x, y0, 2}, {x, y1, 6}, {x, y1, 2}});
+  }
+}
+
 class MoveCheck : public mchtest::BallPath {
  protected:
   // Ball centre height over (x, y) on the triangles: the highest of
@@ -1297,11 +1307,7 @@ TEST_F(MoveCheck, ABullNoseGetsLevelsWhereOneHangsOnAFilletAboveOneRestingOnTheF
       mesh.push_back({{x0, y0, z0}, {x1, y1, z1}, {x0, y1, z0}});
     }
   }
-  for (int j = 0; j < 8; ++j) {
-    const double y0 = 2.5 * j, y1 = y0 + 2.5;
-    mesh.push_back({{10, y0, 2}, {10, y0, 6}, {10, y1, 6}});
-    mesh.push_back({{10, y0, 2}, {10, y1, 6}, {10, y1, 2}});
-  }
+  AddWallAt(10, &mesh);
   AddSurface(2, mesh);
   ct_.tltyp = NSPRJ_RADIUS;
   tool_.r = 1.0;
@@ -1382,11 +1388,7 @@ TEST_F(MoveCheck, ALoopBesideAWallsTopEdgeGetsItsLevelsFromTheLevelBelowIt) {
   const std::vector<tooldrop::Tri> top = tooldrop::PlaneMesh(0, 0, 6, 11, 20, 0, 20, 8);
   mesh.insert(mesh.end(), slope.begin(), slope.end());
   mesh.insert(mesh.end(), top.begin(), top.end());
-  for (int j = 0; j < 8; ++j) {
-    const double y0 = 2.5 * j, y1 = y0 + 2.5;
-    mesh.push_back({{11, y0, 2}, {11, y0, 6}, {11, y1, 6}});
-    mesh.push_back({{11, y0, 2}, {11, y1, 6}, {11, y1, 2}});
-  }
+  AddWallAt(11, &mesh);
   AddSurface(2, mesh);
   ct_.tltyp = NSPRJ_FLAT;
   for (const TopFill& c : kTopFills) {

@@ -338,6 +338,38 @@ TEST_F(TraceRepairTest, WalkedLevelsStayFreeOfCrossings) {
   NSkvnxBondHold = bond;
 }
 
+// What the run-mode-0 join takes beside the walked lines: one boundary
+// shape (the CL that clipped every range end), its path header and its CL
+// information, with the scan pitch and BOND_HOLD the walks here assume;
+// all given back when it goes.
+struct ModeZeroJoin {
+  double pitch2 = NSkvnxScnPth2;
+  int bond = NSkvnxBondHold;
+  NSplbfEltPPts boundary{};
+  NSplbfPthPts pth{};
+  NSkvnfCLInfHed* inf = nullptr;
+  ModeZeroJoin() {
+    NSkvnxScnPth2 = 1.0;
+    NSkvnxBondHold = 0;
+    boundary.pntdir = 1;
+    boundary.islflg = 1;
+    boundary.typnum = 1;
+    pth.numEltPPts = 1;
+    pth.eltPPtsSP = &boundary;
+  }
+  ModeZeroJoin(const ModeZeroJoin&) = delete;
+  ModeZeroJoin& operator=(const ModeZeroJoin&) = delete;
+  ~ModeZeroJoin() {
+    if (inf != nullptr) {
+      BmFreeArea(inf->clInfA);
+      BmFreeArea(inf);
+    }
+    NSkvnxScnPth2 = pitch2;
+    NSkvnxBondHold = bond;
+  }
+  int MakeInfo() { return NSkvnMkCLInfo(&inf, 1, NSkvncCLPitch, nullptr, &boundary); }
+};
+
 // The walk's lines of one level through the repair, in run mode 1 and in
 // run mode 0 with the boundary path the trace CL hands over (its first
 // element an island, points in direction 1) and a CL info list holding the
@@ -368,25 +400,14 @@ TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
       {"two pockets touching at a corner", 0, 14,
        {{1.5, 1.5, 6.5, 6.5}, {6.5, 6.5, 11.5, 11.5}}, 1},
   };
-  const double pitch2 = NSkvnxScnPth2;
-  const int bond = NSkvnxBondHold;
-  NSkvnxScnPth2 = 1.0;
-  NSkvnxBondHold = 0;
-  NSplbfEltPPts boundary{};
-  boundary.pntdir = 1;
-  boundary.islflg = 1;
-  boundary.typnum = 1;  // the CL that clipped every range end
-  NSplbfPthPts pth{};
-  pth.numEltPPts = 1;
-  pth.eltPPtsSP = &boundary;
-  NSkvnfCLInfHed* inf = nullptr;
-  ASSERT_EQ(NSkvnMkCLInfo(&inf, 1, NSkvncCLPitch, nullptr, &boundary), 0);
+  ModeZeroJoin join;
+  ASSERT_EQ(join.MakeInfo(), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Walk(c.n, c.shape, true);
     int num = num_;
-    ASSERT_EQ(NSkvnRepTrsLN(c.runMode, c.runMode == 0 ? &pth : nullptr,
-                            c.runMode == 0 ? inf : nullptr, ucr_, nullptr, &num, &first_),
+    ASSERT_EQ(NSkvnRepTrsLN(c.runMode, c.runMode == 0 ? &join.pth : nullptr,
+                            c.runMode == 0 ? join.inf : nullptr, ucr_, nullptr, &num, &first_),
               0);
     EXPECT_EQ(num, c.lines);
     const Lines2 lines = Lines();
@@ -422,10 +443,6 @@ TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
       }
     }
   }
-  BmFreeArea(inf->clInfA);
-  BmFreeArea(inf);
-  NSkvnxScnPth2 = pitch2;
-  NSkvnxBondHold = bond;
 }
 
 // A closed line may carry points that sit on no range end: the mesh and
@@ -435,30 +452,8 @@ TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
 // they become one line, and every point of it, the mesh point too, carries
 // the line's number.
 TEST_F(TraceRepairTest, PointOnNoRangeEndCarriesItsLinesNumberIntoTheJoin) {
-  const double pitch2 = NSkvnxScnPth2;
-  const int bond = NSkvnxBondHold;
-  NSkvnxScnPth2 = 1.0;
-  NSkvnxBondHold = 0;
-  NSplbfEltPPts boundary{};
-  boundary.pntdir = 1;
-  boundary.islflg = 1;
-  boundary.typnum = 1;
-  NSplbfPthPts pth{};
-  pth.numEltPPts = 1;
-  pth.eltPPtsSP = &boundary;
-  NSkvnfCLInfHed* inf = nullptr;
-  ASSERT_EQ(NSkvnMkCLInfo(&inf, 1, NSkvncCLPitch, nullptr, &boundary), 0);
-  struct Restore {
-    NSkvnfCLInfHed* inf;
-    double pitch2;
-    int bond;
-    ~Restore() {
-      BmFreeArea(inf->clInfA);
-      BmFreeArea(inf);
-      NSkvnxScnPth2 = pitch2;
-      NSkvnxBondHold = bond;
-    }
-  } restore{inf, pitch2, bond};
+  ModeZeroJoin join;
+  ASSERT_EQ(join.MakeInfo(), 0);
   Walk(14, {{1.5, 1.5, 6.5, 6.5}, {6.5, 6.5, 11.5, 11.5}}, true);
   ASSERT_EQ(num_, 2);
   // A mesh point halfway along the second step of the later line, as the
@@ -487,7 +482,7 @@ TEST_F(TraceRepairTest, PointOnNoRangeEndCarriesItsLinesNumberIntoTheJoin) {
   ++later->numclp;
   int num = num_;
   testing::internal::CaptureStdout();
-  const int st = NSkvnRepTrsLN(0, &pth, inf, ucr_, nullptr, &num, &first_);
+  const int st = NSkvnRepTrsLN(0, &join.pth, join.inf, ucr_, nullptr, &num, &first_);
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0) << out;
   ASSERT_EQ(num, 1);
