@@ -98,7 +98,11 @@ int slvRunOffset(SlvRun* run) {
   }
   if (NSkvnxAreDim == 2) {
     NScmnBatStr(1, 3, "3D-OFFSET");
-    return NSkvnOfsSts(3, NSkvnOffAre(run->area, nullptr, nullptr, &run->list));
+    const int st = NSkvnOfsSts(3, NSkvnOffAre(run->area, nullptr, nullptr, &run->list));
+    // The 3D offset takes the area over: its projection frees or replaces
+    // it, so the run holds no pointer to it after.
+    run->area = nullptr;
+    return st;
   }
   return 0;
 }
