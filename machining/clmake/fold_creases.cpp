@@ -297,9 +297,13 @@ constexpr double kRunStep = 0.25;    // pitches between the points carried along
 constexpr double kAcrossFold = 1.0;  // least sum of the cosines between the normal of a run in
                                      // plan and the fold's at its last two points
 
-// Whether a resting point lies in a concave fold: the ball dropped a short
-// step off it on either side across the pass stands higher on average
-// than at the point, by a change of slope of kKinkSlope at least. m: the
+// Whether a point lies in a concave fold: the ball dropped a short step
+// off it on either side across the pass stands higher on average than the
+// point, by a change of slope of kKinkSlope at least. A resting point is
+// measured from its drop; a point below its drop (at the foot of a wall
+// standing straight up, the wall's centre sheet a rounding's width
+// outside it, so that its own drop lands on what the wall holds up) from
+// itself, and only where the drop on one side rests at its height. m: the
 // unit direction in plan towards the face that rises from the fold.
 struct Kink {
   bool fold = false;
@@ -307,7 +311,7 @@ struct Kink {
 };
 
 int FindKinks(Creases* c, const NSplbfEltPPts* e, const Rest* rest, const bool* rests,
-              NSplbfPlyLPnt* work, Kink* kink, double step) {
+              const bool* feet, NSplbfPlyLPnt* work, Kink* kink, double step) {
   const int n = e->numPnt;
   // The unit direction across the pass at point i, (0, 0) where the pass
   // stands still in plan.
@@ -323,7 +327,7 @@ int FindKinks(Creases* c, const NSplbfEltPPts* e, const Rest* rest, const bool* 
   for (int i = 0; i < n; ++i) {
     kink[i] = Kink{};
     double u[2];
-    if (!rests[i] || !across(i, u)) continue;
+    if ((!rests[i] && !feet[i]) || !across(i, u)) continue;
     const NSplbfPlyLPnt& p = e->pntsSP[i];
     Probe(p, p.cpntA[0] + step * u[0], p.cpntA[1] + step * u[1], &work[m++]);
     Probe(p, p.cpntA[0] - step * u[0], p.cpntA[1] - step * u[1], &work[m++]);
@@ -333,11 +337,14 @@ int FindKinks(Creases* c, const NSplbfEltPPts* e, const Rest* rest, const bool* 
   m = 0;
   for (int i = 0; i < n; ++i) {
     double u[2];
-    if (!rests[i] || !across(i, u)) continue;
+    if ((!rests[i] && !feet[i]) || !across(i, u)) continue;
     const NSplbfPlyLPnt* q = &work[m];
     m += 2;
     if (q[0].zchgflg != 1 || q[1].zchgflg != 1) continue;
-    const double h = rest[i].drop.cpntA[2];
+    const double h = rests[i] ? rest[i].drop.cpntA[2] : e->pntsSP[i].cpntA[2];
+    if (!rests[i] && !(std::fmin(q[0].cpntA[2], q[1].cpntA[2]) <= h + c->tol() &&
+                       std::fmin(q[0].cpntA[2], q[1].cpntA[2]) >= h - c->tol()))
+      continue;
     if (!(q[0].cpntA[2] + q[1].cpntA[2] - 2.0 * h > kKinkSlope * step)) continue;
     const double side = q[0].cpntA[2] >= q[1].cpntA[2] ? 1.0 : -1.0;
     kink[i].fold = true;
@@ -460,12 +467,16 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
   BmAreaSet held{uid};
   auto* work = held.Take<NSplbfPlyLPnt>(2 * static_cast<std::int64_t>(n));
   auto* rests = held.TakeZero<bool>(n);
+  auto* feet = held.TakeZero<bool>(n);
   auto* kink = held.Take<Kink>(n);
-  if (work == nullptr || rests == nullptr || kink == nullptr) return -1;
+  if (work == nullptr || rests == nullptr || feet == nullptr || kink == nullptr) return -1;
   const double tol = c->tol();
-  for (int i = 0; i < n; ++i)
-    rests[i] = rest[i].touch && std::fabs(e->pntsSP[i].cpntA[2] - rest[i].drop.cpntA[2]) <= tol;
-  if (FindKinks(c, e, rest, rests, work, kink, 10.0 * mch::Dist()) != 0) return -2;
+  for (int i = 0; i < n; ++i) {
+    const double dz = e->pntsSP[i].cpntA[2] - rest[i].drop.cpntA[2];
+    rests[i] = rest[i].touch && std::fabs(dz) <= tol;
+    feet[i] = rest[i].touch && dz < -tol;
+  }
+  if (FindKinks(c, e, rest, rests, feet, work, kink, 10.0 * mch::Dist()) != 0) return -2;
   BmArray<NSplbfPlyLPnt> pool{uid};
   BmArray<Detour> detours{uid};
   for (int a = 0; a < n;) {

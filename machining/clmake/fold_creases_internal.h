@@ -24,8 +24,10 @@ namespace clm {
 // curve do), the crease of the face its drop touches. A point comes in
 // only where the move passes the crease by more than a quarter of
 // TOLERANCE.
-// Where a pass runs along such a fold (the ball touching both faces) and
-// leaves it onto one face, the other face's foot beyond is left to the
+// Where a pass runs along such a fold (the ball touching both faces; at
+// the foot of a wall standing straight up a point may stand within
+// TOLERANCE inside the wall's centre sheet, its own drop landing on what
+// the wall holds up) and leaves it onto one face, the other face's foot beyond is left to the
 // pass beside it, which comes into the fold farther on: the run's end is
 // carried on along the fold, up to 1.5 pitches (NSkvnxPthPit; none without
 // a pitch), until it comes within half the pitch of another pass that

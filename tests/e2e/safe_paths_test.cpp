@@ -457,9 +457,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"pocket GUIDE 1WAY",
        "75 samples over, 0.169 over the 0.041 allowed at (40.0, 17.0, -6.0), on the wall x 40 by the "
        "pocket's corner"},
-      {"round boss RING ball",
-       "1 sample over, 0.034 over the 0.049 allowed at (14.30, 14.39, 3.0), on the boss's wall; 1 over "
-       "the cusp"},
       {"fillet GUIDE ball", "3 samples over, 0.019 over the 0.041 allowed at (14.5, 20.0, 9.5), on the wall below its top"},
       {"fillet RING bull nose", "4 samples over, 0.017 over the 0 allowed at (16.5, 20.0, 2.0), on the wall above the fillet"},
       {"fillet RECT flat end", "16 samples over, 0.057 over the 0 allowed at (17.0, 20.0, 2.0), on the wall above the fillet"},

@@ -332,11 +332,9 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"dome GUIDE ball turned 37.3", "13 samples over, 0.058 over the 0.041 allowed at (10.0, 7.4), at the dome's foot"},
       {"dome GUIDE ball scaled 10", "5 samples over, 0.0041 over the 0.041 allowed at (1.5, 12.4), at the dome's foot"},
       {"fillet CLOSE ball turned 37.3", "2 samples over, 0.024 over the 0.041 allowed at (8.0, 20.0, 9.0), on the wall below its top"},
-      {"round boss CLOSE ball turned 37.3", "3 samples over, 0.012 over the 0.041 allowed at (12.10, 18.76, 3.0), on the boss's wall"},
+      {"round boss CLOSE ball turned 37.3", "1 sample over, 0.012 over the 0.041 allowed at (12.10, 18.76, 3.0), on the boss's wall"},
       {"round boss RING ball turned 30",
-       "5 samples over, 0.026 over the 0.049 allowed at (14.30, 25.61, 3.0), on the boss's wall; the first "
-       "writing 1 over, at (14.30, 14.39, 3.0)"},
-      {"round boss CLOSE ball scaled 10", "2 samples over, 0.0013 over the 0.041 allowed at (16.29, 12.91, 3.0), on the boss's wall"},
+       "1 sample over, 0.018 over the 0.049 allowed at (14.30, 14.39, 4.5), on the boss's wall"},
   };
   return open;
 }

@@ -14,7 +14,8 @@
 // A pass that runs along the wall's foot and turns off it onto the floor
 // leaves the foot beyond the turn to the next pass: its end is carried on
 // along the foot, up to 1.5 pitches, or until it comes within half the
-// pitch of another pass in the fold or on the wall, and back.
+// pitch of another pass in the fold or on the wall, and back; the same
+// where the run's points stand a hair inside the wall's sheet.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -213,15 +214,18 @@ TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
   }
 }
 
-// Along the wall's foot from y = 2 to y = 4, then off it across the floor.
-const std::vector<P3> kAlongFoot = {
-    {kWallSheet, 2, kR}, {kWallSheet, 3, kR}, {kWallSheet, 4, kR}, {6, 4.6, kR}, {4, 4.6, kR}};
+// Along the wall's foot (its points at x) from y = 2 to y = 4, then off it
+// across the floor.
+std::vector<P3> AlongFoot(double x) {
+  return {{x, 2, kR}, {x, 3, kR}, {x, 4, kR}, {6, 4.6, kR}, {4, 4.6, kR}};
+}
 
 struct RunCase {
   const char* name;
   std::vector<P3> other;  // another pass, laid before
   double reach;           // y the end is carried to along the foot
   double outline = 0.0;   // where the area's outline crosses the foot (0: no bounds given)
+  double footX = kWallSheet;  // where the run's points stand across the foot
 };
 
 const RunCase kRunCases[] = {
@@ -234,6 +238,9 @@ const RunCase kRunCases[] = {
      5.5},
     // The area ends across the foot at y = 4.9: the fold beyond is outside.
     {"up to the area's outline across the foot", {}, 4.75, 4.9},
+    // The run's points within TOLERANCE inside the wall's sheet, where the
+    // ball dropped at each lands on the wall's top edge.
+    {"from a run a hair inside the wall's sheet", {}, 5.5, 0.0, kInWallSheet},
 };
 
 // The bounds of an area over x 0 to 12, y -10 to top: one closed loop.
@@ -261,15 +268,16 @@ TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
     Free();
     ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
     if (!c.other.empty()) Lay(c.other, true);
-    const NSplbfEltPPts* e = Lay(kAlongFoot, true);
+    const std::vector<P3> along = AlongFoot(c.footX);
+    const NSplbfEltPPts* e = Lay(along, true);
     AreaRect area(c.outline);
     ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, c.outline > 0 ? &area.b : nullptr), 0);
-    const int n = static_cast<int>(kAlongFoot.size());
+    const int n = static_cast<int>(along.size());
     const int out = (e->numPnt - n) / 2;
     ASSERT_EQ(e->numPnt, n + 2 * out);
     ASSERT_GT(out, 0);
     for (int i = 0; i <= 2; ++i)
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(e->pntsSP[i].cpntA[k], kAlongFoot[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(e->pntsSP[i].cpntA[k], along[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
     double far = 4.0;
     for (int j = 0; j < out; ++j) {
       const double* p = e->pntsSP[3 + j].cpntA;
@@ -289,7 +297,7 @@ TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
     EXPECT_NEAR(far, c.reach, 0.26);
     for (int i = 2; i < n; ++i)
       for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(e->pntsSP[i + 2 * out].cpntA[k], kAlongFoot[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+        EXPECT_EQ(e->pntsSP[i + 2 * out].cpntA[k], along[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
   }
 }
 
