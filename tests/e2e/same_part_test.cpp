@@ -319,7 +319,6 @@ struct Row {
 // the checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
       {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
       {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
