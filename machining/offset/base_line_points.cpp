@@ -126,6 +126,82 @@ int ThinByTolerance(std::int32_t uid, int n, const NSplbfPlyLPnt* line, double t
   return 0;
 }
 
+// Puts back into thin (tn points, thinned from the n points of the closed
+// loop line) the points whose chord passes them on the side away from the
+// area by more than slack: the thinning takes chords up to TOLERANCE off
+// the loop either way, and where the loop curves round what is not the
+// area (an island's round, a concave stretch of the outline) the chord
+// cuts into it, and the levels that end on the loop end there. The loop's
+// turn (its signed area in plan) and areaOutside tell which side the area
+// lies on. 0; -1 no memory (thin left as it was).
+int KeepAreaSide(std::int32_t uid, int n, const NSplbfPlyLPnt* line, bool areaOutside, double slack,
+                 int* tnP, NSplbfPlyLPnt** thinP) {
+  const int tn = *tnP;
+  const NSplbfPlyLPnt* thin = *thinP;
+  if (n < 3 || tn < 2 || tn >= n) return 0;
+  double twice = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double* a = line[i].cpntA;
+    const double* b = line[(i + 1) % n].cpntA;
+    twice += a[0] * b[1] - a[1] * b[0];
+  }
+  if (twice == 0.0) return 0;
+  // +1 when the area lies left of the loop's way, -1 right of it.
+  const double left = (twice > 0.0) != areaOutside ? 1.0 : -1.0;
+  BmAreaSet held{uid};
+  auto* keep = held.Take<std::uint8_t>(n);
+  auto* stack = held.Take<std::int32_t>(2 * n);
+  if (keep == nullptr || stack == nullptr) return -1;
+  for (int i = 0; i < n; ++i) keep[i] = 0;
+  // The kept points in the line, in order (a thinning keeps them as they were).
+  int j = 0;
+  for (int k = 0; k < tn; ++k, ++j) {
+    while (j < n && std::memcmp(line[j].cpntA, thin[k].cpntA, sizeof thin[k].cpntA) != 0) ++j;
+    if (j == n) return 0;
+    keep[j] = 1;
+  }
+  int top = 0, added = 0;
+  for (int a = 0, b = 1; b < n; ++b) {
+    if (keep[b] == 0) continue;
+    if (b > a + 1) {
+      stack[top++] = a;
+      stack[top++] = b;
+    }
+    a = b;
+  }
+  while (top > 0) {
+    const int b = stack[--top], a = stack[--top];
+    const double* p = line[a].cpntA;
+    const double* q = line[b].cpntA;
+    const double ux = q[0] - p[0], uy = q[1] - p[1], l = std::hypot(ux, uy);
+    if (!(l > 0.0)) continue;
+    int worst = -1;
+    double most = slack;
+    for (int i = a + 1; i < b; ++i) {
+      const double* c = line[i].cpntA;
+      // How far the chord passes c on the side away from the area.
+      const double off = left * (ux * (c[1] - p[1]) - uy * (c[0] - p[0])) / l;
+      if (off > most) most = off, worst = i;
+    }
+    if (worst < 0) continue;
+    keep[worst] = 1;
+    ++added;
+    if (worst > a + 1) stack[top++] = a, stack[top++] = worst;
+    if (b > worst + 1) stack[top++] = worst, stack[top++] = b;
+  }
+  if (added == 0) return 0;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, tn + added, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    if (keep[i] != 0) out[m++] = line[i];
+  }
+  BmFreeArea(*thinP);
+  *thinP = out;
+  *tnP = m;
+  return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Corners of the area outline between two cut points
 // ---------------------------------------------------------------------------
@@ -894,6 +970,14 @@ int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* 
         return Bas02Ret(-5, rc);
       }
     }
+  }
+  // A loop of its own (not a RECT side) bounds the area from one side.
+  if (dir != -1 && quad == nullptr && stPnt == edPnt &&
+      KeepAreaSide(uid, n, line, areaOutside, 0.1 * (cal != nullptr ? cal->tol : 0.0), &tn,
+                   &thin) != 0) {
+    BmFreeArea(line);
+    BmFreeArea(thin);
+    return Bas02Fail(-1, "Memory Alloc");
   }
   if (BmFreeArea(line) != 0) {
     BmFreeArea(thin);

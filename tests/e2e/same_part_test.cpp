@@ -319,10 +319,13 @@ struct Row {
 // the checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
       {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
-      {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
-      {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
+      {"round boss RING round island ball turned 30",
+       "1 contact outside the area, 0.0103 at (15.52, 17.80); 5 samples over, 0.026 over the 0.049 "
+       "allowed at (14.30, 25.61, 3.0), on the boss's wall"},
+      {"round boss RING round island ball turned 37.3",
+       "contacts inside now; 7 samples over, 0.033 over the 0.049 allowed at (14.30, 25.61, 3.0), on "
+       "the boss's wall; the first writing 1 over, 0.034 at (14.30, 14.39, 3.0)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
       {"round boss by the outline CLOSE HIGH turned 37.3",
        "contacts inside now; 2 samples over, 0.027 over the 0.041 allowed at (7.00, 26.68, 3.0), on an upright face"},

@@ -421,6 +421,64 @@ TEST_F(BaseLinePoints, OnASlopeEveryPointIsTheRestingBallsCentre) {
 // end, the centre of the ball resting there, below its tip under 5-axis
 // postures); without it,
 // a line starts or ends on the neighbouring side or on the chord.
+// A round loop of cut points every degree on a circle of radius 5
+// thinned by the chord: as an island's loop (the area outside it) no chord
+// may pass a point it drops inside the circle by more than a tenth of
+// TOLERANCE, for the levels that end on the loop would end inside the
+// island; as an outline round the area, whose chords fall inside the area,
+// it thins by the whole TOLERANCE as before.
+TEST_F(BaseLinePoints, AnIslandsLoopKeepsItsChordsOutOfTheIsland) {
+  constexpr double kCx = 10, kCy = 10, kR = 5;
+  std::vector<P2> round;
+  for (int i = 0; i < 360; ++i) {
+    const double a = 2.0 * 3.14159265358979 * i / 360;
+    round.push_back({kCx + kR * std::cos(a), kCy + kR * std::sin(a)});
+  }
+  Cut(0, round);
+  wk_[0].shp.shptyp = 10;
+  Area(2, 1);
+  NSkvnxPrmSet.slvPrmSP->pitTyp = 1;
+  // TOLERANCE, LINE_MIN and LINE_MAX as a case gives them.
+  const double kept[3] = {cal_->tol, cal_->lineMin, cal_->lineMax};
+  cal_->tol = 0.01, cal_->lineMin = 0.01, cal_->lineMax = 2.0;
+  for (const bool island : {true, false}) {
+    SCOPED_TRACE(island ? "island" : "outline");
+    int n = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6];
+    NSkvnfArePnt* st = shpWk_[0].pntFstSP;
+    ASSERT_EQ(NSkvnCreBas02(&shpWk_[0], 2, st, st, &n, &pts, box, nullptr, nullptr, island), 0);
+    const std::vector<P2> line = Xy(n, pts);
+    BmFreeArea(pts);
+    ASSERT_GE(line.size(), 3u);
+    // How far inside the circle the line passes each cut point: where the
+    // ray from the centre through the point meets the line.
+    double most = 0.0;
+    for (const P2& p : round) {
+      const double u[2] = {(p[0] - kCx) / kR, (p[1] - kCy) / kR};
+      for (std::size_t k = 0; k < line.size(); ++k) {
+        const P2& a = line[k];
+        const P2& b = line[(k + 1) % line.size()];
+        const double e[2] = {b[0] - a[0], b[1] - a[1]}, w[2] = {a[0] - kCx, a[1] - kCy};
+        const double den = u[0] * e[1] - u[1] * e[0];
+        if (std::fabs(den) < 1e-12) continue;
+        const double rho = (w[0] * e[1] - w[1] * e[0]) / den;
+        const double t = (w[0] * u[1] - w[1] * u[0]) / den;
+        if (rho > 0.0 && t >= -1e-9 && t <= 1.0 + 1e-9) most = std::max(most, kR - rho);
+      }
+    }
+    EXPECT_LT(line.size(), round.size());
+    if (island) {
+      EXPECT_LE(most, 0.1 * cal_->tol + 1e-9);
+    } else {
+      EXPECT_GT(most, 0.1 * cal_->tol);
+      EXPECT_LE(most, cal_->tol + 1e-9);
+    }
+  }
+  cal_->tol = kept[0], cal_->lineMin = kept[1], cal_->lineMax = kept[2];
+  NSkvnxPrmSet.slvPrmSP->pitTyp = 2;
+}
+
 TEST_F(BaseLinePoints, RectSidesRunFromVertexToVertex) {
   const double x0 = 2, x1 = 12, y0 = 2, y1 = 8, sp = 0.7;
   Input(0, {x0, y0}, {x1, y0});
