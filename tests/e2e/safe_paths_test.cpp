@@ -462,7 +462,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "the cusp"},
       {"fillet GUIDE ball", "3 samples over, 0.019 over the 0.041 allowed at (14.5, 20.0, 9.5), on the wall below its top"},
       {"fillet RING bull nose", "4 samples over, 0.017 over the 0 allowed at (16.5, 20.0, 2.0), on the wall above the fillet"},
-      {"fillet RECT flat end", "16 samples over, 0.057 over the 0 allowed at (17.0, 20.0, 2.0), on the wall above the fillet"},
       {"boss CLOSE bull nose 5-axis",
        "2 samples over, 0.016 over the 0 allowed at (10.0, -3.5, 1.0), at the foot of the boss's wall"},
       {"thin rib CLOSE flat end", "16 samples over, 0.034 over the 0 allowed at (19.5, 12.5, 0.0), on the rib's side at its foot"},
