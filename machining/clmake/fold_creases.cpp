@@ -81,7 +81,17 @@ class Creases {
     const bool twoFaces = zqDot3(ra.n, rb.n) < kSameSheet;
     int kind = kNone;
     if (aRests && bRests) {
-      if (!twoFaces || !Turn(a, ra.n, b, rb.n, x, st)) return kNone;
+      if (!twoFaces) return kNone;
+      // The turn halved from a lies at the end of a's face, and halved from
+      // b at the end of b's; they differ where a wall stands straight up
+      // between the faces (a pass coming down off its top edge onto the
+      // floor, or climbing onto it): the fold is at the wall's foot, the
+      // lower of the two, not at its top edge.
+      NSplbfPlyLPnt fromB;
+      const bool a2b = Turn(a, ra.n, b, rb.n, x, st);
+      const bool b2a = *st == 0 && Turn(b, rb.n, a, ra.n, &fromB, st);
+      if (*st != 0 || (!a2b && !b2a)) return kNone;
+      if (b2a && (!a2b || fromB.cpntA[2] < x->cpntA[2])) *x = fromB;
       kind = kTurn;
     } else if (aRests && Above(b, rb) && OnGround(a, rb.drop)) {
       *x = rb.drop;

@@ -339,7 +339,9 @@ bool creaseAt(NSkvnfUnCutRegion* ucr, const NSplbfEltPPts* e, bool loop, int i, 
   }
   prj::ProbeAt(e->pntsSP[i], x[0] + on * da[0], x[1] + on * da[1], &probe[kBack]);
   prj::ProbeAt(e->pntsSP[i], x[0] - on * db[0], x[1] - on * db[1], &probe[kBack + 1]);
-  if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, NSkvnxPrmSet.calCndSP, kBack + 2, probe) < 0)
+  // The ball of the tool's radius, which the scan model is built on (a
+  // flat or bull-nose end's levels are laid for it as a ball's are).
+  if (prj::DropBall(NSkvnxPrmSet.tarShpSP, NSkvnxPrmSet.calCndSP, kBack + 2, probe) < 0)
     return false;
   const double z = a[2];
   if (probe[kBack].cpntA[2] <= z + tol || probe[kBack + 1].cpntA[2] <= z + tol) return false;
@@ -443,8 +445,14 @@ int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, i
   if (ucr == nullptr || inf == nullptr || cal == nullptr || cal->ctTlSetSP == nullptr ||
       NSkvnxPrmSet.tarShpSP == nullptr)
     return 0;
+  // A flat or bull-nose end upright (3-axis) cuts the corner with its
+  // flank where the ball of its radius would: its level stands there too.
   const int tool = cal->ctTlSetSP->tltyp;
-  if (tool != NSPRJ_BALL && tool != NSPRJ_TPBALL) return 0;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const bool upright = slv == nullptr || slv->pthAxis != 5;
+  if (tool != NSPRJ_BALL && tool != NSPRJ_TPBALL &&
+      !((tool == NSPRJ_FLAT || tool == NSPRJ_RADIUS) && upright))
+    return 0;
   const double dist = Dist(), tol = Tol(), scan = NSkvnxScnPth;
   if (!(scan > dist)) return 0;
   int count = 0;

@@ -51,8 +51,11 @@ int OnScanWall(NSkvnfUnCutRegion* ucr, const double* q);
 // along the corner's bisector towards the segment (32 places up to it),
 // where the ball dropped rests no higher than a quarter TOLERANCE above
 // the level (the mesh's facets stand off a concave face by up to its
-// tolerance). None where no such place fits. Ball ends only; *put (when
-// not null): how many points. 0; -1 memory.
+// tolerance). None where no such place fits. Ball ends, and flat and
+// bull-nose ends upright (3-axis), whose levels are laid for the ball of
+// their radius and whose flank cuts the corner where that ball touches it
+// (the ball is what is dropped); *put (when not null): how many points. 0;
+// -1 memory.
 int WallCorners(std::int32_t uid, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* inf, int level,
                 int clType, int* put = nullptr);
 

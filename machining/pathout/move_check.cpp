@@ -617,7 +617,9 @@ struct Range {
 // one stands above it by more than the budget (with `below`, the one the
 // chord passes highest above, where the tool finds the part under it);
 // keep[k] marks them. With thin, a sample counts only where its thinner
-// drop stands above the chord too: a range whose choice waits on a thinner
+// drop stands above the chord too, by more than rounding (a thinner tool
+// clear of the part stays at its move's height, which on a level move is
+// the chord's, give or take the last bits): a range whose choice waits on a thinner
 // drop not made yet is put by until a batch of them is made (the ranges
 // are disjoint, so the order they are settled in changes nothing). *total
 // gets their number. 0; -1 no memory; -2 a drop failed.
@@ -634,6 +636,7 @@ int MarkKept(Samples* sp, double budget, std::int32_t* keep, bool below, const T
   auto* later = work.Take<Range>(ns + 1);
   auto* need = work.Take<std::int32_t>(ns + 1);
   if (stack == nullptr || later == nullptr || need == nullptr) return -1;
+  const double rise = thin != nullptr ? 1.0e-3 * thin->cal->tol : 0.0;
   int top = 0;
   // Samples k and last of a move are its own ends (u 0 and 1): the chord
   // of a range runs between the heights of its end samples on the path
@@ -661,7 +664,7 @@ int MarkKept(Samples* sp, double budget, std::int32_t* keep, bool below, const T
         const double over = below ? chord - Top(s[j]) : Top(s[j]) - chord;
         if (!(over > most)) continue;
         const bool counts = below ? Top(s[j]) > kNoFloor
-                                  : s[j].thin == kThinUnknown || s[j].thin > chord;
+                                  : s[j].thin == kThinUnknown || s[j].thin > chord + rise;
         if (counts) {
           most = over;
           worst = j;

@@ -455,18 +455,24 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "levels put in keep their old direction (off by up to 0.41), and moves made afresh get "
        "points put in where they pass an island's corner within TOLERANCE"},
       {"pocket GUIDE 1WAY",
-       "75 samples over, 0.169 over the 0.041 allowed at (40.0, 17.0, -6.0), on the wall x 40 by the "
-       "pocket's corner"},
+       "51 samples over, 0.090 over the 0.041 allowed at (36.5, 20.0, -6.0), on the walls by the "
+       "pocket's corners (0.068 on the wall x 0 at y 4.5): by the corners at y 20 the passes "
+       "climbing or coming down the walls cross the crease where two walls meet (the ball's "
+       "centres at (37, 17) and (3, 17)) on chords up to 0.13 off it, and no point comes in on "
+       "the crease"},
       {"fillet GUIDE ball", "3 samples over, 0.019 over the 0.041 allowed at (14.5, 20.0, 9.5), on the wall below its top"},
-      {"fillet RING bull nose", "4 samples over, 0.017 over the 0 allowed at (16.5, 20.0, 2.0), on the wall above the fillet"},
-      {"fillet RECT flat end", "16 samples over, 0.057 over the 0 allowed at (17.0, 20.0, 2.0), on the wall above the fillet"},
+      {"fillet RING bull nose",
+       "4 samples over, 0.017 over the 0 allowed at (16.5, 20.0, 2.0), on the wall above the "
+       "fillet, between two levels that climb the wall square to it 1.09 apart (at x 15.73 and "
+       "16.82): the nearest move, 0.003 long along the wall at the foot of the climb at 16.82, is "
+       "judged as a pass running along the wall"},
       {"boss CLOSE bull nose 5-axis",
        "2 samples over, 0.016 over the 0 allowed at (10.0, -3.5, 1.0), at the foot of the boss's wall"},
-      {"thin rib CLOSE flat end", "16 samples over, 0.034 over the 0 allowed at (19.5, 12.5, 0.0), on the rib's side at its foot"},
-      {"pocket with fillets CLOSE bull nose",
-       "357 samples over, 0.091 over the 0 allowed at (22.0, 0.0, 2.5) on the wall y 0 above its floor "
-       "fillet: the levels along the wall run up and down it from one scan line to the next, and "
-       "under each such run the wall is cut only by the level at its foot, 0.09 off it (y 3.09)"},
+      {"thin rib CLOSE flat end",
+       "16 samples over, 0.034 over the 0 allowed at (19.5, 12.5, 0.0), on the rib's side: one "
+       "level runs along the rib's foot up to y 12.05 and turns off it, the next meets the foot at "
+       "y 13.0 where it climbs; the nearest move, the first level's last along the foot, is judged "
+       "as a pass running on along the wall"},
       {"dome CLOSE bull nose 5-axis",
        "73 of 1933 contacts outside the area, 1.29 at (-0.45, 15.29); 8 samples over, 0.043 at (7.0, 7.4)"},
       {"dome CLOSE ball over the pole",

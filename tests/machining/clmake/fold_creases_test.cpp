@@ -114,6 +114,19 @@ const CreaseCase kCases[] = {
      {{6.5, -5, kR}, {7.5, -5, kR}, {9.0, -5, RampSheet(9.0) + 0.25}, {9.5, -5, RampSheet(9.5)}},
      1,
      {kRampCrease, -5, kR}},
+    // Both points rest, one on the wall's top edge, one on the floor: the
+    // touch turns from the edge to the floor at the wall, whose top is the
+    // edge's end and whose foot is the floor's; the fold is the foot.
+    {"a pass coming down off the wall's top edge onto the floor",
+     {{11, 5, kTop + kR}, {8.0, 5, EdgeSheet(8.0)}, {7.53, 5, EdgeSheet(7.53)}, {7.25, 5, kR},
+      {6.5, 5, kR}},
+     2,
+     {kFoot - kR, 5, kR}},
+    {"the same pass from the floor up onto the top edge",
+     {{6.5, 5, kR}, {7.25, 5, kR}, {7.53, 5, EdgeSheet(7.53)}, {8.0, 5, EdgeSheet(8.0)},
+      {11, 5, kTop + kR}},
+     1,
+     {kFoot - kR, 5, kR}},
     {"a pass over open floor", {{1, -5, kR}, {4, -4, kR}, {6, 2, kR}}, -1, {}},
     {"a pass down the wall from over its top edge",
      {{13, 5, kTop + kR}, {11, 5, kTop + kR}, {9.0, 5, EdgeSheet(9.0)}, {8.0, 5, EdgeSheet(8.0)},
