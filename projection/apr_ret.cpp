@@ -26,16 +26,25 @@ bool Short(const NSplbfEltPPts* c, double dist) {
   return c->numPnt == 2 && NSprjDist3(c->pntsSP[0].cpntA, c->pntsSP[1].cpntA) < dist;
 }
 
+// The candidates of a fan barred from the choice: bit j bars candidate j.
+struct Barred {
+  std::uint32_t bits = 0;
+  int fan = -1;  // the candidate taken for the last side set (-1 the fallback)
+};
+
 // The move of a side: the usable candidate of lowest turn count (the lower
-// index on a tie), else the fallback. A candidate without points is never
-// usable; a flagged two-point move shorter than DISTANCE is, with a z-up.
+// index on a tie), else the fallback. A candidate without points, or one
+// barred, is never usable; a flagged two-point move shorter than DISTANCE
+// is, with a z-up. *fanP: the candidate's index, -1 the fallback.
 NSplbfEltPPts* Choose(NSplbfEltPPts* cand, std::int32_t n, NSplbfEltPPts* fallback, bool zup,
-                      double dist) {
+                      double dist, std::uint32_t barred, int* fanP) {
   NSplbfEltPPts* best = nullptr;
   int bestTurn = 0;
+  *fanP = -1;
   for (std::int32_t j = 0; cand != nullptr && j < n; ++j) {
     NSplbfEltPPts* c = &cand[j];
     if (c->numPnt < 1 || c->pntsSP == nullptr) continue;
+    if (j < 32 && (barred >> j & 1u) != 0) continue;
     const bool usable = c->cntflg == 0 || (zup && Short(c, dist));
     if (!usable) continue;
     c->cntflg = 0;
@@ -43,6 +52,7 @@ NSplbfEltPPts* Choose(NSplbfEltPPts* cand, std::int32_t n, NSplbfEltPPts* fallba
     if (best == nullptr || turn < bestTurn) {
       best = c;
       bestTurn = turn;
+      *fanP = static_cast<int>(j);
     }
     if (turn == 0) break;
   }
@@ -131,12 +141,14 @@ bool FreeSide(NSplbfEltPPts*& cand, std::int32_t n, NSplbfEltPPts*& fb) {
   return ok;
 }
 
-}  // namespace
-
-int NSprjACSetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* mvSP,
-                 const double* zupAP, const double* tolA) {
+// NSprjACSetAR with the candidates of bar->bits barred on every side (bar
+// may be null); bar->fan tells the candidate taken.
+int SetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* mvSP,
+          const double* zupAP, const double* tolA, Barred* bar) {
   BDG_TRACE(BDG_ID_NSprjACSetAR, "NSprjACSetAR");
   const double D = tolA[0];
+  const std::uint32_t barred = bar != nullptr ? bar->bits : 0u;
+  int fan = -1;
   NSplbfEltPPts* before = nullptr;  // the element in front of the current path
   NSplbfEltPPts* cur = pthpntSP->eltPPtsSP;
   for (int i = 0; i < n && cur != nullptr; ++i) {
@@ -147,7 +159,8 @@ int NSprjACSetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* m
     const double zr = mv->artype == 1 ? zupAP[3] : zupAP[1];
     const bool aprv = za > D, retv = zr > D;
     if (mv->iaprflg == 1 && cur->pntsSP != nullptr) {
-      NSplbfEltPPts* c = Choose(mv->aprSP, mv->napr, mv->Si, aprv, D);
+      NSplbfEltPPts* c = Choose(mv->aprSP, mv->napr, mv->Si, aprv, D, barred, &fan);
+      if (bar != nullptr) bar->fan = fan;
       NSplbfEltPPts* E = nullptr;
       if (c != nullptr) {
         if (NewMove(1, c, cur, aprv, aprv ? za : 0.0, D, &E) != 0) return -1;
@@ -167,7 +180,8 @@ int NSprjACSetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* m
     }
     before = cur;
     if (mv->oaprflg == 1 && cur->pntsSP != nullptr) {
-      NSplbfEltPPts* c = Choose(mv->retSP, mv->nret, mv->So, retv, D);
+      NSplbfEltPPts* c = Choose(mv->retSP, mv->nret, mv->So, retv, D, barred, &fan);
+      if (bar != nullptr) bar->fan = fan;
       if (c != nullptr) {
         NSplbfEltPPts* E = nullptr;
         if (NewMove(2, c, cur, retv, retv ? zr : 0.0, D, &E) != 0) return -1;
@@ -191,12 +205,11 @@ int NSprjACSetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* m
   return 0;
 }
 
-int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
-                const NSprmfArPrm* arearetSP, const NSprmfArPrm* cntaprtSP, NScmnfTarShp* rgnSP,
-                NSkvnfCalCnd* calSP, int unused1, int unused2, NSplbfPthPts* pthpntSP) {
+// NSprjACApRt with the candidates of bar->bits barred (bar may be null).
+int ApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arearetSP,
+         const NSprmfArPrm* cntaprtSP, NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP,
+         NSplbfPthPts* pthpntSP, Barred* bar) {
   BDG_TRACE(BDG_ID_NSprjACApRt, "NSprjACApRt");
-  (void)unused1;
-  (void)unused2;
   const bool aapp = areaappSP != nullptr && areaappSP->type != 0;
   const bool aret = arearetSP != nullptr && arearetSP->type != 0;
   const bool cnt = cntaprtSP != nullptr && cntaprtSP->type != 0;
@@ -274,7 +287,7 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
     double zupAP[4] = {aapp ? areaappSP->par3 : 0.0, aret ? arearetSP->par3 : 0.0, 0.0, 0.0};
     if (cnt) zupAP[2] = zupAP[3] = cntaprtSP->par3;
     const double tolA[2] = {calSP->dist, calSP->ang};
-    st = NSprjACSetAR(iofA, pthpntSP, n, mv, zupAP, tolA);
+    st = SetAR(iofA, pthpntSP, n, mv, zupAP, tolA, bar);
     if (st != 0) failed = "NSprjACSetAR";
   }
   if (failed != nullptr) fst = st;
@@ -300,10 +313,26 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
   return failed != nullptr ? -2 : 0;
 }
 
+}  // namespace
+
+int NSprjACSetAR(const int* iofA, NSplbfPthPts* pthpntSP, int n, NSprjfMvPath* mvSP,
+                 const double* zupAP, const double* tolA) {
+  return SetAR(iofA, pthpntSP, n, mvSP, zupAP, tolA, nullptr);
+}
+
+int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
+                const NSprmfArPrm* arearetSP, const NSprmfArPrm* cntaprtSP, NScmnfTarShp* rgnSP,
+                NSkvnfCalCnd* calSP, int unused1, int unused2, NSplbfPthPts* pthpntSP) {
+  (void)unused1;
+  (void)unused2;
+  return ApRt(iofA, chkflg, areaappSP, arearetSP, cntaprtSP, rgnSP, calSP, pthpntSP, nullptr);
+}
+
 int prjMoveOf(int movtyp, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arearetSP,
               NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, const NSplbfEltPPts* e,
-              NSplbfEltPPts** outP) {
+              std::uint32_t barred, NSplbfEltPPts** outP, int* fanP) {
   *outP = nullptr;
+  *fanP = -1;
   if (e == nullptr || e->numPnt < 1 || e->pntsSP == nullptr || (movtyp != 1 && movtyp != 2))
     return 0;
   // e alone, on a copy of its points: the moves' set-up shifts the path's
@@ -319,8 +348,11 @@ int prjMoveOf(int movtyp, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arear
   alone.numEltPPts = 1;
   alone.eltPPtsSP = &own;
   const int iofA[3] = {0, 0, 0};  // nothing filed
-  const int st = NSprjACApRt(iofA, 1, movtyp == 1 ? areaappSP : nullptr,
-                             movtyp == 2 ? arearetSP : nullptr, nullptr, rgnSP, calSP, 0, 0, &alone);
+  Barred bar;
+  bar.bits = barred;
+  const int st = ApRt(iofA, 1, movtyp == 1 ? areaappSP : nullptr,
+                      movtyp == 2 ? arearetSP : nullptr, nullptr, rgnSP, calSP, &alone, &bar);
+  *fanP = bar.fan;
   // The list is now [approach] own [retract]: the move is taken off it.
   for (NSplbfEltPPts* c = alone.eltPPtsSP; c != nullptr; c = c->nextSP) {
     if (c == &own || c->movtyp != movtyp) continue;

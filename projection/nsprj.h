@@ -189,13 +189,15 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
 // The approach (movtyp 1, by record areaappSP) or the retract (2, by
 // arearetSP) of the area element path e made afresh where e's points stand
 // now, as NSprjACApRt makes them for e alone: the usable candidate of the
-// lowest turn, else the fallback along e's track, raised by its z-up. e
-// stays as it is; *outP the move's new element (its points in memory, not
-// filed, no successor), null where the record gives e none. 0; -1 no
+// lowest turn, else the fallback along e's track, raised by its z-up. The
+// candidates whose bits are set in barred (bit j: the one turned j x 30
+// degrees) are not taken. e stays as it is; *outP the move's new element
+// (its points in memory, not filed, no successor), null where the record
+// gives e none; *fanP the candidate taken, -1 the fallback. 0; -1 no
 // memory; -2 a step failed.
 int prjMoveOf(int movtyp, const NSprmfArPrm* areaappSP, const NSprmfArPrm* arearetSP,
               NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, const NSplbfEltPPts* e,
-              NSplbfEltPPts** outP);
+              std::uint32_t barred, NSplbfEltPPts** outP, int* fanP);
 
 // ---------------------------------------------------------------------------
 // Pick feeds

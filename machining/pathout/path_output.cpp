@@ -357,30 +357,83 @@ NSplbfEltPPts* omMovedCopy(std::int32_t uid, NSplbfEltPPts* s, const double* d, 
   return c;
 }
 
+// Whether the move check would put points into move m (kvnChkMoves on a
+// copy of its points): where the tool along one of its straight moves
+// reaches into the part by more than the check allows. 0; -1 no memory;
+// -2 a drop failed.
+int omBends(std::int32_t uid, const NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool* bends) {
+  *bends = false;
+  const int n = m->numPnt;
+  if (n < 2 || m->pntsSP == nullptr) return 0;
+  NSplbfEltPPts t = *m;
+  t.nextSP = nullptr;
+  t.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (t.pntsSP == nullptr) return -1;
+  std::memcpy(t.pntsSP, m->pntsSP, static_cast<std::size_t>(n) * sizeof(NSplbfPlyLPnt));
+  int added = 0;
+  const int st = kvnChkMoves(&t, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
+  BmFreeArea(t.pntsSP);
+  if (st != 0) return st == -1 ? -1 : -2;
+  *bends = added > 0;
+  return 0;
+}
+
 // The approach or retract m made afresh for the cutting element path cut
 // where its points stand now (prjMoveOf), in place of m's own points;
-// *made false where the parameters give cut no such move. 0; -1 no memory;
+// *made false where the parameters give cut no such move. A candidate of
+// the fan that the move check would put points into (it passes the part
+// nearer than the touch check of the candidates sees, between the points
+// that check tests) is not taken: points put in would bend it off its
+// form, so the next one free is taken, or the fallback along cut's track.
+// cut's stored direction of travel at the end the move joins becomes the
+// one its points give now, from which the move was made: the moves that
+// follow cut's ends later turn as it turns from this. 0; -1 no memory;
 // -2 a step failed.
-int omMoveAgain(NSplbfEltPPts* m, const NSplbfEltPPts* cut, NSkvnfCalCnd* cal, bool* made) {
+int omMoveAgain(std::int32_t uid, NSplbfEltPPts* m, NSplbfEltPPts* cut, NSkvnfCalCnd* cal,
+                bool* made) {
   *made = false;
   const NSprmfAprRet* ar = NSkvnxPrmSet.aprRetSP;
   if (ar == nullptr || cut == nullptr || cut->pntsSP == nullptr) return 0;
   // The cut's ends and its directions of travel there as its points stand
   // now: the moves start from them and the fan turns from them.
+  double sv[3], ev[3];
+  kvnEndVecs(cut->pntsSP, cut->numPnt, sv, ev);
+  // The one the side's fan turns from (its start for an approach into a
+  // path laid forward, its end for a retract out of one, the other way
+  // round for a path laid backward).
+  const bool atStart = (m->movtyp == 1) == (cut->pntdir != 2);
+  std::memcpy(atStart ? cut->stVctA : cut->edVctA, atStart ? sv : ev, sizeof sv);
   NSplbfEltPPts now = *cut;
-  kvnEndVecs(now.pntsSP, now.numPnt, now.stVctA, now.edVctA);
+  std::memcpy(now.stVctA, sv, sizeof sv);
+  std::memcpy(now.edVctA, ev, sizeof ev);
   std::memcpy(now.stPntA, now.pntsSP[0].cpntA, sizeof now.stPntA);
   std::memcpy(now.edPntA, now.pntsSP[now.numPnt - 1].cpntA, sizeof now.edPntA);
   NSplbfEltPPts* nw = nullptr;
-  if (const int st = prjMoveOf(m->movtyp, ar->areaappSP, ar->arearetSP,
-                               NSkvnxPrmSet.tarShpSP, cal, &now, &nw);
-      st != 0) {
-    return st;
-  }
-  if (nw == nullptr) return 0;
-  if (nw->numPnt < 2 || nw->pntsSP == nullptr) {
-    if (nw->pntsSP != nullptr) BmFreeArea(nw->pntsSP);
-    return BmFreeArea(nw) != 0 ? -1 : 0;
+  auto drop = [&nw]() {
+    bool ok = nw->pntsSP == nullptr || BmFreeArea(nw->pntsSP) == 0;
+    ok = BmFreeArea(nw) == 0 && ok;
+    nw = nullptr;
+    return ok;
+  };
+  std::uint32_t barred = 0;
+  for (;;) {
+    int fan = -1;
+    if (const int st = prjMoveOf(m->movtyp, ar->areaappSP, ar->arearetSP, NSkvnxPrmSet.tarShpSP,
+                                 cal, &now, barred, &nw, &fan);
+        st != 0) {
+      return st;
+    }
+    if (nw == nullptr) return 0;
+    if (nw->numPnt < 2 || nw->pntsSP == nullptr) return drop() ? 0 : -1;
+    if (fan < 0 || fan > 31) break;
+    bool bends = false;
+    if (const int st = omBends(uid, nw, cal, &bends); st != 0) {
+      drop();
+      return st;
+    }
+    if (!bends) break;
+    barred |= 1u << fan;
+    if (!drop()) return -1;
   }
   const bool freed = m->pntsSP == nullptr || BmFreeArea(m->pntsSP) == 0;
   m->pntsSP = nw->pntsSP;
@@ -407,7 +460,7 @@ int omMoveAgain(NSplbfEltPPts* m, const NSplbfEltPPts* cut, NSkvnfCalCnd* cal, b
 // tool is clear all the way above it. 0; -1 no memory;
 // -2 the drop failed or the move could not be made again.
 int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool along = false,
-                const NSplbfEltPPts* cut = nullptr) {
+                NSplbfEltPPts* cut = nullptr) {
   const int n = m->numPnt;
   NSplbfPlyLPnt* pts = m->pntsSP;
   if (n < 2 || pts == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return 0;
@@ -430,31 +483,20 @@ int omClearCopy(std::int32_t uid, NSplbfEltPPts* m, NSkvnfCalCnd* cal, bool alon
   if (!in && along) {
     // The move check would put points into it where the part stands above
     // one of its moves.
-    NSplbfEltPPts t = *m;
-    t.nextSP = nullptr;
-    t.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
-    if (t.pntsSP == nullptr) {
+    if (const int cst = omBends(uid, m, cal, &in); cst != 0) {
       BmFreeArea(drop);
-      return -1;
+      return cst;
     }
-    std::memcpy(t.pntsSP, pts, static_cast<std::size_t>(n) * sizeof(NSplbfPlyLPnt));
-    int added = 0;
-    const int cst = kvnChkMoves(&t, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
-    BmFreeArea(t.pntsSP);
-    if (cst != 0) {
-      BmFreeArea(drop);
-      return cst == -1 ? -1 : -2;
-    }
-    in = added > 0;
   }
   if (!in) return BmFreeArea(drop) != 0 ? -1 : 0;
   if (cut != nullptr) {
     if (BmFreeArea(drop) != 0) return -1;
     bool made = false;
-    if (const int st = omMoveAgain(m, cut, cal, &made); st != 0) return st;
-    // A move made again was checked as it was made, as every move is (with
-    // the tool thinner by TOLERANCE: a pass that runs along a wall the
-    // tool's radius off touches it all along); the one carried stays a lift.
+    if (const int st = omMoveAgain(uid, m, cut, cal, &made); st != 0) return st;
+    // A move made again was checked as it was made (with the tool thinner
+    // by TOLERANCE: a pass that runs along a wall the tool's radius off
+    // touches it all along, and by the move check); the one carried stays
+    // a lift.
     return made ? 0 : omClearCopy(uid, m, cal, true);
   }
   const bool approach = m->movtyp == 1;
@@ -516,11 +558,18 @@ int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSpl
     ++pth->numEltPPts;
   };
   int st = 0;
-  // A copy that runs into the part where it was moved to is made again for
-  // its level, or else a lift.
-  auto linkMoved = [&](NSplbfEltPPts* x, const NSplbfEltPPts* level) {
+  // A copy is made again for its level: the direction of travel there,
+  // from which the fan turns, is the level's own, and so is what the moves
+  // out of it meet. Where the parameters give it none, the copy as moved
+  // stays, but a lift where it runs into the part.
+  auto linkMoved = [&](NSplbfEltPPts* x, NSplbfEltPPts* level) {
     link(x);
-    if (const int cs = omClearCopy(uid, x, cal, false, level); cs != 0) st = cs;
+    bool made = false;
+    if (const int ms = omMoveAgain(uid, x, level, cal, &made); ms != 0) {
+      st = ms;
+    } else if (!made) {
+      if (const int cs = omClearCopy(uid, x, cal); cs != 0) st = cs;
+    }
   };
   NSplbfEltPPts* c = head;
   const NSplbfPlyLPnt* first = &e->pntsSP[0];
@@ -598,7 +647,7 @@ int omFileLevels(std::int32_t uid, KvnLvlIdx* idx, const NSplbfEltPPts* from,
 // it then runs into the part (omClearCopy): it was checked where it was
 // made. 0, or the fetch's, the check's or filing's status.
 int omCarry(NSplbfEltPPts* e, const double* from, const double* to, double c, double sn,
-            std::int32_t uid, NSkvnfCalCnd* cal, const NSplbfEltPPts* cut) {
+            std::int32_t uid, NSkvnfCalCnd* cal, NSplbfEltPPts* cut) {
   if (e->numPnt < 1) return 0;
   bool fetched = false;
   if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);

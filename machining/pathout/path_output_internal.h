@@ -280,12 +280,12 @@ int kvnFillLevels(KvnLvlIdx* a, NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCn
 // moves of its first and last point from e's), so that it is entered and
 // left as e is; where e's run goes on in further element paths before its
 // retracts, those retracts leave each level from its last point (the next
-// approach follows it). A copy was checked where it was made, not where it
-// is moved to: where the tool at one of its points stands in the part by
-// more than TOLERANCE (dropped with the whole tool), it is made again for
-// its level as the parameters give it, or where they give none it becomes
-// a straight vertical move at the point joining the level, up to its
-// highest point.
+// approach follows it). Each copy is then made again for its level as the
+// parameters give it (the fan turning from the level's own direction of
+// travel, checked there); where they give none, the copy as moved stays,
+// but where the tool at one of its points stands in the part by more than
+// TOLERANCE (dropped with the whole tool) it becomes a straight vertical
+// move at the point joining the level, up to its highest point.
 // 0; -1 no memory or -14 a fetch or a drop failed (the levels not yet put
 // in then released).
 int kvnPutLevels(std::int32_t uid, NSplbfPthPts* pth, NSplbfEltPPts* entry, NSplbfEltPPts* e,

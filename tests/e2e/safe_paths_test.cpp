@@ -450,10 +450,6 @@ void AddShapeClasses(std::vector<Row>* rows) {
 // checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"sloped floor island RING bull nose fan moves",
-       "covered and gouge-free; 13 moves off the fan's form: copies of a level's moves carried to "
-       "levels put in keep their old direction (off by up to 0.41), and moves made afresh get "
-       "points put in where they pass an island's corner within TOLERANCE"},
       {"pocket GUIDE 1WAY",
        "51 samples over, 0.090 over the 0.041 allowed at (36.5, 20.0, -6.0), on the walls by the "
        "pocket's corners (0.068 on the wall x 0 at y 4.5): by the corners at y 20 the passes "

@@ -17,7 +17,7 @@
 // corner of the floor visits the corner, and one crossing the crease of two
 // slopes walks along it. The approach and the
 // retract copied to a level put in stay out of the part where they are
-// moved to.
+// moved to, and leave along the level's own direction of travel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1908,6 +1908,35 @@ TEST_F(MoveCheck, ALoopsLevelDroppedInsideItsFoldVisitsTheFoldOnceItIsPaired) {
   slv->pthAxis = 3;
 }
 
+// An element path of motion type movtyp through the points (tool centres),
+// laid forward, its ends and box those of its points; it and its points
+// are allocated under kUid.
+NSplbfEltPPts* NewElt(int movtyp, const Pts& pts) {
+  auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(kUid, sizeof(NSplbfEltPPts)));
+  *e = NSplbfEltPPts{};
+  e->movtyp = static_cast<std::uint8_t>(movtyp);
+  e->pntdir = 1;
+  e->numPnt = static_cast<std::int32_t>(pts.size());
+  e->pntsSP = static_cast<NSplbfPlyLPnt*>(
+      BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    NSplbfPlyLPnt& p = e->pntsSP[i];
+    p = NSplbfPlyLPnt{};
+    p.movtyp = static_cast<std::uint8_t>(movtyp);
+    for (int c = 0; c < 3; ++c) p.cpntA[c] = pts[i][c];
+  }
+  for (int c = 0; c < 3; ++c) {
+    e->stPntA[c] = pts.front()[c];
+    e->edPntA[c] = pts.back()[c];
+    e->boxAA[c][0] = e->boxAA[c][1] = pts.front()[c];
+    for (const auto& q : pts) {
+      e->boxAA[c][0] = std::min(e->boxAA[c][0], q[c]);
+      e->boxAA[c][1] = std::max(e->boxAA[c][1], q[c]);
+    }
+  }
+  return e;
+}
+
 // A level put in before level e comes with copies of e's approach and
 // retract moved by its ends' moves from e's. On the floor before the
 // step's wall (x = 10, 3 high), a flat end's level e at x = 4 is entered
@@ -1940,36 +1969,16 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
   AddSurface(2, SceneMesh(1));
   ct_.tltyp = NSPRJ_FLAT;
   auto drop = [](double x) { return x + kR < 10 ? 0.0 : 3.0; };
-  auto make = [](int movtyp, const Pts& pts) {
-    auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(kUid, sizeof(NSplbfEltPPts)));
-    *e = NSplbfEltPPts{};
-    e->movtyp = static_cast<std::uint8_t>(movtyp);
-    e->pntdir = 1;
-    e->numPnt = static_cast<std::int32_t>(pts.size());
-    e->pntsSP = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-      NSplbfPlyLPnt& p = e->pntsSP[i];
-      p = NSplbfPlyLPnt{};
-      p.movtyp = static_cast<std::uint8_t>(movtyp);
-      for (int c = 0; c < 3; ++c) p.cpntA[c] = pts[i][c];
-    }
-    for (int c = 0; c < 3; ++c) {
-      e->stPntA[c] = pts.front()[c];
-      e->edPntA[c] = pts.back()[c];
-    }
-    return e;
-  };
   const Pts retract = {{4, 18, 0}, {5.5, 18, 1}, {7, 18, 2}};
   for (const PutLevel& c : kPutLevels) {
     SCOPED_TRACE(c.name);
     const Pts approach = {
         {c.approachX, 2, c.approachZ}, {(c.approachX + 4) / 2, 2, c.approachZ / 2}, {4, 2, 0}};
     const double endY = c.runGoesOn ? 10 : 18;  // where e and the level put in end
-    NSplbfEltPPts* entry = make(3, {{2, 18, 0}, {2, 2, 0}});
-    NSplbfEltPPts* a = make(1, approach);
-    NSplbfEltPPts* e = make(3, {{4, 2, 0}, {4, endY / 2 + 1, 0}, {4, endY, 0}});
-    NSplbfEltPPts* r = make(2, retract);
+    NSplbfEltPPts* entry = NewElt(3, {{2, 18, 0}, {2, 2, 0}});
+    NSplbfEltPPts* a = NewElt(1, approach);
+    NSplbfEltPPts* e = NewElt(3, {{4, 2, 0}, {4, endY / 2 + 1, 0}, {4, endY, 0}});
+    NSplbfEltPPts* r = NewElt(2, retract);
     entry->nextSP = a;
     a->nextSP = e;
     e->nextSP = r;
@@ -1977,12 +1986,12 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
     pth.eltPPtsSP = entry;
     pth.numEltPPts = 4;
     if (c.runGoesOn) {
-      NSplbfEltPPts* more = make(3, {{4, 10, 0}, {4, 18, 0}});
+      NSplbfEltPPts* more = NewElt(3, {{4, 10, 0}, {4, 18, 0}});
       e->nextSP = more;
       more->nextSP = r;
       ++pth.numEltPPts;
     }
-    NSplbfEltPPts* level = make(3, {{c.x, 2, 0}, {c.x, endY / 2 + 1, 0}, {c.x, endY, 0}});
+    NSplbfEltPPts* level = NewElt(3, {{c.x, 2, 0}, {c.x, endY / 2 + 1, 0}, {c.x, endY, 0}});
     ASSERT_EQ(kvnPutLevels(kUid, &pth, entry, e, level, cal_), 0);
     std::vector<int> want = {3, 1, 3, 2, 1, 3, 2};
     if (c.runGoesOn) want.insert(want.begin() + 6, 3);
@@ -2046,6 +2055,79 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
       BmFreeArea(m->pntsSP);
       BmFreeArea(m);
     }
+  }
+}
+
+// A level put in whose direction of travel is turned from its level's (by
+// 45 degrees here, off every step of the fan) gets the approach and the
+// retract the parameters give it for its own ends and its own direction
+// of travel: on a floor where nothing stands in the way, the fan's move
+// along that direction (LINE 45 degrees, 2 long, z-up 1), not the level's
+// copies moved along.
+TEST_F(MoveCheck, AMoveCopiedToALevelPutInLeavesAlongTheLevelsOwnDirection) {
+  AddSurface(2, tooldrop::PlaneMesh(0, 0, 0, -10, 40, -10, 40, 8));
+  constexpr double kLen = 2, kZup = 1, kDeg = 3.14159265358979323846 / 180;
+  NSprmfArPrm line{2, 2, kLen, 45 * kDeg, kZup, 0, 0, 1, 1};
+  NSprmfAprRet ar{};
+  ar.areaappSP = &line;
+  ar.arearetSP = &line;
+  NSkvnxPrmSet.aprRetSP = &ar;
+  struct Reset {
+    ~Reset() { NSkvnxPrmSet.aprRetSP = nullptr; }
+  } reset;
+  // Laid along y, as their stored directions of travel say.
+  auto make = [](int movtyp, const Pts& pts) {
+    NSplbfEltPPts* e = NewElt(movtyp, pts);
+    e->stVctA[1] = e->edVctA[1] = 1;
+    return e;
+  };
+  // e runs along y on the floor (the ball's centre kR above it), entered
+  // and left along y.
+  const double z = kR;
+  NSplbfEltPPts* entry = make(3, {{2, 18, z}, {2, 4, z}});
+  NSplbfEltPPts* a = make(1, {{10, 2, z + kLen + kZup}, {10, 2, z + kLen}, {10, 4, z}});
+  NSplbfEltPPts* e = make(3, {{10, 4, z}, {10, 10, z}, {10, 16, z}});
+  NSplbfEltPPts* r = make(2, {{10, 16, z}, {10, 18, z + kLen}, {10, 18, z + kLen + kZup}});
+  entry->nextSP = a;
+  a->nextSP = e;
+  e->nextSP = r;
+  NSplbfPthPts pth{};
+  pth.eltPPtsSP = entry;
+  pth.numEltPPts = 4;
+  // The level put in runs along (1, 1).
+  const double s = std::sqrt(0.5);
+  NSplbfEltPPts* level = make(3, {{16, 4, z}, {19, 7, z}, {22, 10, z}});
+  ASSERT_EQ(kvnPutLevels(kUid, &pth, entry, e, level, cal_), 0);
+  std::vector<NSplbfEltPPts*> got;
+  for (NSplbfEltPPts* x = pth.eltPPtsSP; x != nullptr; x = x->nextSP) got.push_back(x);
+  ASSERT_EQ(got.size(), 7u);
+  ASSERT_EQ(got[2], level);
+  struct Want {
+    const char* name;
+    const NSplbfEltPPts* move;
+    Pts pts;
+  };
+  const Want want[] = {
+      {"approach", got[1],
+       {{16 - kLen * s, 4 - kLen * s, z + kLen + kZup}, {16 - kLen * s, 4 - kLen * s, z + kLen},
+        {16, 4, z}}},
+      {"retract", got[3],
+       {{22, 10, z}, {22 + kLen * s, 10 + kLen * s, z + kLen},
+        {22 + kLen * s, 10 + kLen * s, z + kLen + kZup}}},
+  };
+  for (const Want& w : want) {
+    SCOPED_TRACE(w.name);
+    ASSERT_EQ(w.move->numPnt, static_cast<int>(w.pts.size()));
+    for (int i = 0; i < w.move->numPnt; ++i) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(w.move->pntsSP[i].cpntA[c], w.pts[static_cast<std::size_t>(i)][c], 1e-9)
+            << i << " " << c;
+      }
+    }
+  }
+  for (NSplbfEltPPts* m : got) {
+    BmFreeArea(m->pntsSP);
+    BmFreeArea(m);
   }
 }
 
