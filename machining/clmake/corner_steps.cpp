@@ -212,7 +212,7 @@ bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, 
 // over a fold (the CL coming down a face onto a floor and turning there)
 // spans a plane that tilts far from both faces, whose grid passes under
 // the floor beside the turn and finds the patch there open. False when a
-// drop fails, or the ground's plane is the span's own (within kSamePlane).
+// drop fails, or the ground's plane is the span's own (within kSamePlaneDeg).
 bool GroundFrame(const Step& st, const Frame& span, Frame* f) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return false;
