@@ -208,11 +208,13 @@ bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, 
 
 // The turn's frame laid in the plane of the ground on its outer side, as
 // the tool dropped there finds it: half a pitch out along the outer
-// bisector in plan, and half a pitch to either side of that. A turn spread
-// over a fold (the CL coming down a face onto a floor and turning there)
-// spans a plane that tilts far from both faces, whose grid passes under
-// the floor beside the turn and finds the patch there open. False when a
-// drop fails, or the ground's plane is the span's own (within kSamePlaneDeg).
+// bisector in plan and half a pitch to either side, and a pitch out. A
+// turn spread over a fold (the CL coming down a face onto a floor and
+// turning there) spans a plane that tilts far from both faces, whose grid
+// passes under the floor beside the turn and finds the patch there open.
+// False when a drop fails, the turn does not stand on that ground's plane
+// (within TOLERANCE), or the plane is the span's own (within
+// kSamePlaneDeg).
 bool GroundFrame(const Step& st, const Frame& span, Frame* f) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return false;
@@ -226,22 +228,27 @@ bool GroundFrame(const Step& st, const Frame& span, Frame* f) {
   NSplbfPlyLPnt base{};
   std::memcpy(base.cpntA, o, sizeof base.cpntA);
   NSplbfPlyLPnt pr[3];
+  // Two probes half a pitch to either side of the bisector, one a pitch
+  // out along it.
   for (int k = 0; k < 3; ++k) {
-    const double side = (k - 1) * h;
-    prj::ProbeAt(base, o[0] + h * b[0] - side * b[1], o[1] + h * b[1] + side * b[0], &pr[k]);
+    const double side = k == 1 ? 0.0 : (k - 1) * h, out = k == 1 ? 2.0 * h : h;
+    prj::ProbeAt(base, o[0] + out * b[0] - side * b[1], o[1] + out * b[1] + side * b[0], &pr[k]);
   }
   if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, 3, pr) < 0) return false;
   for (const NSplbfPlyLPnt& q : pr) {
     if (q.cpntA[2] < -1.0e8) return false;
   }
-  double u[3], v[3];
+  double u[3], v[3], w[3];
   zqvt01(3, pr[2].cpntA, pr[0].cpntA, u);
-  zqvt01(3, pr[1].cpntA, o, v);
+  zqvt01(3, pr[1].cpntA, pr[0].cpntA, v);
   zqVecCross(u, v, f->n);
   if (!Normalize(f->n)) return false;
   if (f->n[2] < 0.0) {
     for (double& x : f->n) x = -x;
   }
+  // The turn stands on that ground (not on another face beside it).
+  zqvt01(3, o, pr[1].cpntA, w);
+  if (std::fabs(zqDot3(w, f->n)) > Tol()) return false;
   if (std::fabs(zqDot3(f->n, span.n)) > std::cos(kSamePlaneDeg * kZPi / 180.0)) return false;
   std::memcpy(f->o, o, sizeof f->o);
   std::memcpy(f->e1, span.e1, sizeof f->e1);
