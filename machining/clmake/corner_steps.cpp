@@ -62,6 +62,7 @@ constexpr double kMinTurnDeg = 25.0;  // turns below this leave no patch
 constexpr int kGridPerPitch = 12;     // grid points per pitch
 constexpr double kReachPitch = 2.0;   // the grid's radius, in pitches
 constexpr int kMostSteps = 3;         // steps from one turn of levels rounded by CORNER
+constexpr double kSamePlaneDeg = 10.0;  // planes nearer than this find the same patch
 
 // What one level's corner step shares.
 struct Step {
@@ -202,6 +203,59 @@ bool TurnFrame(const Step& st, const NSplbfEltPPts* e, int n, bool loop, int i, 
   f->e2[0] = f->n[1] * f->e1[2] - f->n[2] * f->e1[1];
   f->e2[1] = f->n[2] * f->e1[0] - f->n[0] * f->e1[2];
   f->e2[2] = f->n[0] * f->e1[1] - f->n[1] * f->e1[0];
+  return true;
+}
+
+// The turn's frame laid in the plane of the ground on its outer side, as
+// the tool dropped there finds it: half a pitch out along the outer
+// bisector in plan and half a pitch to either side, and a pitch out. A
+// turn spread over a fold (the CL coming down a face onto a floor and
+// turning there) spans a plane that tilts far from both faces, whose grid
+// passes under the floor beside the turn and finds the patch there open.
+// False when a drop fails, the turn does not stand on that ground's plane
+// (within TOLERANCE), or the plane is the span's own (within
+// kSamePlaneDeg).
+bool GroundFrame(const Step& st, const Frame& span, Frame* f) {
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr || NSkvnxPrmSet.tarShpSP == nullptr) return false;
+  double b[2] = {span.e1[0], span.e1[1]};
+  const double bl = std::hypot(b[0], b[1]);
+  if (bl < 1.0e-6) return false;
+  b[0] /= bl;
+  b[1] /= bl;
+  const double h = 0.5 * st.pitch;
+  const double* o = span.o;
+  NSplbfPlyLPnt base{};
+  std::memcpy(base.cpntA, o, sizeof base.cpntA);
+  NSplbfPlyLPnt pr[3];
+  // Two probes half a pitch to either side of the bisector, one a pitch
+  // out along it.
+  for (int k = 0; k < 3; ++k) {
+    const double side = k == 1 ? 0.0 : (k - 1) * h, out = k == 1 ? 2.0 * h : h;
+    prj::ProbeAt(base, o[0] + out * b[0] - side * b[1], o[1] + out * b[1] + side * b[0], &pr[k]);
+  }
+  if (prj::DropWholeTool(NSkvnxPrmSet.tarShpSP, cal, 3, pr) < 0) return false;
+  for (const NSplbfPlyLPnt& q : pr) {
+    if (q.cpntA[2] < -1.0e8) return false;
+  }
+  double u[3], v[3], w[3];
+  zqvt01(3, pr[2].cpntA, pr[0].cpntA, u);
+  zqvt01(3, pr[1].cpntA, pr[0].cpntA, v);
+  zqVecCross(u, v, f->n);
+  if (!Normalize(f->n)) return false;
+  if (f->n[2] < 0.0) {
+    for (double& x : f->n) x = -x;
+  }
+  // The turn stands on that ground (not on another face beside it).
+  zqvt01(3, o, pr[1].cpntA, w);
+  if (std::fabs(zqDot3(w, f->n)) > Tol()) return false;
+  if (std::fabs(zqDot3(f->n, span.n)) > std::cos(kSamePlaneDeg * kZPi / 180.0)) return false;
+  std::memcpy(f->o, o, sizeof f->o);
+  std::memcpy(f->e1, span.e1, sizeof f->e1);
+  const double along = zqDot3(f->e1, f->n);
+  for (int k = 0; k < 3; ++k) f->e1[k] -= along * f->n[k];
+  if (!Normalize(f->e1)) return false;
+  zqVecCross(f->n, f->e1, f->e2);
   return true;
 }
 
@@ -417,7 +471,15 @@ int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
   if (!TurnFrame(st, e, n, loop, i, &f)) return 0;
   if (GatherSegs(st, f) != 0) return -1;
   int ci = 0, cj = 0, num = 0;
-  if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) return 0;
+  if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) {
+    // The patch looked for again on the ground beside the turn.
+    Frame g;
+    if (!GroundFrame(st, f, &g)) return 0;
+    f = g;
+    if (GatherSegs(st, f) != 0) return -1;
+    num = 0;
+    if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) return 0;
+  }
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double tol = Tol(), r = cal != nullptr ? cal->toolRad : 0.0;
   const double q = tol * (2.0 * r - tol);

@@ -13,7 +13,10 @@ namespace clm {
 // turn through the patch and back (points dropped with the whole tool; a
 // detour that would climb or fall steeper than it runs is left, but on a
 // wall standing straight up that ucr, when given, holds through every
-// point of the detour it runs in the wall's plane). The CL
+// point of the detour it runs in the wall's plane; a turn whose two
+// directions span no plane of the ground beside it, as one spread over a
+// fold, is looked at again in the plane of the ground on its outer side,
+// where the tool dropped there stands). The CL
 // round such a patch enclose it: one that opens towards the edge of the
 // area, or towards a level not made yet, is left. 0, or a negative status
 // when memory ran out.

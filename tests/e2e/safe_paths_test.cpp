@@ -471,8 +471,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "as a pass running on along the wall"},
       {"dome CLOSE bull nose 5-axis",
        "73 of 1933 contacts outside the area, 1.29 at (-0.45, 15.29); 8 samples over, 0.043 at (7.0, 7.4)"},
-      {"dome CLOSE ball over the pole",
-       "2 samples over, 0.017 over the 0.041 allowed at (-9.0, -9.4): a ring's corner on the floor cut short"},
   };
   return open;
 }

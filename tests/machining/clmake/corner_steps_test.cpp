@@ -238,6 +238,58 @@ TEST_F(CornerSteps, TurnSpreadOverBendsWithinAPitchIsCleared) {
   EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, e->numPnt);
 }
 
+// A level round a dome's foot whose square corner on the floor falls
+// between scan lines: it comes down the dome onto the floor, cuts the
+// corner by one chord there (two turns of 45 degrees) and climbs the dome
+// again. Half a pitch out, each turn's span reaches up the dome, so the
+// plane the two directions span tilts some 40 degrees down towards the
+// corner and passes under the floor beside it. The patch between the
+// chord and the level outside it, 0.6 from both at (10.9, 10.6), lies on
+// the floor: one of the turns gets a detour into it there.
+TEST_F(CornerSteps, TurnSpreadOverAFoldFindsThePatchOnTheFloor) {
+  AddLevel3(1, {{9.9576, 12.6451, 2.5}, {10.0, 12.2334, 2.5}, {10.0, 10.5865, 2.5},
+                {9.7512, 9.9498, 2.5}, {10.0, 10.5865, 2.5}, {10.0, 10.1748, 2.5},
+                {10.1748, 10.0, 2.5}, {11.8217, 10.0, 2.5}, {12.2334, 10.0, 2.5},
+                {12.6451, 9.9633, 2.5}, {12.9199, 9.7631, 2.5}});
+  AddLevel3(2, {{10.7716, 12.6451, 3.0868}, {10.7825, 12.2334, 2.8645}, {10.8912, 11.8217, 2.6904},
+                {10.9908, 11.4099, 2.5}, {11.4099, 10.9982, 2.5}, {11.6158, 10.9447, 2.6174},
+                {11.8217, 10.8912, 2.6904}, {12.2334, 10.7945, 2.8738}, {12.6451, 10.7750, 3.0886}});
+  AddLevel3(3, {{11.6154, 12.6451, 3.6234}, {11.6483, 12.2334, 3.4212}, {11.7328, 11.8217, 3.2306},
+                {11.8217, 11.7317, 3.2336}, {12.2334, 11.6562, 3.4266}, {12.6451, 11.6196, 3.6240}});
+  const double thr = 0.5 * kPitch + kTol;
+  // The worst distance in plan from the two CL over the corner between them.
+  auto worst = [&](double* wx, double* wy) {
+    double w = 0;
+    for (double x = 10.0; x <= 11.0 + 1e-9; x += 0.02)
+      for (double y = 10.0; y <= 11.0 + 1e-9; y += 0.02) {
+        const double d = std::min(PlanDist(inf_->clInfA[0].clPtrSP, x, y),
+                                  PlanDist(inf_->clInfA[1].clPtrSP, x, y));
+        if (d > w) w = d, *wx = x, *wy = y;
+      }
+    return w;
+  };
+  double wx = 0, wy = 0;
+  ASSERT_GT(worst(&wx, &wy), 0.58);  // the fault the step mends
+  const int outer = inf_->clInfA[0].clPtrSP->numPnt, inner = inf_->clInfA[1].clPtrSP->numPnt;
+  ASSERT_EQ(clm::CornerSteps(inf_, 1, 2, 0), 0);
+  EXPECT_EQ(inf_->clInfA[0].clPtrSP->numPnt, outer);
+  const NSplbfEltPPts* e = inf_->clInfA[1].clPtrSP;
+  ASSERT_GT(e->numPnt, inner);
+  // Out onto the floor beyond the chord, and back.
+  int off = 0;
+  for (int i = 0; i < e->numPnt; ++i) {
+    const double* p = e->pntsSP[i].cpntA;
+    if (p[0] + p[1] > 22.3 || p[0] > 11.5 || p[1] > 11.5) continue;
+    EXPECT_NEAR(p[2], kRadius, kTol);
+    EXPECT_GT(std::min(p[0], p[1]), 10.0);
+    ++off;
+  }
+  EXPECT_GT(off, 0);
+  EXPECT_LE(worst(&wx, &wy), thr) << "at " << wx << ", " << wy;
+  EXPECT_EQ(clm::CornerSteps(inf_, 1, 2, 0), 0);
+  EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, e->numPnt);
+}
+
 // Levels whose corners are rounded keep the pitch all round (the band
 // measured ends inside the outermost level's round corner): no step.
 TEST_F(CornerSteps, RoundCornersKeepThePitchAndGetNoStep) {
