@@ -418,8 +418,8 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
     const double d = std::hypot(dx, dy);
     if (!(d > 0.5 * step) || !(d < 2.0 * step)) break;
     // The fold beyond the area's outline is no part of the area: its
-    // contacts stay inside.
-    if (c->OutOfArea(y.tpntA)) break;
+    // contacts stay inside (the centres, for the 2D offset's passes).
+    if (c->OutOfArea(NSkvnxAreDim == 1 ? y.cpntA : y.tpntA)) break;
     t[0] = dx / d;
     t[1] = dy / d;
     const double turn = m[0] * -t[1] + m[1] * t[0] >= 0.0 ? 1.0 : -1.0;
