@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "machining/offset/mch_helpers.h"
 #include "scan/nsscn.h"
 
 const char NSkvnxBanner[] = "<< KORVAN Version 5.18aN for Windows >>";
@@ -92,9 +94,16 @@ int slvRunOffset(SlvRun* run) {
   }
   if (NSkvnxAreDim == 1) {
     NScmnBatStr(1, 3, "2D-OFFSET");
+    // The area's bounds, copied before the offset frees the area, go with
+    // the list (as the 3D offset's do): the CL stage keeps to them.
+    NSkvnfCntBnd* bounds = mch::CopyAreaBounds(BDG_ID_NSkvnOffAre2D, run->area);
     int st = NSkvnOfsSts(2, NSkvnOffAre2D(run->area, &run->ucr, &run->ofsPth, &run->ofsDat));
-    if (st != 0) return st;
-    return NSkvnMakDivOne(run->ucr, run->ofsPth, run->ofsDat, &run->list);
+    if (st == 0) st = NSkvnMakDivOne(run->ucr, run->ofsPth, run->ofsDat, &run->list);
+    if (st == 0 && run->list != nullptr) run->list->cntBndSP = bounds, bounds = nullptr;
+    if (bounds != nullptr) BmFreeArea(bounds);
+    // The 2D offset frees the area when it ends well.
+    if (st == 0) run->area = nullptr;
+    return st;
   }
   if (NSkvnxAreDim == 2) {
     NScmnBatStr(1, 3, "3D-OFFSET");

@@ -435,8 +435,8 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
     const double d = std::hypot(dx, dy);
     if (!(d > 0.5 * step) || !(d < 2.0 * step)) break;
     // The fold beyond the area's outline is no part of the area: its
-    // contacts stay inside.
-    if (c->OutOfArea(y.tpntA)) break;
+    // contacts stay inside (the centres, for the 2D offset's passes).
+    if (c->OutOfArea(NSkvnxAreDim == 1 ? y.cpntA : y.tpntA)) break;
     t[0] = dx / d;
     t[1] = dy / d;
     const double turn = m[0] * -t[1] + m[1] * t[0] >= 0.0 ? 1.0 : -1.0;
@@ -459,13 +459,100 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
   return count;
 }
 
+// The direction in plan of the crease where faces of normals n0 and n1
+// meet, turned to agree with t (t itself where the faces' crease stands
+// upright), and across it m towards the face that rises from the fold, as
+// mk (across the pass) tells; false where mk cannot tell the side.
+bool FoldFrame(const double* n0, const double* n1, const double* mk, double* t, double* m) {
+  double cr[3];
+  zqVecCross(n0, n1, cr);
+  const double l = std::hypot(cr[0], cr[1]);
+  if (l > 1.0e-9) {
+    const double sgn = cr[0] * t[0] + cr[1] * t[1] >= 0.0 ? 1.0 : -1.0;
+    t[0] = sgn * cr[0] / l;
+    t[1] = sgn * cr[1] / l;
+  }
+  m[0] = -t[1];
+  m[1] = t[0];
+  const double side = m[0] * mk[0] + m[1] * mk[1];
+  if (std::fabs(side) < 0.1) return false;
+  if (side < 0.0) m[0] = -m[0], m[1] = -m[1];
+  return true;
+}
+
+// Whether the lone fold point a of e lies where the pass crosses the fold:
+// its neighbours rest on two faces. Crossing it at a slant, the passes
+// meet the fold a pitch over the sine of their angle to it apart, and each
+// leaves the foot of one face on one side of its crossing, and of the other
+// face on the other side, to the pass beside it: up to pitch / (1 + sine)
+// from every pass, where the pitch leaves half of it.
+bool Crossing(const NSplbfEltPPts* e, const Rest* rest, int a) {
+  if (a < 1 || a + 1 >= e->numPnt) return false;
+  const Rest& r0 = rest[a - 1];
+  const Rest& r1 = rest[a + 1];
+  return r0.touch && r1.touch && zqDot3(r0.n, r1.n) < kSameSheet;
+}
+
+// The stretch of e round its point a that lies within `reach` of it in
+// plan, widening *lo .. *hi: the pass's own points about a crossing,
+// which cut the foot of neither face beyond it.
+void OwnStretch(const NSplbfEltPPts* e, int a, double reach, int* lo, int* hi) {
+  const double* c = e->pntsSP[a].cpntA;
+  auto near = [&](int i) {
+    const double* q = e->pntsSP[i].cpntA;
+    return std::hypot(q[0] - c[0], q[1] - c[1]) < reach;
+  };
+  while (*lo > 0 && near(*lo - 1)) --*lo;
+  while (*hi + 1 < e->numPnt && near(*hi + 1)) ++*hi;
+}
+
 // A detour of a run's end: put in after point `after`, the points carried
-// along the fold out (first .. first + count - 1 of the pool) and back.
+// along the fold out (first .. first + count - 1 of the pool) and back to
+// the run's end, or to the fold point `base` that comes in after `after`.
 struct Detour {
   int after;
   std::int64_t first;
   int count;
+  std::int64_t base = -1;  // a fold point put in after `after` (in the pool), else -1
 };
+
+// Where the move from point i of e to the next crosses a concave fold
+// without a point in it (the pass's point beside the fold stands a hair
+// off its sheets, and the move passes the crease within the budget): the
+// ball dropped where its touch turns from the one face to the other, in *x
+// (the flags of point i), and in m the unit direction in plan across the
+// move towards the face that rises from the fold. 1 found, 0 none, -2 a
+// drop failed.
+int MoveCrossing(Creases* c, const NSplbfEltPPts* e, const Rest* rest, int i, double step,
+                 NSplbfPlyLPnt* x, double* m) {
+  const Rest& r0 = rest[i];
+  const Rest& r1 = rest[i + 1];
+  if (!r0.touch || !r1.touch || zqDot3(r0.n, r1.n) >= kSameSheet) return 0;
+  const NSplbfPlyLPnt& a = e->pntsSP[i];
+  const NSplbfPlyLPnt& b = e->pntsSP[i + 1];
+  const double dx = b.cpntA[0] - a.cpntA[0], dy = b.cpntA[1] - a.cpntA[1];
+  const double l = std::hypot(dx, dy);
+  if (!(l > 0.0)) return 0;
+  NSplbfPlyLPnt y;
+  int st = 0;
+  if (!c->Turn(a, r0.n, b, r1.n, &y, &st)) return st < 0 ? -2 : 0;
+  const double u[2] = {-dy / l, dx / l};
+  NSplbfPlyLPnt q[2];
+  Probe(y, y.cpntA[0] + step * u[0], y.cpntA[1] + step * u[1], &q[0]);
+  Probe(y, y.cpntA[0] - step * u[0], y.cpntA[1] - step * u[1], &q[1]);
+  if (prj::DropWholeTool(c->tar(), c->cal(), 2, q) < 0) return -2;
+  if (q[0].zchgflg != 1 || q[1].zchgflg != 1) return 0;
+  if (!(q[0].cpntA[2] + q[1].cpntA[2] - 2.0 * y.cpntA[2] > kKinkSlope * step)) return 0;
+  const double side = q[0].cpntA[2] >= q[1].cpntA[2] ? 1.0 : -1.0;
+  m[0] = side * u[0];
+  m[1] = side * u[1];
+  *x = a;
+  std::memcpy(x->cpntA, y.cpntA, sizeof x->cpntA);
+  std::memcpy(x->tpntA, y.tpntA, sizeof x->tpntA);
+  x->xyA[0] = x->cpntA[0];
+  x->xyA[1] = x->cpntA[1];
+  return 1;
+}
 
 // The runs of element path e along concave folds, each end the pass
 // leaves the fold from carried on along it. *added grows by the points put
@@ -489,19 +576,55 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
   if (FindKinks(c, e, rest, rests, feet, work, kink, 10.0 * mch::Dist()) != 0) return -2;
   BmArray<NSplbfPlyLPnt> pool{uid};
   BmArray<Detour> detours{uid};
+  const double reachOwn = (kRunReach + 0.5) * NSkvnxPthPit;
   for (int a = 0; a < n;) {
     if (!kink[a].fold) {
+      // A move crossing a fold with no point in it: both ends carried from
+      // the fold point put in on the move.
+      NSplbfPlyLPnt x;
+      double mk[2] = {0.0, 0.0};
+      const int found = a + 1 < n && !kink[a + 1].fold
+                            ? MoveCrossing(c, e, rest, a, 10.0 * mch::Dist(), &x, mk)
+                            : 0;
+      if (found < 0) return -2;
+      if (found == 1) {
+        const std::int64_t base = pool.size();
+        if (!pool.Push(x)) return -1;
+        bool used = false;
+        for (int end = 0; end < 2; ++end) {
+          const int off = end == 0 ? a : a + 1;
+          const double* p = e->pntsSP[a].cpntA;
+          const double* q = e->pntsSP[a + 1].cpntA;
+          const double l = std::hypot(q[0] - p[0], q[1] - p[1]);
+          const double sgn = end == 0 ? -1.0 : 1.0;
+          double t[2] = {sgn * (q[0] - p[0]) / l, sgn * (q[1] - p[1]) / l};
+          double m[2];
+          if (!FoldFrame(rest[a].n, rest[a + 1].n, mk, t, m)) continue;
+          int lo = a, hi = a + 1;
+          OwnStretch(e, a, reachOwn, &lo, &hi);
+          const Carry k{chain, e, lo, hi, e->pntsSP[off].cpntA[2] > x.cpntA[2] + tol};
+          int st = 0;
+          const std::int64_t first = pool.size();
+          const int count = CarryAlong(c, k, x, t, m, &pool, &st);
+          if (st < 0) return st == -1 ? -1 : -2;
+          if (count > 0 && !detours.Push(Detour{a, first, count, base})) return -1;
+          used = used || count > 0;
+        }
+        if (!used) pool.Truncate(base);
+      }
       ++a;
       continue;
     }
     int b = a;
     while (b + 1 < n && kink[b + 1].fold) ++b;
+    const bool crossing = b == a && Crossing(e, rest, a);
     // Each end of the run that the pass comes into the fold at or leaves
     // it from: the run's end, the point before it in the run, and the
-    // point off the fold.
-    for (int end = 0; end < 2 && b > a; ++end) {
+    // point off the fold. A pass crossing the fold has both ends at its
+    // one point in the fold, each leaving it for one face.
+    for (int end = 0; end < 2 && (b > a || crossing); ++end) {
       const int at = end == 0 ? a : b;
-      const int in = end == 0 ? a + 1 : b - 1;
+      const int in = crossing ? (end == 0 ? a + 1 : a - 1) : (end == 0 ? a + 1 : b - 1);
       const int off = end == 0 ? a - 1 : b + 1;
       if (off < 0 || off >= n) continue;
       const double* p = e->pntsSP[at].cpntA;
@@ -512,14 +635,20 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
       t[0] /= lt;
       t[1] /= lt;
       // Across the run, towards the face that rises from the fold, as the
-      // probes at its last two points found it.
+      // probes at its last two points found it. A crossing pass is carried
+      // along the crease of the faces its neighbours rest on.
       double m[2] = {-t[1], t[0]};
-      const double across = m[0] * (kink[at].m[0] + kink[in].m[0]) +
-                            m[1] * (kink[at].m[1] + kink[in].m[1]);
-      if (std::fabs(across) < kAcrossFold) continue;
-      if (across < 0.0) m[0] = -m[0], m[1] = -m[1];
-      const Carry k{chain, e, std::min(a, off), std::max(b, off),
-                    e->pntsSP[off].cpntA[2] > p[2] + tol};
+      if (crossing) {
+        if (!FoldFrame(rest[a - 1].n, rest[a + 1].n, kink[at].m, t, m)) continue;
+      } else {
+        const double across = m[0] * (kink[at].m[0] + kink[in].m[0]) +
+                              m[1] * (kink[at].m[1] + kink[in].m[1]);
+        if (std::fabs(across) < kAcrossFold) continue;
+        if (across < 0.0) m[0] = -m[0], m[1] = -m[1];
+      }
+      int lo = std::min(a, off), hi = std::max(b, off);
+      if (crossing) OwnStretch(e, a, reachOwn, &lo, &hi);
+      const Carry k{chain, e, lo, hi, e->pntsSP[off].cpntA[2] > p[2] + tol};
       int st = 0;
       const std::int64_t first = pool.size();
       const int count = CarryAlong(c, k, e->pntsSP[at], t, m, &pool, &st);
@@ -530,8 +659,13 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
   }
   if (detours.empty()) return 0;
   // Out along the fold and back to the run's end: 2 count points each.
+  // A fold point put in comes once, before the first detour from it.
   std::int64_t more = 0;
-  for (std::int64_t d = 0; d < detours.size(); ++d) more += 2 * detours.data()[d].count;
+  for (std::int64_t d = 0; d < detours.size(); ++d) {
+    const Detour& r = detours.data()[d];
+    more += 2 * r.count;
+    if (r.base >= 0 && (d == 0 || detours.data()[d - 1].base != r.base)) ++more;
+  }
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + more, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) return -1;
   std::int64_t k = 0, d = 0;
@@ -539,10 +673,12 @@ int EltRuns(std::int32_t uid, Creases* c, const NSplbfEltPPts* chain, NSplbfEltP
     out[k++] = e->pntsSP[i];
     for (; d < detours.size() && detours.data()[d].after == i; ++d) {
       const Detour& r = detours.data()[d];
+      if (r.base >= 0 && (d == 0 || detours.data()[d - 1].base != r.base))
+        out[k++] = pool.data()[r.base];
       const NSplbfPlyLPnt* x = pool.data() + r.first;
       for (int j = 0; j < r.count; ++j) out[k++] = x[j];
       for (int j = r.count - 2; j >= 0; --j) out[k++] = x[j];
-      out[k++] = e->pntsSP[i];
+      out[k++] = r.base >= 0 ? pool.data()[r.base] : e->pntsSP[i];
     }
   }
   BmFreeArea(e->pntsSP);

@@ -34,9 +34,12 @@ namespace clm {
 // (NSkvnxPthPit; none without a pitch), until it comes within half the
 // pitch of another pass that cuts that foot (in the fold, or on the face
 // the run's end leaves behind), and back; with bounds (the area's,
-// mch::CopyBounds), no farther than the fold's touch points stay inside
-// the area. *added (when not null): how many points came in. 0; -1
-// memory; -2 a drop failed (the element path then as it was).
+// mch::CopyBounds), no farther than the fold's touch points (the 2D
+// offset's: its centres) stay inside the area. A pass that crosses such a
+// fold at a slant leaves the foot of each face on one side of its crossing
+// to the pass beside it: it is carried so from its crossing both ways.
+// *added (when not null): how many points came in. 0; -1 memory; -2 a
+// drop failed (the element path then as it was).
 int PutFoldCreases(std::int32_t uid, NSplbfEltPPts* first, const NSkvnfCntBnd* bounds = nullptr,
                    int* added = nullptr);
 

@@ -202,6 +202,16 @@ NSkvnfCntBnd* CopyBounds(std::int32_t uid, const AreaBound* bounds, int num) {
   return c;
 }
 
+NSkvnfCntBnd* CopyAreaBounds(std::int32_t uid, const NSkvnfArea* area) {
+  if (area == nullptr || area->arshpSP == nullptr || area->numshp < 1) return nullptr;
+  auto* shapes = static_cast<AreaBound*>(BmAllocAry(uid, area->numshp, sizeof(AreaBound)));
+  if (shapes == nullptr) return nullptr;
+  int num = 0;
+  NSkvnfCntBnd* copy = AreaBounds(area, shapes, &num) ? CopyBounds(uid, shapes, num) : nullptr;
+  BmFreeArea(shapes);
+  return copy;
+}
+
 double OutsideBounds(const NSkvnfCntBnd& bounds, const double* p) {
   bool inside = false;
   double best = 1.0e300;

@@ -251,6 +251,11 @@ bool MdAreaBounds(const NSkvnfMidGudHd* hdr, AreaBound* out, int* num);
 // memory.
 NSkvnfCntBnd* CopyBounds(std::int32_t uid, const AreaBound* bounds, int num);
 
+// The bounds of an area as given (the shapes its type bounds its contacts
+// with, or its centres with for the 2D types), copied as CopyBounds copies
+// them; null where the area names none or no memory is left.
+NSkvnfCntBnd* CopyAreaBounds(std::int32_t uid, const NSkvnfArea* area);
+
 // Distance in plan of p from the area the bounds enclose, outside it (0
 // inside): the bounds' segments taken even-odd, so that islands count as
 // outside and the sides of a RECT area close into one loop.

@@ -339,13 +339,7 @@ int fitAreaToEnd(NSkvnfArea* area) {
 class ContactBounds {
  public:
   ContactBounds(const NSkvnfArea* area, bool md) {
-    if (md || area == nullptr || area->arshpSP == nullptr || area->numshp < 1) return;
-    auto* shapes = static_cast<mch::AreaBound*>(
-        BmAllocAry(BDG_ID_NSkvnOffAre, area->numshp, sizeof(mch::AreaBound)));
-    if (shapes == nullptr) return;
-    int num = 0;
-    if (mch::AreaBounds(area, shapes, &num)) held_ = mch::CopyBounds(BDG_ID_NSkvnOffAre, shapes, num);
-    BmFreeArea(shapes);
+    if (!md) held_ = mch::CopyAreaBounds(BDG_ID_NSkvnOffAre, area);
   }
   ContactBounds(const ContactBounds&) = delete;
   ContactBounds& operator=(const ContactBounds&) = delete;

@@ -402,6 +402,10 @@ struct Shape {
   double slack = -1.0;
   double u[3] = {0.0, 0.0, 0.0};  // the axis e - s and its squared length, set by
   double l2 = 0.0;                // shapeAxis
+  // The CL's place on the scan line (clPlace), found at the first ask.
+  mutable bool placed = false;
+  mutable double placePar = 0.0;
+  mutable double place[3] = {0.0, 0.0, 0.0};
 };
 
 // The axis of a shape, found once for all the points it is asked about.
@@ -554,6 +558,66 @@ int foldNear(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double d
   return !inRun || c.foldInRun != 0 ? near : -1;
 }
 
+// The parameter on segment a-b of its point nearest segment s-e (either
+// may be a point).
+double nearestOnSeg(const double* a, const double* b, const double* s, const double* e) {
+  double d1[3], d2[3], r[3];
+  for (int k = 0; k < 3; ++k) d1[k] = b[k] - a[k], d2[k] = e[k] - s[k], r[k] = a[k] - s[k];
+  const double aa = zqDot3(d1, d1), ee = zqDot3(d2, d2), f = zqDot3(d2, r);
+  if (!(aa > 0.0)) return 0.0;
+  const double cc = zqDot3(d1, r);
+  if (!(ee > 0.0)) return clamp01(-cc / aa);
+  const double bb = zqDot3(d1, d2), den = aa * ee - bb * bb;
+  double t = den > 0.0 ? clamp01((bb * f - cc * ee) / den) : 0.0;
+  const double u = (bb * t + f) / ee;
+  if (u < 0.0) t = clamp01(-cc / aa);
+  else if (u > 1.0) t = clamp01((bb - cc) / aa);
+  return t;
+}
+
+// The CL's place on the scan line: the point of the span's polyline nearest
+// the shape's axis, its parameter in *par and the point in at. A sparse
+// line (a straight stretch of floor holds its two ends only) may have its
+// nearest point far from the CL. A place at a fold (two span points at one
+// centre, one on either face) is the point of the two whose contact lies
+// nearer the axis: the face the CL rests on, so that a fold between the CL
+// and a point on the other face counts.
+void clPlace(const Shape& sh, const Contacts& c, const mch::PtRun& pts, double dist, double* par,
+             double* at) {
+  if (sh.placed) {
+    *par = sh.placePar;
+    for (int k = 0; k < 3; ++k) at[k] = sh.place[k];
+    return;
+  }
+  const int n = spanCount(c);
+  double best = -1.0;
+  for (int u = 0; u < n; ++u) {
+    const double* a = spanCentre(c, pts, u);
+    const double* b = spanCentre(c, pts, u + 1 < n ? u + 1 : u);
+    const double t = u + 1 < n ? nearestOnSeg(a, b, sh.s, sh.e) : 0.0;
+    double q[3];
+    for (int k = 0; k < 3; ++k) q[k] = a[k] + t * (b[k] - a[k]);
+    const double d2 = axisDist2(sh, q);
+    if (best < 0.0 || d2 < best) {
+      best = d2;
+      const double p0 = spanParam(c, u);
+      *par = u + 1 < n ? p0 + t * (spanParam(c, u + 1) - p0) : p0;
+      for (int k = 0; k < 3; ++k) at[k] = q[k];
+    }
+  }
+  for (int u = 1; u < n; ++u) {
+    if (zqDist2(3, spanCentre(c, pts, u), at) > dist * dist || !foldBetween(c, pts, u, dist)) continue;
+    double t0[3], t1[3];
+    const double a0 = axisDist2(sh, spanTail(c, pts, u - 1, t0));
+    const double a1 = axisDist2(sh, spanTail(c, pts, u, t1));
+    *par = spanParam(c, a0 <= a1 ? u - 1 : u);
+    break;
+  }
+  sh.placed = true;
+  sh.placePar = *par;
+  for (int k = 0; k < 3; ++k) sh.place[k] = at[k];
+}
+
 // Where a concave fold lies between the CL's span point near and the point
 // of centre ci at parameter par, what the ball at the CL and the ball at
 // ci would leave on the faces beyond the fold: the squared distance of the
@@ -569,17 +633,22 @@ double foldGap2(const Shape& sh, const Contacts& c, const mch::PtRun& pts, int n
   // The run from the CL's point to the point must cross the CL at 45
   // degrees or more: its contacts then lie across the pass, between the
   // two balls; a run along the pass holds those beside the one ball.
-  double w[3], u[3];
-  const double* cl = spanCentre(c, pts, near);
+  double w[3], u[3], cl[3], clPar = 0.0;
+  clPlace(sh, c, pts, dist, &clPar, cl);
   for (int k = 0; k < 3; ++k) w[k] = ci[k] - cl[k], u[k] = sh.to[k] - sh.from[k];
   const double wu = zqDot3(w, u);
   if (2.0 * wu * wu > zqDot3(w, w) * zqDot3(u, u)) return 0.0;
-  const int step = par > spanParam(c, near) ? 1 : -1;
+  const int step = par > clPar ? 1 : -1;
   const int n = spanCount(c);
   bool fold = false;
   double worst = 0.0;
-  for (int j = near + step; j >= 0 && j < n && (spanParam(c, j) - par) * step < 0.0; j += step) {
-    fold = fold || foldBetween(c, pts, step > 0 ? j : j + 1, dist);
+  // The span's points from the CL's place on to the point.
+  int j = near;
+  while (j >= 0 && j < n && (spanParam(c, j) - clPar) * step <= 0.0) j += step;
+  while (j - step >= 0 && j - step < n && (spanParam(c, j - step) - clPar) * step > 0.0) j -= step;
+  for (; j >= 0 && j < n && (spanParam(c, j) - par) * step < 0.0; j += step) {
+    const int k = step > 0 ? j : j + 1;
+    fold = fold || (k >= 1 && k < n && foldBetween(c, pts, k, dist));
     if (!fold) continue;
     double t[3];
     bool set = false;

@@ -314,4 +314,54 @@ TEST_F(FoldCreases, ARunAlongAFoldIsCarriedOnWhereThePassLeavesIt) {
   }
 }
 
+// A pass crossing the ramp's foot at a slant meets it pitch / sin(angle)
+// from the next: it leaves the foot of the floor on one side of its
+// crossing and of the ramp on the other to the pass beside it, farther
+// off than the pitch leaves. After its crease point it is carried along
+// the foot both ways (up to 1.5 pitches, or until a point would touch the
+// part outside the area) and back each time, then goes on as it was.
+// Every point put in stands at the crease, where the ball rests on the
+// floor touching the ramp.
+TEST_F(FoldCreases, APassCrossingAFoldAtASlantIsCarriedAlongItBothWays) {
+  const std::vector<P3> pass = {{7.0, -8, kR}, {9.2, -6, RampSheet(9.2)}};
+  const double yc = -8 + 2 * (kRampCrease - 7.0) / 2.2;  // where it crosses the foot
+  struct Case {
+    const char* name;
+    double outline;  // where the area's outline crosses the foot (0: no bounds given)
+    double lo, hi;   // y the crossing is carried to along the foot, either way
+  };
+  const Case cases[] = {
+      {"alone", 0.0, yc - 1.5, yc + 1.5},
+      {"the area's outline across the foot at y -5.5", -5.5, yc - 1.5, -5.5 - 0.125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NSplbfEltPPts* e = Lay(pass);
+    AreaRect area(c.outline);
+    ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, c.outline < 0 ? &area.b : nullptr), 0);
+    ASSERT_GT(e->numPnt, 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(e->pntsSP[0].cpntA[k], pass[0][static_cast<std::size_t>(k)]);
+      EXPECT_EQ(e->pntsSP[e->numPnt - 1].cpntA[k], pass[1][static_cast<std::size_t>(k)]);
+    }
+    // Between the two points: the crease, then runs out along the foot
+    // and back to the crease, the one way and the other.
+    double lo = yc, hi = yc;
+    for (int i = 1; i + 1 < e->numPnt; ++i) {
+      const double* p = e->pntsSP[i].cpntA;
+      EXPECT_NEAR(p[0], kRampCrease, kTol) << i;
+      EXPECT_NEAR(p[2], kR, kTol) << i;
+      if (c.outline < 0) {
+        EXPECT_LE(e->pntsSP[i].tpntA[1], c.outline + kTol) << i;
+      }
+      lo = std::fmin(lo, p[1]);
+      hi = std::fmax(hi, p[1]);
+    }
+    EXPECT_NEAR(e->pntsSP[1].cpntA[1], yc, kTol);
+    EXPECT_NEAR(e->pntsSP[e->numPnt - 2].cpntA[1], yc, kTol);
+    EXPECT_NEAR(lo, c.lo, 0.26);
+    EXPECT_NEAR(hi, c.hi, 0.26);
+  }
+}
+
 }  // namespace

@@ -408,6 +408,44 @@ TEST_F(ContactClip, AFoldTheLineWasCutBackPastStillStopsTheClip) {
   }
 }
 
+TEST_F(ContactClip, ACLBesideTheFoldCountsItFromTheFaceItRestsOn) {
+  // The x scan line at y = 0 over a wall standing straight up that meets
+  // it at 45 degrees in plan (centres' fold along x = y, the wall on the
+  // side x < y) and a floor z = 0: the centres run down the wall's offset
+  // at x = 0 to the fold, then along the floor. The clip CL rests on the
+  // floor beside the line, its end 0.07 from the fold: its place on the
+  // line is the fold itself, where the line holds two points at one
+  // centre, one with either face's contact. It is on the floor's: the
+  // wall is taken only up to where the ball there and the CL's leave no
+  // more than the pitch leaves on a plane, half a pitch up from the fold
+  // (the centres alone would take it up to z 3.93), whichever way the
+  // line runs.
+  const double h = kR * std::sqrt(0.5);
+  std::vector<ScanPoint> line;
+  for (int z = 10; z >= 3; --z) line.push_back({{0, 0, double(z)}, {-h, h, double(z)}});
+  for (int x = 0; x <= 10; ++x) line.push_back({{double(x), 0, kR}, {double(x), 0, 0}});
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "floor first" : "wall first");
+    ScanRecord s(reversed ? std::vector<ScanPoint>(line.rbegin(), line.rend()) : line);
+    std::array<NSplbfPlyLPnt, 2> pts{};
+    for (int i = 0; i < 2; ++i) {
+      pts[i].cpntA[0] = i == 0 ? -2.2 : -0.2;
+      pts[i].cpntA[1] = i == 0 ? -2.3 : -0.3;
+      pts[i].cpntA[2] = kR;
+    }
+    NSplbfEltPPts elt{};
+    elt.numPnt = 2;
+    elt.pntsSP = pts.data();
+    elt.typnum = 7;
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(out.n, 1);
+    const double* top = reversed ? out.c[0].clpEdS.pntS : out.c[0].clpStS.pntS;
+    EXPECT_NEAR(top[0], 0.0, 1e-9);
+    EXPECT_NEAR(top[2], kR + 0.5, 1e-6);
+  }
+}
+
 TEST_F(ContactClip, ARunAlongTheClipCLKeepsTheCentreSpacingPastAFold) {
   // A CL along the scan line, 0.7 beside it at the floor's centre height,
   // over the floor and the 26.6 degree ramp: the run's contacts beyond the
