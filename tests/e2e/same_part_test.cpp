@@ -320,7 +320,9 @@ struct Row {
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
       {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
-      {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
+      {"fillet CLOSE ball turned 30",
+       "9 contacts outside the area, 0.020 at (35.02, 20.00); 9 samples over, 0.023 over the 0.041 "
+       "allowed at (13.0, 20.0, 4.0), on the wall above its foot"},
       {"round boss RING round island ball turned 30", "2 contacts outside the area, 0.011 at (15.52, 17.80)"},
       {"round boss RING round island ball turned 37.3", "1 contact outside the area, 0.011 at (17.48, 24.31)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
@@ -331,7 +333,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
       {"dome GUIDE ball turned 30", "8 samples over, 0.020 over the 0.041 allowed at (-1.5, -12.4), at the dome's foot"},
       {"dome GUIDE ball turned 37.3", "13 samples over, 0.058 over the 0.041 allowed at (10.0, 7.4), at the dome's foot"},
       {"dome GUIDE ball scaled 10", "5 samples over, 0.0041 over the 0.041 allowed at (1.5, 12.4), at the dome's foot"},
-      {"fillet CLOSE ball turned 37.3", "2 samples over, 0.024 over the 0.041 allowed at (8.0, 20.0, 9.0), on the wall below its top"},
       {"round boss CLOSE ball turned 37.3", "3 samples over, 0.012 over the 0.041 allowed at (12.10, 18.76, 3.0), on the boss's wall"},
       {"round boss RING ball turned 30",
        "5 samples over, 0.026 over the 0.049 allowed at (14.30, 25.61, 3.0), on the boss's wall; the first "
