@@ -71,27 +71,23 @@ class Creases {
   // The crease point of the move from a to b (ra, rb their rests), in *x:
   // kTurn where the touch turns from a's face to b's, kBelowB and kBelowA
   // the fold point below the point on a wall; kNone when the move passes no
-  // crease, or passes it within a quarter of TOLERANCE. *st: the status of
-  // a drop that failed.
+  // crease, or passes it within a quarter of TOLERANCE. Where the touch
+  // turns at a wall standing straight up from b's face, a above it (on its
+  // top edge) and b resting below, the ball on a's side stands at the
+  // wall's top and the move passes the wall's foot too: *x the top, *foot
+  // the foot (the last drop on b's side), *two true; where the move clears
+  // the top outside the wall, *x the foot alone. *st: the status of a drop
+  // that failed.
   int Between(const NSplbfPlyLPnt& a, const Rest& ra, const NSplbfPlyLPnt& b, const Rest& rb,
-              NSplbfPlyLPnt* x, int* st) {
+              NSplbfPlyLPnt* x, NSplbfPlyLPnt* foot, bool* two, int* st) {
     *st = 0;
+    *two = false;
     if (!ra.touch || !rb.touch) return kNone;
     const bool aRests = Rests(a, ra), bRests = Rests(b, rb);
     const bool twoFaces = zqDot3(ra.n, rb.n) < kSameSheet;
     int kind = kNone;
     if (aRests && bRests) {
-      if (!twoFaces) return kNone;
-      // The turn halved from a lies at the end of a's face, and halved from
-      // b at the end of b's; they differ where a wall stands straight up
-      // between the faces (a pass coming down off its top edge onto the
-      // floor, or climbing onto it): the fold is at the wall's foot, the
-      // lower of the two, not at its top edge.
-      NSplbfPlyLPnt fromB;
-      const bool a2b = Turn(a, ra.n, b, rb.n, x, st);
-      const bool b2a = *st == 0 && Turn(b, rb.n, a, ra.n, &fromB, st);
-      if (*st != 0 || (!a2b && !b2a)) return kNone;
-      if (b2a && (!a2b || fromB.cpntA[2] < x->cpntA[2])) *x = fromB;
+      if (!twoFaces || !Turn(a, ra.n, b, rb.n, x, st)) return kNone;
       kind = kTurn;
     } else if (aRests && Above(b, rb) && OnGround(a, rb.drop)) {
       *x = rb.drop;
@@ -113,9 +109,27 @@ class Creases {
       return kNone;
     }
     // Only a crease the move passes above by more than the budget.
-    double near[3];
-    const double off = mch::SegDist(a.cpntA, b.cpntA, x->cpntA, 3, near);
-    return off > 0.25 * tol_ && near[2] > x->cpntA[2] ? kind : kNone;
+    const auto passesAbove = [&](const NSplbfPlyLPnt& c) {
+      double near[3];
+      const double off = mch::SegDist(a.cpntA, b.cpntA, c.cpntA, 3, near);
+      return off > 0.25 * tol_ && near[2] > c.cpntA[2];
+    };
+    // Down off a wall's top edge onto the floor the fold is the wall's
+    // foot; the top comes in before it where the move passes below the top
+    // (through the edge's round), not where a leaves the edge at the wall's
+    // line and the move clears the top outside the wall.
+    if (kind == kTurn && bRests && WallFoot(a, ra.n, b, rb.n, *x, foot, st) &&
+        passesAbove(*foot)) {
+      double near[3];
+      const double off = mch::SegDist(a.cpntA, b.cpntA, x->cpntA, 3, near);
+      if (off > 0.25 * tol_ && near[2] < x->cpntA[2])
+        *two = true;
+      else
+        *x = *foot;
+      return kind;
+    }
+    if (*st < 0) return kNone;
+    return passesAbove(*x) ? kind : kNone;
   }
 
   // Drops every point of e at its plan point into r (e->numPnt of them).
@@ -191,6 +205,15 @@ class Creases {
     };
     return Halve(a, b.cpntA[0] - a.cpntA[0], b.cpntA[1] - a.cpntA[1], onA, x, st);
   }
+  // Below the top x of a wall standing straight up from b's face, found
+  // from a (above, on the wall's top edge): the wall's foot, where the
+  // touch turns from b's face seen from b, more than TOLERANCE lower, in
+  // *foot. *st: the status of a drop that failed.
+  bool WallFoot(const NSplbfPlyLPnt& a, const double* na, const NSplbfPlyLPnt& b,
+                const double* nb, const NSplbfPlyLPnt& x, NSplbfPlyLPnt* foot, int* st) {
+    if (!(x.cpntA[2] > b.cpntA[2] + tol_)) return false;
+    return Turn(b, nb, a, na, foot, st) && foot->cpntA[2] < x.cpntA[2] - tol_;
+  }
   NScmnfTarShp* tar() const { return tar_; }
   NSkvnfCalCnd* cal() const { return cal_; }
   double tol() const { return tol_; }
@@ -243,14 +266,18 @@ int EltCreases(std::int32_t uid, Creases* c, NSplbfEltPPts* e, BmArray<Rest>* re
   BmAreaSet held{uid};
   auto* work = held.Take<NSplbfPlyLPnt>(n);
   auto* cross = held.Take<NSplbfPlyLPnt>(n);
+  auto* foot = held.Take<NSplbfPlyLPnt>(n);
   auto* has = held.TakeZero<char>(n);
-  if (work == nullptr || cross == nullptr || has == nullptr || !rest->SetSize(n)) return -1;
+  auto* two = held.TakeZero<bool>(n);
+  if (work == nullptr || cross == nullptr || foot == nullptr || has == nullptr ||
+      two == nullptr || !rest->SetSize(n))
+    return -1;
   Rest* r = rest->data();
   if (c->RestAll(e, r, work) != 0) return -2;
   for (int i = 0; i + 1 < n; ++i) {
     int st = 0;
-    has[i] = static_cast<char>(
-        c->Between(e->pntsSP[i], r[i], e->pntsSP[i + 1], r[i + 1], &cross[i], &st));
+    has[i] = static_cast<char>(c->Between(e->pntsSP[i], r[i], e->pntsSP[i + 1], r[i + 1],
+                                          &cross[i], &foot[i], &two[i], &st));
     if (st < 0) return -2;
   }
   // A lone point standing above the ground between two resting ones is no
@@ -258,7 +285,7 @@ int EltCreases(std::int32_t uid, Creases* c, NSplbfEltPPts* e, BmArray<Rest>* re
   for (int i = 0; i + 2 < n; ++i)
     if (has[i] == kBelowB && has[i + 1] == kBelowA) has[i] = has[i + 1] = kNone;
   int m = 0;
-  for (int i = 0; i + 1 < n; ++i) m += has[i] != kNone ? 1 : 0;
+  for (int i = 0; i + 1 < n; ++i) m += has[i] == kNone ? 0 : two[i] ? 2 : 1;
   if (m == 0) return 0;
   auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + m, sizeof(NSplbfPlyLPnt)));
   BmArray<Rest> grown{uid};
@@ -271,15 +298,17 @@ int EltCreases(std::int32_t uid, Creases* c, NSplbfEltPPts* e, BmArray<Rest>* re
   for (int i = 0; i < n; ++i) {
     g[k] = r[i];
     out[k++] = e->pntsSP[i];
-    if (i + 1 < n && has[i] != kNone) {
-      // The crease point keeps the flags of the point before it.
+    if (i + 1 >= n || has[i] == kNone) continue;
+    // A crease point keeps the flags of the point before it.
+    for (int j = 0; j < (two[i] ? 2 : 1); ++j) {
+      const NSplbfPlyLPnt& x = j == 0 ? cross[i] : foot[i];
       NSplbfPlyLPnt q = e->pntsSP[i];
-      std::memcpy(q.cpntA, cross[i].cpntA, sizeof q.cpntA);
-      std::memcpy(q.tpntA, cross[i].tpntA, sizeof q.tpntA);
+      std::memcpy(q.cpntA, x.cpntA, sizeof q.cpntA);
+      std::memcpy(q.tpntA, x.tpntA, sizeof q.tpntA);
       q.xyA[0] = q.cpntA[0];
       q.xyA[1] = q.cpntA[1];
-      g[k].drop = cross[i];
-      g[k].touch = TouchNormal(cross[i], g[k].n);
+      g[k].drop = x;
+      g[k].touch = TouchNormal(x, g[k].n);
       out[k++] = q;
     }
   }

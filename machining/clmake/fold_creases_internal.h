@@ -18,7 +18,8 @@ namespace clm {
 // memory, 3-axis ball centres) gets the point of the crease, the ball
 // dropped with the whole tool where its touch turns from the one face to
 // the other (across a wall standing straight up between the two, at the
-// wall's foot, not its top edge); where the pass climbs a wall standing
+// wall's foot, and first at its top where the move down off the top edge
+// passes below it); where the pass climbs a wall standing
 // straight up from the floor (the point on the wall stands above its own
 // drop), the point of the fold below it; where a point off its drop
 // stands on no such wall (its pass holds it off a steep face's sheet, as

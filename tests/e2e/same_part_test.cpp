@@ -319,7 +319,9 @@ struct Row {
 // the checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
-      {"fillet CLOSE ball turned 30", "9 contacts outside the area, 0.020 at (35.02, 20.00)"},
+      {"fillet CLOSE ball turned 30",
+       "9 contacts outside the area, 0.020 at (35.02, 20.00); 9 samples over, 0.023 over the 0.041 "
+       "allowed at (13.0, 20.0, 4.0), on the wall above its foot"},
       {"round boss RING round island ball turned 30",
        "1 contact outside the area, 0.0103 at (15.52, 17.80); 5 samples over, 0.026 over the 0.049 "
        "allowed at (14.30, 25.61, 3.0), on the boss's wall"},
@@ -331,7 +333,6 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
       {"dome GUIDE ball scaled 10",
        "3 samples over, 0.0015 over the 0.041 allowed at (3.5, -13.5), at the dome's foot"},
-      {"fillet CLOSE ball turned 37.3", "2 samples over, 0.024 over the 0.041 allowed at (8.0, 20.0, 9.0), on the wall below its top"},
       {"round boss CLOSE ball turned 37.3", "1 sample over, 0.012 over the 0.041 allowed at (12.10, 18.76, 3.0), on the boss's wall"},
       {"round boss RING ball turned 30",
        "1 sample over, 0.018 over the 0.049 allowed at (14.30, 14.39, 4.5), on the boss's wall"},

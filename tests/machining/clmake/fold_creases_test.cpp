@@ -73,6 +73,7 @@ struct CreaseCase {
   std::vector<P3> pass;
   int after;      // the point the crease comes in after (-1: none comes in)
   P3 crease;      // where, in closed form
+  std::vector<P3> more = {};  // crease points that follow it
 };
 
 const CreaseCase kCases[] = {
@@ -125,6 +126,19 @@ const CreaseCase kCases[] = {
     {"the same pass from the floor up onto the top edge",
      {{6.5, 5, kR}, {7.25, 5, kR}, {7.53, 5, EdgeSheet(7.53)}, {8.0, 5, EdgeSheet(8.0)},
       {11, 5, kTop + kR}},
+     1,
+     {kFoot - kR, 5, kR}},
+    // Off the wall's top edge straight onto the floor: the ball turns from
+    // the edge to the floor where the wall stands between them, and the
+    // move passes below the wall's top (through the edge's round) and
+    // above its foot; both come in, the top first.
+    {"a pass from over the wall's top edge down onto the floor",
+     {{13, 5, kTop + kR}, {11, 5, kTop + kR}, {9.0, 5, EdgeSheet(9.0)}, {6.0, 5, kR}, {5.0, 5, kR}},
+     2,
+     {kFoot - kR, 5, kTop},
+     {{kFoot - kR, 5, kR}}},
+    {"a pass from the floor up over the wall's top edge",
+     {{5.0, 5, kR}, {6.0, 5, kR}, {9.0, 5, EdgeSheet(9.0)}, {11, 5, kTop + kR}},
      1,
      {kFoot - kR, 5, kR}},
     {"a pass over open floor", {{1, -5, kR}, {4, -4, kR}, {6, 2, kR}}, -1, {}},
@@ -192,7 +206,8 @@ double SegDist(const P3& a, const P3& b, const P3& p) {
 }
 
 // Each pass across a concave fold gains the crease point between the two
-// points on either sheet, and nothing else (without a pitch, which the
+// points on either sheet (a pass off the wall's top edge onto the floor
+// the wall's top and its foot), and nothing else (without a pitch, which the
 // carrying of runs along the fold needs); its own points stay as they
 // were, in their order, and its box and ends follow.
 TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
@@ -207,12 +222,14 @@ TEST_F(FoldCreases, APassAcrossAConcaveFoldGainsTheCreasePoint) {
     int added = -1;
     ASSERT_EQ(clm::PutFoldCreases(1, pth_->eltPPtsSP, nullptr, &added), 0);
     const int n = static_cast<int>(c.pass.size());
-    ASSERT_EQ(added, c.after >= 0 ? 1 : 0);
+    const int creases = c.after >= 0 ? 1 + static_cast<int>(c.more.size()) : 0;
+    ASSERT_EQ(added, creases);
     ASSERT_EQ(e->numPnt, n + added);
     for (int i = 0, j = 0; i < e->numPnt; ++i) {
       const double* p = e->pntsSP[i].cpntA;
-      if (c.after >= 0 && i == c.after + 1) {
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.crease[static_cast<std::size_t>(k)], kTol);
+      if (c.after >= 0 && i > c.after && i <= c.after + creases) {
+        const P3& want = i == c.after + 1 ? c.crease : c.more[static_cast<std::size_t>(i - c.after - 2)];
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[static_cast<std::size_t>(k)], kTol);
         EXPECT_EQ(e->pntsSP[i].xyA[0], p[0]);
         EXPECT_EQ(e->pntsSP[i].xyA[1], p[1]);
         continue;
