@@ -3,13 +3,11 @@
 // on the line's section of the model, merged in order along the segment. The
 // range of lines per direction continues from the previous segment through
 // the scan-number memory, so consecutive segments give every line once.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "kernel/base/zgeom.h"
 #include "kernel/base/zgrid.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -122,48 +120,6 @@ int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, 
 
 namespace {
 
-// Moves the foot found nearest in space to P on polyline lno of the line
-// (at *par, *pos) to where the line crosses P in plan, on a stretch within
-// two segments of it and reach of the foot. The nearest foot
-// picks the polyline and the stretch (a wall's vertical run holds many
-// heights at one place), but where the line climbs a slope it lies off
-// the crossing, along the line, by about the segment's height over the
-// section times the slope: on a line slanted to a side of the area that
-// carries the point off the side, a little more at every smoothing pass.
-void ToPlanCrossing(NSscnfScnLin* lin, int lno, const double* P, double reach, double* par,
-                    double* pos) {
-  if (lno < 0 || lno >= lin->numPly || oae::FetchLine(lin) != 0) {
-    (void)oae::ReleaseLine(lin);
-    return;
-  }
-  const NSscnfScnPlyL& ply = lin->plyA[lno];
-  const NSplbfPlyLPnt* Q = ply.PNTP;
-  const int r = oae::RunAxis(lin);
-  const int k0 = static_cast<int>(*par);
-  double best = reach * reach, at[3] = {0.0, 0.0, 0.0}, atPar = -1.0;
-  for (int j = std::max(0, k0 - 2); Q != nullptr && j <= std::min(ply.NPNT - 2, k0 + 2); ++j) {
-    if (Q[j].movtyp > 16 || Q[j + 1].movtyp > 16) continue;
-    const double* a = Q[j].cpntA;
-    const double* b = Q[j + 1].cpntA;
-    const double run = b[r] - a[r];
-    if (std::fabs(run) < 1e-9) continue;
-    const double t = (P[r] - a[r]) / run;
-    if (t < 0.0 || t > 1.0) continue;
-    double q[3];
-    for (int c = 0; c < 3; ++c) q[c] = a[c] + t * (b[c] - a[c]);
-    const double d2 = zqDist2(3, q, pos);
-    if (d2 < best) {
-      best = d2;
-      atPar = j + t;
-      for (int c = 0; c < 3; ++c) at[c] = q[c];
-    }
-  }
-  (void)oae::ReleaseLine(lin);
-  if (atPar < 0.0) return;
-  *par = atPar;
-  for (int c = 0; c < 3; ++c) pos[c] = at[c];
-}
-
 // The points of the segment s-e on the lines it crosses (the body of
 // NSkvnOfAEdt04 and, for the face-boundary cut, NSkvnOfAEdt16: there a
 // crossing that finds no place keeps the origin and a scan distance of
@@ -199,7 +155,6 @@ int Crossings(bool face, NSkvnfShpAr* shp, const double* s, const double* e, int
                          ? -1
                          : NSkvnCalScnPt(lin, 3, 0, 1e-6, P, &p->lno[i], &p->par[i], p->ofp, &dist);
       if (face ? rc < 0 : rc != 0) return face ? -2 : 2;
-      if (rc == 0) ToPlanCrossing(lin, p->lno[i], P, 0.5 * g.pitch, &p->par[i], p->ofp);
       p->scnDst = dist;
       p->cF = static_cast<std::uint8_t>(i);
       p->sno[i] = n;

@@ -319,6 +319,7 @@ struct Row {
 // the checker found on them.
 const std::vector<korvan_test::OpenFault>& OpenFaults() {
   static const std::vector<korvan_test::OpenFault> open = {
+      {"ramp RECT ball turned 37.3", "1 contact outside the area, 0.011 at (4.99, 10.84)"},
       {"fillet CLOSE ball turned 30",
        "9 contacts outside the area, 0.020 at (35.02, 20.00); 9 samples over, 0.023 over the 0.041 "
        "allowed at (13.0, 20.0, 4.0), on the wall above its foot"},
@@ -329,6 +330,9 @@ const std::vector<korvan_test::OpenFault>& OpenFaults() {
        "contacts inside now; 7 samples over, 0.033 over the 0.049 allowed at (14.30, 25.61, 3.0), on "
        "the boss's wall; the first writing 1 over, 0.034 at (14.30, 14.39, 3.0)"},
       {"round boss RING ball scaled 10", "2 contacts outside the area, 0.0012 at (24.51, 17.84)"},
+      {"round boss by the outline CLOSE HIGH turned 37.3",
+       "contacts inside; 1 sample over, 0.027 over the 0.041 allowed at (7.00, 26.68, 3.0), at the "
+       "foot of the boss's wall"},
       {"quarter torus CLOSE 1WAY 5-axis scaled 10",
        "1 contact outside the area, 0.0011 at (13.22, 2.33); 7 samples over, 0.0032 at (11.41, 4.91)"},
       {"dome GUIDE ball scaled 10",

@@ -98,52 +98,6 @@ TEST_F(SegmentCrossings, RandomSegmentsMeetEveryLineOnce) {
   }
 }
 
-// A segment between two points of a curved section (a chord standing off
-// it) gets its points where it crosses each line in plan, whatever the
-// slant of the segment to the lines: the point nearest in space lies off
-// the crossing along a line that climbs, and carried the outline of an
-// area off its side a little more at every smoothing pass.
-TEST_F(SegmentCrossings, PointsStandWhereTheSegmentCrossesEachLineInPlan) {
-  struct Surface {
-    const char* name;
-    double (*f)(double, double);
-  };
-  const Surface surfaces[] = {
-      {"bowl", [](double x, double y) { return 0.3 * ((x - 102) * (x - 102) + (y - 202) * (y - 202)); }},
-      {"floor and ramp meeting in a fold",
-       [](double x, double y) { return 0.8 * std::max(0.0, 0.6 * (x - 101.5) + 0.8 * (y - 201.5)); }},
-  };
-  for (const Surface& sf : surfaces) {
-    SCOPED_TRACE(sf.name);
-    ScanGrid grid(scn_, sf.f, 0.05);
-    std::mt19937 rng(4410);
-    std::uniform_real_distribution<double> ux(100.52, 103.48), uy(200.52, 203.48);
-    double worst = 0.0;
-    for (int trial = 0; trial < 100; ++trial) {
-      Reset();
-      const double s[3] = {ux(rng), uy(rng), 0.0}, e0[2] = {ux(rng), uy(rng)};
-      // Short chords, as the smoothing cuts: up to a pitch and a half.
-      const double dx = e0[0] - s[0], dy = e0[1] - s[1], l = std::hypot(dx, dy);
-      const double len = std::min(l, 1.5 * kP);
-      double e[3] = {s[0] + dx / l * len, s[1] + dy / l * len, 0.0};
-      double sz[3] = {s[0], s[1], sf.f(s[0], s[1])};
-      e[2] = sf.f(e[0], e[1]);
-      int fsno[2];
-      NoMemory(fsno);
-      ASSERT_EQ(NSkvnOfAEdt04(&shp_, sz, e, fsno), 0) << "trial " << trial;
-      for (const NSkvnfArePnt* p : Chain(true)) {
-        // The segment's crossing of the point's line, in plan.
-        const int c = 1 - p->cF;
-        const double v = (c == 0 ? kX0 : kY0) + p->sno[p->cF] * kP;
-        const double t = (v - sz[c]) / (e[c] - sz[c]);
-        const double want[2] = {sz[0] + t * (e[0] - sz[0]), sz[1] + t * (e[1] - sz[1])};
-        worst = std::max(worst, std::hypot(p->ofp[0] - want[0], p->ofp[1] - want[1]));
-      }
-    }
-    EXPECT_LT(worst, 1e-9);
-  }
-}
-
 // The range of lines of one direction (lines y = const) for a segment
 // between heights ys and ye, counted in pitches above the grid's base.
 TEST_F(SegmentCrossings, LineRangeRules) {
