@@ -125,6 +125,18 @@ class CornerSteps : public mchtest::MeshTarget {
       }
     return worst;
   }
+  // The largest distance in plan from the first two CL over the box
+  // [x0, x1] by [y0, y1], and where.
+  double WorstOfTwo(double x0, double x1, double y0, double y1, double* wx, double* wy) const {
+    double w = 0;
+    for (double x = x0; x <= x1 + 1e-9; x += 0.02)
+      for (double y = y0; y <= y1 + 1e-9; y += 0.02) {
+        const double d = std::min(PlanDist(inf_->clInfA[0].clPtrSP, x, y),
+                                  PlanDist(inf_->clInfA[1].clPtrSP, x, y));
+        if (d > w) w = d, *wx = x, *wy = y;
+      }
+    return w;
+  }
   NSplbfPthPts* pth_ = nullptr;
   NSkvnfCLInfHed* inf_ = nullptr;
   int no_ = 0;
@@ -206,16 +218,7 @@ TEST_F(CornerSteps, TurnSpreadOverBendsWithinAPitchIsCleared) {
                 {7.467, 9.228, 3.028}, {7.055, 9.366, 3.151}, {6.690, 9.525, 3.224},
                 {6.666, 9.525, 3.235}, {6.643, 9.515, 3.255}, {6.232, 9.427, 4.006}});
   // The worst distance in plan from both CL over the corner between them.
-  auto worst = [&](double* wx, double* wy) {
-    double w = 0;
-    for (double x = 9.0; x <= 10.1; x += 0.02)
-      for (double y = 9.0; y <= 10.1; y += 0.02) {
-        const double d = std::min(PlanDist(inf_->clInfA[0].clPtrSP, x, y),
-                                  PlanDist(inf_->clInfA[1].clPtrSP, x, y));
-        if (d > w) w = d, *wx = x, *wy = y;
-      }
-    return w;
-  };
+  auto worst = [&](double* wx, double* wy) { return WorstOfTwo(9.0, 10.1, 9.0, 10.1, wx, wy); };
   double wx = 0, wy = 0;
   ASSERT_GT(worst(&wx, &wy), 0.6);  // the fault the step mends
   const int outer = inf_->clInfA[0].clPtrSP->numPnt, inner = inf_->clInfA[1].clPtrSP->numPnt;
@@ -258,16 +261,7 @@ TEST_F(CornerSteps, TurnSpreadOverAFoldFindsThePatchOnTheFloor) {
                 {11.8217, 11.7317, 3.2336}, {12.2334, 11.6562, 3.4266}, {12.6451, 11.6196, 3.6240}});
   const double thr = 0.5 * kPitch + kTol;
   // The worst distance in plan from the two CL over the corner between them.
-  auto worst = [&](double* wx, double* wy) {
-    double w = 0;
-    for (double x = 10.0; x <= 11.0 + 1e-9; x += 0.02)
-      for (double y = 10.0; y <= 11.0 + 1e-9; y += 0.02) {
-        const double d = std::min(PlanDist(inf_->clInfA[0].clPtrSP, x, y),
-                                  PlanDist(inf_->clInfA[1].clPtrSP, x, y));
-        if (d > w) w = d, *wx = x, *wy = y;
-      }
-    return w;
-  };
+  auto worst = [&](double* wx, double* wy) { return WorstOfTwo(10.0, 11.0, 10.0, 11.0, wx, wy); };
   double wx = 0, wy = 0;
   ASSERT_GT(worst(&wx, &wy), 0.58);  // the fault the step mends
   const int outer = inf_->clInfA[0].clPtrSP->numPnt, inner = inf_->clInfA[1].clPtrSP->numPnt;

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -1937,6 +1938,18 @@ NSplbfEltPPts* NewElt(int movtyp, const Pts& pts) {
   return e;
 }
 
+// The path of the element paths linked in their order.
+NSplbfPthPts Chain(std::initializer_list<NSplbfEltPPts*> elts) {
+  NSplbfPthPts pth{};
+  NSplbfEltPPts* last = nullptr;
+  for (NSplbfEltPPts* e : elts) {
+    (last == nullptr ? pth.eltPPtsSP : last->nextSP) = e;
+    last = e;
+    ++pth.numEltPPts;
+  }
+  return pth;
+}
+
 // A level put in before level e comes with copies of e's approach and
 // retract moved by its ends' moves from e's. On the floor before the
 // step's wall (x = 10, 3 high), a flat end's level e at x = 4 is entered
@@ -1979,12 +1992,7 @@ TEST_F(MoveCheck, AMovedApproachOrRetractThatRunsIntoThePartBecomesALift) {
     NSplbfEltPPts* a = NewElt(1, approach);
     NSplbfEltPPts* e = NewElt(3, {{4, 2, 0}, {4, endY / 2 + 1, 0}, {4, endY, 0}});
     NSplbfEltPPts* r = NewElt(2, retract);
-    entry->nextSP = a;
-    a->nextSP = e;
-    e->nextSP = r;
-    NSplbfPthPts pth{};
-    pth.eltPPtsSP = entry;
-    pth.numEltPPts = 4;
+    NSplbfPthPts pth = Chain({entry, a, e, r});
     if (c.runGoesOn) {
       NSplbfEltPPts* more = NewElt(3, {{4, 10, 0}, {4, 18, 0}});
       e->nextSP = more;
@@ -2088,12 +2096,7 @@ TEST_F(MoveCheck, AMoveCopiedToALevelPutInLeavesAlongTheLevelsOwnDirection) {
   NSplbfEltPPts* a = make(1, {{10, 2, z + kLen + kZup}, {10, 2, z + kLen}, {10, 4, z}});
   NSplbfEltPPts* e = make(3, {{10, 4, z}, {10, 10, z}, {10, 16, z}});
   NSplbfEltPPts* r = make(2, {{10, 16, z}, {10, 18, z + kLen}, {10, 18, z + kLen + kZup}});
-  entry->nextSP = a;
-  a->nextSP = e;
-  e->nextSP = r;
-  NSplbfPthPts pth{};
-  pth.eltPPtsSP = entry;
-  pth.numEltPPts = 4;
+  NSplbfPthPts pth = Chain({entry, a, e, r});
   // The level put in runs along (1, 1).
   const double s = std::sqrt(0.5);
   NSplbfEltPPts* level = make(3, {{16, 4, z}, {19, 7, z}, {22, 10, z}});

@@ -91,20 +91,25 @@ struct ScanRecord {
   }
 };
 
-// A clip CL across the scan line: along y through (x, ., z).
-struct CrossCL {
+// A straight clip CL from (x0, y0) to (x1, y1) at the height z.
+struct LineCL {
   std::array<NSplbfPlyLPnt, 2> pts{};
   NSplbfEltPPts elt{};
-  CrossCL(double x, double z) {
+  LineCL(double x0, double y0, double x1, double y1, double z) {
     for (int i = 0; i < 2; ++i) {
-      pts[i].cpntA[0] = x;
-      pts[i].cpntA[1] = i == 0 ? -5.0 : 5.0;
+      pts[i].cpntA[0] = i == 0 ? x0 : x1;
+      pts[i].cpntA[1] = i == 0 ? y0 : y1;
       pts[i].cpntA[2] = z;
     }
     elt.numPnt = 2;
     elt.pntsSP = pts.data();
     elt.typnum = 7;
   }
+};
+
+// A clip CL across the scan line: along y through (x, ., z).
+struct CrossCL : LineCL {
+  CrossCL(double x, double z) : LineCL(x, -5.0, x, 5.0, z) {}
 };
 
 struct Clipped {
@@ -427,18 +432,9 @@ TEST_F(ContactClip, ACLBesideTheFoldCountsItFromTheFaceItRestsOn) {
   for (const bool reversed : {false, true}) {
     SCOPED_TRACE(reversed ? "floor first" : "wall first");
     ScanRecord s(reversed ? std::vector<ScanPoint>(line.rbegin(), line.rend()) : line);
-    std::array<NSplbfPlyLPnt, 2> pts{};
-    for (int i = 0; i < 2; ++i) {
-      pts[i].cpntA[0] = i == 0 ? -2.2 : -0.2;
-      pts[i].cpntA[1] = i == 0 ? -2.3 : -0.3;
-      pts[i].cpntA[2] = kR;
-    }
-    NSplbfEltPPts elt{};
-    elt.numPnt = 2;
-    elt.pntsSP = pts.data();
-    elt.typnum = 7;
+    LineCL cl(-2.2, -2.3, -0.2, -0.3, kR);
     Clipped out;
-    ASSERT_EQ(NSkvnClpRngCL(&elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
     ASSERT_EQ(out.n, 1);
     const double* top = reversed ? out.c[0].clpEdS.pntS : out.c[0].clpStS.pntS;
     EXPECT_NEAR(top[0], 0.0, 1e-9);
@@ -454,18 +450,9 @@ TEST_F(ContactClip, ARunAlongTheClipCLKeepsTheCentreSpacingPastAFold) {
   // sqrt(1 - 0.7^2) above the CL.
   const double deg = std::atan(0.5) * 180.0 / std::acos(-1.0);
   ScanRecord s(RampLine(deg));
-  std::array<NSplbfPlyLPnt, 2> pts{};
-  for (int i = 0; i < 2; ++i) {
-    pts[i].cpntA[0] = i == 0 ? -6.0 : 8.0;
-    pts[i].cpntA[1] = 0.7;
-    pts[i].cpntA[2] = kR;
-  }
-  NSplbfEltPPts elt{};
-  elt.numPnt = 2;
-  elt.pntsSP = pts.data();
-  elt.typnum = 7;
+  LineCL cl(-6.0, 0.7, 8.0, 0.7, kR);
   Clipped out;
-  ASSERT_EQ(NSkvnClpRngCL(&elt, &s.rec, 0, &out.n, &out.c), 0);
+  ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
   ASSERT_EQ(out.n, 1);
   EXPECT_NEAR(out.c[0].clpStS.pntS[0], -5.0, 1e-9);
   EXPECT_NEAR(out.c[0].clpEdS.pntS[2], kR + std::sqrt(1.0 - 0.49), 1e-6);
