@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "machining/offset/mch_helpers.h"
@@ -96,11 +97,12 @@ int slvRunOffset(SlvRun* run) {
     NScmnBatStr(1, 3, "2D-OFFSET");
     // The area's bounds, copied before the offset frees the area, go with
     // the list (as the 3D offset's do): the CL stage keeps to them.
+    BmAreaSet kept{BDG_ID_NSkvnOffAre2D};
     NSkvnfCntBnd* bounds = mch::CopyAreaBounds(BDG_ID_NSkvnOffAre2D, run->area);
+    kept.Keep(bounds);
     int st = NSkvnOfsSts(2, NSkvnOffAre2D(run->area, &run->ucr, &run->ofsPth, &run->ofsDat));
     if (st == 0) st = NSkvnMakDivOne(run->ucr, run->ofsPth, run->ofsDat, &run->list);
-    if (st == 0 && run->list != nullptr) run->list->cntBndSP = bounds, bounds = nullptr;
-    if (bounds != nullptr) BmFreeArea(bounds);
+    if (st == 0 && run->list != nullptr) run->list->cntBndSP = kept.Give(bounds);
     // The 2D offset frees the area when it ends well.
     if (st == 0) run->area = nullptr;
     return st;

@@ -333,29 +333,6 @@ int fitAreaToEnd(NSkvnfArea* area) {
   }
 }
 
-// The bounds of the contacts of the machining area as given (none in the
-// MD mode, whose areas its own header bounds, or where the area names
-// none), held until the list of divided areas takes them.
-class ContactBounds {
- public:
-  ContactBounds(const NSkvnfArea* area, bool md) {
-    if (!md) held_ = mch::CopyAreaBounds(BDG_ID_NSkvnOffAre, area);
-  }
-  ContactBounds(const ContactBounds&) = delete;
-  ContactBounds& operator=(const ContactBounds&) = delete;
-  ~ContactBounds() {
-    if (held_ != nullptr) BmFreeArea(held_);
-  }
-  NSkvnfCntBnd* Release() {
-    NSkvnfCntBnd* p = held_;
-    held_ = nullptr;
-    return p;
-  }
-
- private:
-  NSkvnfCntBnd* held_ = nullptr;
-};
-
 }  // namespace
 
 // The side array of an area: basLinNum ints (zeroed), 0 for a GUIDE area
@@ -560,8 +537,11 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
   if (const NSkvnfArePnt* p = area->arshpSP[0].pntFstSP; p != nullptr) std::memcpy(start, p->pnt, 24);
 
   // The bounds of the contacts, taken from the area as given before the
-  // projection releases its shapes; the list of divided areas keeps them.
-  ContactBounds bounds(area, md);
+  // projection releases its shapes (none in the MD mode, whose areas its
+  // own header bounds); the list of divided areas keeps them.
+  BmAreaSet kept{BDG_ID_NSkvnOffAre};
+  NSkvnfCntBnd* bounds = md ? nullptr : mch::CopyAreaBounds(BDG_ID_NSkvnOffAre, area);
+  kept.Keep(bounds);
   int numArea = 1;
   NSkvnfArea* areas = area;
   int st = NSkvnPrjAre00(&numArea, &areas);
@@ -621,7 +601,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
   if (NSkvnMakDivLD(&numArea, &areas, divAreaHdOut) != 0) return BdgFail(-26);
   NSkvnfDivAreaHd* hd = *divAreaHdOut;
   std::memcpy(hd->areaStA, start, 24);
-  hd->cntBndSP = bounds.Release();
+  hd->cntBndSP = kept.Give(bounds);
   const bool oneArea = NSkvnxLdmTyp == 2;
   for (int i = 0; i < hd->numarea && i < numArea; ++i) {
     NSkvnfDivArea* d = &hd->divAreaSP[i];
