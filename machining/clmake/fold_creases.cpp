@@ -44,6 +44,16 @@ void Probe(const NSplbfPlyLPnt& p, double x, double y, NSplbfPlyLPnt* q) {
   prj::ProbeAt(p, x, y, q);
 }
 
+// A point put in at the drop at: the flags of p, at's centre and touch.
+NSplbfPlyLPnt PointAt(const NSplbfPlyLPnt& p, const NSplbfPlyLPnt& at) {
+  NSplbfPlyLPnt q = p;
+  std::memcpy(q.cpntA, at.cpntA, sizeof q.cpntA);
+  std::memcpy(q.tpntA, at.tpntA, sizeof q.tpntA);
+  q.xyA[0] = q.cpntA[0];
+  q.xyA[1] = q.cpntA[1];
+  return q;
+}
+
 // What lies between two points of a pass: no crease, the crease where the
 // ball's touch turns from one face to the other, the fold point below the
 // second or below the first (a point on a wall standing straight up).
@@ -302,14 +312,9 @@ int EltCreases(std::int32_t uid, Creases* c, NSplbfEltPPts* e, BmArray<Rest>* re
     // A crease point keeps the flags of the point before it.
     for (int j = 0; j < (two[i] ? 2 : 1); ++j) {
       const NSplbfPlyLPnt& x = j == 0 ? cross[i] : foot[i];
-      NSplbfPlyLPnt q = e->pntsSP[i];
-      std::memcpy(q.cpntA, x.cpntA, sizeof q.cpntA);
-      std::memcpy(q.tpntA, x.tpntA, sizeof q.tpntA);
-      q.xyA[0] = q.cpntA[0];
-      q.xyA[1] = q.cpntA[1];
       g[k].drop = x;
       g[k].touch = TouchNormal(x, g[k].n);
-      out[k++] = q;
+      out[k++] = PointAt(e->pntsSP[i], x);
     }
   }
   BmFreeArea(e->pntsSP);
@@ -472,12 +477,7 @@ int CarryAlong(Creases* c, const Carry& k, const NSplbfPlyLPnt& x0, const double
     m[0] = -t[1] * turn;
     m[1] = t[0] * turn;
     len += d;
-    NSplbfPlyLPnt q = x0;
-    std::memcpy(q.cpntA, y.cpntA, sizeof q.cpntA);
-    std::memcpy(q.tpntA, y.tpntA, sizeof q.tpntA);
-    q.xyA[0] = q.cpntA[0];
-    q.xyA[1] = q.cpntA[1];
-    if (!out->Push(q)) {
+    if (!out->Push(PointAt(x0, y))) {
       *st = -1;
       return count;
     }
@@ -575,11 +575,7 @@ int MoveCrossing(Creases* c, const NSplbfEltPPts* e, const Rest* rest, int i, do
   const double side = q[0].cpntA[2] >= q[1].cpntA[2] ? 1.0 : -1.0;
   m[0] = side * u[0];
   m[1] = side * u[1];
-  *x = a;
-  std::memcpy(x->cpntA, y.cpntA, sizeof x->cpntA);
-  std::memcpy(x->tpntA, y.tpntA, sizeof x->tpntA);
-  x->xyA[0] = x->cpntA[0];
-  x->xyA[1] = x->cpntA[1];
+  *x = PointAt(a, y);
   return 1;
 }
 
